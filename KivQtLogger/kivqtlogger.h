@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace QtLog {
+
+enum LogLevel { LevelDebug = 1, LevelInfo = 2, LevelWarn = 3, LevelError = 4, LevelFatal = 5 };
+
+class IQtLogger
+{
+public:
+    virtual ~IQtLogger() = default;
+    virtual void log(const QString &file, const int &line, const int &level, const QString &text) = 0;
+};
+
+// Optional sink a creator may hand in; records then bypass the writers.
+class IQtLoggerEx
+{
+public:
+    virtual ~IQtLoggerEx() = default;
+    virtual void log(const std::string &file, const int &line, const int &level, const std::string &text) = 0;
+};
+
+class IVeskLevelChange
+{
+public:
+    virtual ~IVeskLevelChange() = default;
+    virtual void onLogLevelChanged(const int &level) = 0;
+    virtual void onSharedLogLevelChanged(const int &level) = 0;
+};
+
+} // namespace QtLog
+
+bool CreateLoggerInstance(const QString &configDir, const QString &loggerName,
+                          QtLog::IQtLoggerEx *sink, const QString &subFolder);
+QtLog::IQtLogger *GetLoggerInstance();
+void DisposeLoggerInstance();
+
+// Every log call asks for the process logger first; without one the text is never built.
+#define KIV_LOG(level, text)                                                                   \
+    do {                                                                                       \
+        if (QtLog::IQtLogger *kivLogger_ = GetLoggerInstance())                                \
+            kivLogger_->log(QStringLiteral(__FILE__), __LINE__, (level), (text));              \
+    } while (0)
+
+#define KIV_LOG_DEBUG(text) KIV_LOG(QtLog::LevelDebug, text)
+#define KIV_LOG_INFO(text) KIV_LOG(QtLog::LevelInfo, text)
+#define KIV_LOG_WARN(text) KIV_LOG(QtLog::LevelWarn, text)
+#define KIV_LOG_ERROR(text) KIV_LOG(QtLog::LevelError, text)
+#define KIV_LOG_FATAL(text) KIV_LOG(QtLog::LevelFatal, text)

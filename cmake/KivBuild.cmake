@@ -1,0 +1,83 @@
+# Build options shared by every target of the suite.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+option(KIV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# Everything lands in one self-contained folder: programs, libraries, Resources.
+set(KIV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KIV_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KIV_BIN_DIR})
+set(CMAKE_BUILD_RPATH "\$ORIGIN")
+set(CMAKE_INSTALL_RPATH "\$ORIGIN")
+
+add_compile_options(-Wall -Wextra)
+add_compile_definitions(QT_DEPRECATED_WARNINGS QT_NO_FOREACH)
+if(KIV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kiv_add_library(NAME [LIBS ...])
+# A shared library made of every source below its folder, so sub-folders can grow
+# without touching the list.
+function(kiv_add_library name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} SHARED ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# kiv_add_test(NAME SOURCES a.cpp ... [LIBS ...] [LABELS unit|net|gui|e2e ...] [TIMEOUT s])
+# Tests labelled net or e2e run inside the private test LAN.
+function(kiv_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    if("net" IN_LIST ARG_LABELS OR "e2e" IN_LIST ARG_LABELS)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/testlan.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${ARG_LABELS}"
+        TIMEOUT ${ARG_TIMEOUT}
+        WORKING_DIRECTORY ${KIV_BIN_DIR}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# kiv_add_bench(NAME SOURCES a.cpp ... [LIBS ...])
+# Benchmarks print their figures; they are built with everything else and run by scripts/bench.sh.
+function(kiv_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
+endfunction()
+
+# Copies the shipped Resources folder beside the programs on every build.
+function(kiv_install_resources)
+    add_custom_target(kiv_resources ALL
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Resources ${KIV_BIN_DIR}/Resources
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${KIV_BIN_DIR}/Resources/Logs ${KIV_BIN_DIR}/Resources/crashrpt
+        COMMENT "Copying Resources")
+endfunction()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the suite needs to build, run and test on Debian 12. Quick when all is there.
+set -euo pipefail
+
+packages=(
+    cmake g++ make ccache pkg-config git
+    qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+    libprotobuf-dev protobuf-compiler
+    libquazip5-dev
+    libavutil-dev libswresample-dev
+    libx11-dev libpulse-dev
+    iproute2 util-linux procps
+    python3 python3-pyftpdlib
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "setup: these packages are missing and installing them needs root" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
