@@ -3,6 +3,7 @@
 #include "kivchromagroupdata.h"
 #include "kivdesktopcapturerrectdata.h"
 #include "kivprotobytes.h"
+#include "logcapture.h"
 
 #include <QtTest>
 
@@ -81,6 +82,8 @@ class TestCaptureData : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void appendDeviceKeepsIndexesUnique();
     void appendDeviceRefusesOnlyEmptyIdWithoutIndexes();
     void removeDeviceIndexes_data();
@@ -102,14 +105,32 @@ private slots:
     void audioParseMergesAndReplaces();
     void audioRecordsRefusedBySubclassAreDropped();
     void audioRoundTrip();
+
+private:
+    LogCapture m_log;
 };
+
+void TestCaptureData::initTestCase()
+{
+    QVERIFY(m_log.start());
+}
+
+void TestCaptureData::init()
+{
+    m_log.clear();
+}
 
 void TestCaptureData::appendDeviceKeepsIndexesUnique()
 {
     KivDesktopCapturerRectData rect;
+    rect.setName(QStringLiteral("A0"));
     rect.appendDevice(QStringLiteral("a"), {2});
+    m_log.clear();
     rect.appendDevice(QStringLiteral("a"), {2, 2, 5});
     QCOMPARE(strips(rect, QStringLiteral("a")), QList<int>({2, 5}));
+    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[2]")), 2);
+    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[5]")), 1);
+    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] insert deviceId[a]")), 0);
 
     KivChromaGroupData group;
     group.appendDevice(QStringLiteral("a"), {7, 1, 7});
@@ -121,6 +142,8 @@ void TestCaptureData::appendDeviceRefusesOnlyEmptyIdWithoutIndexes()
     KivDesktopCapturerRectData rect;
     rect.appendDevice(QString(), {});
     QCOMPARE(rect.deviceCount(), 0);
+    QCOMPARE(m_log.atLeast(QtLog::LevelError),
+             QStringList(QStringLiteral("KivDesktopCapturerRectData[] appendDevice failed : deviceId[] strip_nums[0]")));
 
     rect.appendDevice(QString(), {4});
     QCOMPARE(strips(rect, QString()), QList<int>({4}));
@@ -163,9 +186,16 @@ void TestCaptureData::removeDeviceIndexes()
     QCOMPARE(strips(rect, QStringLiteral("a")), left);
 
     KivChromaGroupData group;
+    group.setGroupId(5);
     group.appendDevice(QStringLiteral("a"), held);
+    m_log.clear();
     group.removeDevice(QStringLiteral("a"), removed);
     QCOMPARE(group.devices().contains(QStringLiteral("a")), present);
+    QString bracketed;
+    for (int num : removed)
+        bracketed += QStringLiteral("[%1]").arg(num);
+    QCOMPARE(m_log.count(QStringLiteral("KivChromaGroupData[5] removeDevice[a] strip_nums:") + bracketed), 1);
+    QCOMPARE(m_log.count(QStringLiteral("KivChromaGroupData[5] removeDevice[a] succeed")), 1);
 }
 
 void TestCaptureData::hasNoStrips()
@@ -279,6 +309,7 @@ void TestCaptureData::rectListRebuildsOnlyOnNewBytes()
     KivDesktopCapturerRectData *first = list.rects().value(QStringLiteral("A0"));
     QVERIFY(list.parseFromProtoData(bytes));
     QCOMPARE(list.rects().value(QStringLiteral("A0")), first);
+    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectDataList Data Changed")), 1);
 
     pt::protoDesktopCaptureRectDataList changed;
     addRect(changed, "A2", 0, "c", {3});
@@ -311,8 +342,13 @@ void TestCaptureData::rectListRefusesBadBytes()
     KivDesktopCapturerRectDataList list;
     QVERIFY(list.parseFromProtoData(bytes));
 
+    m_log.clear();
     QVERIFY(!list.parseFromProtoData(bytes.left(bytes.size() - 1)));
     QCOMPARE(list.rectNames(), QStringList({QStringLiteral("A0")}));
+    const QStringList errors = m_log.atLeast(QtLog::LevelError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(
+        QStringLiteral("KivDesktopCapturerRectDataList parseFromProtoData failed: protoSize[%1][").arg(bytes.size() - 1)));
     // The refused bytes were not remembered: the good ones still count as unchanged.
     const KivDesktopCapturerRectData *held = list.rects().value(QStringLiteral("A0"));
     QVERIFY(list.parseFromProtoData(bytes));
@@ -472,5 +508,5 @@ void TestCaptureData::audioRoundTrip()
     QCOMPARE(fresh.rgbList(), held->rgbList());
 }
 
-QTEST_APPLESS_MAIN(TestCaptureData)
+QTEST_GUILESS_MAIN(TestCaptureData)
 #include "tst_capturedata.moc"
