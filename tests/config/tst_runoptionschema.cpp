@@ -280,7 +280,7 @@ void TestRunOptionSchema::hexTextRecognised_data()
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("lower") << QByteArray("0a03616263") << true;
     QTest::newRow("upper") << QByteArray("0A03616263") << true;
-    QTest::newRow("trailing newline") << QByteArray("0a03616263\n") << true;
+    QTest::newRow("trailing newline") << QByteArray("0a03616263\n") << false;
     QTest::newRow("odd length") << QByteArray("0a0") << false;
     QTest::newRow("bad digit") << QByteArray("0g") << false;
     QTest::newRow("inner blank") << QByteArray("0a 03") << false;

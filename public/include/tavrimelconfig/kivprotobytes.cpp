@@ -17,10 +17,9 @@ bool isHexDigit(char c)
 
 bool KivProtoBytes::isHexText(const QByteArray &content)
 {
-    const QByteArray text = content.trimmed();
-    if (text.size() % 2 != 0)
+    if (content.size() % 2 != 0)
         return false;
-    for (const char c : text) {
+    for (const char c : content) {
         if (!isHexDigit(c))
             return false;
     }
@@ -30,7 +29,7 @@ bool KivProtoBytes::isHexText(const QByteArray &content)
 QByteArray KivProtoBytes::decodeHexOrRaw(const QByteArray &content)
 {
     if (isHexText(content))
-        return QByteArray::fromHex(content.trimmed());
+        return QByteArray::fromHex(content);
     return content;
 }
 

@@ -18,7 +18,7 @@ namespace Tavrimel {
 class KivProtoBytes
 {
 public:
-    // True when the content, apart from surrounding white space, is an even number of hex digits.
+    // True when the content is nothing but an even number of hex digits.
     static bool isHexText(const QByteArray &content);
 
     // Reads content of either form. Only text that is entirely hex is decoded: decoding skips
