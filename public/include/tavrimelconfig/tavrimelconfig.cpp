@@ -1,10 +1,5 @@
 #include "tavrimelconfig.h"
 
-#include "kiv3rdpartyinterfacessetting.h"
-#include "kivappotasetting.h"
-#include "kivdaemonserviceconfig.h"
-#include "kivdesktopcapturerconfig.h"
-#include "kivprocessdaemonconfig.h"
 #include "platform/kivusersettingsstore.h"
 #include "qtcommonlib.h"
 

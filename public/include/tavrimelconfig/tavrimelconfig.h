@@ -1,14 +1,13 @@
 #pragma once
 
 #include "basexmlconfig.h"
+#include "kiv3rdpartyinterfacessetting.h"
+#include "kivappotasetting.h"
+#include "kivdaemonserviceconfig.h"
+#include "kivdesktopcapturerconfig.h"
+#include "kivprocessdaemonconfig.h"
 
 namespace KivQtCommonLib {
-
-class Kiv3rdpartyInterfacesSetting;
-class KivAppOtaSetting;
-class KivDaemonServiceConfig;
-class KivDesktopCapturerConfig;
-class KivProcessDaemonConfig;
 
 // The suite's installation-wide settings "appsettings.kiv" (read, never written by the suite),
 // with the per-user log switch and the first-start flag.
