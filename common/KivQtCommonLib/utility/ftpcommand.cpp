@@ -189,7 +189,8 @@ qint64 FtpSizeCommand::GetSize() const
 void FtpSizeCommand::Execute()
 {
     connect(ftp, &FtpEngine::rawCommandReply, this, &FtpSizeCommand::OnRawCommandReply);
-    ftp->rawCommand(QStringLiteral("SIZE %1").arg(remotePath));
+    // Many servers refuse SIZE in ASCII mode, the default after log-in.
+    ftp->rawCommand(QStringLiteral("TYPE I"));
 }
 
 bool FtpSizeCommand::HasProgress()
@@ -199,6 +200,11 @@ bool FtpSizeCommand::HasProgress()
 
 void FtpSizeCommand::OnRawCommandReply(int code, const QString &text)
 {
+    if (code == typeAcceptedCode && !sizeSent) {
+        sizeSent = true;
+        ftp->rawCommand(QStringLiteral("SIZE %1").arg(remotePath));
+        return;
+    }
     if (code != expectedCode) {
         Finish(false);
         return;

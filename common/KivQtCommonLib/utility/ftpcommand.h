@@ -110,6 +110,8 @@ private:
     QString remotePath;
     qint64 size = 0;
     static constexpr int expectedCode = 213;
+    static constexpr int typeAcceptedCode = 200;
+    bool sizeSent = false;
 };
 
 class FtpUploadCommand : public FtpCommand
