@@ -67,6 +67,15 @@ QList<Record> someRecords(int count, int offset = 0)
     return records;
 }
 
+// One cache at a time: a second service on the same connection name disables the first.
+bool saveFresh(const QList<Record> &records, bool refuseInserts = false)
+{
+    TestCache cache;
+    cache.records = records;
+    cache.refuseInserts = refuseInserts;
+    return cache.save();
+}
+
 QList<Record> loadFresh(bool *ok = nullptr)
 {
     TestCache cache;
@@ -122,25 +131,35 @@ private slots:
 
     void saveThenLoadRoundTrips()
     {
-        TestCache cache;
-        cache.records = someRecords(25);
-        QVERIFY(cache.save());
+        const QList<Record> records = someRecords(25);
+        QVERIFY(saveFresh(records));
         bool ok = false;
-        QCOMPARE(loadFresh(&ok), cache.records);
+        QCOMPARE(loadFresh(&ok), records);
         QVERIFY(ok);
     }
 
     void saveReplacesTheWholeTable()
     {
-        TestCache cache;
-        cache.records = someRecords(3, 100);
-        QVERIFY(cache.save());
-        QCOMPARE(loadFresh(), cache.records);
-        cache.records.clear();
-        QVERIFY(cache.save());
+        const QList<Record> records = someRecords(3, 100);
+        QVERIFY(saveFresh(records));
+        QCOMPARE(loadFresh(), records);
+        QVERIFY(saveFresh({}));
         bool ok = false;
         QVERIFY(loadFresh(&ok).isEmpty());
         QVERIFY(ok);
+    }
+
+    void oneCacheSavesAndLoadsAgain()
+    {
+        TestCache cache;
+        cache.records = someRecords(4);
+        QVERIFY(cache.save());
+        QVERIFY(cache.load());
+        QCOMPARE(cache.loaded, cache.records);
+        cache.records.removeFirst();
+        QVERIFY(cache.save());
+        QVERIFY(cache.load());
+        QCOMPARE(cache.loaded, cache.records);
     }
 
     void failedSaveKeepsThePreviousRows_data()
@@ -157,17 +176,11 @@ private slots:
         QFETCH(bool, refuseInserts);
         QFETCH(int, duplicateAt);
         const QList<Record> previous = someRecords(7, 50);
-        {
-            TestCache cache;
-            cache.records = previous;
-            QVERIFY(cache.save());
-        }
-        TestCache cache;
-        cache.refuseInserts = refuseInserts;
-        cache.records = someRecords(10);
+        QVERIFY(saveFresh(previous));
+        QList<Record> records = someRecords(10);
         if (duplicateAt >= 0)
-            cache.records[duplicateAt].id = 0;
-        QVERIFY(!cache.save());
+            records[duplicateAt].id = 0;
+        QVERIFY(!saveFresh(records, refuseInserts));
         QCOMPARE(loadFresh(), previous);
         QCOMPARE(rowsOnDisk(mFile), previous.size());
     }

@@ -246,14 +246,11 @@ void FtpUploadCommand::OnCommandFinished(int, bool error)
     active = true;
     switch (ftp->currentCommand()) {
     case FtpEngine::Remove:
-        ftp->mkdir(QFileInfo(tempRemotePath).path());
+        foldersToMake = RemoteFolderChain(QFileInfo(tempRemotePath).path());
+        MakeNextFolder();
         break;
     case FtpEngine::Mkdir:
-        if (!file.open(QIODevice::ReadOnly)) {
-            FinishWithError(QStringLiteral("open local file[%1] failed: %2").arg(localPath, file.errorString()));
-            return;
-        }
-        ftp->put(&file, tempRemotePath);
+        MakeNextFolder();
         break;
     case FtpEngine::Put:
         file.close();
@@ -268,6 +265,36 @@ void FtpUploadCommand::OnCommandFinished(int, bool error)
     default:
         break;
     }
+}
+
+QStringList FtpUploadCommand::RemoteFolderChain(const QString &folder)
+{
+    QStringList chain;
+    if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String("/"))
+        return chain;
+    const QStringList parts = folder.split(QLatin1Char('/'));
+    QString path;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += (i ? QStringLiteral("/") : QString()) + parts.at(i);
+        if (!parts.at(i).isEmpty() && parts.at(i) != QLatin1String("."))
+            chain.append(path);
+    }
+    return chain;
+}
+
+// Every level of the remote folder is made in turn, so a file deep in a new tree finds
+// its parents whatever order the files come in; a level that exists already just fails.
+void FtpUploadCommand::MakeNextFolder()
+{
+    if (!foldersToMake.isEmpty()) {
+        ftp->mkdir(foldersToMake.takeFirst());
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        FinishWithError(QStringLiteral("open local file[%1] failed: %2").arg(localPath, file.errorString()));
+        return;
+    }
+    ftp->put(&file, tempRemotePath);
 }
 
 FtpDownloadCommand::FtpDownloadCommand(const FtpOption &option, const QString &remotePath,

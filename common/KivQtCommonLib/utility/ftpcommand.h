@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QObject>
+#include <QStringList>
+
 #include <memory>
 
 class QEventLoop;
@@ -130,6 +132,10 @@ private slots:
     void OnActivity();
 
 private:
+    static QStringList RemoteFolderChain(const QString &folder);
+    void MakeNextFolder();
+
+    QStringList foldersToMake;
     QString localPath;
     QString tempRemotePath;
     QString remotePath;
