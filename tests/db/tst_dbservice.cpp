@@ -146,6 +146,20 @@ private slots:
         QCOMPARE(names(db), (QStringList{name, name + name}));
     }
 
+    void repeatedStatementsAreReboundEachTime()
+    {
+        TestSqliteDbService db(mFolder, nextFile());
+        createTable(db);
+        const QString insert = QStringLiteral("INSERT INTO t (id, name) VALUES (?, ?)");
+        QList<DbStatement> statements{DbStatement(insert, {1, QStringLiteral("a")}),
+                                      DbStatement(insert, {2, QStringLiteral("b")}),
+                                      DbStatement(QStringLiteral("UPDATE t SET name = name || '!'")),
+                                      DbStatement(insert, {3, QStringLiteral("c")}),
+                                      DbStatement(insert, {4, QStringLiteral("d")})};
+        QVERIFY(db.exec(statements, false));
+        QCOMPARE(names(db), (QStringList{"a!", "b!", "c", "d"}));
+    }
+
     void queryColumns()
     {
         TestSqliteDbService db(mFolder, nextFile());

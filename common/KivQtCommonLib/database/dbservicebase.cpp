@@ -95,8 +95,9 @@ bool DbServiceBase::runStatements(const QList<DbStatement> &statements, bool clo
             }
         }
         QSqlQuery query(*mSqlDb);
+        QString prepared;
         for (const DbStatement &statement : statements) {
-            if (runQuery(statement, query))
+            if (runQuery(statement, query, prepared))
                 continue;
             logStatementError(query);
             ok = false;
@@ -130,14 +131,21 @@ bool DbServiceBase::runStatements(const QList<DbStatement> &statements, bool clo
     return ok;
 }
 
-bool DbServiceBase::runQuery(const DbStatement &statement, QSqlQuery &query)
+// A run of statements with the same text is prepared once and only rebound.
+bool DbServiceBase::runQuery(const DbStatement &statement, QSqlQuery &query, QString &prepared)
 {
-    if (statement.values.isEmpty())
+    if (statement.values.isEmpty()) {
+        prepared.clear();
         return query.exec(statement.sql);
-    if (!query.prepare(statement.sql))
-        return false;
-    for (const QVariant &value : statement.values)
-        query.addBindValue(value);
+    }
+    if (prepared != statement.sql || prepared.isEmpty()) {
+        prepared.clear();
+        if (!query.prepare(statement.sql))
+            return false;
+        prepared = statement.sql;
+    }
+    for (int i = 0; i < statement.values.size(); ++i)
+        query.bindValue(i, statement.values.at(i));
     return query.exec();
 }
 
@@ -165,7 +173,8 @@ bool DbServiceBase::execQuery(const QString &sql, const QVariantList &values,
     try {
         KIV_LOG_INFO(sql);
         QSqlQuery query(*mSqlDb);
-        if (!runQuery(DbStatement(sql, values), query)) {
+        QString prepared;
+        if (!runQuery(DbStatement(sql, values), query, prepared)) {
             logStatementError(query);
             mSqlDb->close();
             return false;

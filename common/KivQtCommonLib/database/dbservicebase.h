@@ -61,7 +61,7 @@ protected:
 
 private:
     bool runStatements(const QList<DbStatement> &statements, bool closeAfter);
-    bool runQuery(const DbStatement &statement, QSqlQuery &query);
+    bool runQuery(const DbStatement &statement, QSqlQuery &query, QString &prepared);
     void logStatementError(const QSqlQuery &query);
 };
 
