@@ -9,6 +9,7 @@ namespace KivQtCommonLib {
 namespace {
 
 const int kMaxReplyLine = 8192;
+const int kMaxReplyText = 64 * 1024;
 const qint64 kMaxListing = 32 * 1024 * 1024;
 const qint64 kUploadChunk = 64 * 1024;
 const qint64 kUploadBacklog = 256 * 1024;
@@ -300,14 +301,12 @@ void FtpEngine::onControlReadyRead()
                 continue;
             const QString text = mMultiLineText;
             mMultiLineCode = 0;
+            mMultiLineText.clear();
             handleReply(code, text);
             continue;
         }
         if (!hasCode || code < 100 || code > 599) {
-            mError = QStringLiteral("Malformed reply from the server");
-            mControl->abort();
-            if (mBusy)
-                failCurrent(mError);
+            dropControl(QStringLiteral("Malformed reply from the server"));
             return;
         }
         if (separator == QLatin1Char('-')) {
@@ -317,11 +316,20 @@ void FtpEngine::onControlReadyRead()
         }
         handleReply(code, line.mid(4));
     }
-    if (mReplyBuffer.size() > kMaxReplyLine) {
-        mControl->abort();
-        if (mBusy)
-            failCurrent(QStringLiteral("Reply line too long"));
-    }
+    if (mReplyBuffer.size() > kMaxReplyLine || mMultiLineText.size() > kMaxReplyText)
+        dropControl(QStringLiteral("Reply too long"));
+}
+
+// A peer that breaks the reply format is not trusted with the rest of the session.
+void FtpEngine::dropControl(const QString &error)
+{
+    mError = error;
+    if (mBusy)
+        failCurrent(error);
+    mReplyBuffer.clear();
+    mMultiLineCode = 0;
+    mMultiLineText.clear();
+    mControl->abort();
 }
 
 void FtpEngine::onControlDisconnected()

@@ -97,6 +97,7 @@ private:
     void finishCurrent();
     void failCurrent(const QString &error);
     void closeData();
+    void dropControl(const QString &error);
 
     QTcpSocket *mControl = nullptr;
     QTcpSocket *mData = nullptr;
