@@ -224,6 +224,32 @@ private slots:
         QCOMPARE(loader.sharedLoggerConfig().path, path);
         QCOMPARE(QFileInfo(path).isDir(), created);
     }
+
+    void shippedConfig_data()
+    {
+        QTest::addColumn<QString>("loggerName");
+        QTest::addColumn<int>("level");
+        QTest::newRow("TavrimelHub") << "TavrimelHub" << 2;
+        QTest::newRow("KivDesktopCapturer") << "KivDesktopCapturer" << 2;
+        QTest::newRow("KivDaemonService") << "KivDaemonService" << 2;
+        QTest::newRow("any other program") << "SomeTool" << 3;
+    }
+
+    // The shipped file, copied beside a temporary Resources folder, logs into Resources/Logs.
+    void shippedConfig()
+    {
+        QFETCH(QString, loggerName);
+        QFETCH(int, level);
+        const QString shipped = qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/Resources/Configs/Logger.config");
+        QVERIFY2(QFile::copy(shipped, m_configDir + QStringLiteral("/Logger.config")), qPrintable(shipped));
+        LogConfigLoader loader(m_configDir, loggerName, QString());
+        QVERIFY(loader.load());
+        const LoggerConfig config = loader.loggerConfig();
+        QVERIFY(config.enabled);
+        QCOMPARE(config.level, level);
+        QCOMPARE(config.path, m_tmp.path() + QStringLiteral("/App/Resources/Logs/") + loggerName);
+        QVERIFY(!loader.sharedLoggerConfig().enabled);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogConfigLoader)

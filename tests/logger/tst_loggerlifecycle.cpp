@@ -172,12 +172,12 @@ private slots:
                     for (int i = 0; running.load(); ++i) {
                         KIV_LOG_INFO(QStringLiteral("t%1 seq %2 ").arg(t).arg(i));
                         completed[t].store(i);
-                        if (i % 64 == 0)
-                            std::this_thread::yield();
+                        if (i % 4 == 0)
+                            std::this_thread::sleep_for(std::chrono::microseconds(100));
                     }
                 });
             }
-            QTest::qWait(150);
+            QTest::qWait(100);
             std::vector<int> before(threadCount);
             for (int t = 0; t < threadCount; ++t)
                 before[t] = completed[t].load();

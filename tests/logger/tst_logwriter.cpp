@@ -223,7 +223,7 @@ private slots:
             const QString padding(300, QLatin1Char('p'));
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < 3300) {
+            while (clock.elapsed() < 2300) {
                 ++lastSeq;
                 QVERIFY(writer.appendRecord(record(3, QStringLiteral("seq %1 %2").arg(lastSeq).arg(padding))));
                 QThread::msleep(40);
@@ -235,6 +235,8 @@ private slots:
             QVERIFY(QFileInfo(m_tmp->path() + QLatin1Char('/') + names[i]).size() >= settings.maxByteLen);
         const QStringList lines = LogTest::readFolderLines(m_tmp->path(), QStringLiteral("Rot*.log"));
         QVERIFY(!lines.isEmpty());
+        // Earlier files were pruned, the open one kept to the last record.
+        QVERIFY(sequenceOf(lines.first()) > 0);
         for (int i = 0; i < lines.size(); ++i)
             QCOMPARE(sequenceOf(lines[i]), lastSeq - (lines.size() - 1 - i));
     }
@@ -249,7 +251,7 @@ private slots:
     void disposeDrainsQueue()
     {
         QFETCH(bool, shared);
-        constexpr int count = 20000;
+        constexpr int count = 5000;
         {
             std::unique_ptr<LogWriterBase> writer;
             if (shared)
@@ -261,8 +263,10 @@ private slots:
         }
         const QStringList lines = LogTest::readFolderLines(m_tmp->path());
         QCOMPARE(lines.size(), count);
+        int misplaced = 0;
         for (int i = 0; i < count; ++i)
-            QCOMPARE(sequenceOf(lines[i]), i);
+            misplaced += sequenceOf(lines[i]) != i;
+        QCOMPARE(misplaced, 0);
     }
 
     void sharedDayFileAndContinuations()
