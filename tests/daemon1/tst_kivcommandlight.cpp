@@ -1,4 +1,5 @@
 #include "kivcommandlight.h"
+#include "logcapture.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -165,11 +166,14 @@ void TestKivCommandLight::nullClientGetsNothing()
 
 void TestKivCommandLight::throwingClientIsCaught()
 {
+    LogCapture logs;
+    QVERIFY(logs.installed);
     RecordingClient client;
     client.throwOnReply = true;
     KivCommandLight::sendResult(makeRequest(keyB, 5, &client), QJsonObject{{QStringLiteral("id"), 5}});
     QCOMPARE(client.replies.size(), 1);
     QCOMPARE(client.replies[0].key, keyB);
+    QCOMPARE(logs.count(QStringLiteral("KivDaemonRunMgr::sendResult fatal"), QtLog::LevelError), 1);
 }
 
 void TestKivCommandLight::unansweredRequestsExpire()
