@@ -103,8 +103,16 @@ private slots:
         QCOMPARE(lights.lights(), 4);
     }
 
+    void cleanupTestCase()
+    {
+        if (KivTest::insideTestLan())
+            QVERIFY2(lights.stop(), qPrintable(lights.lastError()));
+    }
+
     void cleanup()
     {
+        if (!KivTest::insideTestLan())
+            return;
         QVERIFY2(lights.clearFaults(), qPrintable(lights.lastError()));
     }
 
@@ -557,6 +565,7 @@ private slots:
                  QJsonArray{"ok"});
         QCOMPARE(at(other.state("10.77.0.30"), "main.bright").toInt(), 100);
         QVERIFY(command(socket, "10.77.0.31", acquireToken(socket, "10.77.0.31"), 2, "set_bright", {7}).contains("error"));
+        QVERIFY(other.stop());
     }
 
     void recordFileHoldsEveryMessage()

@@ -134,6 +134,8 @@ private slots:
         qInfo("%d lights on %d hardware threads: start %lld ms, search %lld ms, tokens %lld ms, commands %lld ms, "
               "get_prop %lld ms",
               kLights, QThread::idealThreadCount(), startMs, searchMs, tokenMs, commandMs, tcpMs);
+        connections.clear();
+        QVERIFY2(lights.stop(), qPrintable(lights.lastError()));
     }
 };
 

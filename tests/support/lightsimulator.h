@@ -166,19 +166,21 @@ public:
     int lights() const { return lightCount; }
     QString lastError() const { return error; }
 
-    void stop(int timeoutMs = 20000)
+    // Asks the simulator to end; true when it ended by itself with code 0 (a sanitizer report
+    // at exit makes it false).
+    bool stop(int timeoutMs = 20000)
     {
         if (process.state() == QProcess::NotRunning)
-            return;
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         process.write("{\"cmd\":\"quit\"}\n");
         process.closeWriteChannel();
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished(timeoutMs);
-        }
+        if (process.waitForFinished(timeoutMs))
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        error = QStringLiteral("kivlightsim did not end in time");
+        process.kill();
+        process.waitForFinished(timeoutMs);
+        return false;
     }
-
-    QProcess &processHandle() { return process; }
 
 private:
     static QString toText(const QJsonObject &object)
