@@ -23,13 +23,21 @@ namespace {
 const QString stripIp = KivTest::lightIp(0);
 const QString bulbIp = KivTest::lightIp(1);
 
-// Short periods so that keep-alive and silence show within a second or two.
+// Short periods so that keep-alive and silence show within a second.
 KivUdpLight::Timing fastTiming()
 {
     KivUdpLight::Timing timing;
-    timing.stepMs = 200;
-    timing.kplRetryMs = 1000;
-    timing.kplLostMs = 2000;
+    timing.stepMs = 100;
+    timing.kplRetryMs = 400;
+    timing.kplLostMs = 800;
+    return timing;
+}
+
+// Re-apply checks run on pass counts; shorter passes only make them come sooner.
+KivUdpLight::Timing fastPasses()
+{
+    KivUdpLight::Timing timing;
+    timing.resendPassMs = 40;
     return timing;
 }
 
@@ -247,7 +255,7 @@ void TestKivUdpLightNet::keepAliveHoldsTheSession()
     auto session = openSession(stripIp, 14, fastTiming());
     QVERIFY(session);
     // Three times the retry limit: only the light's answers to the keep-alives hold it.
-    QVERIFY(drive(*session, 3000));
+    QVERIFY(drive(*session, 1200));
     QCOMPARE(session->getState(), int(KivUdpLight::StateTokenHeld));
     QVERIFY(session->isKplAlive());
     const QList<QJsonObject> keepAlives = udpMessages(stripIp, "udp_sess_keep_alive");
@@ -300,7 +308,7 @@ void TestKivUdpLightNet::effectAnsweredIsSettled()
     QVERIFY(session);
     session->ctrlMsg_command_set("activate_fx_mode", QJsonArray{QJsonObject{{"mode", "rainbow"}}});
     QVERIFY(drive(*session, 5000, [&] { return session->pendingEffectCommands() == 0; }));
-    QVERIFY(drive(*session, 1500));
+    QVERIFY(drive(*session, 600));
     QCOMPARE(udpMessages(stripIp, "activate_fx_mode").size(), 1);
 }
 
@@ -319,7 +327,7 @@ void TestKivUdpLightNet::deactivateCancelsActivate()
 
 void TestKivUdpLightNet::reapplyPower()
 {
-    auto session = openSession(stripIp, 19);
+    auto session = openSession(stripIp, 19, fastPasses());
     QVERIFY(session);
     QVERIFY(lights.setFault(stripIp, "stale"));
     setReported(*session, [](Tavrimel::TavrimelActionInfo &action) { action.setPower(false); });
@@ -365,7 +373,7 @@ void TestKivUdpLightNet::reapplyCorrections()
     QFETCH(QJsonArray, correction);
     QFETCH(int, corrections);
     // The bulb takes colour-temperature scenes; the strip refuses them.
-    auto session = openSession(bulbIp, 20);
+    auto session = openSession(bulbIp, 20, fastPasses());
     QVERIFY(session);
     QVERIFY(lights.setFault(bulbIp, "stale"));
     setReported(*session, [](Tavrimel::TavrimelActionInfo &action) {
