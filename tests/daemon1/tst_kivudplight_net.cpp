@@ -67,10 +67,12 @@ private slots:
     void toggleFollowsReportedPower();
     void plainNamesClearMainRecord();
     void foreignDatagramIgnored();
+    void bindFallsBackToAnyPort();
 
 private:
     std::unique_ptr<KivUdpLight> openSession(const QString &address, quint16 id,
-                                             const KivUdpLight::Timing &timing = KivUdpLight::Timing());
+                                             const KivUdpLight::Timing &timing = KivUdpLight::Timing(),
+                                             int waitForTokenMs = 5000);
     // What the run cache does once per pass, until `done` holds or the time is up.
     bool drive(KivUdpLight &session, int ms, const std::function<bool()> &done = {});
     // Messages of one method the light received since this test began.
@@ -126,7 +128,7 @@ void TestKivUdpLightNet::cleanup()
 }
 
 std::unique_ptr<KivUdpLight> TestKivUdpLightNet::openSession(const QString &address, quint16 id,
-                                                             const KivUdpLight::Timing &timing)
+                                                             const KivUdpLight::Timing &timing, int waitForTokenMs)
 {
     const QJsonObject light = lights.describe(address);
     TavrimelDiscoverMsg msg;
@@ -147,7 +149,7 @@ std::unique_ptr<KivUdpLight> TestKivUdpLightNet::openSession(const QString &addr
     session->setId(id);
     session->setRegistered(true);
     session->startLight();
-    if (!drive(*session, 5000, [&] { return session->getState() == KivUdpLight::StateTokenHeld; }))
+    if (!drive(*session, waitForTokenMs, [&] { return session->getState() == KivUdpLight::StateTokenHeld; }))
         return nullptr;
     session->reviceKplMsg(true);
     lastToken = lights.describe(address).value("token").toString();
@@ -451,6 +453,21 @@ void TestKivUdpLightNet::foreignDatagramIgnored()
     QVERIFY(session->isAllowSendCmd());
     session->ctrlMsg_command_set("set_rgb", QJsonArray{0x123456, "sudden", 0});
     QCOMPARE(waitForMethod(stripIp, "set_rgb").value("token").toString(), lastToken);
+}
+
+void TestKivUdpLightNet::bindFallsBackToAnyPort()
+{
+    QUdpSocket blocker;
+    QVERIFY(blocker.bind(QHostAddress::AnyIPv4, 38025, QUdpSocket::DontShareAddress));
+    KivUdpLight::Timing timing;
+    timing.stepMs = 200;
+    // Seven tries on the computed port, 1.5 s apart, then any free port.
+    auto session = openSession(stripIp, 25, timing, 20000);
+    QVERIFY(session);
+    QVERIFY(session->localPort() != 0);
+    QVERIFY(session->localPort() != 38025);
+    QCOMPARE(logs->count("bind port[38025] [failed]", QtLog::LevelWarn), 7);
+    QCOMPARE(logs->count("need restart porcess", QtLog::LevelWarn), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKivUdpLightNet)
