@@ -7,7 +7,10 @@
 
 using namespace KivQtCommonLib;
 
-QProcessEx::QProcessEx() = default;
+QProcessEx::QProcessEx()
+{
+    QObject::connect(&process, &QProcess::started, &process, [this] { rememberPid(); });
+}
 
 QProcessEx::~QProcessEx() = default;
 
@@ -26,16 +29,18 @@ void QProcessEx::Start(const QString &program, const QStringList &arguments)
     rememberPid();
 }
 
+// On Linux a start that fails still forks a child for a moment; only a program that has
+// started counts as the last started process.
 void QProcessEx::rememberPid()
 {
-    if (const qint64 id = process.processId())
-        pid = id;
+    if (process.state() == QProcess::Running && process.processId())
+        pid = process.processId();
 }
 
 qint64 QProcessEx::ProcessId()
 {
     rememberPid();
-    return pid;
+    return process.processId() ? process.processId() : pid;
 }
 
 QProcessEx::ProcessState QProcessEx::State() { return GetStateByPid(pid); }
