@@ -35,6 +35,7 @@ public:
     QJsonObject request(int index) const { return QJsonDocument::fromJson(lines.value(index)).object(); }
 
     QByteArrayList lines;
+    bool answerEveryRequest = false;
     int connections = 0;
     int disconnections = 0;
 
@@ -50,6 +51,8 @@ private slots:
                 while ((end = buffer.indexOf("\r\n")) >= 0) {
                     lines.append(buffer.left(end));
                     buffer.remove(0, end + 2);
+                    if (answerEveryRequest)
+                        reply(request(lines.size() - 1), QJsonObject{{QStringLiteral("result"), QStringLiteral("ok")}});
                 }
             });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
