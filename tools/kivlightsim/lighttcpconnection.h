@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+class QTcpSocket;
+
+// One TCP connection to a light: splits what arrives into "\r\n"-ended lines and writes
+// the light's messages, one per write unless a fault asks to join or split them.
+class LightTcpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    LightTcpConnection(QTcpSocket *socket, QObject *parent);
+
+    // `message` ends with "\r\n".
+    void send(const QByteArray &message, bool join, bool split);
+    void close();
+    QString peer() const;
+
+signals:
+    void lineReceived(const QByteArray &line);
+    void closed();
+
+private:
+    static constexpr int kMaxLine = 1 << 20;
+    static constexpr int kGapMs = 50;       // between writes that must arrive apart
+    static constexpr int kJoinWaitMs = 500; // a held message goes out alone after this
+
+    void onReadyRead();
+    void enqueue(const QByteArray &chunk);
+    void writeNext();
+
+    QTcpSocket *socket;
+    QByteArray inbox;
+    QByteArray held;
+    QQueue<QByteArray> chunks;
+    QTimer gapTimer;
+    QTimer joinTimer;
+};
