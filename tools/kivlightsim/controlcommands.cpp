@@ -65,7 +65,7 @@ QJsonObject ControlCommands::run(const QString &cmd, const QJsonObject &request,
     }
     if (cmd == QLatin1String("move")) {
         const QHostAddress address(request.value(QStringLiteral("address")).toString(light->address().toString()));
-        const int port = request.value(QStringLiteral("port")).toInt(light->describe().value(QStringLiteral("port")).toInt());
+        const int port = request.value(QStringLiteral("port")).toInt(light->port());
         if (address.protocol() != QAbstractSocket::IPv4Protocol || port < 1 || port > 65535)
             *error = QStringLiteral("move needs an IPv4 \"address\" and a \"port\" from 1 to 65535");
         else

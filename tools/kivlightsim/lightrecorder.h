@@ -23,7 +23,7 @@ public:
     QString filePath() const { return file.fileName(); }
 
 private:
-    static constexpr int kMemoryLimit = 20000;
+    static constexpr int kMemoryLimit = 2000; // per light; the file keeps everything
 
     QFile file;
     QList<QJsonObject> memory;

@@ -15,7 +15,7 @@ LightTcpConnection::LightTcpConnection(QTcpSocket *socket, QObject *parent)
     gapTimer.setInterval(kGapMs);
     joinTimer.setSingleShot(true);
     joinTimer.setInterval(kJoinWaitMs);
-    connect(&gapTimer, &QTimer::timeout, this, &LightTcpConnection::writeNext);
+    connect(&gapTimer, &QTimer::timeout, this, &LightTcpConnection::writePending);
     connect(&joinTimer, &QTimer::timeout, this, [this] { enqueue(std::exchange(held, QByteArray())); });
     connect(socket, &QTcpSocket::readyRead, this, &LightTcpConnection::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &LightTcpConnection::closed);
@@ -66,32 +66,35 @@ void LightTcpConnection::send(const QByteArray &message, bool join, bool split)
     }
     if (split && message.size() > 1) {
         const int half = message.size() / 2;
-        enqueue(message.left(half));
+        enqueue(message.left(half), true);
         enqueue(message.mid(half));
         return;
     }
     enqueue(message);
 }
 
-void LightTcpConnection::enqueue(const QByteArray &chunk)
+void LightTcpConnection::enqueue(const QByteArray &data, bool gapAfter)
 {
-    if (chunk.isEmpty())
+    if (data.isEmpty())
         return;
-    chunks.enqueue(chunk);
-    if (!gapTimer.isActive() && chunks.size() == 1)
-        writeNext();
+    chunks.enqueue({data, gapAfter});
+    if (!gapTimer.isActive())
+        writePending();
 }
 
-void LightTcpConnection::writeNext()
+void LightTcpConnection::writePending()
 {
-    if (chunks.isEmpty())
-        return;
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        socket->write(chunks.dequeue());
+    while (!chunks.isEmpty()) {
+        const Chunk chunk = chunks.dequeue();
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            chunks.clear();
+            return;
+        }
+        socket->write(chunk.data);
         socket->flush();
-    } else {
-        chunks.clear();
+        if (chunk.gapAfter) {
+            gapTimer.start();
+            return;
+        }
     }
-    if (!chunks.isEmpty())
-        gapTimer.start();
 }

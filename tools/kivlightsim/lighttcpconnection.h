@@ -30,14 +30,20 @@ private:
     static constexpr int kGapMs = 50;       // between writes that must arrive apart
     static constexpr int kJoinWaitMs = 500; // a held message goes out alone after this
 
+    struct Chunk
+    {
+        QByteArray data;
+        bool gapAfter; // the next write waits, so the peer reads the two apart
+    };
+
     void onReadyRead();
-    void enqueue(const QByteArray &chunk);
-    void writeNext();
+    void enqueue(const QByteArray &data, bool gapAfter = false);
+    void writePending();
 
     QTcpSocket *socket;
     QByteArray inbox;
     QByteArray held;
-    QQueue<QByteArray> chunks;
+    QQueue<Chunk> chunks;
     QTimer gapTimer;
     QTimer joinTimer;
 };

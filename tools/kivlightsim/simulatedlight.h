@@ -30,6 +30,7 @@ public:
     bool start(const QString &recordsFolder, QString *error);
 
     QHostAddress address() const { return config.address; }
+    quint16 port() const { return config.port; }
     QString did() const { return config.did; }
 
     // A datagram that reached the search port for this light (to the group or to its address).
