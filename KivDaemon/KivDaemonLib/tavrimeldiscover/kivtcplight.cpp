@@ -183,6 +183,7 @@ int KivTcpLight::sendMsg_command(const QString &method, const QJsonArray &params
 
 void KivTcpLight::onSocketConnected()
 {
+    fixedPortUnconnected = false;
     if (!socketConnected) {
         // Whatever was left of the previous connection's stream belongs to no message now.
         readBuffer.clear();
@@ -397,7 +398,10 @@ void KivTcpLight::parseTesselTopology(const QString &text)
 bool KivTcpLight::bindClientPort()
 {
     const quint16 fixedPort = clientport();
-    const bool bound = TCPClient::bindClientPort();
+    // A fixed port still in TIME_WAIT towards this light (a restart within a minute) binds but
+    // cannot connect: a connection that did not come about counts as a failed bind.
+    const bool bound = !fixedPortUnconnected && TCPClient::bindClientPort();
+    fixedPortUnconnected = bound;
     KIV_LOG_WARN(QStringLiteral("KivTcpLight[did:%1 iid:%2] bind[port:%3] [%4]")
                      .arg(did)
                      .arg(iid)

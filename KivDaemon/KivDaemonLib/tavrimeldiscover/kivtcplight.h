@@ -91,6 +91,7 @@ private:
     std::atomic<int> checkMs;
     int bindFailCount = 0;   // socket thread only
     QByteArray readBuffer;   // socket thread only
+    bool fixedPortUnconnected = false; // socket thread only: bound the fixed port, not yet connected
 };
 
 } // namespace KivDaemonLib
