@@ -68,6 +68,7 @@ private slots:
     void plainNamesClearMainRecord();
     void foreignDatagramIgnored();
     void bindFallsBackToAnyPort();
+    void tokenAndHeartBeatRules();
 
 private:
     std::unique_ptr<KivUdpLight> openSession(const QString &address, quint16 id,
@@ -468,6 +469,81 @@ void TestKivUdpLightNet::bindFallsBackToAnyPort()
     QVERIFY(session->localPort() != 38025);
     QCOMPARE(logs->count("bind port[38025] [failed]", QtLog::LevelWarn), 7);
     QCOMPARE(logs->count("need restart porcess", QtLog::LevelWarn), 0);
+}
+
+namespace {
+
+// A light played by the test on the loopback address, for answers the simulator never gives.
+class ScriptedLight
+{
+public:
+    bool open() { return socket.bind(QHostAddress::LocalHost, KivUdpLight::commandPort); }
+
+    QJsonObject receive()
+    {
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(5000))
+            return QJsonObject();
+        QHostAddress from;
+        QByteArray data(int(socket.pendingDatagramSize()), 0);
+        socket.readDatagram(data.data(), data.size(), &from, &peerPort);
+        return QJsonDocument::fromJson(data).object();
+    }
+
+    void send(const QByteArray &data) { socket.writeDatagram(data, QHostAddress::LocalHost, peerPort); }
+
+private:
+    QUdpSocket socket;
+    quint16 peerPort = 0;
+};
+
+} // namespace
+
+void TestKivUdpLightNet::tokenAndHeartBeatRules()
+{
+    ScriptedLight light;
+    QVERIFY(light.open());
+    TavrimelDiscoverMsg msg;
+    msg.parseFromByteArray("HTTP/1.1 200 OK\r\nid: scripted\r\nsupport: chroma udp_sess_new\r\nmodel: color4\r\n"
+                           "Location: tavrimel://127.0.0.1:55443\r\n");
+    KivUdpLight session;
+    QString error;
+    QVERIFY(session.parseFromDiscoverMsg(msg, error));
+    QVERIFY(session.isSupportUdp(error));
+    session.setId(26);
+    session.setRegistered(true);
+    session.startLight();
+    QCOMPARE(light.receive().value("method").toString(), QStringLiteral("udp_sess_new"));
+
+    light.send(R"({"id":1,"method":"udp_sess_token","params":["abc"]})");
+    QTRY_COMPARE(logs->count("cannot get token[not contains params or params is null]", QtLog::LevelWarn), 1);
+    light.send(R"({"id":1,"method":"udp_sess_token","params":{"token":null}})");
+    QTRY_COMPARE(logs->count("cannot get token[not contains token or token is null]", QtLog::LevelDebug), 1);
+    QCOMPARE(session.getState(), int(KivUdpLight::StateTokenRequested));
+
+    // Either reply name is taken; a later reply replaces the token held.
+    light.send(R"({"id":1,"method":"udp_token","params":{"token":"first-secret"}})");
+    QTRY_COMPARE(session.getState(), int(KivUdpLight::StateTokenHeld));
+    light.send(R"({"id":2,"method":"udp_sess_token","params":{"token":"second-secret"}})");
+    QTRY_COMPARE(logs->count(":reciveToken", QtLog::LevelDebug), 2);
+    session.reviceKplMsg(true);
+    session.ctrlMsg_command_set("set_power", QJsonArray{"on"});
+    QCOMPARE(light.receive().value("token").toString(), QStringLiteral("second-secret"));
+
+    light.send(R"({"id":3,"result":["ok"],"token":"second-secret"})");
+    QTRY_COMPARE(logs->count(":reciveHeartBeat", QtLog::LevelDebug), 1);
+    light.send(R"({"id":4,"result":["ok"],"token":"stranger"})");
+    QTRY_COMPARE(logs->count("not contains current token[***]", QtLog::LevelWarn), 1);
+    light.send(R"({"id":5,"token":"first second-secret"})");
+    QTest::qWait(100);
+    QCOMPARE(logs->count(":reciveHeartBeat", QtLog::LevelDebug), 1);
+
+    light.send(R"({"id":6,"error":{"code":-1,"message":"invalid token"}})");
+    QCOMPARE(light.receive().value("method").toString(), QStringLiteral("udp_sess_new"));
+    QCOMPARE(session.getState(), int(KivUdpLight::StateTokenRequested));
+    QVERIFY(!session.isAlreadyGetProp());
+    for (const QString &line : logs->lines())
+        QVERIFY2(!line.contains("secret"), qPrintable(line));
+    session.stopLight();
 }
 
 QTEST_GUILESS_MAIN(TestKivUdpLightNet)

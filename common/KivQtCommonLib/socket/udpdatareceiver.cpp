@@ -19,7 +19,6 @@ UdpDataReceiver::UdpDataReceiver(const QString &ip, quint16 port) : UdpDataRecei
 UdpDataReceiver::UdpDataReceiver(const QString &ip, quint16 port, const QString &localInterfaceIp)
     : port(port), ip(ip), localInterfaceIp(localInterfaceIp)
 {
-    qRegisterMetaType<QHostAddress>("QHostAddress");
 }
 
 UdpDataReceiver::UdpDataReceiver(quint16 port) : UdpDataReceiver(QString(), port, QString()) {}

@@ -1,0 +1,188 @@
+#include "kivdaemonlib.h"
+
+#include "kivdaemonrequestbuilder.h"
+#include "kivdaemonrunmgr.h"
+#include "qtcommonlib.h"
+
+#include <QUuid>
+
+#include <cstring>
+
+namespace KivDaemonLib {
+
+namespace {
+
+// Not locked: the host creates it with Init_KivDaemon before other threads call in, and
+// disposes of it only when no export runs.
+KivDaemonRunMgr *runMgrInstance = nullptr;
+
+KivDaemonRunMgr *runMgr()
+{
+    if (!runMgrInstance) {
+        runMgrInstance = new KivDaemonRunMgr();
+        runMgrInstance->start(QThread::InheritPriority);
+    }
+    return runMgrInstance;
+}
+
+void enterRequest(Tavrimel::IKivDaemonRequestClient *client, const QByteArray &text, RequestKey &key)
+{
+    KivDaemonRunMgr *mgr = runMgr();
+    if (!mgr->isRunning())
+        return;
+    std::memset(key, 0, sizeof(key));
+    QString keyText = QUuid::createUuid().toString();
+    keyText.remove(QLatin1Char('-')).remove(QLatin1Char('}')).remove(QLatin1Char('{'));
+    KivQtCommonLib::parseStringToCharArray(keyText, key, sizeof(key));
+
+    TAVRIMELREQUESTINFO request;
+    request.key = keyText.toLatin1();
+    request.client = client;
+    request.request = text;
+    mgr->handleRequest(request);
+}
+
+void enterRequest(Tavrimel::IKivDaemonRequestClient *client, const QByteArray &text)
+{
+    RequestKey scratch;
+    enterRequest(client, text, scratch);
+}
+
+} // namespace
+
+bool Init_KivDaemon()
+{
+    runMgr();
+    // Does nothing when it runs already.
+    runMgrInstance->start(QThread::InheritPriority);
+    return true;
+}
+
+void Dispose_KivDaemon()
+{
+    delete runMgrInstance;
+    runMgrInstance = nullptr;
+}
+
+void GetTavrimelTopology(std::list<Tavrimel::TavrimelInfo> &lights, bool readyOnly)
+{
+    QList<Tavrimel::TavrimelInfo> topology;
+    runMgr()->getTopology(topology, readyOnly);
+    lights.insert(lights.end(), topology.cbegin(), topology.cend());
+}
+
+void GetTavrimelTopologyQ(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly)
+{
+    runMgr()->getTopology(lights, readyOnly);
+}
+
+void GetTavrimelTopologyQ(QJsonObject &topology, bool readyOnly) { runMgr()->getTopologyJson(topology, readyOnly); }
+
+QString ParseLightTypeJsonKey(const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
+{
+    return Tavrimel::ParseLightTypeJsonKey(key, lightType);
+}
+
+QString ParseMainJsonKey(const QString &key, bool main) { return Tavrimel::ParseMainJsonKey(key, main); }
+
+QPair<int, int> ParseTavrimelDeviceAndLightType(const QString &model, const QString &support)
+{
+    return Tavrimel::ParseTavrimelDeviceAndLightType(model, support);
+}
+
+std::pair<int, int> ParseTavrimelDeviceAndLightType(const std::string &model, const std::string &support)
+{
+    const QPair<int, int> types = ParseTavrimelDeviceAndLightType(QString::fromStdString(model),
+                                                                   QString::fromStdString(support));
+    return {types.first, types.second};
+}
+
+void SendKivRequest_JsonValue(Tavrimel::IKivDaemonRequestClient *client, const char *request, RequestKey &key)
+{
+    enterRequest(client, QByteArray(request ? request : ""), key);
+}
+
+void SendKivRequest_JsonValue(Tavrimel::IKivDaemonRequestClient *client, const char *request)
+{
+    enterRequest(client, QByteArray(request ? request : ""));
+}
+
+void SendKivRequest_SetPower(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
+                             Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on, const char *effect, int duration,
+                             RequestKey &key)
+{
+    enterRequest(client, KivDaemonRequestBuilder::setPower(did, lightType, on, effect, duration), key);
+}
+
+void SendKivRequest_SetSceneColor(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
+                                  Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, int bright,
+                                  const char *effect, int duration, RequestKey &key)
+{
+    enterRequest(client, KivDaemonRequestBuilder::setSceneColor(did, lightType, rgb, bright, effect, duration), key);
+}
+
+void SendKivRequest_setSceneCT(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
+                               Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct, int bright, const char *effect,
+                               int duration, RequestKey &key)
+{
+    enterRequest(client, KivDaemonRequestBuilder::setSceneCT(did, lightType, ct, bright, effect, duration), key);
+}
+
+void SendKivRequest_setSceneCF(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
+                               Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, Tavrimel::TavrimelCfInfo flow, RequestKey &key)
+{
+    enterRequest(client, KivDaemonRequestBuilder::setSceneCF(did, lightType, flow), key);
+}
+
+void SendKivRequest_SetPower(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
+                             const char *effect, int duration)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::setPower(did, lightType, on, effect, duration));
+}
+
+void SendKivRequest_SetSceneColor(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
+                                  int bright, const char *effect, int duration)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneColor(did, lightType, rgb, bright, effect, duration));
+}
+
+void SendKivRequest_setSceneCT(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                               int bright, const char *effect, int duration)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneCT(did, lightType, ct, bright, effect, duration));
+}
+
+void SendKivRequest_setSceneCF(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                               Tavrimel::TavrimelCfInfo flow)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneCF(did, lightType, flow));
+}
+
+void SendKivRequest_SetSegmentRgbColor(const std::string &did, unsigned int *colors, int count)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::setSegmentRgb(did, colors, count));
+}
+
+void SendKivRequest_SetSegmentRgbColorEX(const std::string &did, const std::list<std::pair<unsigned int, int>> &runs)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::updateLeds(did, runs));
+}
+
+void SendKivRequest_SetSegmentRgbColorEX(const std::string &did, unsigned int *colors, int count, int ledsPerColor)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::updateLeds(did, colors, count, ledsPerColor));
+}
+
+void SendKivRequest_ActiveFxMode(const std::string &did, Tavrimel::st_kivFxModeParam *params, int count)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::activateFxMode(did, params, count));
+}
+
+void SendKivRequest_DeActiveFxMode(const std::string &did)
+{
+    enterRequest(nullptr, KivDaemonRequestBuilder::deactivateFxMode(did));
+}
+
+void getLocalIps(QList<QString> &ips) { ips.append(runMgr()->getLocalIps()); }
+
+} // namespace KivDaemonLib

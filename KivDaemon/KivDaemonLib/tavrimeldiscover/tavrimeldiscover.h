@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/networkadapters.h"
+#include "utility/qtthreadrunmgr.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace KivQtCommonLib {
+class UdpDataReceiver;
+}
+
+namespace KivDaemonLib {
+
+struct AdapterIpInfo
+{
+    QString ip;
+    QString description;
+    int adapterType = 0; // 1 Ethernet, 2 IEEE 802.11 wireless, 0 any other type
+};
+
+// Periods of the search; tests shorten them, the program keeps these.
+struct TavrimelDiscoverTiming
+{
+    int passMs = 100;
+    int fastPasses = 20;
+    int slowPasses = 150;
+    int fastProbes = 60;
+    int resetMs = 120000;
+    int resetPauseMs = 50;
+};
+
+// Searches for lights from every usable local IPv4 address and hands every answer, unread, to
+// the run cache.
+class TavrimelDiscover : public KivQtCommonLib::QtThreadRunMgr
+{
+    Q_OBJECT
+
+public:
+    using Timing = TavrimelDiscoverTiming;
+    using AdapterSource = std::function<bool(QList<NetworkAdapter> &, QString &)>;
+
+    static constexpr quint16 searchPort = 1982;
+    static const char *const searchGroup;
+
+    explicit TavrimelDiscover(QObject *parent = nullptr);
+    explicit TavrimelDiscover(const Timing &timing, QObject *parent = nullptr);
+    ~TavrimelDiscover() override;
+
+    // Where the adapter list comes from; the system's own by default.
+    void setAdapterSource(const AdapterSource &source);
+
+    static QByteArray searchRequest();
+
+    QStringList getLocalIps();
+    void sendDiscoverMsg();
+    int receiverCount();
+
+public slots:
+    void sendDiscoverMsgByIP(const QString &device_ip);
+    void onDataReceived(QByteArray datagram, QHostAddress sendAddress, quint16 sendPort);
+    void onTickElapsed();
+
+protected:
+    void onRunningBegin() override;
+    void onRunningElapsed(int *sleepMs) override;
+    void onRunningEnd() override;
+
+    // These run with `mutex` held by the caller.
+    bool getValidIPFromAdaptersInfo();
+    void disposeReceiver(const QString &ip);
+
+    void disposeAllReceivers();
+
+private:
+    void renewReceivers();
+
+    const Timing timing;
+    AdapterSource adapterSource;
+    QMap<QString, KivQtCommonLib::UdpDataReceiver *> receivers;
+    QList<AdapterIpInfo> localIPList;
+    int passCount = 0;
+    int probeCount = 0;
+    QElapsedTimer resetTimer;
+    QMutex mutex;
+};
+
+} // namespace KivDaemonLib

@@ -1,0 +1,96 @@
+#include "kivdaemonservice.h"
+
+#include "kivdaemonlib.h"
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "tavrimelconfig.h"
+
+#include <QJsonObject>
+
+#include <cstring>
+
+const QString KivDaemonService::heartBeatName = QStringLiteral("KivDaemonService");
+
+namespace {
+
+const QString LoopbackAddress = QStringLiteral("127.0.0.1");
+
+} // namespace
+
+KivDaemonService::KivDaemonService(int argc, char **argv)
+    : QtHeartBeatAttachedProcess(heartBeatName, argc, argv), publisher(&KivDaemonService::currentTopology)
+{
+    connect(&endpoint, &KivDaemonEndpoint::requestReceived, this, &KivDaemonService::onRequest);
+    connect(&endpoint, &KivDaemonEndpoint::connectionClosed, &router, &KivDaemonReplyRouter::forgetConnection);
+    connect(&router, &KivDaemonReplyRouter::replyReady, &endpoint, &KivDaemonEndpoint::send);
+}
+
+KivDaemonService::~KivDaemonService() { stop(); }
+
+quint16 KivDaemonService::configuredPort()
+{
+    if (!KivQtCommonLib::TavrimelConfig::loadInstance())
+        return defaultPort;
+    const KivQtCommonLib::KivDaemonServiceConfig *config = KivQtCommonLib::TavrimelConfig::getInstance()->daemonServiceConfig();
+    const int port = config ? config->tcpServerConfig()->serverPort() : 0;
+    return port > 0 && port <= 65535 ? quint16(port) : defaultPort;
+}
+
+bool KivDaemonService::start(quint16 port, QString &error)
+{
+    if (running)
+        return true;
+    // The library's workers post to this thread, which runs the event loop.
+    KivDaemonLib::Init_KivDaemon();
+    running = true;
+    if (!endpoint.listen(port, error) || !publisher.publishEndpoint(LoopbackAddress, endpoint.port(), error)) {
+        KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
+        stop();
+        return false;
+    }
+    publisher.start();
+    startHeartBeat();
+    KIV_LOG_INFO(QStringLiteral("KivDaemonService listening on %1:%2").arg(LoopbackAddress).arg(endpoint.port()));
+    return true;
+}
+
+void KivDaemonService::stop()
+{
+    if (!running)
+        return;
+    running = false;
+    endpoint.close();
+    publisher.stop();
+    KivDaemonLib::Dispose_KivDaemon();
+    stopHeartBeat();
+    KIV_LOG_INFO(QStringLiteral("KivDaemonService stopped"));
+}
+
+quint16 KivDaemonService::port() const { return endpoint.port(); }
+
+void KivDaemonService::onParentHeartBeatTimeout()
+{
+    if (quitAsked)
+        return;
+    quitAsked = true;
+    emit quitRequested();
+}
+
+void KivDaemonService::onRequest(quint64 connection, const QByteArray &request)
+{
+    char key[32];
+    std::memset(key, 0, sizeof(key));
+    KivDaemonLib::SendKivRequest_JsonValue(&router, request.constData(), key);
+    // A key still all zeros means the library dropped the request and will not answer.
+    const QByteArray keyText(key, sizeof(key));
+    if (keyText != QByteArray(sizeof(key), '\0'))
+        router.track(keyText, connection);
+}
+
+// Unregistered lights are included, so that a discovery window can show them.
+QByteArray KivDaemonService::currentTopology()
+{
+    QJsonObject topology;
+    KivDaemonLib::GetTavrimelTopologyQ(topology, false);
+    return KivQtCommonLib::serilizeJsonObjectToByteArray(topology);
+}

@@ -1,0 +1,259 @@
+#include "kivtcplight.h"
+#include "lightsimulator.h"
+#include "requestclient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using KivDaemonLib::KivTcpLight;
+using KivDaemonLib::TAVRIMELREQUESTINFO;
+using Tavrimel::TavrimelInfo;
+
+namespace {
+
+const QJsonArray lightConfigs{
+    QJsonObject{{"address", "10.77.0.11"}, {"model", "color"}},
+    QJsonObject{{"address", "10.77.0.12"}, {"model", "ceiling"}, {"background", true}},
+    QJsonObject{{"address", "10.77.0.13"}, {"model", "tesselgrid"}, {"rotation", 90}, {"topology", QJsonArray{1, 3, 2}}},
+    QJsonObject{{"address", "10.77.0.14"}, {"model", "tesselgrid"}, {"background", true}, {"topology", QJsonArray{2}}},
+};
+
+// One property session to a simulated light, with the record it shares.
+struct Session
+{
+    Session(const QJsonObject &light, quint16 id, const KivTcpLight::Timing &timing)
+    {
+        info.setId(id);
+        info.setDid(light.value("did").toString().toStdString());
+        info.setIp(light.value("address").toString().toStdString());
+        info.setPort(quint16(light.value("port").toInt()));
+        info.setModel(light.value("model").toString().toStdString());
+        info.setSupport(light.value("support").toString().toStdString());
+        const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
+        info.setDeviceType(types.first);
+        info.setLightType(types.second);
+        tcp = std::make_unique<KivTcpLight>(&info, &mutex);
+        tcp->setTiming(timing);
+        QObject::connect(tcp.get(), &KivTcpLight::reciveLightPropResult, &context, [this] { ++results; },
+                         Qt::QueuedConnection);
+        tcp->startSocket();
+    }
+
+    ~Session() { tcp->stopSocket(); }
+
+    template <typename F> auto read(F f)
+    {
+        QMutexLocker locker(&mutex);
+        return f(info);
+    }
+
+    TavrimelInfo info;
+    QMutex mutex;
+    QObject context;
+    std::atomic<int> results{0};
+    std::unique_ptr<KivTcpLight> tcp;
+};
+
+TAVRIMELREQUESTINFO clientRequest(KivTest::RequestClient *client, int id, const QString &method)
+{
+    TAVRIMELREQUESTINFO request;
+    request.key = KivTest::requestKey(id);
+    request.client = client;
+    request.id = id;
+    request.method = method;
+    return request;
+}
+
+bool isPoll(const QJsonObject &record)
+{
+    if (record.value("via").toString() != QLatin1String("tcp"))
+        return false;
+    const QJsonObject message = QJsonDocument::fromJson(record.value("message").toString().toUtf8()).object();
+    return message.value("method").toString() == QLatin1String("get_prop")
+           && message.value("params").toArray().contains(QStringLiteral("strip_lenth"));
+}
+
+} // namespace
+
+class TstKivTcpLight : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    KivTest::LightSimulator lights;
+    quint16 nextId = 100;
+
+    QJsonObject light(int n) { return lights.describe(n); }
+
+private slots:
+    void initTestCase()
+    {
+        KIV_REQUIRE_TESTLAN();
+        QFile config(dir.filePath("lights.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QJsonDocument(QJsonObject{{"lights", lightConfigs}}).toJson());
+        config.close();
+        QVERIFY2(lights.start({"--config", config.fileName()}, dir.filePath("records")), qPrintable(lights.lastError()));
+    }
+
+    void cleanup() { QVERIFY(lights.clearFaults()); }
+
+    void cleanupTestCase() { QVERIFY(lights.stop()); }
+
+    void localPortFollowsInternalId_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("port");
+        QTest::newRow("1") << 1 << 42001;
+        QTest::newRow("23535") << 23535 << 65535;
+        QTest::newRow("23536 has no fixed port") << 23536 << 0;
+    }
+
+    void localPortFollowsInternalId()
+    {
+        QFETCH(int, id);
+        QFETCH(int, port);
+        TavrimelInfo info;
+        info.setId(quint16(id));
+        info.setIp("10.77.0.11");
+        info.setPort(55443);
+        KivTcpLight tcp(&info);
+        QCOMPARE(int(tcp.clientport()), port);
+    }
+
+    void connectsFromItsFixedPort()
+    {
+        Session session(light(0), 7, {100, 300});
+        const int from = lights.recordCount(0);
+        session.tcp->checkLightProp(false);
+        const QJsonObject poll = lights.waitForRecord(0, isPoll, from);
+        QVERIFY2(!poll.isEmpty(), qPrintable(lights.lastError()));
+        QVERIFY2(poll.value("from").toString().endsWith(":42007"), qPrintable(poll.value("from").toString()));
+    }
+
+    void propertyListFollowsLightType_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::newRow("plain") << 0 << 12;
+        QTest::newRow("background") << 1 << 23;
+        QTest::newRow("tessel") << 2 << 14;
+        QTest::newRow("tessel with background") << 3 << 25;
+    }
+
+    void propertyListFollowsLightType()
+    {
+        QFETCH(int, index);
+        QFETCH(int, count);
+        Session session(light(index), nextId++, {100, 300});
+        const int from = lights.recordCount(index);
+        session.tcp->checkLightProp(false);
+        const QJsonObject poll = lights.waitForRecord(index, isPoll, from);
+        QVERIFY2(!poll.isEmpty(), qPrintable(lights.lastError()));
+        const QJsonObject message = QJsonDocument::fromJson(poll.value("message").toString().toUtf8()).object();
+        QJsonArray expected;
+        for (const QString &name : KivTcpLight::checkPropNames(session.info.getDeviceType(), session.info.getLightType()))
+            expected.append(name);
+        QCOMPARE(expected.size(), count);
+        QCOMPARE(message.value("params").toArray(), expected);
+
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
+        const QJsonObject state = lights.state(index);
+        const QJsonObject main = state.value("main").toObject();
+        session.read([&](const TavrimelInfo &info) {
+            const Tavrimel::TavrimelActionInfo *action = info.getActionInfo(0);
+            QCOMPARE(action->getPower(), main.value("power").toBool());
+            QCOMPARE(int(action->getBright()), main.value("bright").toInt());
+            QCOMPARE(int(action->getMaxCt()), main.value("max_ct").toInt());
+            if (info.hasLightType(Tavrimel::LIGHT_TYPE_BG)) {
+                const QJsonObject bg = state.value("bg").toObject();
+                QCOMPARE(info.getBgActionInfo()->getPower(), bg.value("power").toBool());
+                QCOMPARE(int(info.getBgActionInfo()->getRgb()), bg.value("rgb").toInt());
+            }
+            if (info.hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL)) {
+                QCOMPARE(info.getRotationAngle(), state.value("rotation_angle").toInt());
+                QCOMPARE(int(info.getTesselNodeCount()), state.value("tessel_topology").toString().split(',').size());
+            }
+        });
+        QVERIFY(!session.tcp->isFastCheck());
+    }
+
+    void notificationIsApplied()
+    {
+        Session session(light(1), nextId++, {100, 60000});
+        session.tcp->checkLightProp(false);
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
+        const int before = session.results;
+        QVERIFY(lights.setProperties(1, QJsonObject{{"bg_ct", 2900}, {"power", "off"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > before, 10000);
+        session.read([](const TavrimelInfo &info) {
+            QCOMPARE(info.getBgActionInfo()->getCt(), 2900u);
+            QCOMPARE(info.getBgActionInfo()->getColorMode(), 2);
+            QVERIFY(!info.getActionInfo(0)->getPower());
+        });
+        QVERIFY(lights.setProperties(1, QJsonObject{{"power", "on"}}));
+    }
+
+    void clientReadIsRelayedWhilePollsGoOn()
+    {
+        KivTest::RequestClient client;
+        Session session(light(0), nextId++, {0, 0});
+        const int from = lights.recordCount(0);
+        const int requests = 8;
+        for (int i = 0; i < requests; ++i) {
+            session.tcp->checkLightProp(false);
+            session.tcp->sendCommand(clientRequest(&client, 500 + i, QStringLiteral("get_prop")), QJsonArray{"power", "bright"});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.count(), requests, 10000);
+        const QList<KivTest::RequestClient::Reply> replies = client.taken();
+        for (int i = 0; i < requests; ++i) {
+            QCOMPARE(replies.at(i).key, KivTest::requestKey(500 + i));
+            QCOMPARE(replies.at(i).json.value("id").toInt(), 500 + i);
+            QCOMPARE(replies.at(i).json.value("result").toArray().size(), 2);
+        }
+        QVERIFY(!lights.waitForRecord(0, isPoll, from).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
+    }
+
+    void framingLosesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("two messages in one read") << QStringLiteral("tcpJoin");
+        QTest::newRow("every message in two reads") << QStringLiteral("tcpSplit");
+    }
+
+    void framingLosesNothing()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(lights.setFault(2, fault));
+        KivTest::RequestClient client;
+        Session session(light(2), nextId++, {0, 0});
+        const int requests = 6;
+        for (int i = 0; i < requests; ++i) {
+            session.tcp->checkLightProp(false);
+            session.tcp->sendCommand(clientRequest(&client, 900 + i, QStringLiteral("cron_get")), QJsonArray{0});
+            QTest::qWait(30);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.count(), requests, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
+        QVERIFY(!session.tcp->isReadFailed());
+        session.read([](const TavrimelInfo &info) { QCOMPARE(info.getTesselNodeCount(), 3u); });
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TstKivTcpLight test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_kivtcplight.moc"
