@@ -32,7 +32,7 @@ class KivCommandLight
 {
 public:
     // Unanswered requests are dropped after this long, so a silent light cannot grow the cache.
-    static constexpr int defaultRequestLifetimeMs = 15000;
+    static constexpr int defaultRequestLifetimeMs = 10000;
 
     KivCommandLight();
     virtual ~KivCommandLight();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -229,8 +230,9 @@ bool KivUdpLight::checkLightState()
     if (current == StateTokenHeld) {
         if (kplTimer.elapsed() > kplRetryMs) {
             KIV_LOG_WARN(tagDidName() + QStringLiteral(" checkLightState: kpl time out, need retry acquireToken"));
-            acquireToken();
+            // Before the request: a reply on the socket thread must not be overwritten.
             state = StateTokenRequested;
+            acquireToken();
             stateTimer.restart();
         } else if (stateTimer.elapsed() > stepMs) {
             KIV_LOG_DEBUG(tagDidName() + QStringLiteral(" checkLightState: [connect status]"));
