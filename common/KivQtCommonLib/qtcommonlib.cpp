@@ -309,7 +309,11 @@ QStringList nonEmptyComponents(const QString &path)
 
 QString PathAcc::GetAppAbsDir()
 {
-    return appAbsDirCache.get([] { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); });
+    return appAbsDirCache.get([] {
+        // Without an application object there is no folder yet; leave the cache empty for a later call.
+        const QString folder = QCoreApplication::applicationDirPath();
+        return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    });
 }
 
 QString PathAcc::GetCurrentAbsDir()

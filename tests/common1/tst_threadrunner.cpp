@@ -206,6 +206,21 @@ private slots:
         QCOMPARE(runner.threadOf("stop"), static_cast<QThread *>(&runner));
     }
 
+    void stopWaitsForABusyStep()
+    {
+        RecordingRunner runner;
+        QSemaphore entered;
+        runner.step = [&](RecordingRunner *, int *) {
+            entered.release();
+            QThread::msleep(300);
+        };
+        runner.start();
+        entered.acquire();
+        runner.stop();
+        QVERIFY(!runner.QThread::isRunning());
+        QCOMPARE(runner.steps(), QStringList({"start", "begin", "end", "stop"}));
+    }
+
     void overrunningStepIsLeftToEndByItself()
     {
         RecordingRunner runner;

@@ -6,6 +6,8 @@ class AsynTimerPrivate;
 
 // An interval timer that ticks on a thread of its own, so its ticks keep coming
 // while the owner's thread is blocked. The first tick comes at once.
+// start() and stop() wait for the running worker, so they belong on the owner's
+// thread, not in a handler connected directly to timeout().
 class AsynTimer : public QObject
 {
     Q_OBJECT

@@ -40,7 +40,7 @@ void QtThreadRunMgr::start(QThread::Priority priority)
     if (workerAlive && !isWorkerThread()) {
         // A worker that overran an earlier stop must end before a new one begins.
         KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr::start: previous worker of %1 has not ended yet, waiting")
-                         .arg(objectName()));
+                         .arg(workerName()));
         QThread::wait();
     }
 
@@ -62,7 +62,7 @@ void QtThreadRunMgr::stop()
     if (!isWorkerThread() && !QThread::wait(StopWaitMs)) {
         KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr::stop: worker of %1 did not end within %2 ms, "
                                     "left to end by itself")
-                         .arg(objectName())
+                         .arg(workerName())
                          .arg(StopWaitMs));
     }
 
@@ -74,12 +74,12 @@ void QtThreadRunMgr::stopAndJoin()
 {
     stop();
     if (isWorkerThread()) {
-        KIV_LOG_ERROR(QStringLiteral("QtThreadRunMgr of %1 destroyed from its own worker thread").arg(objectName()));
+        KIV_LOG_ERROR(QStringLiteral("QtThreadRunMgr of %1 destroyed from its own worker thread").arg(workerName()));
         return;
     }
     if (QThread::isRunning()) {
         KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr: waiting for the worker of %1 before it is destroyed")
-                         .arg(objectName()));
+                         .arg(workerName()));
         QThread::wait();
     }
 }
@@ -110,6 +110,11 @@ void QtThreadRunMgr::wakePause()
     // Taking the mutex orders the wake after a worker's check of the flag.
     QMutexLocker locker(&pauseMutex);
     pauseWake.wakeAll();
+}
+
+QString QtThreadRunMgr::workerName() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
 }
 
 bool QtThreadRunMgr::isWorkerThread() const

@@ -48,6 +48,7 @@ private:
     void pause(int sleepMs);
     void wakePause();
     bool isWorkerThread() const;
+    QString workerName() const;
 
     static constexpr qint64 NoPass = -1;
 

@@ -1,0 +1,95 @@
+#include "tavrimeldiscovermsg.h"
+
+#include "kivqtlogger.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace KivDaemonLib {
+
+namespace {
+const QStringList requiredHeaders{QStringLiteral("id"), QStringLiteral("support"), QStringLiteral("model"),
+                                  QStringLiteral("Location")};
+constexpr int locationSchemeLength = 11; // "tavrimel://"
+} // namespace
+
+TavrimelDiscoverMsg::TavrimelDiscoverMsg(QObject *parent) : QObject(parent) {}
+
+TavrimelDiscoverMsg::~TavrimelDiscoverMsg() = default;
+
+void TavrimelDiscoverMsg::parseFromByteArray(const QByteArray &data)
+{
+    firstLine.clear();
+    headers.clear();
+    const QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
+    firstLine = lines.first();
+    for (int i = 1; i < lines.size(); ++i) {
+        try {
+            const QString &line = lines.at(i);
+            const int colon = line.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                continue;
+            headers.append(qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
+        } catch (const std::exception &) {
+            KIV_LOG_ERROR(QStringLiteral("TavrimelDiscoverMsg::parseFromByteArray error : fatal"));
+        }
+    }
+}
+
+bool TavrimelDiscoverMsg::getHeaderValue(const QString &key, QString &value) const
+{
+    const QString wanted = key.trimmed();
+    for (const auto &header : headers) {
+        if (header.first == wanted) {
+            value = header.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TavrimelDiscoverMsg::getFirstLine() const { return firstLine; }
+
+int TavrimelDiscoverMsg::getHeaderCount() const { return headers.size(); }
+
+bool TavrimelDiscoverMsg::toByteArray(QByteArray &out) const
+{
+    if (!isReply())
+        return false;
+    QByteArray text = firstLine.toUtf8();
+    for (const auto &header : headers)
+        text += "\r\n" + QStringLiteral("%1%2%3").arg(header.first, QStringLiteral(":"), header.second).toUtf8();
+    out = text;
+    return true;
+}
+
+bool TavrimelDiscoverMsg::isReply() const { return !firstLine.isEmpty() && !headers.isEmpty(); }
+
+bool TavrimelDiscoverMsg::checkRequiredHeaders(QString &error) const
+{
+    QStringList missing;
+    QString value;
+    for (const QString &key : requiredHeaders) {
+        if (!getHeaderValue(key, value))
+            missing << key;
+    }
+    if (missing.isEmpty())
+        return true;
+    QByteArray text;
+    toByteArray(text);
+    error = QStringLiteral("parseFromDiscoverMsg [failed] [%1] lack attributes: ").arg(QString::fromUtf8(text))
+            + missing.join(QStringLiteral(", "));
+    return false;
+}
+
+void TavrimelDiscoverMsg::readLocation(const QString &location, QString &address, quint16 &port)
+{
+    const QStringList parts = location.mid(locationSchemeLength).trimmed().split(QLatin1Char(':'));
+    address = parts.first();
+    bool ok = false;
+    const quint16 value = parts.size() > 1 ? parts.at(1).toUShort(&ok) : 0;
+    port = ok ? value : 0;
+}
+
+} // namespace KivDaemonLib

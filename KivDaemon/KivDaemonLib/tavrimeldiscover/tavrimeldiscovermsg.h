@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+namespace KivDaemonLib {
+
+// One discovery reply of a light: a first line and "key: value" header lines, CR LF separated.
+class TavrimelDiscoverMsg : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TavrimelDiscoverMsg(QObject *parent = nullptr);
+    ~TavrimelDiscoverMsg() override;
+
+    void parseFromByteArray(const QByteArray &data);
+    bool getHeaderValue(const QString &key, QString &value) const;
+    QString getFirstLine() const;
+    int getHeaderCount() const;
+    // A text form for logs: no blank after the colons, no CR LF at the end.
+    bool toByteArray(QByteArray &out) const;
+
+    // A non-empty first line and at least one header; anything else is no reply at all.
+    bool isReply() const;
+    // Checks the keys a light must send; on failure `error` names the missing ones.
+    bool checkRequiredHeaders(QString &error) const;
+    // Reads "scheme://address:port" by position: the first 11 characters are dropped unseen.
+    static void readLocation(const QString &location, QString &address, quint16 &port);
+
+private:
+    QString firstLine;
+    QList<QPair<QString, QString>> headers;
+};
+
+} // namespace KivDaemonLib

@@ -1,0 +1,193 @@
+#include "localsocket.h"
+
+#include "kivqtlogger.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace KivQtCommonLib {
+
+namespace {
+constexpr int kReadWaitMs = 30;
+constexpr int kConnectWaitMs = 1000;
+constexpr int kWriteWaitMs = 50;
+constexpr int kAliveProbeWaitMs = 1000;
+
+bool isConnectingOrConnected(const QLocalSocket *socket)
+{
+    return socket->state() == QLocalSocket::ConnectingState || socket->state() == QLocalSocket::ConnectedState;
+}
+
+bool writeMessage(QLocalSocket *socket, const QByteArray &bytes)
+{
+    if (socket->state() != QLocalSocket::ConnectedState || socket->write(bytes) != bytes.size())
+        return false;
+    socket->waitForBytesWritten(kWriteWaitMs);
+    return true;
+}
+} // namespace
+
+LocalSocket::LocalSocket(const QString &serverName)
+    : localSocket(new QLocalSocket()), serverName(serverName), socketUid(QUuid::createUuid())
+{
+    connect(localSocket, &QLocalSocket::readyRead, this, &LocalSocket::onReadReady);
+}
+
+LocalSocket::LocalSocket(quintptr descriptor) : LocalSocket(QString())
+{
+    localSocket->setSocketDescriptor(descriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite);
+}
+
+LocalSocket::~LocalSocket()
+{
+    disposed = true;
+    disconnect(localSocket, &QLocalSocket::readyRead, this, &LocalSocket::onReadReady);
+    localSocket->close();
+    delete localSocket;
+    localSocket = nullptr;
+}
+
+bool LocalSocket::checkConnectStatus() const
+{
+    if (disposed)
+        return false;
+    if (isConnectingOrConnected(localSocket)) {
+        localSocket->waitForReadyRead(kReadWaitMs);
+        return true;
+    }
+    if (serverName.isEmpty())
+        return false;
+    localSocket->connectToServer(LocalSocketServer::serverPath(serverName), QIODevice::ReadWrite);
+    const bool connected = localSocket->waitForConnected(kConnectWaitMs);
+    KIV_LOG_DEBUG(QStringLiteral("LocalSocket connect to server[%1] %2")
+                      .arg(serverName, connected ? QStringLiteral("succeed") : QStringLiteral("failed")));
+    return connected;
+}
+
+bool LocalSocket::isConnectedState() const { return !disposed && isConnectingOrConnected(localSocket); }
+
+QUuid LocalSocket::uid() const { return socketUid; }
+
+bool LocalSocket::sendSocketData(const QByteArray &bytes) { return !disposed && writeMessage(localSocket, bytes); }
+
+void LocalSocket::onReadReady()
+{
+    qint64 available = 0;
+    while (!disposed && (available = localSocket->bytesAvailable()) > 0)
+        onSocketReadReady(localSocket->read(available));
+}
+
+void LocalSocket::onSocketReadReady(const QByteArray &chunk)
+{
+    if (!disposed)
+        emit reciveSocketData(chunk);
+}
+
+LocalSocketServer::LocalSocketServer(const QString &serverName) : serverName(serverName)
+{
+    setSocketOptions(QLocalServer::UserAccessOption);
+    removeStaleServer();
+}
+
+LocalSocketServer::~LocalSocketServer()
+{
+    {
+        QMutexLocker locker(&mapMutex);
+        qDeleteAll(socketMap);
+        socketMap.clear();
+    }
+    // Removes our own name only; a name we never held may belong to a running server.
+    close();
+}
+
+QString LocalSocketServer::serverPath(const QString &serverName)
+{
+    if (serverName.contains(QLatin1Char('/')))
+        return serverName;
+    static const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtimeFolder).filePath(serverName);
+}
+
+bool LocalSocketServer::isServerAlive(const QString &serverName)
+{
+    QLocalSocket probe;
+    probe.connectToServer(serverPath(serverName), QIODevice::ReadWrite);
+    const bool alive = probe.waitForConnected(kAliveProbeWaitMs);
+    probe.abort();
+    return alive;
+}
+
+bool LocalSocketServer::removeStaleServer()
+{
+    if (isServerAlive(serverName))
+        return false;
+    return QLocalServer::removeServer(serverPath(serverName));
+}
+
+void LocalSocketServer::checkListen()
+{
+    if (!isListening()) {
+        // Listening replaces whatever holds the name: a live server must keep it.
+        const bool taken = isServerAlive(serverName);
+        if (taken || !listen(serverPath(serverName))) {
+            const int error = taken ? int(QAbstractSocket::AddressInUseError) : int(serverError());
+            if (!taken && serverError() == QAbstractSocket::AddressInUseError)
+                removeStaleServer();
+            KIV_LOG_ERROR(QStringLiteral("LocalSocketServer::serverRun checklisten [%1][Interrupted][%2]")
+                              .arg(serverName)
+                              .arg(error));
+            return;
+        }
+    }
+    KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer::serverRun checklisten [%1][normal]").arg(serverName));
+    checkSocketConnect();
+}
+
+void LocalSocketServer::checkSocketConnect()
+{
+    QMutexLocker locker(&mapMutex);
+    for (auto it = socketMap.begin(); it != socketMap.end();) {
+        LocalSocket *socket = it.value();
+        if (socket && !socket->isDisposed() && socket->hasSocket() && socket->isConnectedState()) {
+            ++it;
+            continue;
+        }
+        if (socket) {
+            KIV_LOG_DEBUG(QStringLiteral("socket[%1]%2，remove").arg(it.key().toString(), QStringLiteral("connect is interrupted")));
+            delete socket;
+        }
+        it = socketMap.erase(it);
+    }
+}
+
+void LocalSocketServer::incomingConnection(quintptr descriptor)
+{
+    LocalSocket *socket = createLocalSocket(descriptor);
+    QMutexLocker locker(&mapMutex);
+    KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer[%1] incomingConnection[%2]").arg(serverName, socket->uid().toString()));
+    socketMap.insert(socket->uid(), socket);
+    emit createdNewSocket(socket->uid());
+}
+
+LocalSocket *LocalSocketServer::createLocalSocket(quintptr descriptor) { return new LocalSocket(descriptor); }
+
+void LocalSocketServer::sendSocket(const QByteArray &bytes)
+{
+    QMutexLocker locker(&mapMutex);
+    for (LocalSocket *socket : qAsConst(socketMap)) {
+        if (socket && !socket->isDisposed())
+            socket->sendSocketData(bytes);
+    }
+}
+
+bool LocalSocketServer::sendSocketByUid(const QUuid &uid, const QByteArray &bytes)
+{
+    QMutexLocker locker(&mapMutex);
+    LocalSocket *socket = socketMap.value(uid);
+    if (!socket)
+        return false;
+    KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer sendSocket[%1]").arg(uid.toString()));
+    return socket->sendSocketData(bytes);
+}
+
+} // namespace KivQtCommonLib

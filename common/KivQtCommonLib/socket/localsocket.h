@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMap>
+#include <QMutex>
+#include <QUuid>
+
+namespace KivQtCommonLib {
+
+// A named local socket on the thread that creates it. The owner calls checkConnectStatus
+// periodically: it connects (again) when needed and delivers what has arrived. One write is
+// one message; nothing is framed.
+class LocalSocket : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LocalSocket(const QString &serverName);
+    explicit LocalSocket(quintptr descriptor);
+    ~LocalSocket() override;
+
+    bool checkConnectStatus() const;
+    bool isConnectedState() const;
+    QUuid uid() const;
+    bool isDisposed() const { return disposed; }
+    bool hasSocket() const { return localSocket != nullptr; }
+
+signals:
+    void reciveSocketData(QByteArray chunk);
+
+public slots:
+    // True when every byte was handed to the connection.
+    bool sendSocketData(const QByteArray &bytes);
+    void onReadReady();
+
+protected slots:
+    virtual void onSocketReadReady(const QByteArray &chunk);
+
+private:
+    bool disposed = false;
+    QLocalSocket *localSocket = nullptr;
+    const QString serverName;
+    const QUuid socketUid;
+};
+
+// A named local server, reachable by the same user only. The owner calls checkListen
+// periodically: it listens when needed and sweeps clients whose connection is gone.
+class LocalSocketServer : public QLocalServer
+{
+    Q_OBJECT
+
+public:
+    explicit LocalSocketServer(const QString &serverName);
+    ~LocalSocketServer() override;
+
+    // Where a server name lives: a bare name goes into the user's private runtime folder.
+    static QString serverPath(const QString &serverName);
+    // True when a running server answers on the name.
+    static bool isServerAlive(const QString &serverName);
+
+signals:
+    void createdNewSocket(QUuid uid);
+
+public slots:
+    void sendSocket(const QByteArray &bytes);
+    bool sendSocketByUid(const QUuid &uid, const QByteArray &bytes);
+    void checkListen();
+
+protected:
+    void incomingConnection(quintptr descriptor) override;
+    virtual LocalSocket *createLocalSocket(quintptr descriptor);
+    void checkSocketConnect();
+
+private:
+    bool removeStaleServer();
+
+    QMap<QUuid, LocalSocket *> socketMap;
+    const QString serverName;
+    QMutex mapMutex;
+};
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,141 @@
+#include "tcpclient.h"
+
+#include "kivqtlogger.h"
+
+namespace KivQtCommonLib {
+
+namespace {
+constexpr int kClientReadWaitMs = 10;
+constexpr int kIdleDisconnectWaitMs = 5000;
+constexpr int kDisposeDisconnectWaitMs = 1000;
+constexpr int kConnectWaitMs = 30000;
+constexpr int kRetryPauseMs = 1000;
+
+QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
+} // namespace
+
+TCPClient::TCPClient(const QString &host, quint16 port, quint16 clientport, bool keepConnectMode)
+    : host(host), port(port), keepConnectMode(keepConnectMode), localClientPort(clientport)
+{
+    readWaitMs = kClientReadWaitMs;
+}
+
+// Stopping here is a no-op when the owner already stopped the thread, and keeps a forgotten
+// stop from running the loop on a half-destroyed object.
+TCPClient::~TCPClient() { stopSocket(); }
+
+quint16 TCPClient::clientport() const { return localClientPort.load(); }
+
+void TCPClient::setClientport(quint16 port) { localClientPort.store(port); }
+
+void TCPClient::setIdleDisconnectMs(qint64 ms) { idleDisconnectMs.store(ms); }
+
+void TCPClient::setKeepConnectIdleMs(qint64 ms) { keepConnectIdleMs.store(ms); }
+
+void TCPClient::init()
+{
+    TCPClient::disposeSocket();
+    tcpSocket = new QTcpSocket();
+    connetToSocket(tcpSocket);
+    publishSocketState();
+}
+
+void TCPClient::disposeSocket()
+{
+    if (tcpSocket) {
+        disconnetToSocket(tcpSocket);
+        tcpSocket->disconnectFromHost();
+        if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
+            tcpSocket->waitForDisconnected(kDisposeDisconnectWaitMs);
+        tcpSocket->close();
+        delete tcpSocket;
+        tcpSocket = nullptr;
+    }
+    socketConnected.store(false);
+    clientPortBound.store(false);
+    publishSocketState();
+}
+
+void TCPClient::socketRun()
+{
+    if (socketConnected.load() && isConnectState() && !reconnectRequested.load()) {
+        runConnected();
+        return;
+    }
+    if (isSendQueueEmpty() && !keepConnectMode)
+        return;
+    if (socketConnected.load()) {
+        dropConnection();
+        return;
+    }
+    connectToPeer();
+}
+
+void TCPClient::runConnected()
+{
+    writeData();
+    const qint64 idle = getLastConnectTimeLength();
+    if (keepConnectMode) {
+        if (idle > keepConnectIdleMs.load())
+            keepConnect();
+        return;
+    }
+    if (socketConnected.load() && idle > idleDisconnectMs.load()) {
+        tcpSocket->disconnectFromHost();
+        const bool closed = tcpSocket->state() == QAbstractSocket::UnconnectedState
+            || tcpSocket->waitForDisconnected(kIdleDisconnectWaitMs);
+        publishSocketState();
+        printWarnLog(QStringLiteral("interrupt connect : reason[socket time out] result[%1]").arg(succeedText(closed)));
+    }
+}
+
+void TCPClient::dropConnection()
+{
+    reconnectRequested.store(false);
+    tcpSocket->disconnectFromHost();
+    socketConnected.store(false);
+    publishSocketState();
+    printWarnLog(QStringLiteral("TCPClient peer[%1:%2] [disconnectFromHost]").arg(host).arg(port));
+    sleepUnlessStopped(kRetryPauseMs);
+}
+
+void TCPClient::connectToPeer()
+{
+    tcpSocket->disconnectFromHost();
+    if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
+        tcpSocket->abort();
+    // A closed socket has lost its bound port: every connection binds the fixed port again.
+    clientPortBound.store(false);
+    reconnectRequested.store(false);
+    if (clientport() > 0 && !bindClientPort()) {
+        sleepUnlessStopped(kRetryPauseMs);
+        return;
+    }
+    tcpSocket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    socketConnected.store(tcpSocket->waitForConnected(kConnectWaitMs));
+    publishSocketState();
+    printWarnLog(QStringLiteral("TCPClient peer[%1:%2] [%3] local[%4:%5] [%6]")
+                     .arg(host)
+                     .arg(port)
+                     .arg(socketConnected.load() ? QStringLiteral("connected") : QStringLiteral("disconnected"))
+                     .arg(tcpSocket->localAddress().toString())
+                     .arg(tcpSocket->localPort())
+                     .arg(tcpSocket->errorString()));
+    sleepUnlessStopped(kRetryPauseMs);
+}
+
+bool TCPClient::bindClientPort()
+{
+    clientPortBound.store(tcpSocket->bind(QHostAddress::AnyIPv4, clientport(), QAbstractSocket::ShareAddress));
+    printWarnLog(QStringLiteral("TCPClient bind[port:%1] [%2] [%3]")
+                     .arg(tcpSocket->localPort())
+                     .arg(succeedText(clientPortBound.load()))
+                     .arg(tcpSocket->errorString()));
+    return clientPortBound.load();
+}
+
+void TCPClient::printWarnLog(const QString &text) const { KIV_LOG_WARN(text); }
+
+void TCPClient::keepConnect() {}
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "socket/tcpsocketbase.h"
+
+#include <atomic>
+
+namespace KivQtCommonLib {
+
+// A client connection to one host and port on its own thread: connects while data waits to be
+// sent (or at all times in keep-connect mode), optionally from a fixed local port, drops a
+// connection that stayed idle too long and reconnects after failures. The owner calls
+// stopSocket before deleting it.
+class TCPClient : public TCPSocketBase
+{
+    Q_OBJECT
+
+public:
+    TCPClient(const QString &host, quint16 port, quint16 clientport, bool keepConnectMode);
+    ~TCPClient() override;
+
+    quint16 clientport() const;
+    // Idle limits; the program keeps their defaults, tests shorten them.
+    void setIdleDisconnectMs(qint64 ms);
+    void setKeepConnectIdleMs(qint64 ms);
+
+protected:
+    void init() override;
+    void socketRun() override;
+
+    virtual void keepConnect();
+    virtual bool bindClientPort();
+    virtual void printWarnLog(const QString &text) const;
+
+    void setClientport(quint16 port);
+
+    const QString host;
+    const quint16 port;
+    const bool keepConnectMode;
+    std::atomic<bool> clientPortBound{false};
+    std::atomic<bool> reconnectRequested{false};
+
+protected slots:
+    void disposeSocket() override;
+
+private:
+    void runConnected();
+    void dropConnection();
+    void connectToPeer();
+
+    std::atomic<quint16> localClientPort;
+    std::atomic<qint64> idleDisconnectMs{600000};
+    std::atomic<qint64> keepConnectIdleMs{15000};
+};
+
+} // namespace KivQtCommonLib

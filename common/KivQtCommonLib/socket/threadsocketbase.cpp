@@ -1,0 +1,200 @@
+#include "threadsocketbase.h"
+
+#include "kivqtlogger.h"
+#include "utility/logmask.h"
+
+#include <algorithm>
+
+namespace KivQtCommonLib {
+
+namespace {
+constexpr qint64 kMaxPassMs = 20;
+constexpr qint64 kShortPassMs = 10;
+constexpr int kRestAfterShortPassMs = 5;
+constexpr int kRestAfterStopMs = 50;
+constexpr int kStartSettleMs = 20;
+constexpr int kSleepSliceMs = 10;
+} // namespace
+
+ThreadSocketBase::sendDataCache::sendDataCache() { age.start(); }
+
+ThreadSocketBase::sendDataCache::sendDataCache(const QByteArray &data, const QString &key)
+    : data(data), key(key)
+{
+    age.start();
+}
+
+ThreadSocketBase::sendDataCache::sendDataCache(const sendDataCache &other)
+    : data(other.data), key(other.key), address(other.address), port(other.port)
+{
+    age.start();
+}
+
+ThreadSocketBase::sendDataCache &ThreadSocketBase::sendDataCache::operator=(const sendDataCache &other)
+{
+    data = other.data;
+    key = other.key;
+    address = other.address;
+    port = other.port;
+    age.start();
+    return *this;
+}
+
+ThreadSocketBase::ThreadSocketBase()
+{
+    static const int registered = qRegisterMetaType<ThreadSocketBase::sendDataCache>();
+    Q_UNUSED(registered);
+    clock.start();
+}
+
+ThreadSocketBase::~ThreadSocketBase() { ThreadSocketBase::stopSocket(); }
+
+bool ThreadSocketBase::startSocket()
+{
+    if (!stopped.load())
+        return true;
+    // A thread that ended on its own must be joined before it can run again.
+    wait();
+    stopped.store(false);
+    start(QThread::InheritPriority);
+    QThread::msleep(kStartSettleMs);
+    return true;
+}
+
+void ThreadSocketBase::stopSocket()
+{
+    if (stopped.exchange(true))
+        return;
+    // The socket thread cannot wait for itself; its loop ends after this pass.
+    if (!onSocketThread())
+        wait();
+}
+
+int ThreadSocketBase::data_timeout_limit() const { return dataTimeoutSeconds.load(); }
+
+void ThreadSocketBase::setData_timeout_limit(int seconds) { dataTimeoutSeconds.store(seconds); }
+
+qint64 ThreadSocketBase::getLastConnectTimeLength() const { return clock.elapsed() - lastConnectMs.load(); }
+
+void ThreadSocketBase::updateConnectTickCount() { lastConnectMs.store(clock.elapsed()); }
+
+bool ThreadSocketBase::checkIsTimeout(const sendDataCache &item) const
+{
+    const int limit = dataTimeoutSeconds.load();
+    return limit > 0 && item.age.elapsed() > qint64(limit) * 1000;
+}
+
+void ThreadSocketBase::enqueueDataCache(const QString &key, const sendDataCache &item)
+{
+    if (!key.isEmpty())
+        sendQueue.remove_if([&key](const sendDataCache &queued) { return queued.key == key; });
+    sendQueue.push_back(item);
+}
+
+void ThreadSocketBase::appendData(const QList<QPair<QString, QByteArray>> &items, const QString &address,
+                                  quint16 port)
+{
+    QMutexLocker locker(&queueMutex);
+    for (const QPair<QString, QByteArray> &item : items)
+        appendDataUnlock(item.first, item.second, address, port);
+}
+
+void ThreadSocketBase::appendData(const QString &key, const QByteArray &bytes, const QString &address,
+                                  quint16 port)
+{
+    QMutexLocker locker(&queueMutex);
+    appendDataUnlock(key, bytes, address, port);
+}
+
+void ThreadSocketBase::appendDataUnlock(const QString &key, const QByteArray &bytes, const QString &address,
+                                        quint16 port)
+{
+    sendDataCache item(bytes, key);
+    item.address = address;
+    item.port = port;
+    enqueueDataCache(key, item);
+}
+
+bool ThreadSocketBase::isSendQueueEmpty()
+{
+    QMutexLocker locker(&queueMutex);
+    return sendQueue.empty();
+}
+
+int ThreadSocketBase::writeData()
+{
+    if (!onSocketThread())
+        return 0;
+    return sendPass();
+}
+
+int ThreadSocketBase::sendPass()
+{
+    QElapsedTimer pass;
+    pass.start();
+    QMutexLocker locker(&queueMutex);
+    if (stopped.load())
+        return 0;
+    int sent = 0;
+    while (pass.elapsed() < kMaxPassMs && !sendQueue.empty()) {
+        if (checkIsTimeout(sendQueue.front())) {
+            sendQueue.pop_front();
+        } else {
+            // Taken out while it is written, so that sendSocketData may queue more items.
+            sendDataCache item = std::move(sendQueue.front());
+            sendQueue.pop_front();
+            if (!isConnectState() || !sendSocketData(item)) {
+                KIV_LOG_ERROR(QStringLiteral("sendSocketData[%1:%2][localport:%3][%4][failed]")
+                                  .arg(item.address)
+                                  .arg(item.port)
+                                  .arg(localPort())
+                                  .arg(messageSummaryForLog(item.data)));
+                const bool replaced = !item.key.isEmpty()
+                    && std::any_of(sendQueue.begin(), sendQueue.end(),
+                                   [&item](const sendDataCache &queued) { return queued.key == item.key; });
+                if (!replaced)
+                    sendQueue.push_front(std::move(item));
+                break;
+            }
+            ++sent;
+            updateConnectTickCount();
+        }
+        if (stopped.load())
+            break;
+    }
+    return sent;
+}
+
+void ThreadSocketBase::sleepUnlessStopped(int ms) const
+{
+    QElapsedTimer slept;
+    slept.start();
+    while (!stopped.load() && slept.elapsed() < ms)
+        QThread::msleep(qMin<qint64>(kSleepSliceMs, ms - slept.elapsed()));
+}
+
+void ThreadSocketBase::run()
+{
+    try {
+        init();
+        updateConnectTickCount();
+        while (!stopped.load()) {
+            QElapsedTimer pass;
+            pass.start();
+            try {
+                socketRun();
+            } catch (...) {
+                KIV_LOG_ERROR(QStringLiteral("socketRun fatal"));
+                continue;
+            }
+            if (pass.elapsed() < kShortPassMs)
+                QThread::msleep(kRestAfterShortPassMs);
+        }
+        disposeSocket();
+        QThread::msleep(kRestAfterStopMs);
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("ThreadSocketBase::run fatal"));
+    }
+}
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMetaType>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <list>
+
+namespace KivQtCommonLib {
+
+// A thread that owns one socket: it creates the socket on itself, runs a polling loop without
+// an event loop (send what is queued, read what arrived) and disposes of the socket when stopped.
+// Other threads reach the socket only through the send queue.
+class ThreadSocketBase : public QThread
+{
+    Q_OBJECT
+
+public:
+    struct sendDataCache
+    {
+        sendDataCache();
+        sendDataCache(const QByteArray &data, const QString &key);
+        // A copy is a newly queued item: its age starts again. A move keeps the age.
+        sendDataCache(const sendDataCache &other);
+        sendDataCache &operator=(const sendDataCache &other);
+        sendDataCache(sendDataCache &&other) noexcept = default;
+        sendDataCache &operator=(sendDataCache &&other) noexcept = default;
+
+        QElapsedTimer age;
+        QByteArray data;
+        QString key;
+        QString address;
+        quint16 port = 0;
+    };
+
+    ThreadSocketBase();
+    ~ThreadSocketBase() override;
+
+    virtual bool startSocket();
+    virtual void stopSocket();
+    virtual bool isConnectState() const = 0;
+    virtual quint16 localPort() const = 0;
+
+    int data_timeout_limit() const;
+    void setData_timeout_limit(int seconds);
+    qint64 getLastConnectTimeLength() const;
+
+public slots:
+    // Sends on the socket thread only; called from any other thread it sends nothing and
+    // leaves the items to the socket thread's next pass.
+    virtual int writeData();
+
+protected:
+    void run() override;
+
+    virtual void appendData(const QList<QPair<QString, QByteArray>> &items, const QString &address,
+                            quint16 port);
+    virtual void appendData(const QString &key, const QByteArray &bytes, const QString &address,
+                            quint16 port);
+    virtual void appendDataUnlock(const QString &key, const QByteArray &bytes, const QString &address,
+                                  quint16 port);
+    virtual void init() = 0;
+    virtual void socketRun() = 0;
+    virtual void disposeSocket() = 0;
+
+    bool checkIsTimeout(const sendDataCache &item) const;
+    void enqueueDataCache(const QString &key, const sendDataCache &item);
+
+    bool isStopped() const { return stopped.load(); }
+    bool isSendQueueEmpty();
+    bool onSocketThread() const { return QThread::currentThread() == this; }
+    // Sleeps on the socket thread, waking early when the thread is told to stop.
+    void sleepUnlessStopped(int ms) const;
+
+    std::atomic<bool> socketConnected{false};
+
+protected slots:
+    void updateConnectTickCount();
+    virtual bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) = 0;
+
+private:
+    int sendPass();
+
+    std::atomic<bool> stopped{true};
+    std::atomic<int> dataTimeoutSeconds{5};
+    QElapsedTimer clock;
+    std::atomic<qint64> lastConnectMs{0};
+    std::list<sendDataCache> sendQueue;
+    QMutex queueMutex;
+};
+
+} // namespace KivQtCommonLib
+
+Q_DECLARE_METATYPE(KivQtCommonLib::ThreadSocketBase::sendDataCache)

@@ -1,0 +1,206 @@
+#include "udpdatareceiver.h"
+
+#include "kivqtlogger.h"
+#include "platform/multicastmembership.h"
+#include "utility/logmask.h"
+
+namespace KivQtCommonLib {
+
+namespace {
+constexpr int kBindRetryMs = 1500;
+constexpr int kReadWaitMs = 10;
+const QAbstractSocket::BindMode kSharedBind = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+
+QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
+} // namespace
+
+UdpDataReceiver::UdpDataReceiver(const QString &ip, quint16 port) : UdpDataReceiver(ip, port, QString()) {}
+
+UdpDataReceiver::UdpDataReceiver(const QString &ip, quint16 port, const QString &localInterfaceIp)
+    : port(port), ip(ip), localInterfaceIp(localInterfaceIp)
+{
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+}
+
+UdpDataReceiver::UdpDataReceiver(quint16 port) : UdpDataReceiver(QString(), port, QString()) {}
+
+UdpDataReceiver::~UdpDataReceiver() { stopSocket(); }
+
+bool UdpDataReceiver::isConnectState() const { return initStatus.load() && endpoint.read().exists; }
+
+quint16 UdpDataReceiver::localPort() const { return endpoint.read().localPort; }
+
+bool UdpDataReceiver::getInitStatus() const { return initStatus.load(); }
+
+QString UdpDataReceiver::localIP() const
+{
+    const QString interfaceIp = bindInterfaceIp();
+    if (!interfaceIp.isEmpty())
+        return interfaceIp;
+    const QString address = bindIp();
+    if (!isMultiAddress(address))
+        return address;
+    const SocketEndpoint::State state = endpoint.read();
+    return state.exists ? state.localAddress.toString() : QString();
+}
+
+QString UdpDataReceiver::bindIp() const
+{
+    QMutexLocker locker(&addressMutex);
+    return ip;
+}
+
+void UdpDataReceiver::setBindIp(const QString &address)
+{
+    QMutexLocker locker(&addressMutex);
+    ip = address;
+}
+
+QString UdpDataReceiver::bindInterfaceIp() const
+{
+    QMutexLocker locker(&addressMutex);
+    return localInterfaceIp;
+}
+
+void UdpDataReceiver::sendUdpData(const QString &key, const QByteArray &bytes, const QString &address,
+                                  quint16 port)
+{
+    appendData(key, bytes, address, port);
+}
+
+void UdpDataReceiver::sendUdpData(const QString &key, const QByteArray &bytes, const QHostAddress &address,
+                                  quint16 port)
+{
+    appendData(key, bytes, address.toString(), port);
+}
+
+bool UdpDataReceiver::isMultiAddress(const QHostAddress &address) const
+{
+    bool isIPv4 = false;
+    const quint32 value = address.toIPv4Address(&isIPv4);
+    const quint32 firstOctet = value >> 24;
+    return isIPv4 && firstOctet >= 224 && firstOctet <= 239;
+}
+
+bool UdpDataReceiver::isMultiAddress(const QString &address) const { return isMultiAddress(QHostAddress(address)); }
+
+void UdpDataReceiver::init()
+{
+    delete udpSocket;
+    udpSocket = new QUdpSocket();
+    endpoint.publish(udpSocket);
+}
+
+void UdpDataReceiver::initSocket()
+{
+    initStatus.store(udpSocket && bindAddress(*udpSocket, bindIp(), port.load()));
+    endpoint.publish(udpSocket);
+}
+
+bool UdpDataReceiver::bindAddress(QUdpSocket &socket, const QString &address, quint16 port)
+{
+    if (isMultiAddress(address)) {
+        // A socket bound to a unicast address gets no group datagrams on Linux: bind the port on
+        // every address and tie the membership to the adapter instead.
+        if (!socket.bind(QHostAddress::AnyIPv4, port, kSharedBind))
+            return false;
+        const bool joined = joinGroup(socket, address);
+        if (!joined)
+            socket.close();
+        KIV_LOG_INFO(QStringLiteral("join multicast group %1:%2 %3").arg(address).arg(port).arg(succeedText(joined)));
+        return joined;
+    }
+    // The suite speaks IPv4 only; a dual-stack socket would report senders as mapped IPv6 addresses.
+    const QHostAddress local = address.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(address);
+    const bool bound = socket.bind(local, port, kSharedBind);
+    if (!bound)
+        socket.close();
+    return bound;
+}
+
+bool UdpDataReceiver::joinGroup(QUdpSocket &socket, const QString &group)
+{
+    const QHostAddress adapterAddress(bindInterfaceIp());
+    if (adapterAddress.protocol() != QAbstractSocket::IPv4Protocol)
+        return socket.joinMulticastGroup(QHostAddress(group));
+    QString error;
+    const bool joined =
+        Platform::joinMulticastOnAdapter(socket.socketDescriptor(), QHostAddress(group), adapterAddress, &error);
+    if (!joined)
+        KIV_LOG_WARN(QStringLiteral("join multicast group %1 on %2: %3").arg(group, adapterAddress.toString(), error));
+    return joined;
+}
+
+void UdpDataReceiver::socketRun()
+{
+    if (!initStatus.load()) {
+        initSocket();
+        const QString text = QStringLiteral("bind %1:%2[%3]").arg(bindIp()).arg(port.load()).arg(succeedText(initStatus.load()));
+        if (!initStatus.load()) {
+            KIV_LOG_WARN(text);
+            sleepUnlessStopped(kBindRetryMs);
+            return;
+        }
+        KIV_LOG_INFO(text);
+    }
+    writeData();
+    if (isStopped() || !udpSocket->waitForReadyRead(kReadWaitMs))
+        return;
+    readPendingDatagrams();
+}
+
+void UdpDataReceiver::readPendingDatagrams()
+{
+    while (udpSocket->hasPendingDatagrams()) {
+        const qint64 size = udpSocket->pendingDatagramSize();
+        QByteArray buffer(int(qMax<qint64>(size, 0)), Qt::Uninitialized);
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 read = udpSocket->readDatagram(buffer.data(), buffer.size(), &sender, &senderPort);
+        if (read < 0)
+            break;
+        buffer.truncate(int(read));
+        onDataRecived(buffer, sender, senderPort);
+    }
+}
+
+void UdpDataReceiver::onDataRecived(const QByteArray &bytes, const QHostAddress &sender, quint16 senderPort)
+{
+    emit dataReceived(bytes, sender, senderPort);
+}
+
+bool UdpDataReceiver::sendSocketData(const ThreadSocketBase::sendDataCache &item)
+{
+    if (!initStatus.load() || isStopped() || !udpSocket) {
+        KIV_LOG_WARN(QStringLiteral("sendUdpData[%1 %2:%3]faild : udpSocket not init")
+                         .arg(messageSummaryForLog(item.data), item.address)
+                         .arg(item.port));
+        return false;
+    }
+    const qint64 written = udpSocket->writeDatagram(item.data, QHostAddress(item.address), item.port);
+    if (written != item.data.size()) {
+        KIV_LOG_WARN(QStringLiteral("sendUdpData[%1 %2:%3]faild : %4")
+                         .arg(messageSummaryForLog(item.data), item.address)
+                         .arg(item.port)
+                         .arg(udpSocket->errorString()));
+        return false;
+    }
+    KIV_LOG_DEBUG(QStringLiteral("sendUdpData[%1 %2:%3]finished")
+                      .arg(maskTokenForLog(item.data), item.address)
+                      .arg(item.port));
+    return true;
+}
+
+void UdpDataReceiver::disposeSocket()
+{
+    initStatus.store(false);
+    if (udpSocket) {
+        udpSocket->close();
+        delete udpSocket;
+        udpSocket = nullptr;
+    }
+    endpoint.publish(nullptr);
+    emit receiverStopped();
+}
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,126 @@
+// The parts of the UDP light session that need no network: reading the discovery reply,
+// the support rules and the refusals of a session that is not running.
+
+#include "kivudplight.h"
+#include "logcapture.h"
+#include "tavrimeldiscovermsg.h"
+
+#include <QtTest>
+
+using KivDaemonLib::KivUdpLight;
+using KivDaemonLib::TavrimelDiscoverMsg;
+
+namespace {
+
+QByteArray reply(const QStringList &headers)
+{
+    return ("HTTP/1.1 200 OK\r\n" + headers.join(QStringLiteral("\r\n")) + "\r\n").toUtf8();
+}
+
+} // namespace
+
+class TestKivUdpLight : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fillsFromDiscoveryReply();
+    void missingAttributes();
+    void udpSupport_data();
+    void udpSupport();
+    void notRunningRefusesCommands();
+};
+
+void TestKivUdpLight::fillsFromDiscoveryReply()
+{
+    TavrimelDiscoverMsg msg;
+    msg.parseFromByteArray(reply({"id: 0x00000000beef ", "support: get_prop set_power bg_set_power chroma udp_sess_new",
+                                  "model: norv1", "Location: tavrimel://10.77.0.12:55443"}));
+    KivUdpLight light;
+    QString error;
+    QVERIFY(light.parseFromDiscoverMsg(msg, error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(light.getDid(), QStringLiteral("0x00000000beef"));
+    QCOMPARE(light.getName(), QString());
+    QCOMPARE(light.getIp(), QStringLiteral("10.77.0.12"));
+    QCOMPARE(light.getPort(), quint16(55443));
+    QVERIFY(light.isSupportUdp(error));
+    const Tavrimel::TavrimelInfo *info = light.getInfo();
+    QCOMPARE(info->getModel(), std::string("norv1"));
+    QCOMPARE(info->getDeviceType(), 2);
+    QCOMPARE(info->getLightType(), 2);
+    QCOMPARE(info->getActionInfoCount(), 2u);
+
+    Tavrimel::TavrimelInfo user;
+    user.setId(12);
+    user.setName("desk");
+    user.setAllowCtrl(3);
+    user.setRegistered(true);
+    light.updateUserInfo(user);
+    QCOMPARE(light.getId(), quint16(12));
+    QVERIFY(light.isRegistered());
+    QCOMPARE(light.getInfo()->getName(), std::string("desk"));
+    QCOMPARE(light.getName(), QString());
+}
+
+void TestKivUdpLight::missingAttributes()
+{
+    TavrimelDiscoverMsg msg;
+    msg.parseFromByteArray(reply({"id: 7", "name: lamp", "support: chroma"}));
+    KivUdpLight light;
+    QString error;
+    QVERIFY(!light.parseFromDiscoverMsg(msg, error));
+    QVERIFY2(error.startsWith(QStringLiteral("parseFromDiscoverMsg [failed] [HTTP/1.1 200 OK\r\nid:7")), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("] lack attributes: model, Location")), qPrintable(error));
+    QCOMPARE(light.getDid(), QStringLiteral("7"));
+    QCOMPARE(light.getName(), QStringLiteral("lamp"));
+}
+
+void TestKivUdpLight::udpSupport_data()
+{
+    QTest::addColumn<QString>("support");
+    QTest::addColumn<bool>("supported");
+    QTest::addColumn<int>("udpType");
+    QTest::newRow("session names") << "udp_chroma_sess_new udp_sess_new" << true << 2;
+    QTest::newRow("plain names") << "udp_chroma_sess_new udp_new" << true << 1;
+    QTest::newRow("chroma only") << "chroma" << true << 2;
+    QTest::newRow("no chroma") << "udp_sess_new set_power" << false << 2;
+    QTest::newRow("case matters") << "Chroma udp_new" << false << 2;
+}
+
+void TestKivUdpLight::udpSupport()
+{
+    QFETCH(QString, support);
+    QFETCH(bool, supported);
+    QFETCH(int, udpType);
+    TavrimelDiscoverMsg msg;
+    msg.parseFromByteArray(reply({"id: 9", "name: hall", "support: " + support, "model: color4",
+                                  "Location: tavrimel://10.77.0.13:55443"}));
+    KivUdpLight light;
+    QString error;
+    QVERIFY(light.parseFromDiscoverMsg(msg, error));
+    QCOMPARE(light.isSupportUdp(error), supported);
+    QCOMPARE(light.getUdpType(), udpType);
+    if (!supported)
+        QCOMPARE(error, QStringLiteral("[9][hall] is not supportUDP"));
+}
+
+void TestKivUdpLight::notRunningRefusesCommands()
+{
+    LogCapture logs;
+    QVERIFY(logs.installed);
+    KivUdpLight light;
+    light.setRegistered(true);
+    QCOMPARE(light.sendMsg_command(QStringLiteral("set_power"), QJsonArray{QStringLiteral("on")}), -1);
+    QSignalSpy sent(&light, &KivUdpLight::on_sendMsg_command_set);
+    light.ctrlMsg_command_set(QStringLiteral("set_power"), QJsonArray{QStringLiteral("on")});
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(logs.count(QStringLiteral("sendMsg_command_set faild : is not allowed send cmd msg"), QtLog::LevelError), 1);
+    QVERIFY(!light.isAllowSendCmd());
+    QVERIFY(!light.isUdpConnected());
+    Tavrimel::TavrimelInfo out;
+    QVERIFY(light.getLightInfo(out));
+}
+
+QTEST_GUILESS_MAIN(TestKivUdpLight)
+#include "tst_kivudplight.moc"
