@@ -25,24 +25,37 @@ QString applicationBaseName()
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("KivLogger") : name;
 }
-} // namespace
 
-QString coreLogFolder()
+QString folderLocked()
 {
     return applicationFolder() + QStringLiteral("/corelog/");
 }
 
+QString filePathLocked()
+{
+    return QStringLiteral("%1%2.log").arg(folderLocked(), applicationBaseName());
+}
+} // namespace
+
+// Writer threads and the creating thread may ask at the same time; the application's path is
+// computed and cached by Qt on first use, so every use goes through one lock.
+QString coreLogFolder()
+{
+    QMutexLocker lock(&coreLogMutex);
+    return folderLocked();
+}
+
 QString coreLogFilePath()
 {
-    return QStringLiteral("%1%2.log").arg(coreLogFolder(), applicationBaseName());
+    QMutexLocker lock(&coreLogMutex);
+    return filePathLocked();
 }
 
 void writeCoreLog(const QString &file, int line, const QString &text)
 {
-    // Writer threads and the creating thread may report at the same time.
     QMutexLocker lock(&coreLogMutex);
-    QDir().mkpath(coreLogFolder());
-    const QString path = coreLogFilePath();
+    QDir().mkpath(folderLocked());
+    const QString path = filePathLocked();
     QFile out(path);
     const QIODevice::OpenMode mode = coreLogWritten ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!out.open(mode | QIODevice::Text))

@@ -45,3 +45,6 @@ QString levelName(int level);
 QString logTimeText(qint64 timeMs);
 
 } // namespace QtLog
+
+// The writer queues grow under the callers' lock; let reallocation move records bitwise.
+Q_DECLARE_TYPEINFO(QtLog::LogRecord, Q_MOVABLE_TYPE);

@@ -67,13 +67,14 @@ void LogSharedWriter::run()
     m_current = chooseLogFile(QString());
     startErrorClock();
 
+    QVector<LogRecord> batch;
     for (;;) {
         clearErrorAfterPause();
         if (fileSize(m_current) >= m_maxByteLen) {
             m_current = chooseLogFile(m_current);
             removeOldLogFiles(m_current);
         }
-        QVector<LogRecord> batch = takeBatch();
+        takeBatch(batch);
         const bool stopping = isStopping();
         if (stopping)
             batch += takeRemaining();

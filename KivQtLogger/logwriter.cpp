@@ -71,11 +71,12 @@ void LogWriter::run()
     attachStream(stream, file);
     startErrorClock();
 
+    QVector<LogRecord> batch;
     for (;;) {
         clearErrorAfterPause();
         if (!ensureWritableFile(file, stream))
             break;
-        QVector<LogRecord> batch = takeBatch();
+        takeBatch(batch);
         const bool stopping = isStopping();
         // Records accepted before the stop are written, not dropped.
         if (stopping)

@@ -71,15 +71,14 @@ void LogWriterBase::stopAndWait()
     wait();
 }
 
-QVector<LogRecord> LogWriterBase::takeBatch()
+void LogWriterBase::takeBatch(QVector<LogRecord> &batch)
 {
-    QVector<LogRecord> batch;
+    batch.clear();
     QMutexLocker lock(&m_mutex);
     if (!m_error.load())
         batch.swap(m_queue);
     if (!m_stop.load())
         m_passWait.wait(&m_mutex, kPassMs);
-    return batch;
 }
 
 QVector<LogRecord> LogWriterBase::takeRemaining()

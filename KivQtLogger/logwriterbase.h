@@ -37,8 +37,9 @@ protected:
     void stopAndWait();
     bool isStopping() const { return m_stop.load(); }
 
-    // One pass: takes the queued records unless writing is paused, then sleeps about 50 ms.
-    QVector<LogRecord> takeBatch();
+    // One pass: empties batch and swaps it with the queued records unless writing is paused,
+    // then sleeps about 50 ms. Handing the emptied buffer back keeps its memory warm for callers.
+    void takeBatch(QVector<LogRecord> &batch);
     // After the stop: every record still queued; nothing is accepted any more.
     QVector<LogRecord> takeRemaining();
     // The thread ended: records would only pile up, so refuse them.

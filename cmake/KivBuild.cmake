@@ -85,3 +85,14 @@ function(kiv_install_resources)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${KIV_BIN_DIR}/Resources/Configs ${KIV_BIN_DIR}/Resources/Logs ${KIV_BIN_DIR}/Resources/crashrpt
         COMMENT "Copying Resources")
 endfunction()
+
+# Adds every sub-folder of DIR that has a CMakeLists.txt, in name order.
+function(kiv_add_subfolders dir)
+    file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

@@ -324,6 +324,14 @@ private slots:
         QVERIFY(!client.Remove(QStringLiteral("rm/none.txt")));
     }
 
+    void lineBreaksCannotSmuggleCommands()
+    {
+        QVERIFY(writeFile(serverPath(QStringLiteral("keep.txt")), QByteArray("keep")));
+        FtpClient client(mOption);
+        QVERIFY(!client.Remove(QStringLiteral("absent.txt\r\nDELE keep.txt")));
+        QVERIFY(QFileInfo::exists(serverPath(QStringLiteral("keep.txt"))));
+    }
+
     void missingFilesFail()
     {
         FtpClient client(mOption);

@@ -21,7 +21,6 @@ struct DbStatement
         : sql(text), values(boundValues)
     {
     }
-    DbStatement(const char *text) : sql(QString::fromUtf8(text)) {}
 
     QString sql;
     QVariantList values;

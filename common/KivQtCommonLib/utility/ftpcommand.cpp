@@ -225,7 +225,6 @@ void FtpUploadCommand::Execute()
 {
     connect(ftp, &FtpEngine::commandFinished, this, &FtpUploadCommand::OnCommandFinished);
     connect(ftp, &FtpEngine::dataTransferProgress, this, &FtpUploadCommand::OnActivity);
-    connect(ftp, &FtpEngine::rawCommandReply, this, &FtpUploadCommand::OnActivity);
     ftp->remove(tempRemotePath);
 }
 

@@ -124,7 +124,7 @@ public:
 
 protected:
     void Execute() override;
-    // Any reply or sent bytes since the last check; a stalled upload ends by the time-out.
+    // A finished step or sent bytes since the last check; a stalled upload ends by the time-out.
     bool HasProgress() override;
 
 private slots:
