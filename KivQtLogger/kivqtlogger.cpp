@@ -1,10 +1,72 @@
 #include "kivqtlogger.h"
 
-bool CreateLoggerInstance(const QString &, const QString &, QtLog::IQtLoggerEx *, const QString &)
+#include "logconfigloader.h"
+#include "loggeracc.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+// What GetLoggerInstance hands out. Callers keep the pointer for the length of a log call,
+// possibly while another thread disposes the logger; the gate lets the dispose wait for
+// calls in flight before the logger is destroyed, and turns later calls into no-ops.
+class LoggerGate final : public QtLog::IQtLogger
 {
-    return false;
+public:
+    void log(const QString &file, const int &line, const int &level, const QString &text) override
+    {
+        m_inFlight.fetch_add(1);
+        if (QtLog::LoggerAcc *logger = m_current.load())
+            logger->log(file, line, level, text);
+        m_inFlight.fetch_sub(1);
+    }
+
+    QtLog::LoggerAcc *current() const { return m_current.load(); }
+    void open(QtLog::LoggerAcc *logger) { m_current.store(logger); }
+
+    QtLog::LoggerAcc *close()
+    {
+        QtLog::LoggerAcc *logger = m_current.exchange(nullptr);
+        while (m_inFlight.load() > 0)
+            QThread::yieldCurrentThread();
+        return logger;
+    }
+
+private:
+    std::atomic<QtLog::LoggerAcc *> m_current{nullptr};
+    std::atomic<int> m_inFlight{0};
+};
+
+LoggerGate gate;
+QMutex lifecycleMutex;
+
+} // namespace
+
+bool CreateLoggerInstance(const QString &configDir, const QString &loggerName, QtLog::IQtLoggerEx *sink,
+                          const QString &subFolder)
+{
+    QMutexLocker lock(&lifecycleMutex);
+    if (QtLog::LoggerAcc *existing = gate.current())
+        return existing->writerRunning();
+    QtLog::LogConfigLoader loader(configDir, loggerName, subFolder);
+    if (!loader.load())
+        return false;
+    auto *logger = new QtLog::LoggerAcc(loader.loggerConfig(), loader.sharedLoggerConfig(), configDir, sink, subFolder);
+    gate.open(logger);
+    return logger->writerRunning();
 }
 
-QtLog::IQtLogger *GetLoggerInstance() { return nullptr; }
+QtLog::IQtLogger *GetLoggerInstance()
+{
+    return gate.current() ? &gate : nullptr;
+}
 
-void DisposeLoggerInstance() {}
+void DisposeLoggerInstance()
+{
+    QMutexLocker lock(&lifecycleMutex);
+    delete gate.close();
+}

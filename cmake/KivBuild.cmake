@@ -76,8 +76,23 @@ endfunction()
 
 # Copies the shipped Resources folder beside the programs on every build.
 function(kiv_install_resources)
+    set(copy_shipped)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/Resources)
+        set(copy_shipped COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Resources ${KIV_BIN_DIR}/Resources)
+    endif()
     add_custom_target(kiv_resources ALL
-        COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Resources ${KIV_BIN_DIR}/Resources
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${KIV_BIN_DIR}/Resources/Logs ${KIV_BIN_DIR}/Resources/crashrpt
+        ${copy_shipped}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${KIV_BIN_DIR}/Resources/Configs ${KIV_BIN_DIR}/Resources/Logs ${KIV_BIN_DIR}/Resources/crashrpt
         COMMENT "Copying Resources")
+endfunction()
+
+# Adds every sub-folder of DIR that has a CMakeLists.txt, in name order.
+function(kiv_add_subfolders dir)
+    file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
 endfunction()

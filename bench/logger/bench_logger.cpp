@@ -1,0 +1,159 @@
+// Log-call latency seen by callers (1 and 8 threads) and the writer's throughput to disk.
+// --small runs a size CI finishes in seconds.
+
+#include "kivqtlogger.h"
+#include "logwriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Size
+{
+    int callsPerThread;
+    int writerRecords;
+    int runs;
+};
+
+struct Spread
+{
+    double median;
+    double low;
+    double high;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+double percentile(std::vector<double> &sorted, double p)
+{
+    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+}
+
+bool writeConfig(const QString &configDir)
+{
+    QDir().mkpath(configDir);
+    QFile file(configDir + QStringLiteral("/Logger.config"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream(&file) << "<configuration><Logger name=\"Bench\">"
+                          "<add key=\"EnableLogger\" value=\"true\"/>"
+                          "<add key=\"LogLevel\" value=\"Info\"/>"
+                          "<add key=\"LogPath\" value=\"../Logs\"/>"
+                          "<add key=\"LogFileMaxByteLen\" value=\"50000000\"/>"
+                          "<add key=\"MaxLogFileCount\" value=\"3\"/>"
+                          "</Logger></configuration>";
+    return true;
+}
+
+// One run: every thread makes its calls, each timed; returns the per-call times in microseconds.
+std::vector<double> timeLogCalls(int threads, int calls)
+{
+    std::vector<std::vector<double>> perThread(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::vector<double> &samples = perThread[t];
+            samples.reserve(calls);
+            const QString text = QStringLiteral("bench thread %1 record with a typical amount of text").arg(t);
+            for (int i = 0; i < calls; ++i) {
+                const auto start = Clock::now();
+                KIV_LOG_INFO(text);
+                samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    std::vector<double> all;
+    for (const auto &samples : perThread)
+        all.insert(all.end(), samples.begin(), samples.end());
+    return all;
+}
+
+void benchLatency(const QString &configDir, int threads, const Size &size)
+{
+    std::vector<double> medians;
+    std::vector<double> p99s;
+    for (int run = 0; run < size.runs; ++run) {
+        CreateLoggerInstance(configDir, QStringLiteral("Bench"), nullptr, QString());
+        std::vector<double> samples = timeLogCalls(threads, size.callsPerThread);
+        DisposeLoggerInstance();
+        std::sort(samples.begin(), samples.end());
+        medians.push_back(percentile(samples, 0.5));
+        p99s.push_back(percentile(samples, 0.99));
+    }
+    const Spread median = spreadOf(medians);
+    const Spread p99 = spreadOf(p99s);
+    std::printf("log call latency, %d thread(s), %d calls each, %d runs: median %.3f us (%.3f..%.3f), "
+                "p99 %.3f us (%.3f..%.3f)\n",
+                threads, size.callsPerThread, size.runs, median.median, median.low, median.high, p99.median,
+                p99.low, p99.high);
+}
+
+void benchThroughput(const QString &folder, const Size &size)
+{
+    std::vector<double> rates;
+    const QString text(100, QLatin1Char('t'));
+    for (int run = 0; run < size.runs; ++run) {
+        const QString path = QStringLiteral("%1/run%2").arg(folder).arg(run);
+        QtLog::LoggerConfig config;
+        config.enabled = true;
+        config.level = 3;
+        config.name = QStringLiteral("Throughput");
+        config.path = path;
+        const auto start = Clock::now();
+        {
+            QtLog::LogWriter writer(config);
+            for (int i = 0; i < size.writerRecords; ++i)
+                writer.appendRecord(QtLog::LogRecord::now(QStringLiteral("bench.cpp"), i, config.name, 3, text));
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        qint64 bytes = 0;
+        const QFileInfoList files = QDir(path).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
+        for (const QFileInfo &file : files)
+            bytes += file.size();
+        rates.push_back(double(bytes) / 1e6 / seconds);
+        QDir(path).removeRecursively();
+    }
+    const Spread rate = spreadOf(rates);
+    std::printf("writer throughput, %d records of %d characters, %d runs: median %.1f MB/s (%.1f..%.1f)\n",
+                size.writerRecords, int(text.size()), size.runs, rate.median, rate.low, rate.high);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool small = app.arguments().contains(QStringLiteral("--small"));
+    const Size size = small ? Size{20000, 100000, 3} : Size{200000, 2000000, 7};
+
+    QTemporaryDir tmp;
+    const QString configDir = tmp.path() + QStringLiteral("/Resources/Configs");
+    if (!tmp.isValid() || !writeConfig(configDir)) {
+        std::fprintf(stderr, "cannot prepare a temporary folder\n");
+        return 1;
+    }
+    std::printf("bench_logger (%s size), hardware threads: %u\n", small ? "small" : "full",
+                std::thread::hardware_concurrency());
+    benchLatency(configDir, 1, size);
+    benchLatency(configDir, 8, size);
+    benchThroughput(tmp.path() + QStringLiteral("/Throughput"), size);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "kivlocalcache.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "sqlitedbservice.h"
+
+#include <QDir>
+
+#include <exception>
+
+namespace KivQtCommonLib {
+
+KivLocalCache::KivLocalCache()
+    : mFilePath(pathCombine(getAppDataPath(), QStringLiteral("localcache"))),
+      mFileName(QStringLiteral("kivlocalcache.db3"))
+{
+    KIV_LOG_INFO(QStringLiteral("KivLocalCache path[%1] file[%2]").arg(mFilePath, mFileName));
+    mSqliteDb = new SqliteDbService(mFilePath, mFileName);
+}
+
+KivLocalCache::~KivLocalCache()
+{
+    delete mSqliteDb;
+}
+
+QString KivLocalCache::fileName() const
+{
+    return mFileName;
+}
+
+QString KivLocalCache::filePath() const
+{
+    return mFilePath;
+}
+
+bool KivLocalCache::ensureFolder() const
+{
+    return QDir(mFilePath).exists() || QDir().mkpath(mFilePath);
+}
+
+QString KivLocalCache::dropTableSql()
+{
+    return QStringLiteral("DROP TABLE IF EXISTS %1").arg(tableName());
+}
+
+bool KivLocalCache::load()
+{
+    bool ok = false;
+    try {
+        if (!ensureFolder())
+            KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
+        QString err;
+        ok = mSqliteDb && mSqliteDb->isDbConnect(false) && loadSqlite(err);
+        if (ok)
+            KIV_LOG_INFO(QStringLiteral("[%1] load cache [succeed]").arg(tableName()));
+        else
+            KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：%2").arg(tableName(), err));
+    } catch (const std::exception &) {
+        KIV_LOG_ERROR(QStringLiteral("[%1] load cache fatal").arg(tableName()));
+        ok = false;
+    }
+    if (mSqliteDb)
+        mSqliteDb->closeDb();
+    return ok;
+}
+
+bool KivLocalCache::loadSqlite(QString &err)
+{
+    try {
+        QString sql;
+        const int columnCount = selectSql(sql);
+        QList<QList<QVariant>> rows;
+        if (mSqliteDb && mSqliteDb->execQuery(sql, rows, columnCount, true)) {
+            parseRecords(rows);
+            err = QStringLiteral("loadSqlite succeed ");
+            return true;
+        }
+        err = QStringLiteral("loadSqlite failed ");
+    } catch (const std::exception &) {
+        err = QStringLiteral("fatal");
+    }
+    return false;
+}
+
+// The whole replacement is one transaction, so a failed save keeps the previous records.
+bool KivLocalCache::save()
+{
+    bool ok = false;
+    try {
+        QString err;
+        ok = mSqliteDb && mSqliteDb->isDbConnect(false) && writeSqlite(err);
+        if (ok)
+            KIV_LOG_INFO(QStringLiteral("[%1] save cache succeed").arg(tableName()));
+        else
+            KIV_LOG_ERROR(QStringLiteral("[%1] save cache failed：%2").arg(tableName(), err));
+    } catch (const std::exception &) {
+        KIV_LOG_ERROR(QStringLiteral("[%1] save cache fatal").arg(tableName()));
+        ok = false;
+    }
+    if (mSqliteDb)
+        mSqliteDb->closeDb();
+    return ok;
+}
+
+bool KivLocalCache::writeSqlite(QString &err)
+{
+    try {
+        QList<DbStatement> statements{DbStatement(dropTableSql()), DbStatement(createTableSql())};
+        if (!insertSqls(statements)) {
+            err = QStringLiteral("get dbinsert sqls failed");
+            return false;
+        }
+        const bool ok = mSqliteDb && mSqliteDb->exec(statements, true);
+        err = ok ? QStringLiteral("writeSqlite succeed") : QStringLiteral("writeSqlite failed");
+        return ok;
+    } catch (const std::exception &) {
+        err = QStringLiteral("fatal");
+    }
+    return false;
+}
+
+bool KivLocalCache::runTableStatement(const QString &sql, const QString &step, QString &err)
+{
+    if (!mSqliteDb) {
+        err = QStringLiteral("[%1] %2 failed [SqliteDb is null]").arg(tableName(), step);
+        return false;
+    }
+    try {
+        if (mSqliteDb->exec(sql, false))
+            return true;
+        err = QStringLiteral("[%1] %2 failed").arg(tableName(), step);
+    } catch (const std::exception &) {
+        err = QStringLiteral("[%1] %2 fatal").arg(tableName(), step);
+    }
+    return false;
+}
+
+bool KivLocalCache::createCacheTable(QString &err)
+{
+    return runTableStatement(createTableSql(), QStringLiteral("createCacheTable"), err);
+}
+
+bool KivLocalCache::dropCacheTable(QString &err)
+{
+    return runTableStatement(dropTableSql(), QStringLiteral("dropCacheTable"), err);
+}
+
+} // namespace KivQtCommonLib

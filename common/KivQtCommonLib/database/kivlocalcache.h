@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dbservicebase.h"
+
+#include <QObject>
+
+namespace KivQtCommonLib {
+
+class SqliteDbService;
+
+// Keeps one table of records in "localcache/kivlocalcache.db3" and rewrites it as a
+// whole; the subclass owns the records and supplies the SQL.
+class KivLocalCache : public QObject
+{
+    Q_OBJECT
+public:
+    KivLocalCache();
+    ~KivLocalCache() override;
+
+    virtual bool load();
+    bool save();
+
+    QString fileName() const;
+    QString filePath() const;
+
+protected:
+    virtual QString tableName() = 0;
+    virtual int selectSql(QString &sql) = 0;
+    virtual void parseRecords(QList<QList<QVariant>> &rows) = 0;
+    virtual QString createTableSql() = 0;
+    // One statement per record, its values bound; false when the records cannot be written.
+    virtual bool insertSqls(QList<DbStatement> &sqls) = 0;
+    virtual bool loadSqlite(QString &err);
+
+    bool createCacheTable(QString &err);
+    bool dropCacheTable(QString &err);
+    bool writeSqlite(QString &err);
+
+    SqliteDbService *mSqliteDb = nullptr;
+
+private:
+    bool ensureFolder() const;
+    QString dropTableSql();
+    bool runTableStatement(const QString &sql, const QString &step, QString &err);
+
+    QString mFilePath;
+    QString mFileName;
+};
+
+} // namespace KivQtCommonLib

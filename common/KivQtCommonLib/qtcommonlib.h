@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class QPixmap;
+
+namespace KivQtCommonLib {
+
+// Folders of the installation and of the shared data; computed once, "/" separated,
+// no trailing separator. None of them creates a folder.
+QString getAppPath();
+QString getAppResourcesPath();
+QString getAppDataPath();
+QString getAppCrashRptPath();
+
+QString parsePathSeparator(const QString &path);
+QString pathCombine(const QStringList &parts);
+QString pathCombine(const QString &first, const QString &second);
+QString pathCombine(std::initializer_list<QString> parts);
+bool deleteDir(const QString &path);
+bool isFileExist(const QString &path);
+
+// Value parsers answer bad input with the default.
+bool isStringNullOrEmpty(const QString &text);
+int parseIntValue(const QString &text, int defaultValue);
+unsigned int parseNonNegativeIntValue(const QString &text, unsigned int defaultValue);
+unsigned short parseUShortValue(const QString &text, unsigned short defaultValue);
+double parseDoubletValue(const QString &text, double defaultValue);
+float parseFloatValue(const QString &text, float defaultValue);
+bool parseBooleanValue(const QString &text);
+
+bool parseJsonObjectFromByteArray(const QByteArray &bytes, QJsonObject &object);
+// Compact JSON (keys ascending) followed by "\r\n": the form of every socket message.
+QByteArray serilizeJsonObjectToByteArray(const QJsonObject &object);
+
+// Fixed-width fields: zero-filled, data copied from the start, no terminator when full.
+// A width of 0 or less means the data's own length.
+void parseStringToCharArray(const QString &text, char *field, int width);
+void serilizeByteArrayToCharArray(const QByteArray &bytes, char *field, int width);
+QString parseCharArrayToString(const char *field, int length);
+QByteArray serilizeCharArrayToByteArray(const char *field, int length);
+QString printHexadecimalByteArray(const QByteArray &bytes);
+
+QStringList getHostIpAddressList();
+
+bool convertPixmapToBase64(const QPixmap &pixmap, QByteArray &base64, int quality);
+bool convertBase64ToPixmap(const QByteArray &base64, QPixmap &pixmap);
+
+} // namespace KivQtCommonLib
+
+// Static path helpers with caches of their own.
+class PathAcc
+{
+public:
+    static QString GetAppAbsDir();
+    static QString GetCurrentAbsDir();
+    static QString GetAppParentDir();
+    static QString PathCombine(const QString &first, const QString &second);
+    static bool CreateDirecotry(const QString &path);
+    static bool RemoveDirectory(const QString &path);
+    static bool CopyFile(const QString &source, const QString &target, bool overwrite);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// MD5 digests as 32 lower-case hex characters, and checks against an expected digest.
+class ParticalMD5
+{
+public:
+    static std::string CreateStringHash(const std::string &text);
+    // A file that cannot be read counts as empty.
+    static std::string CreateFileHash(const std::string &filePath);
+    static bool VerifyStringHash(const std::string &text, const std::string &expected);
+    static bool VerifyFileHash(const std::string &filePath, const std::string &expected);
+};

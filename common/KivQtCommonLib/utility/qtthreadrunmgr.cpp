@@ -1,0 +1,125 @@
+#include "utility/qtthreadrunmgr.h"
+
+#include "kivqtlogger.h"
+#include "utility/monotonicclock.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+namespace KivQtCommonLib {
+
+QtThreadRunMgr::QtThreadRunMgr(QObject *parent)
+    : QThread(parent)
+{
+}
+
+QtThreadRunMgr::~QtThreadRunMgr()
+{
+    stopAndJoin();
+}
+
+bool QtThreadRunMgr::isRunning() const
+{
+    return !stopped.load();
+}
+
+qint64 QtThreadRunMgr::elapsedTimeLength() const
+{
+    const qint64 passStart = passStartMs.load();
+    if (passStart == NoPass)
+        return 0;
+    return monotonicNowMs() - passStart;
+}
+
+void QtThreadRunMgr::start(QThread::Priority priority)
+{
+    if (!stopped.load())
+        return;
+
+    const bool workerAlive = QThread::isRunning();
+    if (workerAlive && !isWorkerThread()) {
+        // A worker that overran an earlier stop must end before a new one begins.
+        KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr::start: previous worker of %1 has not ended yet, waiting")
+                         .arg(workerName()));
+        QThread::wait();
+    }
+
+    stopped.store(false);
+    passStartMs.store(monotonicNowMs());
+    onStart();
+    // Restarted from inside a step (stop then start on the worker): the loop just goes on.
+    if (!(workerAlive && isWorkerThread()))
+        QThread::start(priority);
+}
+
+void QtThreadRunMgr::stop()
+{
+    bool expected = false;
+    if (!stopped.compare_exchange_strong(expected, true))
+        return;
+    wakePause();
+
+    if (!isWorkerThread() && !QThread::wait(StopWaitMs)) {
+        KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr::stop: worker of %1 did not end within %2 ms, "
+                                    "left to end by itself")
+                         .arg(workerName())
+                         .arg(StopWaitMs));
+    }
+
+    onStop();
+    passStartMs.store(NoPass);
+}
+
+void QtThreadRunMgr::stopAndJoin()
+{
+    stop();
+    if (isWorkerThread()) {
+        KIV_LOG_ERROR(QStringLiteral("QtThreadRunMgr of %1 destroyed from its own worker thread").arg(workerName()));
+        return;
+    }
+    if (QThread::isRunning()) {
+        KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr: waiting for the worker of %1 before it is destroyed")
+                         .arg(workerName()));
+        QThread::wait();
+    }
+}
+
+void QtThreadRunMgr::run()
+{
+    onRunningBegin();
+    while (!stopped.load()) {
+        passStartMs.store(monotonicNowMs());
+        int sleepMs = DefaultSleepMs;
+        onRunningElapsed(&sleepMs);
+        if (sleepMs > 0)
+            pause(sleepMs);
+    }
+    onRunningEnd();
+}
+
+void QtThreadRunMgr::pause(int sleepMs)
+{
+    QDeadlineTimer deadline(sleepMs);
+    QMutexLocker locker(&pauseMutex);
+    while (!stopped.load() && !deadline.hasExpired())
+        pauseWake.wait(&pauseMutex, deadline);
+}
+
+void QtThreadRunMgr::wakePause()
+{
+    // Taking the mutex orders the wake after a worker's check of the flag.
+    QMutexLocker locker(&pauseMutex);
+    pauseWake.wakeAll();
+}
+
+QString QtThreadRunMgr::workerName() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
+
+bool QtThreadRunMgr::isWorkerThread() const
+{
+    return QThread::currentThread() == this;
+}
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""FTP server for the tests: ftpserver.py ROOT USER PASSWORD.
+
+Listens on a free port of 127.0.0.1 and prints it. Passive replies name a foreign
+address, so a client must connect its data connections to the control peer. A
+folder named "hostile" lists names that try to leave the listed folder.
+"""
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+HOSTILE_NAMES = ["../escape.txt", "..", ".", "sub/inner.txt", "back\\slash.txt"]
+
+
+class HostileFS(AbstractedFS):
+    def format_list(self, basedir, listing, ignore_err=True):
+        yield from super().format_list(basedir, listing, ignore_err)
+        if os.path.basename(os.path.normpath(basedir)) == "hostile":
+            for name in HOSTILE_NAMES:
+                line = "-rw-r--r--   1 owner    group           5 Jan 01 00:00 %s\r\n" % name
+                yield line.encode("utf8")
+
+
+def main():
+    root, user, password = sys.argv[1:4]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.abstracted_fs = HostileFS
+    handler.masquerade_address = "192.0.2.1"
+    handler.banner = "test server ready"
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print(server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

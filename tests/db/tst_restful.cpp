@@ -1,0 +1,229 @@
+#include "utility/qtrestfultools.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+
+using namespace KivQtCommonLib;
+
+namespace {
+
+struct HttpRequest
+{
+    QByteArray method;
+    QByteArray target;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1: "/missing" answers 404, "/silent" never answers,
+// every other path answers 200 with "hello".
+class LocalHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    QList<HttpRequest> requests;
+
+    bool listen()
+    {
+        connect(&mServer, &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
+        return mServer.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(mServer.serverPort()).arg(path);
+    }
+
+private slots:
+    void onNewConnection()
+    {
+        while (QTcpSocket *socket = mServer.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        }
+    }
+
+private:
+    void onReadyRead(QTcpSocket *socket)
+    {
+        QByteArray &buffer = mBuffers[socket];
+        buffer.append(socket->readAll());
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        HttpRequest request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines.at(i).indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+        }
+        const int length = request.headers.value("content-length", "0").toInt();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        requests.append(request);
+        if (request.target.startsWith("/silent"))
+            return;
+        const bool missing = request.target.startsWith("/missing");
+        const QByteArray body = missing ? QByteArray("not here") : QByteArray("hello");
+        socket->write((missing ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
+                      + "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\n\r\n" + body);
+    }
+
+    QTcpServer mServer;
+    QMap<QTcpSocket *, QByteArray> mBuffers;
+};
+
+} // namespace
+
+class TstRestful : public QObject
+{
+    Q_OBJECT
+
+private:
+    LocalHttpServer mServer;
+
+    const HttpRequest &lastRequest() const { return mServer.requests.last(); }
+
+private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(mServer.listen());
+    }
+
+    void sslFlagStartsFalse()
+    {
+        QtRestFulTool tool;
+        QVERIFY(!tool.enableSSL());
+        QVERIFY(tool.token().isEmpty());
+    }
+
+    void getBuildsTheQueryString_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("none") << "/echo" << QStringList() << QByteArray("/echo");
+        QTest::newRow("two") << "/echo" << QStringList{"a", "1", "b", "2"} << QByteArray("/echo?a=1&b=2");
+        QTest::newRow("encoded") << "/echo" << QStringList{"q", "a b&c=d+e", "k#", "灯"}
+                                 << QByteArray("/echo?q=a%20b%26c%3Dd%2Be&k%23=%E7%81%AF");
+        QTest::newRow("existing query") << "/echo?x=1" << QStringList{"a", "1"} << QByteArray("/echo?x=1&a=1");
+    }
+
+    void getBuildsTheQueryString()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, target);
+        QList<RestFulArgData> args;
+        for (int i = 0; i + 1 < arguments.size(); i += 2)
+            args.append(RestFulArgData{arguments.at(i), arguments.at(i + 1)});
+        QtRestFulTool tool;
+        QString reply;
+        QString error;
+        QVERIFY(tool.tryGetRestFulInfo(mServer.url(path), args, reply, error));
+        QCOMPARE(reply, QStringLiteral("hello"));
+        QVERIFY2(error.startsWith(QStringLiteral("ErrorCode[0] ErrorMessage[")), qPrintable(error));
+        QCOMPARE(lastRequest().method, QByteArray("GET"));
+        QCOMPARE(lastRequest().target, target);
+        QCOMPARE(lastRequest().headers.value("content-type"), QByteArray("application/json"));
+    }
+
+    void postHeaders_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("withMap");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("plain") << QString() << false << QByteArray("application/json");
+        QTest::newRow("map") << QString() << true << QByteArray("text/plain");
+        QTest::newRow("token") << QStringLiteral("t0k3n") << true << QByteArray("application/x-www-form-urlencoded");
+    }
+
+    void postHeaders()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, withMap);
+        QFETCH(QByteArray, contentType);
+        QtRestFulTool tool;
+        tool.setToken(token);
+        QMap<QString, QString> headers;
+        if (withMap) {
+            headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+            headers.insert(QStringLiteral("X-Client"), QStringLiteral("hub 1.0"));
+        }
+        const QByteArray body("{\"version\":\"1.2\"}");
+        QString reply;
+        QString error;
+        QVERIFY(tool.tryPostRestFulInfo(mServer.url(QStringLiteral("/update")), body, headers, reply, error));
+        QCOMPARE(reply, QStringLiteral("hello"));
+        const HttpRequest &request = lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.body, body);
+        QCOMPARE(request.headers.value("content-type"), contentType);
+        QCOMPARE(request.headers.value("x-client"), withMap ? QByteArray("hub 1.0") : QByteArray());
+        QCOMPARE(request.headers.value("authorization"), token.toUtf8());
+    }
+
+    void missingContentFails()
+    {
+        QtRestFulTool tool;
+        QString reply;
+        QString error;
+        QVERIFY(!tool.tryPostRestFulInfo(mServer.url(QStringLiteral("/missing")), QByteArray("{}"), reply, error));
+        QCOMPARE(reply, QStringLiteral("not here"));
+        QVERIFY2(error.startsWith(QStringLiteral("ErrorCode[%1] ErrorMessage[").arg(QNetworkReply::ContentNotFoundError)),
+                 qPrintable(error));
+    }
+
+    void freeFunctionSendsTheToken()
+    {
+        QString reply;
+        QString error;
+        QVERIFY(tryGetRestFulInfo(mServer.url(QStringLiteral("/info")), {RestFulArgData{"id", "7"}}, reply, error,
+                                  QStringLiteral("secret")));
+        QCOMPARE(lastRequest().target, QByteArray("/info?id=7"));
+        QCOMPARE(lastRequest().headers.value("authorization"), QByteArray("secret"));
+    }
+
+    void silentServerTimesOut()
+    {
+        QtRestFulTool tool;
+        QString reply = QStringLiteral("untouched");
+        QString error;
+        QVERIFY(!tool.tryGetRestFulInfo(mServer.url(QStringLiteral("/silent")), reply, error));
+        QCOMPARE(error, QStringLiteral("timeout"));
+        QCOMPARE(reply, QStringLiteral("untouched"));
+    }
+
+    void eventLoopEndsByItself()
+    {
+        QtEventLoopEx loop(200);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(clock.elapsed() >= 150);
+    }
+
+    void eventLoopCanBeLeftEarly()
+    {
+        QtEventLoopEx loop(60000);
+        QTimer::singleShot(10, &loop, [&loop] { loop.exit(7); });
+        QCOMPARE(loop.exec(), 7);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRestful)
+
+#include "tst_restful.moc"
