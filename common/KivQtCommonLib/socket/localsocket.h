@@ -72,12 +72,13 @@ protected:
     virtual LocalSocket *createLocalSocket(quintptr descriptor);
     void checkSocketConnect();
 
+    QMap<QUuid, LocalSocket *> socketMap;
+    QMutex mapMutex;
+
 private:
     bool removeStaleServer();
 
-    QMap<QUuid, LocalSocket *> socketMap;
     const QString serverName;
-    QMutex mapMutex;
 };
 
 } // namespace KivQtCommonLib

@@ -90,6 +90,10 @@ protected slots:
     virtual void checkSocketConnect();
     virtual void on_clientDataRecived(QByteArray bytes, QUuid uid);
 
+protected:
+    QMap<QUuid, TCPServerSocket *> socketMap;
+    QMutex mapMutex;
+
 private:
     QList<QUuid> clientUids();
 
@@ -98,9 +102,7 @@ private:
     const bool autoStartSocket;
     quint16 checkCounter = 0;
     std::atomic<quint16> timeoutLimitMin{0};
-    QMap<QUuid, TCPServerSocket *> socketMap;
     std::unique_ptr<QElapsedTimer> listenTimer;
-    QMutex mapMutex;
 };
 
 } // namespace KivQtCommonLib

@@ -3,6 +3,8 @@
 #include "kivqtlogger.h"
 #include "utility/logmask.h"
 
+#include <QHostAddress>
+
 #include <algorithm>
 
 namespace KivQtCommonLib {
@@ -42,7 +44,9 @@ ThreadSocketBase::sendDataCache &ThreadSocketBase::sendDataCache::operator=(cons
 
 ThreadSocketBase::ThreadSocketBase()
 {
-    static const int registered = qRegisterMetaType<ThreadSocketBase::sendDataCache>();
+    // Signals of the socket classes carry these across threads.
+    static const bool registered = qRegisterMetaType<ThreadSocketBase::sendDataCache>()
+        && qRegisterMetaType<QHostAddress>("QHostAddress");
     Q_UNUSED(registered);
     clock.start();
 }

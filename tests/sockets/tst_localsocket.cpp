@@ -1,0 +1,198 @@
+#include "socket/localsocket.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using KivQtCommonLib::LocalSocket;
+using KivQtCommonLib::LocalSocketServer;
+
+// The same executable runs a server in a process of its own when started with this argument.
+static const char *const kServerArg = "--local-server";
+
+static int runServer(const QString &name)
+{
+    LocalSocketServer server(name);
+    server.checkListen();
+    if (!server.isListening())
+        return 3;
+    QTextStream(stdout) << "listening" << Qt::endl;
+    return QCoreApplication::exec();
+}
+
+namespace {
+QString uniqueName()
+{
+    static int counter = 0;
+    return QStringLiteral("kiv_tst_local_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+// Records what each accepted client sends, as a subclass of the desktop program would.
+class RecordingServer : public LocalSocketServer
+{
+public:
+    using LocalSocketServer::LocalSocketServer;
+
+    int clientCount()
+    {
+        QMutexLocker locker(&mapMutex);
+        return socketMap.size();
+    }
+
+    QList<QPair<QUuid, QByteArray>> received;
+
+protected:
+    LocalSocket *createLocalSocket(quintptr descriptor) override
+    {
+        LocalSocket *socket = LocalSocketServer::createLocalSocket(descriptor);
+        connect(socket, &LocalSocket::reciveSocketData, this,
+                [this, socket](const QByteArray &chunk) { received.append({socket->uid(), chunk}); });
+        return socket;
+    }
+};
+
+// What a client receives, collected on the test's thread.
+struct ClientInbox
+{
+    explicit ClientInbox(LocalSocket &socket)
+    {
+        QObject::connect(&socket, &LocalSocket::reciveSocketData, [this](const QByteArray &chunk) { data += chunk; });
+    }
+    QByteArray data;
+};
+} // namespace
+
+class LocalSocketTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clientMadeBeforeItsServer()
+    {
+        const QString name = uniqueName();
+        LocalSocket client(name);
+        QVERIFY(!client.checkConnectStatus());
+        QVERIFY(!client.isConnectedState());
+        LocalSocketServer server(name);
+        server.checkListen();
+        QVERIFY(server.isListening());
+        QVERIFY(client.checkConnectStatus());
+        QVERIFY(client.isConnectedState());
+    }
+
+    void serverWithTwoClients()
+    {
+        const QString name = uniqueName();
+        RecordingServer server(name);
+        QSignalSpy created(&server, &LocalSocketServer::createdNewSocket);
+        server.checkListen();
+        LocalSocket a(name);
+        LocalSocket b(name);
+        ClientInbox inboxA(a);
+        ClientInbox inboxB(b);
+        QVERIFY(a.checkConnectStatus());
+        QVERIFY(b.checkConnectStatus());
+        QTRY_COMPARE(created.count(), 2);
+
+        server.sendSocket("{\"all\":1}\r\n");
+        QTRY_COMPARE(inboxA.data, QByteArray("{\"all\":1}\r\n"));
+        QTRY_COMPARE(inboxB.data, QByteArray("{\"all\":1}\r\n"));
+
+        QVERIFY(a.sendSocketData("from a"));
+        QTRY_COMPARE(server.received.size(), 1);
+        const QUuid uidA = server.received.first().first;
+        QCOMPARE(server.received.first().second, QByteArray("from a"));
+        QVERIFY(created.at(0).at(0).toUuid() == uidA || created.at(1).at(0).toUuid() == uidA);
+
+        QVERIFY(server.sendSocketByUid(uidA, "only a"));
+        QTRY_COMPARE(inboxA.data, QByteArray("{\"all\":1}\r\nonly a"));
+        QVERIFY(!server.sendSocketByUid(QUuid::createUuid(), "nobody"));
+        QTest::qWait(100);
+        QCOMPARE(inboxB.data, QByteArray("{\"all\":1}\r\n"));
+    }
+
+    void deadClientIsSwept()
+    {
+        const QString name = uniqueName();
+        RecordingServer server(name);
+        QSignalSpy created(&server, &LocalSocketServer::createdNewSocket);
+        server.checkListen();
+        LocalSocket stays(name);
+        auto leaves = std::make_unique<LocalSocket>(name);
+        QVERIFY(stays.checkConnectStatus());
+        QVERIFY(leaves->checkConnectStatus());
+        QTRY_COMPARE(created.count(), 2);
+        QVERIFY(leaves->sendSocketData("bye"));
+        QTRY_COMPARE(server.received.size(), 1);
+        const QUuid gone = server.received.first().first;
+
+        leaves.reset();
+        QTRY_VERIFY((server.checkListen(), server.clientCount() == 1));
+        QVERIFY(!server.sendSocketByUid(gone, "late"));
+    }
+
+    void staleNameOfAKilledServerIsRecovered()
+    {
+        const QString name = uniqueName();
+        QProcess crashed;
+        crashed.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kServerArg), name});
+        QVERIFY(crashed.waitForReadyRead(10000));
+        QCOMPARE(crashed.readLine().trimmed(), QByteArray("listening"));
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(LocalSocketServer::serverPath(name)));
+
+        LocalSocketServer server(name);
+        server.checkListen();
+        QVERIFY(server.isListening());
+        LocalSocket client(name);
+        QVERIFY(client.checkConnectStatus());
+    }
+
+    void liveServerKeepsItsName()
+    {
+        const QString name = uniqueName();
+        RecordingServer running(name);
+        QSignalSpy created(&running, &LocalSocketServer::createdNewSocket);
+        running.checkListen();
+        QVERIFY(running.isListening());
+
+        LocalSocketServer second(name);
+        second.checkListen();
+        QVERIFY(!second.isListening());
+
+        LocalSocket client(name);
+        QVERIFY(client.checkConnectStatus());
+        QVERIFY(client.sendSocketData("to the first"));
+        QTRY_COMPARE(running.received.size(), 1);
+        QCOMPARE(running.received.first().second, QByteArray("to the first"));
+    }
+
+    void onlyTheUserCanReachTheServer()
+    {
+        const QString name = uniqueName();
+        LocalSocketServer server(name);
+        server.checkListen();
+        QVERIFY(server.isListening());
+        const QFileInfo socketFile(LocalSocketServer::serverPath(name));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(socketFile.permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(socketFile.absolutePath()).permissions() & others, QFile::Permissions());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], kServerArg) == 0)
+        return runServer(QString::fromLocal8Bit(argv[2]));
+    LocalSocketTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_localsocket.moc"

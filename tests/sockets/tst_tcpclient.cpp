@@ -1,0 +1,223 @@
+#include "datagramcollector.h"
+#include "socket/tcpclient.h"
+
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using KivQtCommonLib::TCPClient;
+
+namespace {
+const QHostAddress kLoopback(QHostAddress::LocalHost);
+constexpr int kWaitMs = 8000;
+
+// The client's hooks, seen from the test.
+class ProbeClient : public TCPClient
+{
+public:
+    ProbeClient(quint16 port, quint16 clientport, bool keepConnectMode)
+        : TCPClient(kLoopback.toString(), port, clientport, keepConnectMode)
+    {
+    }
+    ~ProbeClient() override { stopSocket(); }
+
+    void requestReconnect() { reconnectRequested.store(true); }
+    bool logged(const QString &text) const
+    {
+        QMutexLocker locker(&logMutex);
+        return std::any_of(lines.begin(), lines.end(), [&text](const QString &line) { return line.contains(text); });
+    }
+
+    std::atomic<int> keepConnectCalls{0};
+
+protected:
+    void keepConnect() override { ++keepConnectCalls; }
+    void printWarnLog(const QString &text) const override
+    {
+        QMutexLocker locker(&logMutex);
+        lines << text;
+    }
+
+private:
+    mutable QMutex logMutex;
+    mutable QStringList lines;
+};
+
+std::unique_ptr<QTcpSocket> accept(QTcpServer &server, int timeoutMs = kWaitMs)
+{
+    if (!QTest::qWaitFor([&server] { return server.hasPendingConnections(); }, timeoutMs))
+        return nullptr;
+    std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+    socket->setParent(nullptr);
+    return socket;
+}
+
+QByteArray readUntil(QTcpSocket &socket, const QByteArray &expected)
+{
+    QByteArray data;
+    (void)QTest::qWaitFor(
+        [&] {
+            data += socket.readAll();
+            return data.size() >= expected.size();
+        },
+        kWaitMs);
+    return data;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(kLoopback, 0);
+    return probe.serverPort();
+}
+} // namespace
+
+class TcpClientTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(peer.listen(kLoopback, 0)); }
+    void cleanup() { peer.close(); }
+
+    void connectsOnlyWhenDataWaits()
+    {
+        ProbeClient client(peer.serverPort(), 0, false);
+        client.startSocket();
+        QTest::qWait(300);
+        QVERIFY(!peer.hasPendingConnections());
+        QVERIFY(!client.isConnectState());
+
+        client.sendData(QString(), "hello\r\n");
+        const std::unique_ptr<QTcpSocket> connection = accept(peer);
+        QVERIFY(connection);
+        QCOMPARE(readUntil(*connection, "hello\r\n"), QByteArray("hello\r\n"));
+        QTRY_VERIFY(client.isConnectState());
+        QCOMPARE(client.peerAddress(), kLoopback.toString());
+        QCOMPARE(client.peerPort(), peer.serverPort());
+    }
+
+    void reconnectsAfterPeerCloses()
+    {
+        ProbeClient client(peer.serverPort(), 0, false);
+        client.startSocket();
+        client.sendData(QString(), "one");
+        std::unique_ptr<QTcpSocket> first = accept(peer);
+        QVERIFY(first);
+        QCOMPARE(readUntil(*first, "one"), QByteArray("one"));
+
+        first->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isConnectState(), kWaitMs);
+        client.sendData(QString(), "two");
+        const std::unique_ptr<QTcpSocket> second = accept(peer);
+        QVERIFY(second);
+        QCOMPARE(readUntil(*second, "two"), QByteArray("two"));
+    }
+
+    void fixedLocalPortHoldsForEveryConnection()
+    {
+        const quint16 fixedPort = freePort();
+        ProbeClient client(peer.serverPort(), fixedPort, false);
+        client.startSocket();
+        for (const QByteArray &message : {QByteArray("first"), QByteArray("second"), QByteArray("third")}) {
+            client.sendData(QString(), message);
+            const std::unique_ptr<QTcpSocket> connection = accept(peer);
+            QVERIFY(connection);
+            QCOMPARE(connection->peerPort(), fixedPort);
+            QCOMPARE(readUntil(*connection, message), message);
+            connection->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!client.isConnectState(), kWaitMs);
+        }
+    }
+
+    void fixedPortInUseBlocksConnecting()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
+        ProbeClient client(peer.serverPort(), holder.serverPort(), false);
+        client.sendData(QString(), "waits");
+        client.startSocket();
+        QTRY_VERIFY(client.logged(QStringLiteral("[failed]")));
+        QVERIFY(client.logged(QStringLiteral("TCPClient bind[port:")));
+        QTest::qWait(300);
+        QVERIFY(!peer.hasPendingConnections());
+    }
+
+    void idleConnectionIsDropped()
+    {
+        ProbeClient client(peer.serverPort(), 0, false);
+        client.setIdleDisconnectMs(300);
+        client.startSocket();
+        client.sendData(QString(), "once");
+        const std::unique_ptr<QTcpSocket> connection = accept(peer);
+        QVERIFY(connection);
+        QTRY_VERIFY_WITH_TIMEOUT(connection->state() == QAbstractSocket::UnconnectedState, kWaitMs);
+        QVERIFY(client.logged(QStringLiteral("interrupt connect : reason[socket time out] result[succeed]")));
+
+        client.sendData(QString(), "again");
+        const std::unique_ptr<QTcpSocket> next = accept(peer);
+        QVERIFY(next);
+        QCOMPARE(readUntil(*next, "again"), QByteArray("again"));
+    }
+
+    void keepConnectModeConnectsAndKeepsAlive()
+    {
+        ProbeClient client(peer.serverPort(), 0, true);
+        client.setIdleDisconnectMs(100);
+        client.setKeepConnectIdleMs(200);
+        client.startSocket();
+        const std::unique_ptr<QTcpSocket> connection = accept(peer);
+        QVERIFY(connection);
+        QTRY_VERIFY(client.keepConnectCalls.load() > 2);
+        QCOMPARE(connection->state(), QAbstractSocket::ConnectedState);
+    }
+
+    void reconnectRequestMakesANewConnection()
+    {
+        ProbeClient client(peer.serverPort(), 0, true);
+        client.startSocket();
+        const std::unique_ptr<QTcpSocket> first = accept(peer);
+        QVERIFY(first);
+        QTRY_VERIFY(client.isConnectState());
+        client.requestReconnect();
+        const std::unique_ptr<QTcpSocket> second = accept(peer);
+        QVERIFY(second);
+        QTRY_VERIFY(first->state() == QAbstractSocket::UnconnectedState);
+        QVERIFY(client.logged(QStringLiteral("[disconnectFromHost]")));
+    }
+
+    void chunksAreDeliveredAsTheyArrive()
+    {
+        ProbeClient client(peer.serverPort(), 0, true);
+        DatagramCollector collector;
+        connect(&client, &TCPClient::dataReceived, &collector, &DatagramCollector::collect, Qt::QueuedConnection);
+        client.startSocket();
+        const std::unique_ptr<QTcpSocket> connection = accept(peer);
+        QVERIFY(connection);
+        QTRY_VERIFY(client.isConnectState());
+
+        connection->write("{\"id\":1}\r\n{\"id\":2}\r\n");
+        connection->flush();
+        QTRY_COMPARE(collector.payloads(), QList<QByteArray>{"{\"id\":1}\r\n{\"id\":2}\r\n"});
+        QCOMPARE(collector.received.first().sender, kLoopback);
+
+        collector.received.clear();
+        const QList<QByteArray> parts{"{\"id\"", ":3}", "\r\n"};
+        for (const QByteArray &part : parts) {
+            connection->write(part);
+            connection->flush();
+            QTest::qWait(150);
+        }
+        QTRY_COMPARE(collector.payloads(), parts);
+    }
+
+private:
+    QTcpServer peer;
+};
+
+QTEST_GUILESS_MAIN(TcpClientTest)
+#include "tst_tcpclient.moc"

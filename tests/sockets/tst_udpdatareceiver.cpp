@@ -1,0 +1,177 @@
+#include "datagramcollector.h"
+#include "socket/udpdatareceiver.h"
+
+#include <QMutex>
+#include <QSignalSpy>
+#include <QtTest>
+
+using KivQtCommonLib::UdpDataReceiver;
+
+namespace {
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// Records what the system made of each datagram the send pass handed over.
+class RecordingReceiver : public UdpDataReceiver
+{
+public:
+    using UdpDataReceiver::UdpDataReceiver;
+    ~RecordingReceiver() override { stopSocket(); }
+
+    QList<bool> results() const
+    {
+        QMutexLocker locker(&mutex);
+        return outcomes;
+    }
+
+protected:
+    bool sendSocketData(const sendDataCache &item) override
+    {
+        const bool sent = UdpDataReceiver::sendSocketData(item);
+        QMutexLocker locker(&mutex);
+        outcomes << sent;
+        return sent;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<bool> outcomes;
+};
+
+// A receiver on loopback whose datagrams reach the collector on the test's thread.
+void listen(UdpDataReceiver &receiver, DatagramCollector &collector)
+{
+    QObject::connect(&receiver, &UdpDataReceiver::dataReceived, &collector, &DatagramCollector::collect,
+                     Qt::QueuedConnection);
+    receiver.startSocket();
+}
+} // namespace
+
+class UdpDataReceiverTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exchangeOnLoopback()
+    {
+        UdpDataReceiver a(kLoopback, 0);
+        UdpDataReceiver b(kLoopback, 0);
+        DatagramCollector atA;
+        DatagramCollector atB;
+        listen(a, atA);
+        listen(b, atB);
+        QTRY_VERIFY(a.getInitStatus() && b.getInitStatus());
+        QVERIFY(a.localPort() != 0);
+        QCOMPARE(a.localIP(), kLoopback);
+
+        a.sendUdpData(QString(), "one\r\n", kLoopback, b.localPort());
+        a.sendUdpData(QString(), "two\r\n", QHostAddress(kLoopback), b.localPort());
+        QTRY_COMPARE(atB.payloads(), (QList<QByteArray>{"one\r\n", "two\r\n"}));
+        QCOMPARE(atB.received.first().sender, QHostAddress(kLoopback));
+        QCOMPARE(atB.received.first().senderPort, a.localPort());
+
+        b.sendUdpData(QString(), "back", atB.received.first().sender, atB.received.first().senderPort);
+        QTRY_COMPARE(atA.payloads(), QList<QByteArray>{"back"});
+    }
+
+    void keyedDatagramsAreDeduplicated()
+    {
+        UdpDataReceiver target(kLoopback, 0);
+        DatagramCollector collector;
+        listen(target, collector);
+        QTRY_VERIFY(target.getInitStatus());
+
+        UdpDataReceiver sender(kLoopback, 0);
+        sender.sendUdpData(QStringLiteral("set_power"), "power off", kLoopback, target.localPort());
+        sender.sendUdpData(QStringLiteral("set_bright"), "bright 10", kLoopback, target.localPort());
+        sender.sendUdpData(QStringLiteral("set_power"), "power on", kLoopback, target.localPort());
+        sender.sendUdpData(QString(), "plain", kLoopback, target.localPort());
+        sender.sendUdpData(QString(), "plain", kLoopback, target.localPort());
+        sender.startSocket();
+        QTRY_COMPARE(collector.payloads(), (QList<QByteArray>{"bright 10", "power on", "plain", "plain"}));
+    }
+
+    void refusedDatagramIsAFailure_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<quint16>("port");
+        QTest::newRow("port 0") << kLoopback << quint16(0);
+        QTest::newRow("not an address") << QStringLiteral("light.invalid") << quint16(9);
+    }
+
+    void refusedDatagramIsAFailure()
+    {
+        QFETCH(QString, address);
+        QFETCH(quint16, port);
+        UdpDataReceiver target(kLoopback, 0);
+        DatagramCollector collector;
+        listen(target, collector);
+        QTRY_VERIFY(target.getInitStatus());
+
+        RecordingReceiver sender(kLoopback, 0);
+        sender.setData_timeout_limit(1);
+        sender.sendUdpData(QString(), "refused", address, port);
+        sender.startSocket();
+        QTRY_VERIFY(sender.results().size() >= 3);
+        QVERIFY(!sender.results().contains(true));
+        // Once the refused datagram is too old it is dropped and the queue moves on.
+        QTest::qWait(1200);
+        sender.sendUdpData(QString(), "after", kLoopback, target.localPort());
+        QTRY_COMPARE(collector.payloads(), QList<QByteArray>{"after"});
+        QCOMPARE(sender.results().last(), true);
+    }
+
+    void anyAddressWithSystemPort()
+    {
+        UdpDataReceiver receiver;
+        QCOMPARE(receiver.localPort(), quint16(0));
+        QVERIFY(!receiver.isConnectState());
+        receiver.startSocket();
+        QTRY_VERIFY(receiver.getInitStatus());
+        QVERIFY(receiver.isConnectState());
+        QVERIFY(receiver.localPort() != 0);
+        QCOMPARE(receiver.localIP(), QString());
+    }
+
+    void twoReceiversShareOnePort()
+    {
+        UdpDataReceiver first(kLoopback, 0);
+        first.startSocket();
+        QTRY_VERIFY(first.getInitStatus());
+        UdpDataReceiver second(kLoopback, first.localPort());
+        second.startSocket();
+        QTRY_VERIFY(second.getInitStatus());
+        QCOMPARE(second.localPort(), first.localPort());
+    }
+
+    void bindFailureKeepsRetrying()
+    {
+        // An address that no adapter carries; nothing is sent there.
+        UdpDataReceiver receiver(QStringLiteral("203.0.113.77"), 0);
+        receiver.sendUdpData(QString(), "never", kLoopback, 9);
+        receiver.startSocket();
+        QTest::qWait(300);
+        QVERIFY(!receiver.getInitStatus());
+        QVERIFY(!receiver.isConnectState());
+        QCOMPARE(receiver.localPort(), quint16(0));
+    }
+
+    void stoppedSignalOncePerStop()
+    {
+        UdpDataReceiver receiver(kLoopback, 0);
+        QSignalSpy stopped(&receiver, &UdpDataReceiver::receiverStopped);
+        receiver.startSocket();
+        QTRY_VERIFY(receiver.getInitStatus());
+        receiver.stopSocket();
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!receiver.getInitStatus());
+        QCOMPARE(receiver.localPort(), quint16(0));
+        receiver.startSocket();
+        QTRY_VERIFY(receiver.getInitStatus());
+        receiver.stopSocket();
+        receiver.stopSocket();
+        QCOMPARE(stopped.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(UdpDataReceiverTest)
+#include "tst_udpdatareceiver.moc"
