@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What the process utilities need of the operating system: the table of running
+// processes, per-process counters and the kill. One implementation per platform.
+namespace KivQtCommonLib {
+namespace Platform {
+
+struct ProcessEntry
+{
+    qint64 pid = 0;
+    // File name of the running executable.
+    QString exeName;
+    qint64 threads = 0;
+};
+
+// Every running process (zombies excluded) in ascending id order; ok false when the
+// table cannot be read.
+QList<ProcessEntry> processSnapshot(bool *ok = nullptr);
+// The entry of one running process; false when none runs with that id.
+bool processEntry(qint64 pid, ProcessEntry *entry);
+
+qint64 currentProcessId();
+qint64 parentProcessId(qint64 pid);
+// Full path of the executable; empty when the process is gone or not readable.
+QString processExecutablePath(qint64 pid);
+qint64 processResidentBytes(qint64 pid);
+qint64 processOpenFileCount(qint64 pid);
+// True when the process runs with our user id (real and effective).
+bool isProcessOfCurrentUser(qint64 pid);
+
+// Sends the kill signal to every id and waits up to waitMs for all of them to be gone;
+// true when none of them runs any more.
+bool killProcesses(const QList<qint64> &pids, int waitMs);
+
+} // namespace Platform
+} // namespace KivQtCommonLib

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTimer;
+
+namespace KivQtCommonLib {
+
+class QtSharedMemoryHelper;
+
+// The heartbeat block of one process: "QT_PROCESS_HEARTBEAT_" + its name, holding the time of
+// its last beat ("yyyyMMddHHmmsszzz") or "PROCESS_STOP" after an orderly stop.
+class QtSharedMemoryHeartBeat : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~QtSharedMemoryHeartBeat() override;
+
+protected:
+    QtSharedMemoryHeartBeat(const QString &name, QObject *parent);
+
+    QString name;
+    std::unique_ptr<QtSharedMemoryHelper> block;
+};
+
+class QtSharedMemoryHeartBeatSender : public QtSharedMemoryHeartBeat
+{
+    Q_OBJECT
+
+public:
+    QtSharedMemoryHeartBeatSender(const QString &name, bool start);
+    ~QtSharedMemoryHeartBeatSender() override;
+
+    // The process has at most one sender; a second start with another name is ignored.
+    static void StartProcessHeartBeat(const QString &name);
+    static void StopProcessHeartBeat();
+
+public slots:
+    void sendHeartBeat();
+    void sendStopHeartBeat();
+
+private:
+    std::unique_ptr<QTimer> timer;
+};
+
+// Judges a watched process alive while its heartbeat value keeps changing. Checkers live
+// in a process-wide registry reached through the static functions.
+class QtSharedMemoryHeartBeatChecker : public QtSharedMemoryHeartBeat
+{
+    Q_OBJECT
+
+public:
+    static void InitHeartBeatChecker();
+    static void AppendHeartBeatChecker(const QString &name);
+    static void ResetHeartBeatChecker(const QString &name);
+    static void RemoveHeartBeatChecker(const QString &name);
+    static void DisposeHeartBeatChecker();
+    static bool CheckHeartBeat(const QString &name, quint16 limitSeconds);
+
+protected:
+    explicit QtSharedMemoryHeartBeatChecker(const QString &name, QObject *parent = nullptr);
+    ~QtSharedMemoryHeartBeatChecker() override;
+
+    bool checkHeartBeat(quint16 limitSeconds);
+    void resettimestamp();
+
+private:
+    std::unique_ptr<QElapsedTimer> clock;
+    QString lastValue;
+};
+
+} // namespace KivQtCommonLib

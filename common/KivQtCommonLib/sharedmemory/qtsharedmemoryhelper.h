@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSharedMemory;
+
+namespace KivQtCommonLib {
+
+// One named block of shared memory holding one value, written whole and read whole.
+// Other programs read the block too: no header, the value's bytes from the start, zeros after.
+class QtSharedMemoryHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QtSharedMemoryHelper(const QString &name);
+    ~QtSharedMemoryHelper() override;
+
+    bool createSharedMemory(int size, QString &err);
+    bool detachSharedMemory(QString &err);
+    static bool disposeSharedMemory(const QString &name, QString &err);
+
+    bool getSharedMemoryData(QByteArray &data, QString &err, bool reattach);
+    bool getSharedMemory(QString &text, QString &err, bool reattach);
+    bool setSharedMemoryData(QByteArray data, QString &err);
+    bool setSharedMemory(QString text, QString &err);
+
+private:
+    bool createRecoveringStale(int size);
+    bool canWriteInPlace(int length) const;
+    void copyOutOfBlock(QByteArray &data, QString &err);
+    bool copyIntoBlock(const QByteArray &data, QString &err);
+    bool detachQuietly();
+
+    QString key;
+    std::unique_ptr<QSharedMemory> segment;
+    int size = 16;
+    // QSharedMemory does not tell how it is attached; only a read-write attachment can be written in place.
+    bool attachedWritable = false;
+};
+
+} // namespace KivQtCommonLib

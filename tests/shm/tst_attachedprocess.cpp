@@ -1,0 +1,92 @@
+#include "helperprocess.h"
+
+#include "sharedmemory/qtheartbeatattachedprocess.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+
+#include <QtTest>
+
+using namespace KivQtCommonLib;
+using ShmTest::HelperProcess;
+
+namespace {
+
+class ProbeProcess : public QtHeartBeatAttachedProcess
+{
+public:
+    using QtHeartBeatAttachedProcess::QtHeartBeatAttachedProcess;
+    void onParentHeartBeatTimeout() override {}
+};
+
+} // namespace
+
+class TestAttachedProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parentTag_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("hub") << QStringList{QStringLiteral("-e"), QStringLiteral("-ptavrimel::TavrimelHub")} << true;
+        QTest::newRow("none") << QStringList{QStringLiteral("-e")} << false;
+        QTest::newRow("tag alone") << QStringList{QStringLiteral("-ptavrimel:")} << false;
+        QTest::newRow("tag and colon alone") << QStringList{QStringLiteral("-ptavrimel::")} << false;
+        QTest::newRow("other case") << QStringList{QStringLiteral("-PTAVRIMEL::TavrimelHub")} << false;
+        QTest::newRow("last wins") << QStringList{QStringLiteral("-ptavrimel::Hub"), QStringLiteral("-ptavrimel:")}
+                                   << false;
+    }
+
+    void parentTag()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, attached);
+        QList<QByteArray> storage{QByteArray("program")};
+        for (const QString &argument : arguments)
+            storage.append(argument.toLocal8Bit());
+        QVector<char *> argv;
+        for (QByteArray &argument : storage)
+            argv.append(argument.data());
+        ProbeProcess process(QStringLiteral("Probe"), argv.size(), argv.data());
+        QCOMPARE(process.isAttachedProcess(), attached);
+    }
+
+    void detachedChildSendsOwnHeartBeat()
+    {
+        const QString child = ShmTest::uniqueName(QStringLiteral("KivTstDetached"));
+        HelperProcess process;
+        QVERIFY(process.startHelper({QStringLiteral("attached"), child}));
+        QCOMPARE(process.nextLine(), QStringLiteral("attached 0"));
+        QtSharedMemoryHelper block(QStringLiteral("QT_PROCESS_HEARTBEAT_") + child);
+        QString value;
+        QString err;
+        QVERIFY2(block.getSharedMemory(value, err, true), qPrintable(err));
+        QCOMPARE(value.size(), 17);
+    }
+
+    // The child watches "-ptavrimel:" + ':' + the parent's name and gives up about 30 s after
+    // the parent's heartbeat stopped changing.
+    void childEndsAfterParentIsKilled()
+    {
+        const QString parentName = ShmTest::uniqueName(QStringLiteral("KivTstParent"));
+        HelperProcess parent;
+        QVERIFY(parent.startHelper({QStringLiteral("heartbeat"), parentName}));
+        QCOMPARE(parent.nextLine(), QStringLiteral("ready"));
+
+        HelperProcess child;
+        QVERIFY(child.startHelper({QStringLiteral("attached"), ShmTest::uniqueName(QStringLiteral("KivTstChild")),
+                                   QStringLiteral("-e"), QStringLiteral("-ptavrimel::") + parentName}));
+        QCOMPARE(child.nextLine(), QStringLiteral("attached 1"));
+        QVERIFY(child.nextLine(2000).isNull());
+
+        parent.killHard();
+        QVERIFY(child.nextLine(5000).isNull());
+        QCOMPARE(child.state(), QProcess::Running);
+        QCOMPARE(child.nextLine(40000), QStringLiteral("parent timeout"));
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(child.exitCode(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttachedProcess)
+#include "tst_attachedprocess.moc"
