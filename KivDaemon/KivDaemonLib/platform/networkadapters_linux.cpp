@@ -1,6 +1,5 @@
 #include "platform/networkadapters.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
