@@ -105,7 +105,12 @@ public:
         return socket.waitForConnected(timeoutMs);
     }
 
-    void send(const QByteArray &text) { socket.write(text); }
+    // Written out at once, so a caller that waits on something else does not hold it back.
+    void send(const QByteArray &text)
+    {
+        socket.write(text);
+        socket.flush();
+    }
 
     QJsonObject request(QJsonObject request, int timeoutMs = 10000)
     {
