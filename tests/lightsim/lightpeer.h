@@ -6,6 +6,7 @@
 #include "testlan.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +14,11 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QTcpSocket>
+#include <QProcess>
+#include <QStringList>
 #include <QUdpSocket>
+
+#include <functional>
 
 namespace LightPeer {
 
@@ -93,6 +98,55 @@ inline QList<QByteArray> tcpMessages(QTcpSocket &socket, int count, int timeoutM
         }
     }
     return messages;
+}
+
+// `count` consecutive addresses from `first`.
+inline QStringList addressRange(const QString &first, int count)
+{
+    QStringList addresses;
+    for (int i = 0; i < count; ++i)
+        addresses << QHostAddress(QHostAddress(first).toIPv4Address() + quint32(i)).toString();
+    return addresses;
+}
+
+// The test LAN gives the lights' side 10.77.0.11 to .250; other addresses of its /24 are added here.
+inline bool addLightAddresses(const QStringList &addresses)
+{
+    QByteArray batch;
+    for (const QString &address : addresses) {
+        const quint32 last = QHostAddress(address).toIPv4Address() & 0xFF;
+        if (last < 11 || last > 250)
+            batch += "addr add " + address.toLatin1() + "/24 dev kivl0\n";
+    }
+    if (batch.isEmpty())
+        return true;
+    QProcess ip;
+    KivTest::startOnLightsSide(ip, QStringLiteral("ip"), {QStringLiteral("-batch"), QStringLiteral("-")});
+    if (!ip.waitForStarted(5000))
+        return false;
+    ip.write(batch);
+    ip.closeWriteChannel();
+    return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+}
+
+// Sends `request(address)` to every light still missing and collects the answers by sender, in
+// rounds, as a daemon repeats what a busy network lost.
+inline QHash<QString, QByteArray> exchangeWithAll(QUdpSocket &socket, const QStringList &lights, quint16 port,
+                                                  const std::function<QByteArray(const QString &)> &request)
+{
+    QHash<QString, QByteArray> answers;
+    for (int round = 0; round < 5 && answers.size() < lights.size(); ++round) {
+        for (const QString &light : lights) {
+            if (!answers.contains(light))
+                socket.writeDatagram(request(light), QHostAddress(light), port);
+        }
+        for (QNetworkDatagram d = nextDatagram(socket, 3000); d.isValid(); d = nextDatagram(socket, 1000)) {
+            answers.insert(d.senderAddress().toString(), d.data());
+            if (answers.size() == lights.size())
+                break;
+        }
+    }
+    return answers;
 }
 
 inline QJsonObject tcpRequest(QTcpSocket &socket, const QJsonObject &message)

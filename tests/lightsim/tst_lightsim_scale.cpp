@@ -22,44 +22,6 @@ QString lightAddress(int i)
     return QHostAddress(QHostAddress(kFirst).toIPv4Address() + quint32(i)).toString();
 }
 
-// The test LAN reserves 10.77.0.11 to .250 for lights; 250 lights need .2 to .10 and .251 as well.
-bool addLightAddresses()
-{
-    QByteArray batch;
-    for (int i = 0; i < kLights; ++i) {
-        const quint32 last = QHostAddress(lightAddress(i)).toIPv4Address() & 0xFF;
-        if (last < 11 || last > 250)
-            batch += "addr add " + lightAddress(i).toLatin1() + "/24 dev kivl0\n";
-    }
-    QProcess ip;
-    KivTest::startOnLightsSide(ip, QStringLiteral("ip"), {QStringLiteral("-batch"), QStringLiteral("-")});
-    if (!ip.waitForStarted(5000))
-        return false;
-    ip.write(batch);
-    ip.closeWriteChannel();
-    return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
-}
-
-// Sends `request(address)` to every light still missing and collects answers by sender, in
-// rounds, as a daemon repeats what a busy network lost.
-QHash<QString, QByteArray> exchangeWithAll(QUdpSocket &socket, quint16 port,
-                                           const std::function<QByteArray(const QString &)> &request)
-{
-    QHash<QString, QByteArray> answers;
-    for (int round = 0; round < 5 && answers.size() < kLights; ++round) {
-        for (int i = 0; i < kLights; ++i) {
-            if (!answers.contains(lightAddress(i)))
-                socket.writeDatagram(request(lightAddress(i)), QHostAddress(lightAddress(i)), port);
-        }
-        for (QNetworkDatagram d = nextDatagram(socket, 3000); d.isValid(); d = nextDatagram(socket, 1000)) {
-            answers.insert(d.senderAddress().toString(), d.data());
-            if (answers.size() == kLights)
-                break;
-        }
-    }
-    return answers;
-}
-
 } // namespace
 
 class LightSimScaleTest : public QObject
@@ -70,7 +32,8 @@ private slots:
     void twoHundredFiftyLightsAnswerTheirSessions()
     {
         KIV_REQUIRE_TESTLAN();
-        QVERIFY(addLightAddresses());
+        const QStringList addresses = addressRange(kFirst, kLights);
+        QVERIFY(addLightAddresses(addresses));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         KivTest::LightSimulator lights;
@@ -96,7 +59,7 @@ private slots:
         QCOMPARE(found.size(), kLights);
         const qint64 searchMs = clock.restart();
 
-        const auto tokenAnswers = exchangeWithAll(socket, kCommandPort, [](const QString &) {
+        const auto tokenAnswers = exchangeWithAll(socket, addresses, kCommandPort, [](const QString &) {
             return line({{"id", 1}, {"method", "udp_sess_new"}, {"params", QJsonArray()}});
         });
         QCOMPARE(tokenAnswers.size(), kLights);
@@ -105,7 +68,7 @@ private slots:
             tokens.insert(it.key(), parse(it.value()).value("params").toObject().value("token").toString());
         const qint64 tokenMs = clock.restart();
 
-        const auto commandAnswers = exchangeWithAll(socket, kCommandPort, [&](const QString &light) {
+        const auto commandAnswers = exchangeWithAll(socket, addresses, kCommandPort, [&](const QString &light) {
             return line({{"id", 2}, {"method", "set_power"}, {"params", QJsonArray{"off", "smooth", 30}}, {"token", tokens.value(light)}});
         });
         QCOMPARE(commandAnswers.size(), kLights);

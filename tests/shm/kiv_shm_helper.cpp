@@ -8,14 +8,18 @@
 //   spawn PROGRAM ARGS...     starts PROGRAM detached, prints its pid, ends
 //   zombie                    forks a child that ends at once and is never collected; prints its pid
 //   kill PID                  ends PID through the process utilities; exit 0 when it is gone
-//   singleton NAME            the single-instance check under NAME; exit 2 when another instance runs
+//   singleton NAME            the single-instance check under NAME; exit 2 when another instance runs,
+//                             4 when told to stop; stdin line "pause" makes it answer "not running"
+//   connect NAME              connects to the local server NAME; exit 0 when it accepts
 
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "utility/qprocessex.h"
+#include "utility/qtsingletonappchecker.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <cstdio>
@@ -42,9 +46,9 @@ void watchStdin(std::function<void(const QString &)> onLine)
         std::string line;
         while (std::getline(std::cin, line)) {
             const QString text = QString::fromStdString(line);
-            QMetaObject::invokeMethod(qApp, [onLine, text] { onLine(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [onLine, text] { onLine(text); }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }).detach();
 }
 
@@ -159,6 +163,52 @@ int killPid(const QStringList &args)
     return QProcessEx::KillProcessByPid(args.value(0).toLongLong(), 5000) ? 0 : 1;
 }
 
+class SingletonApp : public IQtSingletonChecker
+{
+public:
+    explicit SingletonApp(const QString &name) : name(name) {}
+
+    QString singletonName() override { return name; }
+    qint64 singletonProcessId() override { return QCoreApplication::applicationPid(); }
+    bool isSingletonRunning() override { return running; }
+    void onSingletonCheckRequested() override { say(QStringLiteral("check requested")); }
+    void onNeedStopProcess() override
+    {
+        say(QStringLiteral("need stop"));
+        QCoreApplication::exit(4);
+    }
+
+    bool running = true;
+
+private:
+    QString name;
+};
+
+int singleton(const QStringList &args)
+{
+    SingletonApp app(args.value(0));
+    if (QtSingletonChecker::checkSingletonIsRunning(&app)) {
+        say(QStringLiteral("already running"));
+        QtSingletonChecker::disposeSingletonChecker();
+        return 2;
+    }
+    say(QStringLiteral("running"));
+    watchStdin([&app](const QString &line) {
+        if (line == QLatin1String("pause"))
+            app.running = false;
+    });
+    const int code = QCoreApplication::exec();
+    QtSingletonChecker::disposeSingletonChecker();
+    return code;
+}
+
+int connectTo(const QStringList &args)
+{
+    QLocalSocket socket;
+    socket.connectToServer(args.value(0));
+    return socket.waitForConnected(2000) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +233,10 @@ int main(int argc, char **argv)
         return zombie();
     if (mode == QLatin1String("kill"))
         return killPid(args);
+    if (mode == QLatin1String("singleton"))
+        return singleton(args);
+    if (mode == QLatin1String("connect"))
+        return connectTo(args);
     std::fprintf(stderr, "unknown mode\n");
     return 64;
 }

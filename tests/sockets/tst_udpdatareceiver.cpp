@@ -1,6 +1,7 @@
 #include "datagramcollector.h"
 #include "socket/udpdatareceiver.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -8,6 +9,33 @@ using KivQtCommonLib::UdpDataReceiver;
 
 namespace {
 const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// Records what the system made of each datagram the send pass handed over.
+class RecordingReceiver : public UdpDataReceiver
+{
+public:
+    using UdpDataReceiver::UdpDataReceiver;
+    ~RecordingReceiver() override { stopSocket(); }
+
+    QList<bool> results() const
+    {
+        QMutexLocker locker(&mutex);
+        return outcomes;
+    }
+
+protected:
+    bool sendSocketData(const sendDataCache &item) override
+    {
+        const bool sent = UdpDataReceiver::sendSocketData(item);
+        QMutexLocker locker(&mutex);
+        outcomes << sent;
+        return sent;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<bool> outcomes;
+};
 
 // A receiver on loopback whose datagrams reach the collector on the test's thread.
 void listen(UdpDataReceiver &receiver, DatagramCollector &collector)
@@ -62,6 +90,36 @@ private slots:
         QTRY_COMPARE(collector.payloads(), (QList<QByteArray>{"bright 10", "power on", "plain", "plain"}));
     }
 
+    void refusedDatagramIsAFailure_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<quint16>("port");
+        QTest::newRow("port 0") << kLoopback << quint16(0);
+        QTest::newRow("not an address") << QStringLiteral("light.invalid") << quint16(9);
+    }
+
+    void refusedDatagramIsAFailure()
+    {
+        QFETCH(QString, address);
+        QFETCH(quint16, port);
+        UdpDataReceiver target(kLoopback, 0);
+        DatagramCollector collector;
+        listen(target, collector);
+        QTRY_VERIFY(target.getInitStatus());
+
+        RecordingReceiver sender(kLoopback, 0);
+        sender.setData_timeout_limit(1);
+        sender.sendUdpData(QString(), "refused", address, port);
+        sender.startSocket();
+        QTRY_VERIFY(sender.results().size() >= 3);
+        QVERIFY(!sender.results().contains(true));
+        // Once the refused datagram is too old it is dropped and the queue moves on.
+        QTest::qWait(1200);
+        sender.sendUdpData(QString(), "after", kLoopback, target.localPort());
+        QTRY_COMPARE(collector.payloads(), QList<QByteArray>{"after"});
+        QCOMPARE(sender.results().last(), true);
+    }
+
     void anyAddressWithSystemPort()
     {
         UdpDataReceiver receiver;
@@ -87,8 +145,8 @@ private slots:
 
     void bindFailureKeepsRetrying()
     {
-        // No adapter of this machine carries a documentation address.
-        UdpDataReceiver receiver(QStringLiteral("192.0.2.77"), 0);
+        // An address that no adapter carries; nothing is sent there.
+        UdpDataReceiver receiver(QStringLiteral("203.0.113.77"), 0);
         receiver.sendUdpData(QString(), "never", kLoopback, 9);
         receiver.startSocket();
         QTest::qWait(300);

@@ -10,7 +10,7 @@ struct FaultSwitches
 {
     bool silent = false;        // answers nothing: no search reply, no UDP answer, no TCP answer
     bool ignoreEffects = false; // effect-mode commands get no answer and change nothing
-    bool error = false;         // every request except a token request is answered with an error
+    bool error = false;         // every UDP command and TCP request but a token request gets an error
     bool refuseTcp = false;     // the TCP port is closed and open connections are dropped
     bool tcpJoin = false;       // two TCP messages go out in one write
     bool tcpSplit = false;      // every TCP message goes out in two writes

@@ -25,7 +25,7 @@ every change. Run it on the lights' side of the test LAN:
 Lights file (--config): a JSON array, or {"lights": [...]}, of objects with
   "address" (required), "did", "model", "support", "name", "port", "background" (bool),
   "stripLength", "rotation", "topology" (array of module types), "faults" ({"silent": true, ...}).
-Missing keys take the command-line defaults; the device id defaults to 0x4b495600 + the
+Missing keys take the command-line defaults; the device id defaults to "0x4b495600" and the
 address in hex, the name to "Light ADDRESS".
 
 Control: one JSON object per line on stdin, one answer per line on stdout (the request's

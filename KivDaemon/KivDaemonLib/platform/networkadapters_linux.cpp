@@ -1,7 +1,5 @@
 #include "platform/networkadapters.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -11,7 +9,6 @@ namespace KivDaemonLib {
 
 namespace {
 
-constexpr int arphrdEther = 1;
 const QString sysNet = QStringLiteral("/sys/class/net/");
 
 QSet<QString> wantedInterfaces()
@@ -21,29 +18,20 @@ QSet<QString> wantedInterfaces()
     return QSet<QString>(list.begin(), list.end());
 }
 
-int linkType(const QString &name)
+// Wireless adapters report an Ethernet link type; only sysfs tells them apart.
+int adapterType(const QNetworkInterface &interface)
 {
-    QFile file(sysNet + name + QStringLiteral("/type"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    bool ok = false;
-    const int type = file.readAll().trimmed().toInt(&ok);
-    return ok ? type : -1;
-}
-
-int adapterType(const QString &name)
-{
-    if (QFileInfo::exists(sysNet + name + QStringLiteral("/wireless"))
+    const QString name = interface.name();
+    if (interface.type() == QNetworkInterface::Wifi || interface.type() == QNetworkInterface::Ieee80211
+        || QFileInfo::exists(sysNet + name + QStringLiteral("/wireless"))
         || QFileInfo::exists(sysNet + name + QStringLiteral("/phy80211")))
         return NetworkAdapter::Wireless;
-    return linkType(name) == arphrdEther ? NetworkAdapter::Ethernet : NetworkAdapter::Other;
+    return interface.type() == QNetworkInterface::Ethernet ? NetworkAdapter::Ethernet : NetworkAdapter::Other;
 }
 
-// Bridges, veth links, tunnels and the like have no device below them.
-bool isVirtual(const QString &name)
-{
-    return QFileInfo(sysNet + name).canonicalFilePath().contains(QLatin1String("/devices/virtual/"));
-}
+// Bridges, veth links, tunnels and the like have no device below them. sysfs shows the
+// interfaces of the namespace that mounted it: one it does not know has no device either.
+bool isVirtual(const QString &name) { return !QFileInfo::exists(sysNet + name + QStringLiteral("/device")); }
 
 QString firstIpv4(const QNetworkInterface &interface)
 {
@@ -61,19 +49,20 @@ QString firstIpv4(const QNetworkInterface &interface)
 bool queryNetworkAdapters(QList<NetworkAdapter> &adapters, QString &error)
 {
     adapters.clear();
-    if (!QDir(sysNet).exists()) {
-        error = QStringLiteral("%1 is missing").arg(sysNet);
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    if (interfaces.isEmpty()) {
+        error = QStringLiteral("no network interface");
         return false;
     }
     const QSet<QString> wanted = wantedInterfaces();
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+    for (const QNetworkInterface &interface : interfaces) {
         const QString name = interface.name();
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
         NetworkAdapter adapter;
         adapter.description = isVirtual(name) ? name + QStringLiteral(" (Virtual)") : name;
         adapter.ip = firstIpv4(interface);
-        adapter.adapterType = adapterType(name);
+        adapter.adapterType = adapterType(interface);
         adapters.append(adapter);
     }
     return true;

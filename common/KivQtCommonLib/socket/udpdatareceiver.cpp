@@ -176,12 +176,14 @@ bool UdpDataReceiver::sendSocketData(const ThreadSocketBase::sendDataCache &item
                          .arg(item.port));
         return false;
     }
-    const qint64 written = udpSocket->writeDatagram(item.data, QHostAddress(item.address), item.port);
+    // Qt reports a datagram to an unparsable address as sent although it goes nowhere.
+    const QHostAddress destination(item.address);
+    const qint64 written = destination.isNull() ? -1 : udpSocket->writeDatagram(item.data, destination, item.port);
     if (written != item.data.size()) {
         KIV_LOG_WARN(QStringLiteral("sendUdpData[%1 %2:%3]faild : %4")
                          .arg(messageSummaryForLog(item.data), item.address)
                          .arg(item.port)
-                         .arg(udpSocket->errorString()));
+                         .arg(destination.isNull() ? QStringLiteral("invalid address") : udpSocket->errorString()));
         return false;
     }
     KIV_LOG_DEBUG(QStringLiteral("sendUdpData[%1 %2:%3]finished")

@@ -1,0 +1,251 @@
+#include "utility/qtsingletonappchecker.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+#include "utility/qprocessex.h"
+#include "utility/qtthreadtimer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace KivQtCommonLib {
+
+namespace {
+
+constexpr int CheckIntervalMs = 1000;
+constexpr int CheckAttempts = 3;
+constexpr unsigned long FirstAskDelayMs = 500;
+constexpr int ConnectWaitMs = 1500;
+constexpr int RequestWriteWaitMs = 1500;
+constexpr int AnswerWaitMs = 3000;
+constexpr int RequestReadWaitMs = 1500;
+constexpr int AnswerWriteWaitMs = 1500;
+constexpr int KillWaitMs = 10000;
+// A live server accepts at once; a socket file left by a crashed instance refuses at once.
+constexpr int ProbeWaitMs = 200;
+
+const QString BlockPrefix = QStringLiteral("QSINGLETONCHECKER_");
+
+enum class Exchange { NotConnected, NoAnswer, BadAnswer, Answered };
+
+Exchange askServer(const QString &name, QJsonObject *answer)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(ConnectWaitMs))
+        return Exchange::NotConnected;
+    KIV_LOG_WARN(QStringLiteral("app singleton check : connected to local server"));
+    socket.write(name.toUtf8());
+    if (!socket.waitForBytesWritten(RequestWriteWaitMs))
+        return Exchange::NoAnswer;
+    // The answer is one line; a stream may hand it over in pieces.
+    QByteArray bytes;
+    const QDeadlineTimer deadline(AnswerWaitMs);
+    while (!bytes.contains("\r\n")) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !socket.waitForReadyRead(int(left)))
+            break;
+        bytes += socket.readAll();
+    }
+    if (bytes.isEmpty())
+        return Exchange::NoAnswer;
+    if (!parseJsonObjectFromByteArray(bytes, *answer) || !answer->contains(QStringLiteral("running")))
+        return Exchange::BadAnswer;
+    return Exchange::Answered;
+}
+
+// A pid taken from a block or a process list may belong to anything by now: only a process
+// of our own executable is ended (KillProcessByPid adds the same-user check).
+bool runsOurExecutable(qint64 pid)
+{
+    const QString path = QProcessEx::GetProcessPathByPid(pid);
+    return !path.isEmpty() && path == QProcessEx::GetProcessPathByPid(QProcessEx::GetCurrentPid());
+}
+
+} // namespace
+
+QtSingletonChecker *QtSingletonChecker::m_singletonChecker = nullptr;
+
+bool QtSingletonChecker::checkSingletonIsRunning(IQtSingletonChecker *callback)
+{
+    delete m_singletonChecker;
+    m_singletonChecker = new QtSingletonChecker(callback);
+    if (m_singletonChecker->checkIsOtherProcessRunning())
+        return true;
+    KIV_LOG_WARN(QStringLiteral("app singleton check passed"));
+    m_singletonChecker->start();
+    KIV_LOG_WARN(QStringLiteral("app singleton server started"));
+    return false;
+}
+
+void QtSingletonChecker::disposeSingletonChecker()
+{
+    delete m_singletonChecker;
+    m_singletonChecker = nullptr;
+}
+
+QtSingletonChecker::QtSingletonChecker(IQtSingletonChecker *callback)
+    : QLocalServer(nullptr),
+      callback(callback),
+      pidBlock(std::make_unique<QtSharedMemoryHelper>(BlockPrefix + callback->singletonName()))
+{
+    // Only our own user may ask or reach the running instance.
+    setSocketOptions(QLocalServer::UserAccessOption);
+}
+
+QtSingletonChecker::~QtSingletonChecker() { stop(); }
+
+void QtSingletonChecker::start()
+{
+    if (!stopped)
+        return;
+    stopped = false;
+    checkTimer = std::make_unique<QtThreadTimer>();
+    connect(checkTimer.get(), &QtThreadTimer::timeout, this, &QtSingletonChecker::checkListen);
+    checkTimer->start(CheckIntervalMs);
+}
+
+void QtSingletonChecker::stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    disconnect(checkTimer.get(), &QtThreadTimer::timeout, this, &QtSingletonChecker::checkListen);
+    checkTimer.reset();
+    pidBlock.reset();
+    close();
+}
+
+qint64 QtSingletonChecker::processId() const { return callback->singletonProcessId(); }
+
+bool QtSingletonChecker::readBlockPid(qint64 *pid)
+{
+    if (!pidBlock)
+        return false;
+    QString text;
+    QString err;
+    if (!pidBlock->getSharedMemory(text, err, true) || text.isEmpty())
+        return false;
+    *pid = text.toLongLong(nullptr, 10);
+    return true;
+}
+
+bool QtSingletonChecker::checkCurrentPid(qint64 *pid) { return readBlockPid(pid) && *pid > 0; }
+
+bool QtSingletonChecker::checkIsOtherProcessRunning()
+{
+    const QString name = callback->singletonName();
+    for (int attempt = 0; attempt < CheckAttempts; ++attempt) {
+        KIV_LOG_DEBUG(QStringLiteral("app singleton checkIsOtherProcessRunning count:(%1)").arg(attempt));
+        qint64 otherPid = 0;
+        if (!readBlockPid(&otherPid) || otherPid <= 0 || otherPid == callback->singletonProcessId())
+            return false;
+        KIV_LOG_WARN(QStringLiteral("app singleton check : already running [pid:%1])").arg(otherPid));
+        if (attempt == 0)
+            QThread::msleep(FirstAskDelayMs);
+
+        QJsonObject answer;
+        switch (askServer(name, &answer)) {
+        case Exchange::NotConnected:
+        case Exchange::BadAnswer:
+            continue;
+        case Exchange::NoAnswer:
+            KIV_LOG_WARN(QStringLiteral("app singleton check : connect timeout"));
+            if (attempt == 0)
+                continue;
+            // Accepted but silent twice: the other instance hangs.
+            if (runsOurExecutable(otherPid)) {
+                QProcessEx::KillProcessByPid(otherPid, KillWaitMs);
+                KIV_LOG_WARN(QStringLiteral("force Kill process[%1]").arg(otherPid));
+            }
+            return false;
+        case Exchange::Answered:
+            break;
+        }
+        const bool running = answer.value(QStringLiteral("running")).toBool(false);
+        const qint64 answerPid = answer.value(QStringLiteral("pid")).toString().toLongLong(nullptr, 10);
+        KIV_LOG_WARN(QStringLiteral("app singleton check: recive msg [pid:%1][process state:%2]")
+                         .arg(answerPid)
+                         .arg(running ? 1 : 0));
+        if (running && answerPid != callback->singletonProcessId()) {
+            KIV_LOG_WARN(QStringLiteral("app singleton is already running [pid:%1]").arg(answerPid));
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void QtSingletonChecker::incomingConnection(quintptr socketDescriptor)
+{
+    KIV_LOG_WARN(QStringLiteral("QtSingletonChecker incomingConnection"));
+    // Taking the descriptor in every case closes it with the socket.
+    QLocalSocket socket;
+    socket.setSocketDescriptor(socketDescriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite);
+    if (stopped)
+        return;
+    socket.waitForReadyRead(RequestReadWaitMs);
+    const QByteArray request = socket.readAll().trimmed();
+    if (request != callback->singletonName().toUtf8())
+        return;
+    KIV_LOG_WARN(QStringLiteral("QtSingletonChecker reciveSingletonCheckRequest"));
+    callback->onSingletonCheckRequested();
+    const QJsonObject answer{{QStringLiteral("pid"), QString::number(callback->singletonProcessId())},
+                             {QStringLiteral("running"), callback->isSingletonRunning()}};
+    socket.write(serilizeJsonObjectToByteArray(answer));
+    socket.waitForBytesWritten(AnswerWriteWaitMs);
+    KIV_LOG_WARN(QStringLiteral("QtSingletonChecker response the check request"));
+}
+
+// Listening replaces whatever socket file holds the name: that is how the file of a crashed
+// instance goes, but a server that still answers there keeps its name.
+bool QtSingletonChecker::listenUnlessAnswered()
+{
+    const QString name = callback->singletonName();
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(ProbeWaitMs)) {
+        probe.abort();
+        return false;
+    }
+    return listen(name);
+}
+
+void QtSingletonChecker::checkListen()
+{
+    if (stopped || !callback->isSingletonRunning())
+        return;
+    if (checkIsOtherProcessRunning()) {
+        KIV_LOG_ERROR(QStringLiteral("QtSingletonChecker checkListen : other process is running, need stop process"));
+        callback->onNeedStopProcess();
+        return;
+    }
+    QString err;
+    if (!pidBlock->setSharedMemory(QString::number(callback->singletonProcessId()), err))
+        KIV_LOG_ERROR(QStringLiteral("QtSingletonChecker write pid to sharedmemory faild: %1").arg(err));
+    const QString name = callback->singletonName();
+    if (!isListening() && !listenUnlessAnswered()) {
+        KIV_LOG_ERROR(QStringLiteral("QtSingletonChecker listen[%1] faild").arg(name));
+        return;
+    }
+    KIV_LOG_DEBUG(QStringLiteral("QtSingletonChecker listen[%1] succeed").arg(name));
+    checkNeedTerminateOtherProcess();
+}
+
+void QtSingletonChecker::checkNeedTerminateOtherProcess()
+{
+    const qint64 self = callback->singletonProcessId();
+    const QList<qint64> pids = QProcessEx::GetPidByProcessName(QCoreApplication::applicationName());
+    for (qint64 pid : pids) {
+        if (pid == self || !runsOurExecutable(pid))
+            continue;
+        KIV_LOG_WARN(QStringLiteral("app singleton kill process [pid:%1]").arg(pid));
+        QProcessEx::KillProcessByPid(pid, KillWaitMs);
+    }
+}
+
+} // namespace KivQtCommonLib

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QString>
+
+#include <memory>
+
+namespace KivQtCommonLib {
+
+class QtSharedMemoryHelper;
+class QtThreadTimer;
+
+// What the application supplies to the single-instance check.
+class IQtSingletonChecker
+{
+public:
+    virtual ~IQtSingletonChecker() = default;
+    // The block is "QSINGLETONCHECKER_" + this name; the local server is named by it.
+    virtual QString singletonName() = 0;
+    virtual qint64 singletonProcessId() = 0;
+    // While false the periodic check is skipped; it is the "running" value of every answer.
+    virtual bool isSingletonRunning() = 0;
+    virtual void onSingletonCheckRequested() = 0;
+    // Another running instance was found by the periodic check; the application stops itself.
+    virtual void onNeedStopProcess() = 0;
+};
+
+// Keeps one instance of an application: the running instance publishes its id in a shared
+// block and answers on a local server; a new instance asks it and stops when it runs.
+class QtSingletonChecker : public QLocalServer
+{
+    Q_OBJECT
+
+public:
+    // True when another instance runs (the caller should end); otherwise this instance's
+    // checker is started.
+    static bool checkSingletonIsRunning(IQtSingletonChecker *callback);
+    static void disposeSingletonChecker();
+
+    static QtSingletonChecker *m_singletonChecker;
+
+    ~QtSingletonChecker() override;
+
+    void start();
+    void stop();
+    qint64 processId() const;
+    void checkNeedTerminateOtherProcess();
+
+public slots:
+    void checkListen();
+    bool checkIsOtherProcessRunning();
+    bool checkCurrentPid(qint64 *pid);
+
+protected:
+    void incomingConnection(quintptr socketDescriptor) override;
+
+private:
+    explicit QtSingletonChecker(IQtSingletonChecker *callback);
+
+    enum class Answer { None, Running, NotRunning, Hung };
+    Answer askRunningInstance(int attempt);
+    bool readBlockPid(qint64 *pid);
+    bool listenUnlessAnswered();
+    void endOtherInstance(qint64 pid);
+
+    IQtSingletonChecker *callback;
+    std::unique_ptr<QtThreadTimer> checkTimer;
+    std::unique_ptr<QtSharedMemoryHelper> pidBlock;
+    bool stopped = true;
+};
+
+} // namespace KivQtCommonLib

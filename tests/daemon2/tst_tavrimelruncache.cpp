@@ -1,0 +1,362 @@
+#include "lightsessionfactory.h"
+#include "lightsimulator.h"
+#include "qtcommonlib.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+#include "tavrimeldiscover.h"
+#include "tavrimellocalcache.h"
+#include "tavrimelruncache.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using KivDaemonLib::TavrimelDiscover;
+using KivDaemonLib::TavrimelRunCache;
+using Tavrimel::TavrimelInfo;
+
+namespace {
+
+TavrimelRunCache::Timing runCacheTiming()
+{
+    TavrimelRunCache::Timing timing;
+    timing.passMs = 20;
+    timing.housekeepingMs = 100;
+    timing.discoverWindowMs = 1500;
+    timing.cachedCheckSteps = 10;
+    timing.persistIntervalMs = 500;
+    timing.udp.stepMs = 300;
+    timing.udp.kplRetryMs = 1500;
+    timing.udp.kplLostMs = 3000;
+    timing.tcp = {200, 1000};
+    return timing;
+}
+
+TavrimelDiscover::Timing discoverTiming()
+{
+    TavrimelDiscover::Timing timing;
+    timing.passMs = 20;
+    timing.fastPasses = 5;
+    timing.slowPasses = 40;
+    timing.fastProbes = 10;
+    return timing;
+}
+
+QString cacheFile()
+{
+    return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivlocalcache.db3"));
+}
+
+bool isSearch(const QJsonObject &record) { return record.value("via").toString() == QLatin1String("search"); }
+
+QStringList dids(const QList<TavrimelInfo> &lights)
+{
+    QStringList ids;
+    for (const TavrimelInfo &info : lights)
+        ids << QString::fromStdString(info.getDid());
+    return ids;
+}
+
+} // namespace
+
+class TstTavrimelRunCache : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    KivTest::LightSimulator lights;
+    std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
+    std::unique_ptr<TavrimelDiscover> discover;
+    QStringList reconnects;
+    QObject context;
+
+    TavrimelRunCache *cache() { return TavrimelRunCache::instance(); }
+    QString did(int n) { return lights.describe(n).value("did").toString(); }
+    QString ip(int n) { return lights.describe(n).value("address").toString(); }
+
+    void setWindow(bool open)
+    {
+        QString error;
+        QVERIFY2(window->setSharedMemory(open ? QStringLiteral("1") : QStringLiteral("0"), error), qPrintable(error));
+    }
+
+    void startRunCache()
+    {
+        TavrimelRunCache::startInstance(runCacheTiming());
+        connect(cache(), &TavrimelRunCache::needReconnectLight, &context,
+                [this](const QString &address) { reconnects << address; }, Qt::QueuedConnection);
+    }
+
+    void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming())
+    {
+        discover = std::make_unique<TavrimelDiscover>(timing);
+        discover->start();
+    }
+
+    QStringList readyLights()
+    {
+        QList<TavrimelInfo> live;
+        cache()->getLights(live, true);
+        return dids(live);
+    }
+
+    QString cachedIp(const QString &deviceId)
+    {
+        QList<TavrimelInfo> cached;
+        cache()->getCachedLights(cached);
+        for (const TavrimelInfo &info : qAsConst(cached)) {
+            if (QString::fromStdString(info.getDid()) == deviceId)
+                return QString::fromStdString(info.getIp());
+        }
+        return QStringLiteral("<none>");
+    }
+
+    // Registers light n the way a client does: it answers while a window is open, then is added.
+    void registerLight(int n)
+    {
+        setWindow(true);
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->discoveredLightIds().contains(did(n)), 10000);
+        QVERIFY(cache()->setRegisteredFlag(did(n), true));
+        setWindow(false);
+        QTRY_VERIFY_WITH_TIMEOUT(readyLights().contains(did(n)), 15000);
+    }
+
+    // Stores registered lights before the run cache starts, as an earlier run would have.
+    void storeRegistered(const QList<int> &indexes)
+    {
+        KivDaemonLib::TavrimelLocalCache stored;
+        stored.load();
+        for (const int n : indexes) {
+            const QJsonObject light = lights.describe(n);
+            auto session = KivTest::makeSession(did(n), ip(n), quint16(light.value("port").toInt()),
+                                                light.value("model").toString(), light.value("support").toString());
+            QVERIFY(session);
+            stored.appendLightLocalCache(session.get());
+            QVERIFY(stored.setRegisteredFlag(did(n), true));
+        }
+    }
+
+    void injectReply(const QString &deviceId, const QString &location, const QString &sender)
+    {
+        const QJsonObject light = lights.describe(0);
+        cache()->appendDiscoverMsg(KivTest::discoveryReply(deviceId, location, quint16(light.value("port").toInt()),
+                                                           light.value("model").toString(),
+                                                           light.value("support").toString()),
+                                   QHostAddress(sender));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KIV_REQUIRE_TESTLAN();
+        QVERIFY2(lights.start({"--lights", "3"}, dir.filePath("records")), qPrintable(lights.lastError()));
+        window = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(QStringLiteral("KIV_DISCOVER_STATE"));
+        QString error;
+        QVERIFY2(window->createSharedMemory(16, error), qPrintable(error));
+    }
+
+    void init()
+    {
+        setWindow(false);
+        reconnects.clear();
+        QFile::remove(cacheFile());
+    }
+
+    void cleanup()
+    {
+        if (discover) {
+            discover->stop();
+            discover.reset();
+        }
+        TavrimelRunCache::stopInstance();
+        QVERIFY(lights.clearFaults());
+    }
+
+    void cleanupTestCase()
+    {
+        if (window) {
+            QString error;
+            window->detachSharedMemory(error);
+        }
+        QVERIFY(lights.stop());
+    }
+
+    void unregisteredLightShowsOnlyWhileWindowIsOpen()
+    {
+        const int from = lights.recordCount(0);
+        startRunCache();
+        startDiscover();
+        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - from > 3, 10000);
+        QVERIFY(cache()->discoveredLightIds().isEmpty());
+        setWindow(true);
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
+        QList<TavrimelInfo> live;
+        QTRY_VERIFY_WITH_TIMEOUT((cache()->getLights(live, false), live.size() == 3), 10000);
+        for (const TavrimelInfo &info : qAsConst(live))
+            QVERIFY(info.isConnected());
+        QVERIFY(readyLights().isEmpty());
+        QVERIFY(cache()->udpLightIds().isEmpty());
+        setWindow(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!cache()->isDiscoverOpen(), 5000);
+        cache()->getLights(live, false);
+        QVERIFY(live.isEmpty());
+    }
+
+    void registeredLightBecomesReadyAndTakesCommands()
+    {
+        startRunCache();
+        startDiscover();
+        registerLight(0);
+        QCOMPARE(cache()->udpLightIds(), QStringList{did(0)});
+        QCOMPARE(cache()->tcpLightIds(), QStringList{did(0)});
+        QCOMPARE(cachedIp(did(0)), ip(0));
+        QVERIFY(!cache()->getDeviceIdByInternalId(1).isEmpty());
+        QVERIFY(cache()->getDeviceIdByInternalId(999).isEmpty());
+
+        QVERIFY(cache()->sendMsg_setCommand(did(0), "set_power", QJsonArray{"off", "sudden", 0}));
+        QTRY_VERIFY_WITH_TIMEOUT(!lights.state(0).value("main").toObject().value("power").toBool(), 10000);
+        QVERIFY(cache()->sendMsg_setCommand(did(0), "set_name", QJsonArray{"Hall"}));
+        QVERIFY(!cache()->sendMsg_setCommand(did(0), "set_name", QJsonArray{7}));
+        QList<TavrimelInfo> cached;
+        cache()->getCachedLights(cached);
+        QCOMPARE(cached.size(), 1);
+        QCOMPARE(cached.first().getName(), std::string("Hall"));
+        QVERIFY(!cache()->sendMsg_setCommand("no-such-light", "set_power", QJsonArray{"on"}));
+
+        QVERIFY(cache()->setRegisteredFlag(did(0), false));
+        QVERIFY(cache()->udpLightIds().isEmpty());
+        cache()->getCachedLights(cached);
+        QVERIFY(cached.isEmpty());
+        QVERIFY(lights.setProperties(0, QJsonObject{{"power", "on"}}));
+    }
+
+    void silentLightIsRemovedAndComesBack()
+    {
+        startRunCache();
+        startDiscover();
+        registerLight(1);
+        QVERIFY(lights.setFault(1, "silent"));
+        QTRY_VERIFY_WITH_TIMEOUT(!cache()->udpLightIds().contains(did(1)), 15000);
+        QVERIFY(!cache()->tcpLightIds().contains(did(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(reconnects.contains(ip(1)), 10000);
+        QVERIFY(lights.setFault(1, "silent", false));
+        QTRY_VERIFY_WITH_TIMEOUT(readyLights().contains(did(1)), 15000);
+    }
+
+    void addressChangeRecreatesTheSessions()
+    {
+        startRunCache();
+        startDiscover();
+        registerLight(2);
+        const QString moved = KivTest::lightIp(40);
+        QVERIFY(lights.move(2, moved, 55443));
+        QTRY_COMPARE_WITH_TIMEOUT(cachedIp(did(2)), moved, 15000);
+        QList<TavrimelInfo> live;
+        QTRY_VERIFY_WITH_TIMEOUT((cache()->getLights(live, true), live.size() == 1 && live.first().getIp() == moved.toStdString()),
+                                 15000);
+        QVERIFY(lights.move(2, KivTest::lightIp(2), 55443));
+    }
+
+    void twoLightsOnOneAddressEvictEachOther()
+    {
+        storeRegistered({0, 1});
+        startRunCache();
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_COMPARE_WITH_TIMEOUT(cache()->udpLightIds(), QStringList{did(0)}, 5000);
+        injectReply(did(1), ip(0), ip(0));
+        QTRY_COMPARE_WITH_TIMEOUT(cache()->udpLightIds(), QStringList{did(1)}, 5000);
+        QCOMPARE(cachedIp(did(0)), QString());
+        QCOMPARE(cachedIp(did(1)), ip(0));
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_COMPARE_WITH_TIMEOUT(cache()->udpLightIds(), QStringList{did(0)}, 5000);
+        QCOMPARE(cachedIp(did(1)), QString());
+        QCOMPARE(cache()->tcpLightIds(), QStringList{did(0)});
+    }
+
+    void replyNamingAnotherAddressIsDropped()
+    {
+        storeRegistered({0, 1});
+        startRunCache();
+        injectReply(did(0), ip(0), ip(1));
+        injectReply(did(1), ip(1), ip(1));
+        QTRY_COMPARE_WITH_TIMEOUT(cache()->udpLightIds(), QStringList{did(1)}, 5000);
+        QCOMPARE(cachedIp(did(0)), ip(0));
+    }
+
+    void cachedLightWithoutSessionIsProbed()
+    {
+        storeRegistered({0, 1});
+        startRunCache();
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(reconnects.contains(ip(1)), 10000);
+        QVERIFY(!reconnects.contains(ip(0)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(readyLights().contains(did(0)), 15000);
+        QVERIFY(!cache()->setDeviceIP(did(0), KivTest::lightIp(50)));
+        QVERIFY(!cache()->setDeviceIP(did(1), ip(0)));
+        QVERIFY(!cache()->setDeviceIP(did(1), QStringLiteral("239.1.1.1")));
+        reconnects.clear();
+        QVERIFY(cache()->setDeviceIP(did(1), KivTest::lightIp(60)));
+        QCOMPARE(cachedIp(did(1)), KivTest::lightIp(60));
+        QTRY_VERIFY_WITH_TIMEOUT(reconnects.contains(KivTest::lightIp(60)), 5000);
+    }
+
+    void searchScheduleFollowsPhaseAndWindow()
+    {
+        const int from = lights.recordCount(0);
+        startRunCache();
+        startDiscover();
+        const TavrimelDiscover::Timing timing = discoverTiming();
+        // The start probe and the fast phase.
+        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - from >= timing.fastProbes + 1, 20000);
+        QTest::qWait(500);
+        const int slowFrom = lights.recordCount(0);
+        QTest::qWait(2000);
+        const int slowCount = lights.recordCount(0) - slowFrom;
+        QVERIFY2(slowCount <= 4, qPrintable(QString::number(slowCount)));
+        setWindow(true);
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
+        const int openFrom = lights.recordCount(0);
+        QTest::qWait(2000);
+        const int openCount = lights.recordCount(0) - openFrom;
+        QVERIFY2(openCount >= 6, qPrintable(QString::number(openCount)));
+        for (const QJsonValue &record : lights.records(0, openFrom))
+            QVERIFY(isSearch(record.toObject()));
+        setWindow(false);
+    }
+
+    void probeOfOneAddress()
+    {
+        startRunCache();
+        TavrimelDiscover::Timing timing = discoverTiming();
+        timing.fastPasses = timing.slowPasses = 1000000;
+        const int before = lights.recordCount(1);
+        startDiscover(timing);
+        QTRY_COMPARE_WITH_TIMEOUT(lights.recordCount(1), before + 1, 10000);
+        QCOMPARE(discover->getLocalIps(), QStringList{KivTest::daemonIp()});
+        QCOMPARE(discover->receiverCount(), 1);
+        const int first = lights.recordCount(0);
+        discover->sendDiscoverMsgByIP(ip(0));
+        const QJsonObject probe = lights.waitForRecord(0, isSearch, first);
+        QVERIFY2(!probe.isEmpty(), qPrintable(lights.lastError()));
+        QCOMPARE(probe.value("message").toString().toUtf8(), TavrimelDiscover::searchRequest());
+        QTest::qWait(300);
+        QCOMPARE(lights.recordCount(1), before + 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    TstTavrimelRunCache test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tavrimelruncache.moc"
