@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The private test LAN: a network namespace of its own (with its own System V IPC and its own
-# view of /sys/class/net) whose only link is a veth pair. The daemon side (10.77.0.1 on kivd0)
-# is where the command runs; the lights side (10.77.0.11 .. 10.77.0.250 on kivl0) is a second,
-# nested namespace.
+# The private test LAN: a network namespace of its own (with its own System V IPC) whose only
+# link is a veth pair. The daemon side (10.77.0.1 on kivd0) is where the command runs; the
+# lights side (10.77.0.11 .. 10.77.0.250 on kivl0) is a second, nested namespace.
 # Nothing reaches the machine's real interfaces.
 #
 # Usage:
@@ -39,13 +38,10 @@ if [ "${1:-}" != "--inside" ]; then
         echo "testlan: creating network namespaces needs root" >&2
         exit 2
     fi
-    exec unshare --net --ipc --mount -- "$self" --inside "$@"
+    exec unshare --net --ipc -- "$self" --inside "$@"
 fi
 shift
 
-# sysfs shows the links of the namespace that mounted it; a fresh mount in this private mount
-# namespace lets the daemon's adapter scan see kivd0.
-mount -t sysfs sysfs /sys
 ip link set lo up
 sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
 
