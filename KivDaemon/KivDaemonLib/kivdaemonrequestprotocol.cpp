@@ -182,10 +182,11 @@ QString KivDaemonRequestProtocol::setTopology(const QJsonArray &nodes)
         if (!node.contains(KeyDid))
             continue;
         const QString did = node.value(KeyDid).toString();
-        if (node.contains(QStringLiteral("allowctrl")))
-            backend.setAllowCtrlFlag(did, node.value(QStringLiteral("allowctrl")).toInt(0));
+        // Registration first: the flags of a light that is being added have nowhere to go before.
         if (node.contains(QStringLiteral("registered")))
             backend.setRegisteredFlag(did, node.value(QStringLiteral("registered")).toBool(false));
+        if (node.contains(QStringLiteral("allowctrl")))
+            backend.setAllowCtrlFlag(did, node.value(QStringLiteral("allowctrl")).toInt(0));
     }
     return ResultOk;
 }

@@ -122,7 +122,7 @@ void TestKivDaemonRequestProtocol::handleRequest_data()
     QTest::newRow("set.toplogy flags")
         << QByteArray("{\"method\":\"set.toplogy\",\"nodes\":[{\"did\":\"L1\",\"allowctrl\":5,\"registered\":true},"
                       "{\"allowctrl\":1},{\"did\":\"L2\",\"registered\":1},{\"did\":\"L3\"}]}")
-        << ok(1, "set.toplogy") << QStringList{"allowctrl L1 5", "registered L1 1", "registered L2 0"};
+        << ok(1, "set.toplogy") << QStringList{"registered L1 1", "allowctrl L1 5", "registered L2 0"};
     QTest::newRow("set.toplogy without nodes") << QByteArray("{\"method\":\"set.toplogy\"}")
                                                << error(1, "set.toplogy", "nodes is null") << QStringList();
     QTest::newRow("set.toplogy, empty nodes") << QByteArray("{\"method\":\"set.toplogy\",\"nodes\":[]}")

@@ -1,0 +1,355 @@
+// The daemon host with simulated lights, in the test LAN: request-to-light latency, sustained
+// command rate, start-to-ready time, and the cost of the topology reply.
+//   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small]
+
+#include "daemonhost.h"
+#include "kivdaemonlightbackend.h"
+#include "kivdaemonrequestprotocol.h"
+#include "lightsimulator.h"
+#include "qtcommonlib.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+using KivTest::DaemonClient;
+using KivTest::DaemonHost;
+
+namespace {
+
+QTextStream out(stdout);
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+QString spread(const std::vector<double> &values)
+{
+    if (values.empty())
+        return QStringLiteral("-");
+    const auto range = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("median %1, min %2, max %3 (n=%4)")
+        .arg(percentile(values, 0.5), 0, 'f', 2)
+        .arg(*range.first, 0, 'f', 2)
+        .arg(*range.second, 0, 'f', 2)
+        .arg(values.size());
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs = 50)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(pollMs);
+    }
+    return true;
+}
+
+// CPU seconds the process has used so far.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A backend that only serves a fixed topology.
+class TopologyBackend : public KivDaemonLib::IKivDaemonLightBackend
+{
+public:
+    explicit TopologyBackend(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Tavrimel::TavrimelInfo info;
+            info.setId(quint16(i + 1));
+            info.setDid("0x4b495600" + QByteArray::number(i, 16).rightJustified(8, '0').toStdString());
+            info.setName("Light " + std::to_string(i));
+            info.setModel(i % 5 == 0 ? "tessel1" : "strip1");
+            info.setIp("10.77.0." + std::to_string(11 + i % 240));
+            info.setSupport("get_prop set_default set_power toggle set_bright set_rgb set_ct_abx start_cf bg_set_power");
+            info.setDeviceType(i % 5 == 0 ? Tavrimel::DEVICE_TYPE_TESSEL : Tavrimel::DEVICE_TYPE_UPDATE_LEDS);
+            info.setLightType(i % 2 == 0 ? Tavrimel::LIGHT_TYPE_BG : 0);
+            info.setTesselTopology({1, 3, 2, 2});
+            info.setRegistered(true);
+            info.setConnected(true);
+            lights.append(info);
+        }
+    }
+    QString getDeviceIdByInternalId(int) override { return QString(); }
+    bool sendMsg_setCommand(const QString &, const QString &, const QJsonArray &) override { return false; }
+    bool sendMsg_getCommandByInternalID(int, const KivDaemonLib::TAVRIMELREQUESTINFO &, const QJsonArray &) override { return false; }
+    bool sendMsg_getCommandByDeviceID(const QString &, const KivDaemonLib::TAVRIMELREQUESTINFO &, const QJsonArray &) override { return false; }
+    bool setDeviceIP(const QString &, const QString &) override { return false; }
+    bool setAllowCtrlFlag(const QString &, int) override { return false; }
+    bool setRegisteredFlag(const QString &, bool) override { return false; }
+    void getLights(QList<Tavrimel::TavrimelInfo> &out, bool) override { out = lights; }
+    void getCachedLights(QList<Tavrimel::TavrimelInfo> &out) override { out.clear(); }
+    void sendDiscoverMsgByIP(const QString &) override {}
+
+private:
+    QList<Tavrimel::TavrimelInfo> lights;
+};
+
+void benchTopologyReply(int lights, int repeats)
+{
+    TopologyBackend backend(lights);
+    KivDaemonLib::KivDaemonRequestProtocol protocol(backend);
+    std::vector<double> ms;
+    int bytes = 0;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QJsonObject reply;
+        protocol.getTopologyJson(reply, false);
+        bytes = KivQtCommonLib::serilizeJsonObjectToByteArray(reply).size();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    out << "topology reply, " << lights << " lights (" << bytes << " bytes), ms: " << spread(ms) << Qt::endl;
+}
+
+// One simulated fleet and one host, with every light registered.
+class Lan
+{
+public:
+    bool start(int lightCount, QString &error)
+    {
+        if (!simulator.start({QStringLiteral("--lights"), QString::number(lightCount)}, home.filePath(QStringLiteral("records")),
+                             120000)) {
+            error = simulator.lastError();
+            return false;
+        }
+        for (int i = 0; i < lightCount; ++i)
+            dids << simulator.describe(i).value("did").toString();
+        if (!startHost(error))
+            return false;
+        window = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(QStringLiteral("KIV_DISCOVER_STATE"));
+        if (!window->createSharedMemory(5, error) || !window->setSharedMemory(QStringLiteral("1"), error))
+            return false;
+        if (!waitUntil([this] { return DaemonHost::publishedTopology().size() >= dids.size(); }, 120000)) {
+            error = QStringLiteral("not every light was discovered");
+            return false;
+        }
+        QJsonArray nodes;
+        for (const QString &did : qAsConst(dids))
+            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
+        client->request({{"method", "set.toplogy"}, {"nodes", nodes}});
+        window->setSharedMemory(QStringLiteral("0"), error);
+        if (!waitUntil([this] { return readyCount() == dids.size(); }, 180000, 200)) {
+            error = QStringLiteral("not every light became ready");
+            return false;
+        }
+        return true;
+    }
+
+    bool startHost(QString &error)
+    {
+        if (!host.start(home.path())) {
+            error = host.lastError();
+            return false;
+        }
+        client = std::make_unique<DaemonClient>();
+        if (!client->connectTo(QStringLiteral("127.0.0.1:25255"))) {
+            error = QStringLiteral("cannot connect to the host");
+            return false;
+        }
+        return true;
+    }
+
+    // Host restart until every registered light is ready again, in ms; negative on time-out.
+    double restartToReady()
+    {
+        client.reset();
+        host.stop();
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!startHost(error) || !waitUntil([this] { return readyCount() == dids.size(); }, 180000, 20))
+            return -1;
+        return double(timer.elapsed());
+    }
+
+    int readyCount() { return client->request({{"method", "get.topology"}}, 30000).value("nodes").toArray().size(); }
+
+    QTemporaryDir home;
+    KivTest::LightSimulator simulator;
+    DaemonHost host;
+    std::unique_ptr<DaemonClient> client;
+    std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
+    QStringList dids;
+};
+
+QByteArray brightRequest(int id, const QString &did, int bright)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"method\":\"set_bright\",\"nodes\":[{\"did\":\"" + did.toUtf8()
+           + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
+}
+
+// Request written to the host's socket until the light records the datagram.
+void benchLatency(Lan &lan, int samples)
+{
+    std::vector<double> ms;
+    const QString did = lan.dids.first();
+    for (int i = 0; i < samples; ++i) {
+        const int bright = 1 + i % 100;
+        const int from = lan.simulator.recordCount(did);
+        const QDateTime sent = QDateTime::currentDateTimeUtc();
+        lan.client->send(brightRequest(1000 + i, did, bright));
+        const QByteArray needle = "\"set_bright\",\"params\":[" + QByteArray::number(bright) + ",";
+        const QJsonObject record = lan.simulator.waitForRecord(
+            did, [&needle](const QJsonObject &r) { return r.value("message").toString().toUtf8().contains(needle); }, from,
+            10000);
+        lan.client->reply(1000 + i, 5000);
+        if (record.isEmpty())
+            continue;
+        const QDateTime arrived = QDateTime::fromString(record.value("time").toString(), Qt::ISODateWithMs);
+        ms.push_back(double(sent.msecsTo(arrived)));
+        // Commands to one light are paced by its session; leave a gap so each goes out alone.
+        QThread::msleep(20);
+    }
+    out << "latency request -> light, ms (clock resolution 1 ms): median " << percentile(ms, 0.5) << ", p99 "
+        << percentile(ms, 0.99) << ", " << ms.size() << "/" << samples << " arrived" << Qt::endl;
+}
+
+int countRecords(const Lan &lan, const QString &did, const QByteArray &method)
+{
+    QFile file(lan.simulator.recordFile(did));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    const QByteArray needle = "\\\"method\\\":\\\"" + method + "\\\"";
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.contains("\"via\":\"udp\"") && line.contains(needle))
+            ++count;
+    }
+    return count;
+}
+
+// A burst of commands round-robin over the lights: how fast the host takes them and how many
+// datagrams reach the lights (the session keeps only the newest unsent command per method).
+void benchRate(Lan &lan, int commands, int rounds)
+{
+    const int lights = lan.dids.size();
+    std::vector<double> accepted;
+    std::vector<double> delivered;
+    std::vector<double> cpu;
+    int arrivedTotal = 0;
+    int finalCorrect = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int> before(lights);
+        for (int l = 0; l < lights; ++l)
+            before[l] = countRecords(lan, lan.dids[l], "set_bright");
+        std::vector<int> last(lights, 0);
+        const double cpuBefore = cpuSeconds(lan.host.handle().processId());
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray burst;
+        for (int i = 0; i < commands; ++i) {
+            const int l = i % lights;
+            last[l] = 1 + (i * 7 + round) % 100;
+            burst += brightRequest(i, lan.dids[l], last[l]);
+        }
+        lan.client->send(burst);
+        int replies = 0;
+        waitUntil([&] { replies += lan.client->takeLines(20).size(); return replies >= commands; }, 60000, 0);
+        const double acceptMs = double(timer.elapsed());
+        int correct = 0;
+        waitUntil(
+            [&] {
+                correct = 0;
+                for (int l = 0; l < lights; ++l)
+                    correct += lan.simulator.state(lan.dids[l]).value("main").toObject().value("bright").toInt() == last[l];
+                return correct == lights;
+            },
+            30000, 20);
+        const double doneMs = double(timer.elapsed());
+        const double cpuUsed = cpuSeconds(lan.host.handle().processId()) - cpuBefore;
+        int arrived = 0;
+        for (int l = 0; l < lights; ++l)
+            arrived += countRecords(lan, lan.dids[l], "set_bright") - before[l];
+        accepted.push_back(commands * 1000.0 / std::max(acceptMs, 1.0));
+        delivered.push_back(arrived * 1000.0 / std::max(doneMs, 1.0));
+        cpu.push_back(cpuUsed * 1000.0 / std::max(doneMs, 1.0) * 100.0);
+        arrivedTotal += arrived;
+        finalCorrect += correct;
+        QThread::msleep(200);
+    }
+    out << "rate, " << lights << " light(s), " << commands << " commands x " << rounds << " rounds:" << Qt::endl
+        << "  accepted commands/s: " << spread(accepted) << Qt::endl
+        << "  datagrams to lights/s: " << spread(delivered) << " (" << arrivedTotal << " datagrams for "
+        << commands * rounds << " commands)" << Qt::endl
+        << "  lights ending on their last command: " << finalCorrect << "/" << lights * rounds << Qt::endl
+        << "  host CPU, % of one thread: " << spread(cpu) << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool small = app.arguments().contains(QStringLiteral("--small"));
+    out << "hardware threads: " << QThread::idealThreadCount() << (small ? ", small size" : ", full size") << Qt::endl;
+
+    benchTopologyReply(250, small ? 20 : 200);
+
+    if (!KivTest::insideTestLan()) {
+        out << "the network figures need the test LAN: scripts/testlan.sh " << app.arguments().first() << Qt::endl;
+        return 0;
+    }
+
+    const std::vector<int> readySizes = small ? std::vector<int>{10} : std::vector<int>{10, 50, 250};
+    for (const int size : readySizes) {
+        Lan lan;
+        QString error;
+        QElapsedTimer registration;
+        registration.start();
+        if (!lan.start(size, error)) {
+            out << size << " lights: setup failed: " << error << Qt::endl;
+            return 1;
+        }
+        out << size << " lights: discovery window to all registered and ready, ms: " << registration.elapsed() << Qt::endl;
+        std::vector<double> ready;
+        for (int i = 0; i < (small ? 1 : 3); ++i)
+            ready.push_back(lan.restartToReady());
+        out << size << " lights: host start to all ready, ms: " << spread(ready) << Qt::endl;
+    }
+
+    const std::vector<int> rateSizes = small ? std::vector<int>{1, 10} : std::vector<int>{1, 10, 50};
+    for (const int size : rateSizes) {
+        Lan lan;
+        QString error;
+        if (!lan.start(size, error)) {
+            out << size << " lights: setup failed: " << error << Qt::endl;
+            return 1;
+        }
+        if (size == 1)
+            benchLatency(lan, small ? 20 : 200);
+        benchRate(lan, small ? 500 : 5000, small ? 2 : 5);
+    }
+    return 0;
+}
