@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 class LogCapture : public QtLog::IQtLoggerEx
 {
 public:
@@ -34,7 +36,12 @@ public:
     {
         QMutexLocker locker(&mutex);
         records.append(qMakePair(level, QString::fromStdString(text)));
+        if (level >= echoLevel)
+            std::fprintf(stderr, "log[%d] %s\n", level, text.c_str());
     }
+
+    // Lines at this level and above also go to stderr, for tests whose story is in the log.
+    void setEchoLevel(int level) { echoLevel = level; }
 
     // Lines at exactly `level` that contain `part`.
     int count(const QString &part, int level) const
@@ -60,6 +67,7 @@ public:
 
 private:
     QTemporaryDir dir;
+    int echoLevel = QtLog::LevelFatal + 1;
     mutable QMutex mutex;
     QList<QPair<int, QString>> records;
 };
