@@ -256,8 +256,11 @@ void TestConnectRunMgr::followsAPortChangeAndDropsALostEndpoint()
     QVERIFY(first.listen());
     QVERIFY(second.listen());
     publish(endpointBlock, settings.tcpPortBlock, first.endpointText());
+    publish(topologyBlock, settings.topologyBlock, topologyText({"a", "b"}));
     auto runMgr = startRunMgr(false);
     QTRY_COMPARE(first.connections, 1);
+    QList<Tavrimel::TavrimelInfo> lights;
+    QTRY_VERIFY(runMgr->getTavrimelTopology(lights));
 
     publish(endpointBlock, settings.tcpPortBlock, second.endpointText());
     QTRY_COMPARE(second.connections, 1);
@@ -272,6 +275,10 @@ void TestConnectRunMgr::followsAPortChangeAndDropsALostEndpoint()
     QCOMPARE(runMgr->daemonPort(), quint16(0));
     QVERIFY(!runMgr->useConnector([](KivDaemonConnector &) {}));
     QVERIFY(logs.count(QStringLiteral("get tcp setting failed"), QtLog::LevelError) >= 11);
+    // The last copy of the topology outlives the connector.
+    topologyBlock.reset();
+    QVERIFY(runMgr->getTavrimelTopology(lights));
+    QCOMPARE(lights.size(), 2);
 }
 
 void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
