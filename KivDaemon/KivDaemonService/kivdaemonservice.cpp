@@ -40,10 +40,15 @@ bool KivDaemonService::start(quint16 port, QString &error)
 {
     if (running)
         return true;
+    // A port taken by another host ends this one before it touches the lights.
+    if (!endpoint.listen(port, error)) {
+        KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
+        return false;
+    }
     // The library's workers post to this thread, which runs the event loop.
     KivDaemonLib::Init_KivDaemon();
     running = true;
-    if (!endpoint.listen(port, error) || !publisher.publishEndpoint(LoopbackAddress, endpoint.port(), error)) {
+    if (!publisher.publishEndpoint(LoopbackAddress, endpoint.port(), error)) {
         KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
         stop();
         return false;

@@ -5,6 +5,7 @@
 #include "daemonhost.h"
 #include "kivdaemonlightbackend.h"
 #include "kivdaemonrequestprotocol.h"
+#include "lightpeer.h"
 #include "lightsimulator.h"
 #include "qtcommonlib.h"
 
@@ -138,8 +139,14 @@ class Lan
 public:
     bool start(int lightCount, QString &error)
     {
-        if (!simulator.start({QStringLiteral("--lights"), QString::number(lightCount)}, home.filePath(QStringLiteral("records")),
-                             120000)) {
+        // Past the 240 addresses the test LAN gives the lights, the rest of its /24 is taken.
+        const QString first = lightCount > 240 ? QStringLiteral("10.77.0.2") : QStringLiteral("10.77.0.11");
+        if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, lightCount))) {
+            error = QStringLiteral("cannot add the light addresses");
+            return false;
+        }
+        if (!simulator.start({QStringLiteral("--lights"), QString::number(lightCount), QStringLiteral("--first"), first},
+                             home.filePath(QStringLiteral("records")), 120000)) {
             error = simulator.lastError();
             return false;
         }

@@ -92,6 +92,13 @@ void TestKivDaemonServiceE2E::endpointIsPublished()
     QCOMPARE(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")), QByteArray("127.0.0.1:25255"));
     const QJsonObject reply = client->request({{"method", "set.topology"}, {"nodes", QJsonArray{}}});
     QCOMPARE(reply.value("result").toString(), QStringLiteral("unsupport method"));
+
+    // A second host finds the port taken and ends without touching what the first published.
+    DaemonHost second;
+    QVERIFY(!second.start(home.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(second.handle().state(), QProcess::NotRunning, 10000);
+    QCOMPARE(second.handle().exitCode(), 1);
+    QCOMPARE(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")), QByteArray("127.0.0.1:25255"));
 }
 
 void TestKivDaemonServiceE2E::discoveryShowsUnregisteredLights()
