@@ -3,6 +3,7 @@
 #include "kivchromagroupdata.h"
 #include "kivdesktopcapturerrectdata.h"
 #include "kivprotobytes.h"
+#include "protofixtures.h"
 #include "logcapture.h"
 
 #include <QtTest>
@@ -11,15 +12,6 @@ using namespace Tavrimel;
 namespace pt = proto_tavrimel;
 
 namespace {
-
-QByteArray serialized(const google::protobuf::MessageLite &message)
-{
-    bool ok = false;
-    const QByteArray bytes = KivProtoBytes::serialize(message, ok);
-    if (!ok)
-        qFatal("serialising a test message failed");
-    return bytes;
-}
 
 void addRect(pt::protoDesktopCaptureRectDataList &list, const char *name, int x, const char *deviceId,
              std::initializer_list<int> nums)
