@@ -44,6 +44,14 @@ public:
             names << event.step;
         return names;
     }
+    // Every pass signals `entered`, then waits for `release`.
+    void blockEachPass(QSemaphore &entered, QSemaphore &release)
+    {
+        step = [&entered, &release](RecordingRunner *, int *) {
+            entered.release();
+            release.acquire();
+        };
+    }
     QThread *threadOf(const QString &name) const
     {
         for (const Event &event : events())
@@ -226,10 +234,7 @@ private slots:
         RecordingRunner runner;
         QSemaphore entered;
         QSemaphore release;
-        runner.step = [&](RecordingRunner *, int *) {
-            entered.release();
-            release.acquire();
-        };
+        runner.blockEachPass(entered, release);
         runner.start();
         entered.acquire();
         QVERIFY(runner.elapsedTimeLength() >= 0);
@@ -249,10 +254,7 @@ private slots:
         RecordingRunner runner;
         QSemaphore entered;
         QSemaphore release;
-        runner.step = [&](RecordingRunner *, int *) {
-            entered.release();
-            release.acquire();
-        };
+        runner.blockEachPass(entered, release);
         runner.start();
         entered.acquire();
         QThread::msleep(120);
