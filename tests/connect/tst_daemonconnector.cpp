@@ -79,6 +79,7 @@ private slots:
     void framing_data();
     void framing();
     void framingKeepsAHalfReplyWithANestedObject();
+    void framingDropsAReplyThatNeverEnds();
 };
 
 void TestDaemonConnector::wireText_data()
@@ -333,6 +334,17 @@ void TestDaemonConnector::framingKeepsAHalfReplyWithANestedObject()
     QVERIFY(client.replies.isEmpty());
     connector.receiveData("]}\r\n");
     QCOMPARE(client.replies, QByteArrayList{wire(R"({"id":1,"method":"get_prop","result":[{"id":1,"method":"get_prop"}]})")});
+}
+
+void TestDaemonConnector::framingDropsAReplyThatNeverEnds()
+{
+    KivDaemonReplyFramer framer;
+    const QByteArray chunk = "{\"result\":\"" + QByteArray(1024 * 1024, 'a');
+    for (int i = 0; i <= KivDaemonReplyFramer::MaxPendingBytes / chunk.size(); ++i)
+        QVERIFY(framer.takeReplies(i == 0 ? chunk : chunk.mid(2)).isEmpty());
+    QCOMPARE(framer.pendingSize(), 0);
+    const QList<QJsonObject> replies = framer.takeReplies("{\"id\":4}\r\n");
+    QCOMPARE(replies.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDaemonConnector)
