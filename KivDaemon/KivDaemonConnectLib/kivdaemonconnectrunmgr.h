@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivdaemonendpoint.h"
+#include "kivdaemonconnectendpoint.h"
 #include "kivdiscoverwindow.h"
 #include "tavrimellight/tavrimellightinfo.h"
 #include "utility/qtthreadrunmgr.h"
@@ -80,7 +80,7 @@ private:
     QMutex connectorMutex;
     KivDaemonTcpConnector *tcpConnector = nullptr;
     std::atomic<bool> connecting{false};
-    KivDaemonEndpoint endpoint;
+    KivDaemonConnectEndpoint endpoint;
     KivDiscoverWindow discoverWindow;
 
     QMutex topologyMutex;

@@ -1,7 +1,7 @@
 #include "fakedaemon.h"
 #include "kivdaemonconnectrunmgr.h"
 #include "kivdaemonconnector.h"
-#include "kivdaemonendpoint.h"
+#include "kivdaemonconnectendpoint.h"
 #include "kivdiscoverwindow.h"
 #include "logcapture.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -159,7 +159,7 @@ void TestConnectRunMgr::endpointText()
     QFETCH(QString, ip);
     QFETCH(int, port);
     QFETCH(int, failures);
-    KivDaemonEndpoint endpoint;
+    KivDaemonConnectEndpoint endpoint;
     for (const QString &read : reads) {
         if (read == kFailedRead)
             endpoint.applyFailedRead(QStringLiteral("no block"));

@@ -1,4 +1,4 @@
-#include "kivdaemonendpoint.h"
+#include "kivdaemonconnectendpoint.h"
 
 #include "kivqtlogger.h"
 
@@ -7,13 +7,13 @@
 
 namespace KivDaemonConnectLib {
 
-void KivDaemonEndpoint::applyFailedRead(const QString &error)
+void KivDaemonConnectEndpoint::applyFailedRead(const QString &error)
 {
     KIV_LOG_ERROR(QStringLiteral("get tcp setting failed [%1]").arg(error));
     countFailure();
 }
 
-void KivDaemonEndpoint::applyText(const QString &text)
+void KivDaemonConnectEndpoint::applyText(const QString &text)
 {
     KIV_LOG_INFO(QStringLiteral("get tcp setting value[%1]").arg(text));
     const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
@@ -36,13 +36,13 @@ void KivDaemonEndpoint::applyText(const QString &text)
     daemonPort = port;
 }
 
-void KivDaemonEndpoint::reset()
+void KivDaemonConnectEndpoint::reset()
 {
     tcpSettingFailCount = 0;
     daemonPort = 0;
 }
 
-void KivDaemonEndpoint::countFailure()
+void KivDaemonConnectEndpoint::countFailure()
 {
     if (tcpSettingFailCount < 255)
         ++tcpSettingFailCount;

@@ -6,7 +6,7 @@ namespace KivDaemonConnectLib {
 
 // The daemon host's request endpoint as last read from its shared-memory text "address:port".
 // A few failed reads in a row are tolerated; only loopback endpoints are taken.
-class KivDaemonEndpoint
+class KivDaemonConnectEndpoint
 {
 public:
     static constexpr int MaxFailedReads = 10;
