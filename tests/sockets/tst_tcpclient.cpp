@@ -9,6 +9,10 @@
 #include <atomic>
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using KivQtCommonLib::TCPClient;
 
 namespace {
@@ -74,6 +78,39 @@ quint16 freePort()
     probe.listen(kLoopback, 0);
     return probe.serverPort();
 }
+
+// A loopback peer that leaves a connection's SYN unanswered, as a light that was switched off
+// does: its accept queue (backlog 0) is held full by one connection it does not accept, so the
+// kernel drops every further SYN until release() accepts again.
+class SilentPeer
+{
+public:
+    SilentPeer()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::listen(fd, 0) != 0 || !server.setSocketDescriptor(fd)) {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        server.pauseAccepting();
+        filler.connectToHost(kLoopback, server.serverPort());
+        filler.waitForConnected(kWaitMs);
+    }
+
+    bool isSilent() const { return filler.state() == QAbstractSocket::ConnectedState; }
+    quint16 port() const { return server.serverPort(); }
+    void release() { server.resumeAccepting(); }
+    QTcpServer &listener() { return server; }
+
+private:
+    QTcpServer server;
+    QTcpSocket filler;
+};
 } // namespace
 
 class TcpClientTest : public QObject
@@ -213,6 +250,46 @@ private slots:
             QTest::qWait(150);
         }
         QTRY_COMPARE(collector.payloads(), parts);
+    }
+
+    void stopEndsAnUnansweredConnect()
+    {
+        SilentPeer silent;
+        QVERIFY(silent.isSilent());
+        ProbeClient client(silent.port(), freePort(), false);
+        client.sendData(QString(), "never");
+        client.startSocket();
+        // The bind comes right before the connect; the pause lets the SYN go out unanswered.
+        QTRY_VERIFY(client.logged(QStringLiteral("TCPClient bind[port:")));
+        QTest::qWait(500);
+        QVERIFY(!client.logged(QStringLiteral("TCPClient peer[")));
+
+        QElapsedTimer stopping;
+        stopping.start();
+        client.stopSocket();
+        QVERIFY2(stopping.elapsed() < 5000, qPrintable(QString::number(stopping.elapsed())));
+        QVERIFY(client.logged(QStringLiteral("[disconnected]")));
+    }
+
+    void slowPeerIsStillWaitedFor()
+    {
+        SilentPeer silent;
+        QVERIFY(silent.isSilent());
+        ProbeClient client(silent.port(), 0, false);
+        client.sendData(QString(), "late");
+        client.startSocket();
+        QTest::qWait(1500);
+        QVERIFY(!client.logged(QStringLiteral("TCPClient peer[")));
+
+        // The client's SYN is retransmitted into the freed queue: the same attempt connects.
+        silent.release();
+        std::unique_ptr<QTcpSocket> filler = accept(silent.listener());
+        QVERIFY(filler);
+        const std::unique_ptr<QTcpSocket> connection = accept(silent.listener());
+        QVERIFY(connection);
+        QCOMPARE(readUntil(*connection, "late"), QByteArray("late"));
+        QVERIFY(client.logged(QStringLiteral("[connected]")));
+        QVERIFY(!client.logged(QStringLiteral("[disconnected]")));
     }
 
 private:

@@ -2,6 +2,10 @@
 
 #include "kivqtlogger.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
 namespace KivQtCommonLib {
 
 namespace {
@@ -10,6 +14,7 @@ constexpr int kIdleDisconnectWaitMs = 5000;
 constexpr int kDisposeDisconnectWaitMs = 1000;
 constexpr int kConnectWaitMs = 30000;
 constexpr int kRetryPauseMs = 1000;
+constexpr int kStopCheckMs = 100;
 
 QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
 } // namespace
@@ -112,7 +117,7 @@ void TCPClient::connectToPeer()
         return;
     }
     tcpSocket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    socketConnected.store(tcpSocket->waitForConnected(kConnectWaitMs));
+    socketConnected.store(waitForConnection());
     publishSocketState();
     printWarnLog(QStringLiteral("TCPClient peer[%1:%2] [%3] local[%4:%5] [%6]")
                      .arg(host)
@@ -122,6 +127,34 @@ void TCPClient::connectToPeer()
                      .arg(tcpSocket->localPort())
                      .arg(tcpSocket->errorString()));
     sleepUnlessStopped(kRetryPauseMs);
+}
+
+// waitForConnected would hold a stop for the whole connect time-out (a peer that vanished never
+// answers the SYN); a local event loop checks the stop flag meanwhile and leaves the attempt
+// itself untouched, so a slow peer still gets the full time.
+bool TCPClient::waitForConnection()
+{
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer check;
+    connect(tcpSocket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+    connect(tcpSocket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    connect(&check, &QTimer::timeout, &loop, [this, &loop, &waited] {
+        if (isStopped() || waited.hasExpired(kConnectWaitMs))
+            loop.quit();
+    });
+    const auto connecting = [this] {
+        const QAbstractSocket::SocketState state = tcpSocket->state();
+        return state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
+    };
+    if (connecting() && !isStopped()) {
+        check.start(kStopCheckMs);
+        loop.exec();
+    }
+    if (connecting())
+        tcpSocket->abort();
+    return tcpSocket->state() == QAbstractSocket::ConnectedState;
 }
 
 bool TCPClient::bindClientPort()

@@ -46,6 +46,7 @@ private:
     void runConnected();
     void dropConnection();
     void connectToPeer();
+    bool waitForConnection();
 
     std::atomic<quint16> localClientPort;
     std::atomic<qint64> idleDisconnectMs{600000};
