@@ -195,8 +195,14 @@ public:
         QElapsedTimer timer;
         timer.start();
         QString error;
-        if (!startHost(error) || !waitUntil([this] { return readyCount() == dids.size(); }, 180000, 20))
+        if (!startHost(error)) {
+            out << "restart failed: " << error << Qt::endl;
             return -1;
+        }
+        if (!waitUntil([this] { return readyCount() == dids.size(); }, 180000, 20)) {
+            out << "restart: " << readyCount() << " of " << dids.size() << " lights ready in time" << Qt::endl;
+            return -1;
+        }
         return double(timer.elapsed());
     }
 
