@@ -59,6 +59,17 @@ void writeFixedWidthField(const char *data, int length, char *field, int width)
         std::memcpy(field, data, size_t(qMin(width, length)));
 }
 
+template<typename T>
+T parseUnsigned(const QString &text, T defaultValue, T (QString::*convert)(bool *, int) const)
+{
+    // Qt's unsigned conversions wrap "-3"; negative input must give the default.
+    if (text.trimmed().startsWith(QLatin1Char('-')))
+        return defaultValue;
+    bool ok = false;
+    const T value = (text.*convert)(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
 } // namespace
 
 namespace KivQtCommonLib {
@@ -164,21 +175,12 @@ int parseIntValue(const QString &text, int defaultValue)
 
 unsigned int parseNonNegativeIntValue(const QString &text, unsigned int defaultValue)
 {
-    // Qt's unsigned conversion wraps "-3"; negative input must give the default.
-    if (text.trimmed().startsWith(QLatin1Char('-')))
-        return defaultValue;
-    bool ok = false;
-    const unsigned int value = text.toUInt(&ok, 10);
-    return ok ? value : defaultValue;
+    return parseUnsigned(text, defaultValue, &QString::toUInt);
 }
 
 unsigned short parseUShortValue(const QString &text, unsigned short defaultValue)
 {
-    if (text.trimmed().startsWith(QLatin1Char('-')))
-        return defaultValue;
-    bool ok = false;
-    const unsigned short value = text.toUShort(&ok, 10);
-    return ok ? value : defaultValue;
+    return parseUnsigned(text, defaultValue, &QString::toUShort);
 }
 
 double parseDoubletValue(const QString &text, double defaultValue)

@@ -1,5 +1,6 @@
 #include "utility/csvconfigfile.h"
 #include "utility/iniconfigfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,15 +11,11 @@ using KivQtCommonLib::IniConfigFile;
 
 namespace {
 
+using KivTest::readFile;
+
 QString lines(const QStringList &list)
 {
     return list.isEmpty() ? QString() : list.join('\n') + '\n';
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

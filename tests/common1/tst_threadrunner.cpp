@@ -44,6 +44,14 @@ public:
             names << event.step;
         return names;
     }
+    // Every pass signals `entered`, then waits for `release`.
+    void blockEachPass(QSemaphore &entered, QSemaphore &release)
+    {
+        step = [&entered, &release](RecordingRunner *, int *) {
+            entered.release();
+            release.acquire();
+        };
+    }
     QThread *threadOf(const QString &name) const
     {
         for (const Event &event : events())
@@ -85,6 +93,44 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
     }
     return true;
 }
+
+// Notes when each timeout came, on the timer's own thread; stops the timer before it goes.
+class TickRecorder
+{
+public:
+    explicit TickRecorder(QtThreadTimer &timer) : timer(timer)
+    {
+        clock.start();
+        QObject::connect(&timer, &QtThreadTimer::timeout, &timer, [this] {
+            QMutexLocker locker(&mutex);
+            recorded.append(clock.elapsed());
+        }, Qt::DirectConnection);
+    }
+    ~TickRecorder() { timer.stop(); }
+
+    // Forgets the ticks so far and measures from now.
+    void restart()
+    {
+        QMutexLocker locker(&mutex);
+        recorded.clear();
+        clock.restart();
+    }
+    QList<qint64> ticks() const
+    {
+        QMutexLocker locker(&mutex);
+        return recorded;
+    }
+    bool waitForTicks(int count) const
+    {
+        return waitFor([&] { return ticks().size() >= count; });
+    }
+
+private:
+    QtThreadTimer &timer;
+    mutable QMutex mutex;
+    QElapsedTimer clock;
+    QList<qint64> recorded;
+};
 
 } // namespace
 
@@ -226,10 +272,7 @@ private slots:
         RecordingRunner runner;
         QSemaphore entered;
         QSemaphore release;
-        runner.step = [&](RecordingRunner *, int *) {
-            entered.release();
-            release.acquire();
-        };
+        runner.blockEachPass(entered, release);
         runner.start();
         entered.acquire();
         QVERIFY(runner.elapsedTimeLength() >= 0);
@@ -249,10 +292,7 @@ private slots:
         RecordingRunner runner;
         QSemaphore entered;
         QSemaphore release;
-        runner.step = [&](RecordingRunner *, int *) {
-            entered.release();
-            release.acquire();
-        };
+        runner.blockEachPass(entered, release);
         runner.start();
         entered.acquire();
         QThread::msleep(120);
@@ -290,18 +330,11 @@ private slots:
     void timerTicksNoEarlierThanItsInterval()
     {
         QtThreadTimer timer;
-        QList<qint64> ticks;
-        QMutex mutex;
-        QElapsedTimer clock;
-        connect(&timer, &QtThreadTimer::timeout, &timer, [&] {
-            QMutexLocker locker(&mutex);
-            ticks.append(clock.elapsed());
-        }, Qt::DirectConnection);
-        clock.start();
+        TickRecorder recorder(timer);
         timer.start(100);
-        QVERIFY(waitFor([&] { QMutexLocker locker(&mutex); return ticks.size() >= 4; }));
+        QVERIFY(recorder.waitForTicks(4));
         timer.stop();
-        QMutexLocker locker(&mutex);
+        const QList<qint64> ticks = recorder.ticks();
         QVERIFY(ticks.first() >= 100);
         for (int i = 1; i < ticks.size(); ++i)
             QVERIFY2(ticks[i] - ticks[i - 1] >= 100, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
@@ -323,25 +356,15 @@ private slots:
     void timerRestartTakesNewInterval()
     {
         QtThreadTimer timer;
-        QList<qint64> ticks;
-        QMutex mutex;
-        QElapsedTimer clock;
-        connect(&timer, &QtThreadTimer::timeout, &timer, [&] {
-            QMutexLocker locker(&mutex);
-            ticks.append(clock.elapsed());
-        }, Qt::DirectConnection);
+        TickRecorder recorder(timer);
         timer.start(100);
-        QVERIFY(waitFor([&] { QMutexLocker locker(&mutex); return !ticks.isEmpty(); }));
-        {
-            QMutexLocker locker(&mutex);
-            ticks.clear();
-            clock.start();
-        }
+        QVERIFY(recorder.waitForTicks(1));
+        recorder.restart();
         timer.start(500);
         QCOMPARE(timer.getInterval(), 500);
-        QVERIFY(waitFor([&] { QMutexLocker locker(&mutex); return ticks.size() >= 2; }));
+        QVERIFY(recorder.waitForTicks(2));
         timer.stop();
-        QMutexLocker locker(&mutex);
+        const QList<qint64> ticks = recorder.ticks();
         QVERIFY(ticks[0] >= 500);
         QVERIFY(ticks[1] - ticks[0] >= 500);
     }

@@ -1,4 +1,5 @@
 #include "utility/xmlconfigfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,21 +14,12 @@ using KivQtCommonLib::XmlConfigFile;
 
 namespace {
 
+using KivTest::writeFile;
+using KivTest::readFile;
+
 const QString EmptyPathError = QStringLiteral("文件路径为空。");
 const QString OpenReadError = QStringLiteral("尝试以只读方式打开文件failed。");
 const QString OpenWriteError = QStringLiteral("尝试以只写方式打开文件failed。");
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Keeps one "name" value in the root element.
 class NameSetting : public IXmlSerializable

@@ -3,6 +3,7 @@
 #include "kivchromagroupdata.h"
 #include "kivdesktopcapturerrectdata.h"
 #include "kivprotobytes.h"
+#include "protofixtures.h"
 #include "logcapture.h"
 
 #include <QtTest>
@@ -11,15 +12,6 @@ using namespace Tavrimel;
 namespace pt = proto_tavrimel;
 
 namespace {
-
-QByteArray serialized(const google::protobuf::MessageLite &message)
-{
-    bool ok = false;
-    const QByteArray bytes = KivProtoBytes::serialize(message, ok);
-    if (!ok)
-        qFatal("serialising a test message failed");
-    return bytes;
-}
 
 void addRect(pt::protoDesktopCaptureRectDataList &list, const char *name, int x, const char *deviceId,
              std::initializer_list<int> nums)
@@ -128,9 +120,9 @@ void TestCaptureData::appendDeviceKeepsIndexesUnique()
     m_log.clear();
     rect.appendDevice(QStringLiteral("a"), {2, 2, 5});
     QCOMPARE(strips(rect, QStringLiteral("a")), QList<int>({2, 5}));
-    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[2]")), 2);
-    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[5]")), 1);
-    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectData[A0] insert deviceId[a]")), 0);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[2]")), 2);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivDesktopCapturerRectData[A0] deviceId[a] append strip nums[5]")), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivDesktopCapturerRectData[A0] insert deviceId[a]")), 0);
 
     KivChromaGroupData group;
     group.appendDevice(QStringLiteral("a"), {7, 1, 7});
@@ -142,7 +134,7 @@ void TestCaptureData::appendDeviceRefusesOnlyEmptyIdWithoutIndexes()
     KivDesktopCapturerRectData rect;
     rect.appendDevice(QString(), {});
     QCOMPARE(rect.deviceCount(), 0);
-    QCOMPARE(m_log.atLeast(QtLog::LevelError),
+    QCOMPARE(m_log.lines(QtLog::LevelError),
              QStringList(QStringLiteral("KivDesktopCapturerRectData[] appendDevice failed : deviceId[] strip_nums[0]")));
 
     rect.appendDevice(QString(), {4});
@@ -194,8 +186,8 @@ void TestCaptureData::removeDeviceIndexes()
     QString bracketed;
     for (int num : removed)
         bracketed += QStringLiteral("[%1]").arg(num);
-    QCOMPARE(m_log.count(QStringLiteral("KivChromaGroupData[5] removeDevice[a] strip_nums:") + bracketed), 1);
-    QCOMPARE(m_log.count(QStringLiteral("KivChromaGroupData[5] removeDevice[a] succeed")), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivChromaGroupData[5] removeDevice[a] strip_nums:") + bracketed), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivChromaGroupData[5] removeDevice[a] succeed")), 1);
 }
 
 void TestCaptureData::hasNoStrips()
@@ -309,7 +301,7 @@ void TestCaptureData::rectListRebuildsOnlyOnNewBytes()
     KivDesktopCapturerRectData *first = list.rects().value(QStringLiteral("A0"));
     QVERIFY(list.parseFromProtoData(bytes));
     QCOMPARE(list.rects().value(QStringLiteral("A0")), first);
-    QCOMPARE(m_log.count(QStringLiteral("KivDesktopCapturerRectDataList Data Changed")), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("KivDesktopCapturerRectDataList Data Changed")), 1);
 
     pt::protoDesktopCaptureRectDataList changed;
     addRect(changed, "A2", 0, "c", {3});
@@ -345,7 +337,7 @@ void TestCaptureData::rectListRefusesBadBytes()
     m_log.clear();
     QVERIFY(!list.parseFromProtoData(bytes.left(bytes.size() - 1)));
     QCOMPARE(list.rectNames(), QStringList({QStringLiteral("A0")}));
-    const QStringList errors = m_log.atLeast(QtLog::LevelError);
+    const QStringList errors = m_log.lines(QtLog::LevelError);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().startsWith(
         QStringLiteral("KivDesktopCapturerRectDataList parseFromProtoData failed: protoSize[%1][").arg(bytes.size() - 1)));

@@ -1,5 +1,6 @@
 #include "kivapprunoptioncache.pb.h"
 #include "kivprotobytes.h"
+#include "protofixtures.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
@@ -94,15 +95,6 @@ const char *const kMessageOrder[] = {
 const google::protobuf::FileDescriptor *schemaFile()
 {
     return pt::protoAudioSpectrum::descriptor()->file();
-}
-
-QByteArray serialized(const google::protobuf::MessageLite &message)
-{
-    bool ok = false;
-    const QByteArray bytes = KivProtoBytes::serialize(message, ok);
-    if (!ok)
-        qFatal("serialising a test message failed");
-    return bytes;
 }
 
 pt::protoDesktopCaptureRectDataList sampleRectList()

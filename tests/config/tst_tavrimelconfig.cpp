@@ -165,7 +165,7 @@ void TestTavrimelConfig::fixtureValues()
 
     QCOMPARE(config.otaSetting()->url(), QStringLiteral("https://updates.example.invalid/"));
     QCOMPARE(config.otaSetting()->updateCheckUrl(), QStringLiteral("https://updates.example.invalid") + DefaultApi);
-    QVERIFY(m_log.atLeast(QtLog::LevelWarn).isEmpty());
+    QVERIFY(m_log.lines(QtLog::LevelWarn).isEmpty());
 }
 
 void TestTavrimelConfig::missingAndEmptyFilesGiveDefaults_data()
@@ -332,7 +332,7 @@ void TestTavrimelConfig::shippedSettingsLoadCleanly()
     TavrimelConfig::setConfigDirPath(QStringLiteral(KIV_SHIPPED_CONFIGS));
     TavrimelConfig config;
     QVERIFY(config.load());
-    QVERIFY2(m_log.atLeast(QtLog::LevelWarn).isEmpty(), qPrintable(m_log.atLeast(QtLog::LevelWarn).join('\n')));
+    QVERIFY2(m_log.lines(QtLog::LevelWarn).isEmpty(), qPrintable(m_log.lines(QtLog::LevelWarn).join('\n')));
 
     const QStringList names = processNames(config.processDaemonConfig());
     QCOMPARE(names.size(), 2);

@@ -135,8 +135,8 @@ void TestXmlConfig::readsItems()
     QVERIFY(config.load());
     QCOMPARE(config.first.value, first);
     QCOMPARE(config.second.value, second);
-    QCOMPARE(m_log.count(QStringLiteral("configuration[probe.kiv] load succeed")), 1);
-    QCOMPARE(m_log.count(QStringLiteral("configuration path is\uFF1A%1").arg(m_dir.filePath(QStringLiteral("probe.kiv")))), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("configuration[probe.kiv] load succeed")), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("configuration path is\uFF1A%1").arg(m_dir.filePath(QStringLiteral("probe.kiv")))), 1);
 }
 
 void TestXmlConfig::unreadableFileKeepsDefaults_data()
@@ -157,7 +157,7 @@ void TestXmlConfig::unreadableFileKeepsDefaults()
     ProbeConfig config(m_dir.path());
     QVERIFY(!config.load());
     QCOMPARE(config.first.value, 7);
-    const QStringList errors = m_log.atLeast(QtLog::LevelError);
+    const QStringList errors = m_log.lines(QtLog::LevelError);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(QStringLiteral("configuration[probe.kiv] load failed: ")), qPrintable(errors.first()));
 }
@@ -235,7 +235,7 @@ void TestXmlConfig::saveShape()
     QCOMPARE(children.at(1).toElement().attribute(QStringLiteral("value")), QStringLiteral("11"));
     QVERIFY(children.at(2).isComment());
     QCOMPARE(children.at(3).toElement().tagName(), QStringLiteral("Second"));
-    QCOMPARE(m_log.count(QStringLiteral("configuration[%1] save succeed").arg(file.fileName())), 1);
+    QCOMPARE(m_log.countExact(QStringLiteral("configuration[%1] save succeed").arg(file.fileName())), 1);
 }
 
 void TestXmlConfig::saveRoundTrip()
@@ -260,7 +260,7 @@ void TestXmlConfig::failedSaveReportsFailure()
     ProbeConfig config(missing);
     QVERIFY(!config.save());
     QVERIFY(!QFile::exists(missing + QStringLiteral("/probe.kiv")));
-    const QStringList errors = m_log.atLeast(QtLog::LevelError);
+    const QStringList errors = m_log.lines(QtLog::LevelError);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().startsWith(QStringLiteral("configuration[%1/probe.kiv] save failed\uFF1A").arg(missing)));
 }

@@ -167,7 +167,7 @@ void TestKivCommandLight::nullClientGetsNothing()
 void TestKivCommandLight::throwingClientIsCaught()
 {
     LogCapture logs;
-    QVERIFY(logs.installed);
+    QVERIFY(logs.start());
     RecordingClient client;
     client.throwOnReply = true;
     KivCommandLight::sendResult(makeRequest(keyB, 5, &client), QJsonObject{{QStringLiteral("id"), 5}});

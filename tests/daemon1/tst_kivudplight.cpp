@@ -108,7 +108,7 @@ void TestKivUdpLight::udpSupport()
 void TestKivUdpLight::notRunningRefusesCommands()
 {
     LogCapture logs;
-    QVERIFY(logs.installed);
+    QVERIFY(logs.start());
     KivUdpLight light;
     light.setRegistered(true);
     QCOMPARE(light.sendMsg_command(QStringLiteral("set_power"), QJsonArray{QStringLiteral("on")}), -1);

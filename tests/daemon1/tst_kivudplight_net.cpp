@@ -105,7 +105,7 @@ void TestKivUdpLightNet::initTestCase()
     out.close();
     QVERIFY2(lights.start({QStringLiteral("--config"), file}), qPrintable(lights.lastError()));
     logs = std::make_unique<LogCapture>();
-    QVERIFY(logs->installed);
+    QVERIFY(logs->start());
 }
 
 void TestKivUdpLightNet::init()

@@ -2,6 +2,7 @@
 #include "database/kivlocaldbservice.h"
 #include "database/sqlitedbservice.h"
 #include "qtcommonlib.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -271,12 +272,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dataHome;
-    // The shared data folder follows XDG_DATA_HOME; keep it inside this run.
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    TstDbService test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateDataHome<TstDbService>(argc, argv);
 }
 
 #include "tst_dbservice.moc"

@@ -1,5 +1,6 @@
 #include "platform/ftpengine.h"
 #include "utility/ftpclient.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,12 +25,7 @@ QByteArray randomBytes(int size, quint32 seed)
     return data;
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
+using KivTest::writeFile;
 
 QByteArray readFile(const QString &path)
 {

@@ -1,5 +1,6 @@
 #include "database/kivlocalcache.h"
 #include "qtcommonlib.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,12 +207,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dataHome;
-    // The shared data folder follows XDG_DATA_HOME; keep it inside this run.
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    TstKivLocalCache test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateDataHome<TstKivLocalCache>(argc, argv);
 }
 
 #include "tst_kivlocalcache.moc"

@@ -3,6 +3,7 @@
 // Small fixtures for the logger tests: config files in a temporary folder and log file readers.
 
 #include "corelog.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,7 @@ inline QString sharedElement(const Settings &settings)
     return QStringLiteral("<SharedLogger>%1</SharedLogger>").arg(settingsXml(settings));
 }
 
-inline bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
+using KivTest::writeFile;
 
 inline bool writeConfig(const QString &configDir, const QString &elements)
 {

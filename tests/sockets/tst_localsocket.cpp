@@ -115,6 +115,20 @@ private slots:
         QCOMPARE(inboxB.data, QByteArray("{\"all\":1}\r\n"));
     }
 
+    // A receiver of the new-client notice may answer that client at once.
+    void newClientCanBeGreetedFromTheNotice()
+    {
+        const QString name = uniqueName();
+        LocalSocketServer server(name);
+        connect(&server, &LocalSocketServer::createdNewSocket, &server,
+                [&server](const QUuid &uid) { server.sendSocketByUid(uid, "hello"); }, Qt::DirectConnection);
+        server.checkListen();
+        LocalSocket client(name);
+        ClientInbox inbox(client);
+        QVERIFY(client.checkConnectStatus());
+        QTRY_COMPARE(inbox.data, QByteArray("hello"));
+    }
+
     void deadClientIsSwept()
     {
         const QString name = uniqueName();

@@ -15,17 +15,10 @@ constexpr int kMaxMusicValues = 4096;
 constexpr int kMaxFlowSteps = 256;
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
-// Reads an integral JSON number within bounds; anything else is a bad parameter.
+// A parameter out of bounds, or not an integral number, is a bad parameter.
 bool intAt(const QJsonArray &params, int index, int low, int high, int *out)
 {
-    const QJsonValue value = params.at(index);
-    if (!value.isDouble())
-        return false;
-    const double d = value.toDouble();
-    if (d < low || d > high || d != qint64(d))
-        return false;
-    *out = int(d);
-    return true;
+    return readInt(params.at(index), low, high, out);
 }
 
 using ChannelHandler = std::function<CommandOutcome(ChannelState &, const QJsonArray &)>;

@@ -146,7 +146,7 @@ QJsonObject LightState::notifiable() const
     return out;
 }
 
-static bool readInt(const QJsonValue &value, int low, int high, int *out)
+bool readInt(const QJsonValue &value, int low, int high, int *out)
 {
     if (!value.isDouble())
         return false;

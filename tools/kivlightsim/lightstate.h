@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVector>
 
+// Reads an integral JSON number within [low, high]; anything else is refused.
+bool readInt(const QJsonValue &value, int low, int high, int *out);
+
 // What a channel shows: the part of its state that a colour flow saves and restores.
 struct ChannelLook
 {

@@ -167,18 +167,7 @@ bool DbServiceBase::execQuery(const QString &sql, QList<QList<QVariant>> &rows, 
 bool DbServiceBase::execQuery(const QString &sql, const QVariantList &values,
                               QList<QList<QVariant>> &rows, int columnCount, bool closeAfter)
 {
-    QMutexLocker locker(mMutex);
-    if (!checkSqlIsValid())
-        return false;
-    try {
-        KIV_LOG_INFO(sql);
-        QSqlQuery query(*mSqlDb);
-        QString prepared;
-        if (!runQuery(DbStatement(sql, values), query, prepared)) {
-            logStatementError(query);
-            mSqlDb->close();
-            return false;
-        }
+    return runSelect(DbStatement(sql, values), closeAfter, [&rows, columnCount](QSqlQuery &query) {
         while (query.next()) {
             QList<QVariant> row;
             row.reserve(qMax(columnCount, 0));
@@ -186,32 +175,14 @@ bool DbServiceBase::execQuery(const QString &sql, const QVariantList &values,
                 row.append(query.value(column));
             rows.append(row);
         }
-    } catch (const std::exception &) {
-        mSqlDb->close();
-        KIV_LOG_ERROR(QStringLiteral("[%1]::execQuery fatal").arg(dbType()));
-        return false;
-    }
-    KIV_LOG_DEBUG(QStringLiteral("HistoryDbService[%1]::execQuery success").arg(dbType()));
-    if (closeAfter)
-        mSqlDb->close();
-    return true;
+    });
 }
 
 bool DbServiceBase::execQueryAllColumn(const QString &tableName, QList<QMap<QString, QVariant>> &rows,
                                        bool closeAfter)
 {
-    QMutexLocker locker(mMutex);
-    if (!checkSqlIsValid())
-        return false;
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(tableName);
-    try {
-        KIV_LOG_INFO(sql);
-        QSqlQuery query(*mSqlDb);
-        if (!query.exec(sql)) {
-            logStatementError(query);
-            mSqlDb->close();
-            return false;
-        }
+    return runSelect(DbStatement(sql), closeAfter, [&rows](QSqlQuery &query) {
         while (query.next()) {
             const QSqlRecord record = query.record();
             QMap<QString, QVariant> row;
@@ -223,6 +194,25 @@ bool DbServiceBase::execQueryAllColumn(const QString &tableName, QList<QMap<QStr
             if (!row.isEmpty())
                 rows.append(row);
         }
+    });
+}
+
+bool DbServiceBase::runSelect(const DbStatement &statement, bool closeAfter,
+                              const std::function<void(QSqlQuery &)> &readRows)
+{
+    QMutexLocker locker(mMutex);
+    if (!checkSqlIsValid())
+        return false;
+    try {
+        KIV_LOG_INFO(statement.sql);
+        QSqlQuery query(*mSqlDb);
+        QString prepared;
+        if (!runQuery(statement, query, prepared)) {
+            logStatementError(query);
+            mSqlDb->close();
+            return false;
+        }
+        readRows(query);
     } catch (const std::exception &) {
         mSqlDb->close();
         KIV_LOG_ERROR(QStringLiteral("[%1]::execQuery fatal").arg(dbType()));

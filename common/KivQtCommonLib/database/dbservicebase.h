@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QMutex;
 class QSqlDatabase;
 class QSqlQuery;
@@ -61,6 +63,8 @@ protected:
 private:
     bool runStatements(const QList<DbStatement> &statements, bool closeAfter);
     bool runQuery(const DbStatement &statement, QSqlQuery &query, QString &prepared);
+    // One query under the lock; readRows walks its result.
+    bool runSelect(const DbStatement &statement, bool closeAfter, const std::function<void(QSqlQuery &)> &readRows);
     void logStatementError(const QSqlQuery &query);
 };
 

@@ -45,23 +45,10 @@ QString KivLocalCache::dropTableSql()
 
 bool KivLocalCache::load()
 {
-    bool ok = false;
-    try {
-        if (!ensureFolder())
-            KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
-        QString err;
-        ok = mSqliteDb && mSqliteDb->isDbConnect(false) && loadSqlite(err);
-        if (ok)
-            KIV_LOG_INFO(QStringLiteral("[%1] load cache [succeed]").arg(tableName()));
-        else
-            KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：%2").arg(tableName(), err));
-    } catch (const std::exception &) {
-        KIV_LOG_ERROR(QStringLiteral("[%1] load cache fatal").arg(tableName()));
-        ok = false;
-    }
-    if (mSqliteDb)
-        mSqliteDb->closeDb();
-    return ok;
+    if (!ensureFolder())
+        KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
+    return runCacheStep(QStringLiteral("load"), QStringLiteral("[succeed]"),
+                        [this](QString &err) { return loadSqlite(err); });
 }
 
 bool KivLocalCache::loadSqlite(QString &err)
@@ -85,16 +72,24 @@ bool KivLocalCache::loadSqlite(QString &err)
 // The whole replacement is one transaction, so a failed save keeps the previous records.
 bool KivLocalCache::save()
 {
+    return runCacheStep(QStringLiteral("save"), QStringLiteral("succeed"),
+                        [this](QString &err) { return writeSqlite(err); });
+}
+
+// Runs one step on an open connection, logs its outcome and closes the connection after.
+bool KivLocalCache::runCacheStep(const QString &step, const QString &succeedText,
+                                 const std::function<bool(QString &)> &work)
+{
     bool ok = false;
     try {
         QString err;
-        ok = mSqliteDb && mSqliteDb->isDbConnect(false) && writeSqlite(err);
+        ok = mSqliteDb && mSqliteDb->isDbConnect(false) && work(err);
         if (ok)
-            KIV_LOG_INFO(QStringLiteral("[%1] save cache succeed").arg(tableName()));
+            KIV_LOG_INFO(QStringLiteral("[%1] %2 cache %3").arg(tableName(), step, succeedText));
         else
-            KIV_LOG_ERROR(QStringLiteral("[%1] save cache failed：%2").arg(tableName(), err));
+            KIV_LOG_ERROR(QStringLiteral("[%1] %2 cache failed：%3").arg(tableName(), step, err));
     } catch (const std::exception &) {
-        KIV_LOG_ERROR(QStringLiteral("[%1] save cache fatal").arg(tableName()));
+        KIV_LOG_ERROR(QStringLiteral("[%1] %2 cache fatal").arg(tableName(), step));
         ok = false;
     }
     if (mSqliteDb)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace KivQtCommonLib {
 
 class SqliteDbService;
@@ -42,6 +44,7 @@ private:
     bool ensureFolder() const;
     QString dropTableSql();
     bool runTableStatement(const QString &sql, const QString &step, QString &err);
+    bool runCacheStep(const QString &step, const QString &succeedText, const std::function<bool(QString &)> &work);
 
     QString mFilePath;
     QString mFileName;

@@ -48,6 +48,15 @@ int FtpEngine::enqueue(const Pending &pending)
     return queued.id;
 }
 
+int FtpEngine::enqueue(Command command, const QString &arg1, const QString &arg2)
+{
+    Pending pending;
+    pending.command = command;
+    pending.arg1 = arg1;
+    pending.arg2 = arg2;
+    return enqueue(pending);
+}
+
 int FtpEngine::connectToHost(const QString &host, quint16 port)
 {
     Pending pending;
@@ -59,60 +68,21 @@ int FtpEngine::connectToHost(const QString &host, quint16 port)
 
 int FtpEngine::login(const QString &user, const QString &password)
 {
-    Pending pending;
-    pending.command = Login;
-    pending.arg1 = user.isNull() ? QStringLiteral("anonymous") : user;
-    pending.arg2 = user.isNull() ? QStringLiteral("anonymous@") : password;
-    return enqueue(pending);
+    return user.isNull() ? enqueue(Login, QStringLiteral("anonymous"), QStringLiteral("anonymous@"))
+                         : enqueue(Login, user, password);
 }
 
-int FtpEngine::close()
-{
-    Pending pending;
-    pending.command = Close;
-    return enqueue(pending);
-}
+int FtpEngine::close() { return enqueue(Close); }
 
-int FtpEngine::list(const QString &dir)
-{
-    Pending pending;
-    pending.command = List;
-    pending.arg1 = dir;
-    return enqueue(pending);
-}
+int FtpEngine::list(const QString &dir) { return enqueue(List, dir); }
 
-int FtpEngine::remove(const QString &file)
-{
-    Pending pending;
-    pending.command = Remove;
-    pending.arg1 = file;
-    return enqueue(pending);
-}
+int FtpEngine::remove(const QString &file) { return enqueue(Remove, file); }
 
-int FtpEngine::mkdir(const QString &dir)
-{
-    Pending pending;
-    pending.command = Mkdir;
-    pending.arg1 = dir;
-    return enqueue(pending);
-}
+int FtpEngine::mkdir(const QString &dir) { return enqueue(Mkdir, dir); }
 
-int FtpEngine::rmdir(const QString &dir)
-{
-    Pending pending;
-    pending.command = Rmdir;
-    pending.arg1 = dir;
-    return enqueue(pending);
-}
+int FtpEngine::rmdir(const QString &dir) { return enqueue(Rmdir, dir); }
 
-int FtpEngine::rename(const QString &oldName, const QString &newName)
-{
-    Pending pending;
-    pending.command = Rename;
-    pending.arg1 = oldName;
-    pending.arg2 = newName;
-    return enqueue(pending);
-}
+int FtpEngine::rename(const QString &oldName, const QString &newName) { return enqueue(Rename, oldName, newName); }
 
 int FtpEngine::put(QIODevice *device, const QString &file)
 {
@@ -123,13 +93,7 @@ int FtpEngine::put(QIODevice *device, const QString &file)
     return enqueue(pending);
 }
 
-int FtpEngine::rawCommand(const QString &command)
-{
-    Pending pending;
-    pending.command = RawCommand;
-    pending.arg1 = command;
-    return enqueue(pending);
-}
+int FtpEngine::rawCommand(const QString &command) { return enqueue(RawCommand, command); }
 
 FtpEngine::Command FtpEngine::currentCommand() const
 {

@@ -86,6 +86,7 @@ private:
     };
 
     int enqueue(const Pending &pending);
+    int enqueue(Command command, const QString &arg1 = QString(), const QString &arg2 = QString());
     void startCurrent();
     void sendLine(const QString &line);
     void handleReply(int code, const QString &text);

@@ -163,10 +163,14 @@ void LocalSocketServer::checkSocketConnect()
 void LocalSocketServer::incomingConnection(quintptr descriptor)
 {
     LocalSocket *socket = createLocalSocket(descriptor);
-    QMutexLocker locker(&mapMutex);
-    KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer[%1] incomingConnection[%2]").arg(serverName, socket->uid().toString()));
-    socketMap.insert(socket->uid(), socket);
-    emit createdNewSocket(socket->uid());
+    const QUuid uid = socket->uid();
+    KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer[%1] incomingConnection[%2]").arg(serverName, uid.toString()));
+    {
+        QMutexLocker locker(&mapMutex);
+        socketMap.insert(uid, socket);
+    }
+    // Outside the lock: a directly connected receiver may send to the new client at once.
+    emit createdNewSocket(uid);
 }
 
 LocalSocket *LocalSocketServer::createLocalSocket(quintptr descriptor) { return new LocalSocket(descriptor); }

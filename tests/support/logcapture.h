@@ -1,0 +1,85 @@
+#pragma once
+
+// Makes the process logger hand every line to the test instead of its files, at every level.
+
+#include "kivqtlogger.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class LogCapture : public QtLog::IQtLoggerEx
+{
+public:
+    bool start()
+    {
+        const QString logger = QStringLiteral("kivtest");
+        QFile config(dir.filePath(QStringLiteral("Logger.config")));
+        if (!dir.isValid() || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<configuration>\n"
+                                    "  <Logger name=\"%1\">\n"
+                                    "    <add key=\"EnableLogger\" value=\"true\"/>\n"
+                                    "    <add key=\"LogLevel\" value=\"Debug\"/>\n"
+                                    "    <add key=\"LogPath\" value=\"../Logs\"/>\n"
+                                    "  </Logger>\n</configuration>\n")
+                         .arg(logger)
+                         .toUtf8());
+        config.close();
+        return CreateLoggerInstance(dir.path(), logger, this, QString());
+    }
+
+    ~LogCapture() override { DisposeLoggerInstance(); }
+
+    void log(const std::string &, const int &, const int &level, const std::string &text) override
+    {
+        QMutexLocker locker(&mutex);
+        records.append(qMakePair(level, QString::fromStdString(text)));
+    }
+
+    // Every line at minLevel or above, oldest first.
+    QStringList lines(int minLevel = QtLog::LevelDebug) const
+    {
+        QMutexLocker locker(&mutex);
+        QStringList result;
+        for (const auto &record : records) {
+            if (record.first >= minLevel)
+                result << record.second;
+        }
+        return result;
+    }
+
+    // Lines at exactly `level` that contain `part`.
+    int count(const QString &part, int level) const
+    {
+        QMutexLocker locker(&mutex);
+        int found = 0;
+        for (const auto &record : records)
+            found += record.first == level && record.second.contains(part) ? 1 : 0;
+        return found;
+    }
+
+    // Lines of any level that are exactly `text`.
+    int countExact(const QString &text) const
+    {
+        QMutexLocker locker(&mutex);
+        int found = 0;
+        for (const auto &record : records)
+            found += record.second == text ? 1 : 0;
+        return found;
+    }
+
+    void clear()
+    {
+        QMutexLocker locker(&mutex);
+        records.clear();
+    }
+
+private:
+    QTemporaryDir dir;
+    mutable QMutex mutex;
+    QList<QPair<int, QString>> records;
+};
