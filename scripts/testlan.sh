@@ -11,7 +11,7 @@
 # Inside, the command finds:
 #   KIV_TESTLAN=1, KIV_TESTLAN_LIGHTS_PID (join the lights side with nsenter -t PID -n),
 #   KIV_TESTLAN_DAEMON_IP, KIV_TESTLAN_DAEMON_IF, KIV_TESTLAN_LIGHT_FIRST, KIV_TESTLAN_LIGHT_LAST,
-#   KIV_NET_INTERFACES (the adapters the daemon may use).
+#   KIV_NET_INTERFACES (the adapters the daemon may use), and a private TMPDIR.
 set -euo pipefail
 
 self=$(readlink -f "$0")
@@ -45,9 +45,13 @@ shift
 ip link set lo up
 sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
 
+# Qt names shared-memory blocks and local sockets after files in the temporary folder, which every
+# IPC namespace shares: each test LAN gets a folder of its own.
+private_tmp=$(mktemp -d)
+
 unshare --net -- sleep infinity &
 lights_pid=$!
-cleanup() { kill "$lights_pid" 2>/dev/null || true; }
+cleanup() { kill "$lights_pid" 2>/dev/null || true; rm -rf "$private_tmp"; }
 trap cleanup EXIT
 
 # The holder needs a moment to enter its namespace before the link can move there.
@@ -78,6 +82,7 @@ export KIV_TESTLAN_LIGHT_FIRST=$subnet.$first_light
 export KIV_TESTLAN_LIGHT_LAST=$subnet.$last_light
 export KIV_NET_INTERFACES=kivd0
 export KIV_TESTLAN_SCRIPT=$self
+export TMPDIR=$private_tmp
 
 set +e
 "$@"

@@ -1,0 +1,298 @@
+#include "kivdaemonconnectlib.h"
+
+#include "kivdaemonconnectrunmgr.h"
+#include "kivdaemonconnector.h"
+#include "kivqtlogger.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
+
+namespace KivDaemonConnectLib {
+
+using namespace Tavrimel;
+
+namespace {
+
+constexpr qint64 kStalledPassMs = 2000;
+
+// The process's run manager. Exports hold a use while they touch it; Dispose takes it away
+// and waits for the uses under way, so no export ever meets a deleted run manager.
+struct RunMgrSlot
+{
+    QMutex lifecycleMutex;
+    QMutex useMutex;
+    QWaitCondition usesEnded;
+    KivDaemonConnectRunMgr *runMgr = nullptr;
+    int uses = 0;
+};
+
+RunMgrSlot &slot()
+{
+    static RunMgrSlot instance;
+    return instance;
+}
+
+class RunMgrUse
+{
+public:
+    RunMgrUse()
+    {
+        QMutexLocker locker(&slot().useMutex);
+        runMgr = slot().runMgr;
+        if (runMgr)
+            ++slot().uses;
+    }
+    ~RunMgrUse()
+    {
+        if (!runMgr)
+            return;
+        QMutexLocker locker(&slot().useMutex);
+        if (--slot().uses == 0)
+            slot().usesEnded.wakeAll();
+    }
+    RunMgrUse(const RunMgrUse &) = delete;
+    RunMgrUse &operator=(const RunMgrUse &) = delete;
+
+    explicit operator bool() const { return runMgr != nullptr; }
+    KivDaemonConnectRunMgr *operator->() const { return runMgr; }
+
+private:
+    KivDaemonConnectRunMgr *runMgr = nullptr;
+};
+
+void withConnector(const std::function<void(KivDaemonConnector &)> &use)
+{
+    RunMgrUse runMgr;
+    if (runMgr)
+        runMgr->useConnector(use);
+}
+
+QString did(const std::string &text) { return QString::fromStdString(text); }
+
+QString utf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+QList<unsigned int> colorList(const unsigned int *colors, int count)
+{
+    QList<unsigned int> list;
+    if (!colors || count <= 0)
+        return list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append(colors[i]);
+    return list;
+}
+
+QStringList uniqueDids(const std::list<std::string> &dids)
+{
+    QStringList list;
+    for (const std::string &text : dids) {
+        const QString id = QString::fromStdString(text);
+        if (!list.contains(id))
+            list.append(id);
+    }
+    return list;
+}
+
+} // namespace
+
+bool Init_KivDaemonConnect(bool writeDiscoverState)
+{
+    QMutexLocker lifecycle(&slot().lifecycleMutex);
+    KIV_LOG_INFO(QStringLiteral("Init_KivDaemonConnect"));
+    QMutexLocker locker(&slot().useMutex);
+    if (slot().runMgr)
+        return true;
+    locker.unlock();
+    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState);
+    runMgr->start(QThread::InheritPriority);
+    locker.relock();
+    slot().runMgr = runMgr;
+    return true;
+}
+
+void Dispose_KivDaemonConnect()
+{
+    QMutexLocker lifecycle(&slot().lifecycleMutex);
+    QMutexLocker locker(&slot().useMutex);
+    KivDaemonConnectRunMgr *runMgr = slot().runMgr;
+    slot().runMgr = nullptr;
+    while (slot().uses > 0)
+        slot().usesEnded.wait(&slot().useMutex);
+    locker.unlock();
+    delete runMgr;
+    KIV_LOG_INFO(QStringLiteral("Dispose_KivDaemonConnect"));
+}
+
+bool Check_DaemonConnectState()
+{
+    RunMgrUse runMgr;
+    return runMgr && runMgr->elapsedTimeLength() < kStalledPassMs;
+}
+
+bool isKivDaemonConnecting()
+{
+    RunMgrUse runMgr;
+    return runMgr && runMgr->isConnecting();
+}
+
+bool BeginTavrimelDiscover(int seconds)
+{
+    RunMgrUse runMgr;
+    return runMgr && runMgr->openDiscoverWindow(seconds);
+}
+
+bool GetTavrimelTopology(std::list<TavrimelInfo> &lights)
+{
+    RunMgrUse runMgr;
+    QList<TavrimelInfo> topology;
+    if (!runMgr || !runMgr->getTavrimelTopology(topology))
+        return false;
+    lights.insert(lights.end(), topology.cbegin(), topology.cend());
+    return true;
+}
+
+void SetPower(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, bool on, ETAVRIMEL_EFFECT effect, int duration)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setPower(did(id), lightType, on, effect, duration); });
+}
+
+void SetBright(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned char bright, ETAVRIMEL_EFFECT effect,
+               int duration)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setBright(did(id), lightType, bright, effect, duration); });
+}
+
+void SetColorTemprature(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                        ETAVRIMEL_EFFECT effect, int duration)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setColorTemprature(did(id), lightType, ct, effect, duration); });
+}
+
+void SetRgbColor(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, ETAVRIMEL_EFFECT effect,
+                 int duration)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setRgbColor(did(id), lightType, rgb, effect, duration); });
+}
+
+void SetSceneRgbColor(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, unsigned char bright,
+                      ETAVRIMEL_EFFECT effect, int duration)
+{
+    withConnector(
+        [&](KivDaemonConnector &c) { c.setSceneRgbColor(did(id), lightType, rgb, bright, effect, duration); });
+}
+
+void SetSceneColorTemprature(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                             unsigned char bright, ETAVRIMEL_EFFECT effect, int duration)
+{
+    withConnector(
+        [&](KivDaemonConnector &c) { c.setSceneColorTemprature(did(id), lightType, ct, bright, effect, duration); });
+}
+
+void SetSceneColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, TavrimelCfInfo flow)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setSceneColorFlow(did(id), lightType, flow); });
+}
+
+void StartColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, TavrimelCfInfo flow)
+{
+    withConnector([&](KivDaemonConnector &c) { c.startColorFlow(did(id), lightType, flow); });
+}
+
+void StopColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType)
+{
+    withConnector([&](KivDaemonConnector &c) { c.stopColorFlow(did(id), lightType); });
+}
+
+void SetName(const std::string &id, const char *name)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setName(did(id), utf8(name)); });
+}
+
+void SetIP(const std::string &id, const char *address)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setIP(did(id), utf8(address)); });
+}
+
+void SetAllowCtrlFlag(const std::string &id, int flags)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setAllowCtrlFlag(did(id), flags); });
+}
+
+void SetRegisteredFlag(const std::string &id, bool registered)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setRegisteredFlag(did(id), registered); });
+}
+
+void DiscoverDeviceByIP(const char *address)
+{
+    withConnector([&](KivDaemonConnector &c) { c.discoverDeviceByIP(utf8(address)); });
+}
+
+void setSegmentRgbColor(const std::string &id, unsigned int *colors, int count)
+{
+    withConnector([&](KivDaemonConnector &c) { c.setSegmentRgbColor(did(id), colorList(colors, count)); });
+}
+
+void setSegmentRgbColorEX(const std::string &id, const std::list<std::pair<unsigned int, int>> &runs)
+{
+    withConnector([&](KivDaemonConnector &c) {
+        QList<LedRun> list;
+        for (const auto &run : runs)
+            list.append(LedRun(run.first, run.second));
+        c.setSegmentRgbColorEX(did(id), list);
+    });
+}
+
+void setSegmentRgbColorEX(const std::string &id, unsigned int *colors, int count, int ledsPerColor)
+{
+    withConnector(
+        [&](KivDaemonConnector &c) { c.setSegmentRgbColorEX(did(id), colorList(colors, count), ledsPerColor); });
+}
+
+void setMusicData(const std::list<std::string> &dids, int syncTick, int level, unsigned char *spectrum, int count)
+{
+    if (dids.empty())
+        return;
+    withConnector([&](KivDaemonConnector &c) {
+        QList<unsigned char> bytes;
+        if (spectrum && count > 0) {
+            bytes.reserve(count);
+            for (int i = 0; i < count; ++i)
+                bytes.append(spectrum[i]);
+        }
+        c.setMusicData(uniqueDids(dids), syncTick, level, bytes);
+    });
+}
+
+void activeFxMode(const std::map<std::string, std::list<st_kivFxModeParam>> &modes)
+{
+    if (modes.empty())
+        return;
+    withConnector([&](KivDaemonConnector &c) {
+        QMap<QString, QList<st_kivFxModeParam>> map;
+        for (const auto &entry : modes)
+            map.insert(did(entry.first), QList<st_kivFxModeParam>(entry.second.cbegin(), entry.second.cend()));
+        c.activeFxMode(map);
+    });
+}
+
+void deactiveFxMode(const std::list<std::string> &dids)
+{
+    if (dids.empty())
+        return;
+    withConnector([&](KivDaemonConnector &c) { c.deactiveFxMode(uniqueDids(dids)); });
+}
+
+void SendKivRequest_JsonValue(IKivDaemonRequestClient *client, const char *request, char (&key)[32])
+{
+    withConnector([&](KivDaemonConnector &c) { c.sendKivRequest_JsonValue(client, request, key); });
+}
+
+void SendKivRequest_JsonValue(IKivDaemonRequestClient *client, const char *request)
+{
+    char key[32];
+    SendKivRequest_JsonValue(client, request, key);
+}
+
+} // namespace KivDaemonConnectLib

@@ -1,0 +1,206 @@
+#include "kivdaemonconnectrunmgr.h"
+
+#include "kivdaemontcpconnector.h"
+#include "kivqtlogger.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+#include "tavrimeltopologyreader.h"
+
+#include <QMutexLocker>
+
+namespace KivDaemonConnectLib {
+
+using KivQtCommonLib::QtSharedMemoryHelper;
+
+KivDaemonConnectRunMgr::KivDaemonConnectRunMgr(bool writeDiscoverState, QObject *parent)
+    : KivDaemonConnectRunMgr(writeDiscoverState, KivDaemonConnectSettings(), parent)
+{
+}
+
+KivDaemonConnectRunMgr::KivDaemonConnectRunMgr(bool writeDiscoverState_, const KivDaemonConnectSettings &settings_,
+                                               QObject *parent)
+    : QtThreadRunMgr(parent),
+      settings(settings_),
+      writeDiscoverState(writeDiscoverState_),
+      tcpPortMemory(std::make_unique<QtSharedMemoryHelper>(settings_.tcpPortBlock)),
+      discoverStateMemory(std::make_unique<QtSharedMemoryHelper>(settings_.discoverStateBlock)),
+      discoverWindow(settings_.discoverClock)
+{
+}
+
+KivDaemonConnectRunMgr::~KivDaemonConnectRunMgr()
+{
+    // The worker uses every member: it must have ended before any of them goes.
+    stopAndJoin();
+    QMutexLocker locker(&connectorMutex);
+    std::unique_ptr<KivDaemonTcpConnector> connector = takeConnectorLocked();
+    locker.unlock();
+    disposeTcpConnector(std::move(connector));
+}
+
+void KivDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
+{
+    *sleepMs = settings.passMs;
+    if (runningCount < PassesPerCheck - 1) {
+        ++runningCount;
+        return;
+    }
+    runningCount = 0;
+    checkDaemonConnect();
+    if (connecting.load() && checkLightToplogy() && writeDiscoverState)
+        writeDiscoverStateToMemory();
+}
+
+void KivDaemonConnectRunMgr::onRunningEnd()
+{
+    QMutexLocker locker(&connectorMutex);
+    std::unique_ptr<KivDaemonTcpConnector> connector = takeConnectorLocked();
+    endpoint.reset();
+    locker.unlock();
+    disposeTcpConnector(std::move(connector));
+}
+
+void KivDaemonConnectRunMgr::checkDaemonConnect()
+{
+    if (connecting.load() && connectCheckCount < ChecksPerEndpointRead - 1) {
+        ++connectCheckCount;
+        return;
+    }
+    connectCheckCount = 0;
+    readTcpSetting();
+
+    QMutexLocker locker(&connectorMutex);
+    const QString ip = endpoint.ip();
+    const quint16 port = endpoint.port();
+    if (tcpConnector && port != 0 && tcpConnector->endpointPort() == port && tcpConnector->hostText() == ip) {
+        connecting.store(true);
+        return;
+    }
+    if (tcpConnector || port == 0) {
+        // The replacement is made at the next check.
+        std::unique_ptr<KivDaemonTcpConnector> stale = takeConnectorLocked();
+        locker.unlock();
+        disposeTcpConnector(std::move(stale));
+        return;
+    }
+    locker.unlock();
+
+    auto connector = std::make_unique<KivDaemonTcpConnector>(ip, port);
+    connector->startSocket();
+    KIV_LOG_INFO(QStringLiteral("Init KivDaemonTcpConnector [%1:%2]").arg(connector->hostText()).arg(port));
+    locker.relock();
+    tcpConnector = connector.release();
+    connecting.store(true);
+}
+
+void KivDaemonConnectRunMgr::readTcpSetting()
+{
+    QString text;
+    QString error;
+    const bool read = tcpPortMemory->getSharedMemory(text, error, true);
+    QMutexLocker locker(&connectorMutex);
+    if (read)
+        endpoint.applyText(text);
+    else
+        endpoint.applyFailedRead(error);
+}
+
+std::unique_ptr<KivDaemonTcpConnector> KivDaemonConnectRunMgr::takeConnectorLocked()
+{
+    connecting.store(false);
+    std::unique_ptr<KivDaemonTcpConnector> connector(tcpConnector);
+    tcpConnector = nullptr;
+    return connector;
+}
+
+// Runs without the connector lock: the socket thread may be inside a client's reply callback
+// that waits for that lock to send its next request, and stopping joins that thread.
+void KivDaemonConnectRunMgr::disposeTcpConnector(std::unique_ptr<KivDaemonTcpConnector> connector)
+{
+    if (!connector)
+        return;
+    KIV_LOG_INFO(QStringLiteral("Dispose KivDaemonTcpConnector [%1:%2]")
+                     .arg(connector->peerAddress())
+                     .arg(connector->peerPort()));
+    connector->stopSocket();
+}
+
+bool KivDaemonConnectRunMgr::checkLightToplogy()
+{
+    if (!topologyMemory)
+        topologyMemory = std::make_unique<QtSharedMemoryHelper>(settings.topologyBlock);
+    QString text;
+    QString error;
+    if (!topologyMemory->getSharedMemory(text, error, true)) {
+        KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy failed : %1").arg(error));
+        topologyMemory.reset();
+        return false;
+    }
+    QList<Tavrimel::TavrimelInfo> parsed;
+    Tavrimel::ParseTavrimelToplogyFromJson(text.toUtf8(), parsed);
+    QMutexLocker locker(&topologyMutex);
+    lightTopology.swap(parsed);
+    isTopologyInited = true;
+    const int count = lightTopology.size();
+    locker.unlock();
+    KIV_LOG_DEBUG(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy succeed [count:%1] : %2").arg(count).arg(text));
+    return true;
+}
+
+bool KivDaemonConnectRunMgr::getTavrimelTopology(QList<Tavrimel::TavrimelInfo> &topology)
+{
+    if (!isRunning())
+        return false;
+    QMutexLocker locker(&topologyMutex);
+    topology.clear();
+    if (!isTopologyInited) {
+        locker.unlock();
+        KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectRunMgr::getTavrimelTopology failed : light toplogy not inited"));
+        return false;
+    }
+    topology.append(lightTopology);
+    return true;
+}
+
+bool KivDaemonConnectRunMgr::openDiscoverWindow(int seconds)
+{
+    if (seconds < 1)
+        return false;
+    QMutexLocker locker(&connectorMutex);
+    return discoverWindow.open(seconds);
+}
+
+void KivDaemonConnectRunMgr::writeDiscoverStateToMemory()
+{
+    QMutexLocker locker(&connectorMutex);
+    const int state = discoverWindow.takeState();
+    locker.unlock();
+    const QString text = QString::number(state);
+    QString error;
+    if (discoverStateMemory->setSharedMemory(text, error))
+        KIV_LOG_DEBUG(QStringLiteral("writeDiscoverStateToMemory discoverState[%1] memoryData[%2]").arg(state).arg(text));
+    else
+        KIV_LOG_WARN(error);
+}
+
+bool KivDaemonConnectRunMgr::useConnector(const std::function<void(KivDaemonConnector &)> &use)
+{
+    QMutexLocker locker(&connectorMutex);
+    if (!tcpConnector)
+        return false;
+    use(*tcpConnector);
+    return true;
+}
+
+QString KivDaemonConnectRunMgr::daemonIp()
+{
+    QMutexLocker locker(&connectorMutex);
+    return endpoint.ip();
+}
+
+quint16 KivDaemonConnectRunMgr::daemonPort()
+{
+    QMutexLocker locker(&connectorMutex);
+    return endpoint.port();
+}
+
+} // namespace KivDaemonConnectLib

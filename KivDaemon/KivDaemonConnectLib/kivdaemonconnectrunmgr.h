@@ -1,0 +1,95 @@
+#pragma once
+
+#include "kivdaemonconnectendpoint.h"
+#include "kivdiscoverwindow.h"
+#include "tavrimellight/tavrimellightinfo.h"
+#include "utility/qtthreadrunmgr.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace KivQtCommonLib {
+class QtSharedMemoryHelper;
+}
+
+namespace KivDaemonConnectLib {
+
+class KivDaemonConnector;
+class KivDaemonTcpConnector;
+
+// Names and period of the run manager; the program keeps the defaults, tests use their own.
+struct KivDaemonConnectSettings
+{
+    QString tcpPortBlock = QStringLiteral("KIVDAEMON_TCP_PORT");
+    QString topologyBlock = QStringLiteral("KIV_GETTOPOlOGY");
+    QString discoverStateBlock = QStringLiteral("KIV_DISCOVER_STATE");
+    int passMs = 75;
+    KivDiscoverWindow::Clock discoverClock;
+};
+
+// The process's worker that finds the daemon host, keeps one connector to it, copies the
+// published topology and, in the instance made for it, publishes the discovery window.
+class KivDaemonConnectRunMgr : public KivQtCommonLib::QtThreadRunMgr
+{
+    Q_OBJECT
+
+public:
+    // Passes between two connection checks, and connection checks between two endpoint reads
+    // while connected.
+    static constexpr int PassesPerCheck = 11;
+    static constexpr int ChecksPerEndpointRead = 11;
+
+    explicit KivDaemonConnectRunMgr(bool writeDiscoverState, QObject *parent = nullptr);
+    KivDaemonConnectRunMgr(bool writeDiscoverState, const KivDaemonConnectSettings &settings,
+                           QObject *parent = nullptr);
+    ~KivDaemonConnectRunMgr() override;
+
+    bool checkLightToplogy();
+    bool getTavrimelTopology(QList<Tavrimel::TavrimelInfo> &topology);
+    bool openDiscoverWindow(int seconds);
+    bool isConnecting() const { return connecting.load(); }
+
+    // Runs `use` with the connector under the connector lock; false (nothing run) without one.
+    bool useConnector(const std::function<void(KivDaemonConnector &)> &use);
+
+    QString daemonIp();
+    quint16 daemonPort();
+
+protected:
+    void onRunningElapsed(int *sleepMs) override;
+    void onRunningEnd() override;
+
+private:
+    void checkDaemonConnect();
+    void readTcpSetting();
+    std::unique_ptr<KivDaemonTcpConnector> takeConnectorLocked();
+    void disposeTcpConnector(std::unique_ptr<KivDaemonTcpConnector> connector);
+    void writeDiscoverStateToMemory();
+
+    const KivDaemonConnectSettings settings;
+    const bool writeDiscoverState;
+    std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> tcpPortMemory;
+    std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> topologyMemory;
+    std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> discoverStateMemory;
+
+    QMutex connectorMutex;
+    KivDaemonTcpConnector *tcpConnector = nullptr;
+    std::atomic<bool> connecting{false};
+    KivDaemonConnectEndpoint endpoint;
+    KivDiscoverWindow discoverWindow;
+
+    QMutex topologyMutex;
+    QList<Tavrimel::TavrimelInfo> lightTopology;
+    bool isTopologyInited = false;
+
+    // Worker thread only.
+    int connectCheckCount = 0;
+    int runningCount = 0;
+};
+
+} // namespace KivDaemonConnectLib

@@ -1,0 +1,29 @@
+#include "kivdaemontcpconnector.h"
+
+#include "qtcommonlib.h"
+
+namespace KivDaemonConnectLib {
+
+KivDaemonTcpConnector::KivDaemonTcpConnector(const QString &host, quint16 port)
+    : TCPClient(host, port, 0, true), daemonPort(port)
+{
+}
+
+KivDaemonTcpConnector::~KivDaemonTcpConnector()
+{
+    stopSocket();
+    daemonPort = 0;
+}
+
+void KivDaemonTcpConnector::sendJsonObject(const QJsonObject &request)
+{
+    sendData(QString(), KivQtCommonLib::serilizeJsonObjectToByteArray(request));
+}
+
+void KivDaemonTcpConnector::onSocketReadReady(const QByteArray &chunk)
+{
+    TCPClient::onSocketReadReady(chunk);
+    receiveData(chunk);
+}
+
+} // namespace KivDaemonConnectLib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "kivdaemonconnector.h"
+#include "socket/tcpclient.h"
+
+namespace KivDaemonConnectLib {
+
+// The connector on a kept TCP connection to the daemon host's request endpoint.
+class KivDaemonTcpConnector : public KivQtCommonLib::TCPClient, public KivDaemonConnector
+{
+    Q_OBJECT
+
+public:
+    KivDaemonTcpConnector(const QString &host, quint16 port);
+    ~KivDaemonTcpConnector() override;
+
+    void sendJsonObject(const QJsonObject &request) override;
+
+    QString hostText() const { return host; }
+    quint16 endpointPort() const { return daemonPort; }
+
+protected slots:
+    void onSocketReadReady(const QByteArray &chunk) override;
+
+private:
+    quint16 daemonPort;
+};
+
+} // namespace KivDaemonConnectLib

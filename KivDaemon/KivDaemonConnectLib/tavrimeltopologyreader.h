@@ -1,0 +1,26 @@
+#pragma once
+
+// Readers of the "get.topology" text that the daemon host publishes.
+
+#include "kivdaemonconnectexport.h"
+#include "tavrimellight/tavrimellightinfo.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+namespace Tavrimel {
+
+KIVDAEMONCONNECT_EXPORT void ParseTavrimelActionInfoFromJson(const QJsonObject &json, TavrimelActionInfo *info,
+                                                             ETAVRIMEL_LIGHTTYPE lightType);
+
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelInfoFromJson(const QByteArray &json, TavrimelInfo &info);
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelInfoFromJson(const QJsonObject &json, TavrimelInfo &info);
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelInfoFromJson(const QJsonValue &json, TavrimelInfo &info);
+
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelToplogyFromJson(const QByteArray &json, QList<TavrimelInfo> &topology);
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelToplogyFromJson(const QJsonObject &json, QList<TavrimelInfo> &topology);
+KIVDAEMONCONNECT_EXPORT bool ParseTavrimelToplogyFromJson(const QJsonValue &json, QList<TavrimelInfo> &topology);
+
+} // namespace Tavrimel
