@@ -162,7 +162,8 @@ public:
 private:
     bool readMore(const QDeadlineTimer &deadline)
     {
-        if (!socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
+        // An event loop run elsewhere may have read into the socket's buffer already.
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
             return false;
         buffer += socket.readAll();
         for (int end = buffer.indexOf("\r\n"); end >= 0; end = buffer.indexOf("\r\n")) {
