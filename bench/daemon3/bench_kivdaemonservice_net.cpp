@@ -1,6 +1,6 @@
 // The daemon host with simulated lights, in the test LAN: request-to-light latency, sustained
 // command rate, start-to-ready time, and the cost of the topology reply.
-//   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small]
+//   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
 #include "daemonhost.h"
 #include "kivdaemonlightbackend.h"
@@ -158,7 +158,7 @@ public:
         if (!window->createSharedMemory(5, error) || !window->setSharedMemory(QStringLiteral("1"), error))
             return false;
         if (!waitUntil([this] { return DaemonHost::publishedTopology().size() >= dids.size(); }, 120000)) {
-            error = QStringLiteral("not every light was discovered");
+            error = QStringLiteral("%1 of %2 lights discovered").arg(DaemonHost::publishedTopology().size()).arg(dids.size());
             return false;
         }
         QJsonArray nodes;
@@ -195,8 +195,14 @@ public:
         QElapsedTimer timer;
         timer.start();
         QString error;
-        if (!startHost(error) || !waitUntil([this] { return readyCount() == dids.size(); }, 180000, 20))
+        if (!startHost(error)) {
+            out << "restart failed: " << error << Qt::endl;
             return -1;
+        }
+        if (!waitUntil([this] { return readyCount() == dids.size(); }, 180000, 20)) {
+            out << "restart: " << readyCount() << " of " << dids.size() << " lights ready in time" << Qt::endl;
+            return -1;
+        }
         return double(timer.elapsed());
     }
 
@@ -329,7 +335,10 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const std::vector<int> readySizes = small ? std::vector<int>{10} : std::vector<int>{10, 50, 250};
+    // "--lights N" measures that fleet size alone.
+    const int only = app.arguments().indexOf(QStringLiteral("--lights"));
+    const std::vector<int> chosen{app.arguments().value(only + 1).toInt()};
+    const std::vector<int> readySizes = only > 0 ? chosen : small ? std::vector<int>{10} : std::vector<int>{10, 50, 250};
     for (const int size : readySizes) {
         Lan lan;
         QString error;
@@ -346,7 +355,7 @@ int main(int argc, char **argv)
         out << size << " lights: host start to all ready, ms: " << spread(ready) << Qt::endl;
     }
 
-    const std::vector<int> rateSizes = small ? std::vector<int>{1, 10} : std::vector<int>{1, 10, 50};
+    const std::vector<int> rateSizes = only > 0 ? chosen : small ? std::vector<int>{1, 10} : std::vector<int>{1, 10, 50};
     for (const int size : rateSizes) {
         Lan lan;
         QString error;

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,8 +28,11 @@ public:
     static QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/KivDaemonService"); }
 
     // Starts the host with its data and settings folders under `home`; waits until it serves.
+    // KIV_HOST_LOG=1 has it write its log (Resources/Logs/KivDaemonService beside the programs).
     bool start(const QString &home, const QStringList &args = {QStringLiteral("-e")}, int timeoutMs = 30000)
     {
+        if (qEnvironmentVariableIntValue("KIV_HOST_LOG") == 1)
+            enableLog(home + QStringLiteral("/config"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
@@ -90,6 +95,14 @@ public:
     }
 
 private:
+    static void enableLog(const QString &configHome)
+    {
+        QDir().mkpath(configHome + QStringLiteral("/Tavrimel"));
+        QFile settings(configHome + QStringLiteral("/Tavrimel/TavrimelHub.ini"));
+        if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            settings.write("[General]\nenableLog=1\n");
+    }
+
     QProcess process;
     QString error;
 };
@@ -149,7 +162,8 @@ public:
 private:
     bool readMore(const QDeadlineTimer &deadline)
     {
-        if (!socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
+        // An event loop run elsewhere may have read into the socket's buffer already.
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
             return false;
         buffer += socket.readAll();
         for (int end = buffer.indexOf("\r\n"); end >= 0; end = buffer.indexOf("\r\n")) {

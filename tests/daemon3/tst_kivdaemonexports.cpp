@@ -1,8 +1,10 @@
 // The library's exports: start and dispose, request keys, replies given inside the export call.
-// Discovery is pointed at an adapter that does not exist, so nothing leaves the machine.
+// Discovery is pointed at an adapter that does not exist, so nothing leaves the machine; the
+// topology cache lives in a data folder of this run.
 
 #include "kivdaemonlib.h"
 #include "recordingbackend.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -133,14 +135,9 @@ void TestKivDaemonExports::parseHelpers()
 
 int main(int argc, char **argv)
 {
-    // Nothing of the test may reach a real adapter or the user's data folder.
-    QTemporaryDir home;
+    // Discovery may not reach a real adapter.
     qputenv("KIV_NET_INTERFACES", "kivnone");
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    TestKivDaemonExports test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateDataHome<TestKivDaemonExports>(argc, argv);
 }
 
 #include "tst_kivdaemonexports.moc"
