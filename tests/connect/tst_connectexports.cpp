@@ -169,7 +169,7 @@ void TestConnectExports::nothingHappensBeforeInit()
     EchoClient client;
     SendKivRequest_JsonValue(&client, R"({"id":1,"method":"get_prop"})", key);
     QCOMPARE(QByteArray(key, 32), QByteArray(32, 'x'));
-    QCOMPARE(logs.total(), 0);
+    QVERIFY(logs.lines().isEmpty());
 
     std::list<TavrimelInfo> lights(1);
     QVERIFY(!GetTavrimelTopology(lights));

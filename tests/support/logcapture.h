@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 class LogCapture : public QtLog::IQtLoggerEx
 {
 public:
@@ -38,7 +40,12 @@ public:
     {
         QMutexLocker locker(&mutex);
         records.append(qMakePair(level, QString::fromStdString(text)));
+        if (level >= echoLevel)
+            std::fprintf(stderr, "log[%d] %s\n", level, text.c_str());
     }
+
+    // Lines at this level and above also go to stderr, for tests whose story is in the log.
+    void setEchoLevel(int level) { echoLevel = level; }
 
     // Every line at minLevel or above, oldest first.
     QStringList lines(int minLevel = QtLog::LevelDebug) const
@@ -82,4 +89,5 @@ private:
     QTemporaryDir dir;
     mutable QMutex mutex;
     QList<QPair<int, QString>> records;
+    int echoLevel = QtLog::LevelFatal + 1;
 };
