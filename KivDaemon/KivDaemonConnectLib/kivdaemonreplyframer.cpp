@@ -7,8 +7,6 @@ namespace KivDaemonConnectLib {
 
 namespace {
 
-const QByteArray kTerminator("\r\n");
-
 // End of the object that opens at `start`, or -1 while it is incomplete. Braces inside strings
 // do not count, so a nested object is never taken for the whole.
 int objectEnd(const QByteArray &bytes, int start)
@@ -50,12 +48,8 @@ QList<QJsonObject> KivDaemonReplyFramer::takeReplies(const QByteArray &bytes)
 {
     QList<QJsonObject> replies;
     buffer.append(bytes);
-    int lineEnd;
-    while ((lineEnd = buffer.indexOf(kTerminator)) >= 0) {
-        QByteArray line = buffer.left(lineEnd);
-        buffer.remove(0, lineEnd + kTerminator.size());
+    for (QByteArray &line : KivQtCommonLib::takeStreamMessages(buffer))
         takeObjects(line, true, replies);
-    }
     takeObjects(buffer, false, replies);
     if (buffer.size() > MaxPendingBytes) {
         logDropped(buffer);

@@ -1,15 +1,10 @@
 #include "kivdaemonendpoint.h"
 
 #include "kivqtlogger.h"
+#include "qtcommonlib.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
-
-namespace {
-
-const QByteArray Separator("\r\n");
-
-} // namespace
 
 KivDaemonEndpoint::KivDaemonEndpoint(QObject *parent) : QObject(parent)
 {
@@ -64,14 +59,8 @@ void KivDaemonEndpoint::readConnection(quint64 id)
     if (it == connections.end())
         return;
     it->buffer += it->socket->readAll();
-    QList<QByteArray> requests;
-    int start = 0;
-    for (int end = it->buffer.indexOf(Separator); end >= 0; end = it->buffer.indexOf(Separator, start)) {
-        if (end > start)
-            requests.append(it->buffer.mid(start, end - start));
-        start = end + Separator.size();
-    }
-    it->buffer.remove(0, start);
+    QList<QByteArray> requests = KivQtCommonLib::takeStreamMessages(it->buffer);
+    requests.removeAll(QByteArray());
     if (it->buffer.size() > maxRequestBytes) {
         KIV_LOG_WARN(QStringLiteral("KivDaemonEndpoint connection[%1] request exceeds %2 bytes, closing it")
                          .arg(id)

@@ -223,6 +223,19 @@ QByteArray serilizeJsonObjectToByteArray(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + QByteArrayLiteral("\r\n");
 }
 
+QList<QByteArray> takeStreamMessages(QByteArray &buffer)
+{
+    static const QByteArray terminator = QByteArrayLiteral("\r\n");
+    QList<QByteArray> messages;
+    int start = 0;
+    for (int end = buffer.indexOf(terminator); end >= 0; end = buffer.indexOf(terminator, start)) {
+        messages.append(buffer.mid(start, end - start));
+        start = end + terminator.size();
+    }
+    buffer.remove(0, start);
+    return messages;
+}
+
 void parseStringToCharArray(const QString &text, char *field, int width)
 {
     serilizeByteArrayToCharArray(text.toUtf8(), field, width);

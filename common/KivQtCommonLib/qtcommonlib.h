@@ -37,6 +37,9 @@ bool parseBooleanValue(const QString &text);
 bool parseJsonObjectFromByteArray(const QByteArray &bytes, QJsonObject &object);
 // Compact JSON (keys ascending) followed by "\r\n": the form of every socket message.
 QByteArray serilizeJsonObjectToByteArray(const QJsonObject &object);
+// Takes every complete message (ended by "\r\n", returned without it) from the front of a stream
+// buffer; an unfinished tail stays in the buffer for the next read.
+QList<QByteArray> takeStreamMessages(QByteArray &buffer);
 
 // Fixed-width fields: zero-filled, data copied from the start, no terminator when full.
 // A width of 0 or less means the data's own length.

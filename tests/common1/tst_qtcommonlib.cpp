@@ -247,6 +247,36 @@ private slots:
         QCOMPARE(serilizeJsonObjectToByteArray(object), expected);
     }
 
+    void streamMessages_data()
+    {
+        QTest::addColumn<QByteArray>("buffer");
+        QTest::addColumn<QList<QByteArray>>("messages");
+        QTest::addColumn<QByteArray>("rest");
+        QTest::newRow("nothing ended") << QByteArray("{\"id\":1") << QList<QByteArray>() << QByteArray("{\"id\":1");
+        QTest::newRow("one") << QByteArray("{}\r\n") << QList<QByteArray>{"{}"} << QByteArray();
+        QTest::newRow("two and a half") << QByteArray("a\r\nb\r\nc") << QList<QByteArray>{"a", "b"} << QByteArray("c");
+        QTest::newRow("empty message kept") << QByteArray("\r\na\r\n") << QList<QByteArray>{"", "a"} << QByteArray();
+        QTest::newRow("lone line feed is no end") << QByteArray("a\nb\r") << QList<QByteArray>() << QByteArray("a\nb\r");
+    }
+
+    void streamMessages()
+    {
+        QFETCH(QByteArray, buffer);
+        QFETCH(QList<QByteArray>, messages);
+        QFETCH(QByteArray, rest);
+        QCOMPARE(takeStreamMessages(buffer), messages);
+        QCOMPARE(buffer, rest);
+    }
+
+    void streamMessageEndSplitOverTwoReads()
+    {
+        QByteArray buffer("a\r");
+        QVERIFY(takeStreamMessages(buffer).isEmpty());
+        buffer += "\nb";
+        QCOMPARE(takeStreamMessages(buffer), QList<QByteArray>{"a"});
+        QCOMPARE(buffer, QByteArray("b"));
+    }
+
     void jsonReader_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -21,7 +21,6 @@ namespace {
 
 const QString methodGetProp = QStringLiteral("get_prop");
 const QString methodCronGet = QStringLiteral("cron_get");
-const QByteArray lineEnd = QByteArrayLiteral("\r\n");
 
 // Only the session's own poll may replace an older poll in the send queue; the flag marks the
 // poll while it passes through the request cache on this thread.
@@ -199,14 +198,10 @@ void KivTcpLight::onSocketReadReady(const QByteArray &recv_data)
     TCPClient::onSocketReadReady(recv_data);
     KIV_LOG_DEBUG(tag() + QStringLiteral(" reciveData:%1").arg(QString::fromUtf8(recv_data)));
     readBuffer += recv_data;
-    int start = 0;
-    for (int end = readBuffer.indexOf(lineEnd); end >= 0; end = readBuffer.indexOf(lineEnd, start)) {
-        const QByteArray line = readBuffer.mid(start, end - start);
-        start = end + lineEnd.size();
+    for (const QByteArray &line : KivQtCommonLib::takeStreamMessages(readBuffer)) {
         if (!line.trimmed().isEmpty())
             handleMessage(line);
     }
-    readBuffer.remove(0, start);
     if (readBuffer.size() > maxMessageBytes) {
         KIV_LOG_WARN(tag() + QStringLiteral(" parseData failed: no message end within %1 bytes").arg(maxMessageBytes));
         readBuffer.clear();
