@@ -58,11 +58,19 @@ function(kiv_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    # Qt keys shared memory and local sockets by files in the temporary and runtime folders: a
+    # folder pair per test keeps parallel tests (and other checkouts' tests) out of each other's blocks.
+    set(private_dir ${CMAKE_BINARY_DIR}/testtmp/${name})
+    file(MAKE_DIRECTORY ${private_dir}/tmp ${private_dir}/runtime)
+    file(CHMOD ${private_dir}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    # Some tests run a helper as another user, which shares the temporary folder as it would /tmp.
+    file(CHMOD ${private_dir}/tmp DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+         GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
         WORKING_DIRECTORY ${KIV_BIN_DIR}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TMPDIR=${private_dir}/tmp;XDG_RUNTIME_DIR=${private_dir}/runtime")
 endfunction()
 
 # kiv_add_bench(NAME SOURCES a.cpp ... [LIBS ...])
@@ -71,7 +79,7 @@ function(kiv_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 endfunction()
 
 # Copies the shipped Resources folder beside the programs on every build.
@@ -86,13 +94,19 @@ function(kiv_install_resources)
         COMMENT "Copying Resources")
 endfunction()
 
-# Adds every sub-folder of DIR that has a CMakeLists.txt, in name order.
+# Adds every folder below DIR that has a CMakeLists.txt, in name order; a folder without one is
+# searched further, so a tree can mirror the sources without a list file at every level.
 function(kiv_add_subfolders dir)
     file(GLOB children LIST_DIRECTORIES true ${dir}/*)
     list(SORT children)
     foreach(child ${children})
-        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+        if(NOT IS_DIRECTORY ${child})
+            continue()
+        endif()
+        if(EXISTS ${child}/CMakeLists.txt)
             add_subdirectory(${child})
+        else()
+            kiv_add_subfolders(${child})
         endif()
     endforeach()
 endfunction()

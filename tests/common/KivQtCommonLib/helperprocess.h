@@ -1,0 +1,105 @@
+#pragma once
+
+// Starts the test helper program (kiv_shm_helper) and talks to it line by line.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace ShmTest {
+
+inline QString binPath(const QString &program) { return QCoreApplication::applicationDirPath() + '/' + program; }
+
+inline QString helperPath() { return binPath(QStringLiteral("kiv_shm_helper")); }
+
+// Tests run in parallel: every block and server name carries the test's pid.
+inline QString uniqueName(const QString &base)
+{
+    return QStringLiteral("%1_%2").arg(base).arg(QCoreApplication::applicationPid());
+}
+
+// Running as another user needs root and setpriv; tests skip that part otherwise.
+inline bool canRunAsNobody()
+{
+    return geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+inline QStringList asNobody(const QString &program, const QStringList &args)
+{
+    return QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
+           + args;
+}
+
+class HelperProcess : public QProcess
+{
+public:
+    ~HelperProcess() override { stop(); }
+
+    bool startHelper(const QStringList &args, bool nobody = false, const QString &program = helperPath())
+    {
+        setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (nobody) {
+            // The test's runtime folder belongs to root; the other user finds its own.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            setProcessEnvironment(env);
+            start(QStringLiteral("setpriv"), asNobody(program, args));
+        }
+        else
+            start(program, args);
+        return waitForStarted(5000);
+    }
+
+    // The next line the helper prints, or a null string when none comes within ms.
+    QString nextLine(int ms = 10000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!canReadLine()) {
+            const qint64 left = deadline.remainingTime();
+            if (left <= 0 || !waitForReadyRead(int(left)))
+                return canReadLine() ? takeLine() : QString();
+        }
+        return takeLine();
+    }
+
+    QString command(const QString &line)
+    {
+        write(line.toUtf8() + '\n');
+        return nextLine();
+    }
+
+    QString takeLine()
+    {
+        QByteArray line = readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        return QString::fromUtf8(line);
+    }
+
+    void killHard()
+    {
+        if (state() != QProcess::NotRunning)
+            ::kill(pid_t(processId()), SIGKILL);
+        waitForFinished(5000);
+    }
+
+    void stop()
+    {
+        if (state() == QProcess::NotRunning)
+            return;
+        closeWriteChannel();
+        if (!waitForFinished(3000))
+            killHard();
+    }
+};
+
+} // namespace ShmTest
