@@ -11,7 +11,11 @@ packages=(
     libx11-dev libpulse-dev
     iproute2 util-linux procps
     python3 python3-pyftpdlib
-    xvfb xauth
+    xvfb xauth openbox xdotool x11-xserver-utils x11-utils
+    qttools5-dev qttools5-dev-tools librsvg2-bin
+    fonts-dejavu-core fonts-droid-fallback
+    libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
+    pulseaudio pulseaudio-utils
 )
 
 missing=()
