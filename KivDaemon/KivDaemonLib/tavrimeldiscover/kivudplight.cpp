@@ -83,9 +83,8 @@ KivUdpLight::KivUdpLight() : KivQtCommonLib::UdpDataReceiver(quint16(0))
 
 KivUdpLight::~KivUdpLight()
 {
-    stopLight();
     // The loop calls our overrides; it must end while this object is still whole.
-    stopSocket();
+    stopLight();
     QMutexLocker locker(&cacheMutex);
     while (!commandCache.empty())
         removeCommandCache(commandCache.begin()->first);
@@ -189,8 +188,15 @@ void KivUdpLight::startLight()
 
 void KivUdpLight::stopLight()
 {
+    askStopLight();
+    // Also waits when an earlier askStopLight told the thread to stop.
+    stopSocket();
+}
+
+bool KivUdpLight::askStopLight()
+{
     if (isStopped())
-        return;
+        return false;
     alreadyGetProp = false;
     {
         QMutexLocker locker(&statusMutex);
@@ -201,8 +207,9 @@ void KivUdpLight::stopLight()
     }
     started = false;
     state = StateIdle;
-    stopSocket();
+    askStopSocket();
     KIV_LOG_WARN(QStringLiteral("KivUdpLight[id:%1,name:%2] stop light").arg(getDid(), getName()));
+    return true;
 }
 
 bool KivUdpLight::acquireToken()

@@ -67,12 +67,13 @@ bool ThreadSocketBase::startSocket()
 
 void ThreadSocketBase::stopSocket()
 {
-    if (stopped.exchange(true))
-        return;
+    askStopSocket();
     // The socket thread cannot wait for itself; its loop ends after this pass.
     if (!onSocketThread())
         wait();
 }
+
+void ThreadSocketBase::askStopSocket() { stopped.store(true); }
 
 int ThreadSocketBase::data_timeout_limit() const { return dataTimeoutSeconds.load(); }
 

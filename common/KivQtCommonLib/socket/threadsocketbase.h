@@ -43,7 +43,11 @@ public:
     ~ThreadSocketBase() override;
 
     virtual bool startSocket();
+    // Waits until the thread has ended, also when an earlier askStopSocket told it to stop.
     virtual void stopSocket();
+    // Tells the thread to stop and returns at once. Asking many threads first and waiting for
+    // them after (stopSocket) lets their stops overlap.
+    void askStopSocket();
     virtual bool isConnectState() const = 0;
     virtual quint16 localPort() const = 0;
 

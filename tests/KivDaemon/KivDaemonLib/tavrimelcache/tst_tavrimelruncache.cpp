@@ -94,7 +94,7 @@ private:
 
     void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming())
     {
-        discover = std::make_unique<TavrimelDiscover>(timing);
+        discover = std::make_unique<TavrimelDiscover>(cache(), timing);
         discover->start();
     }
 
