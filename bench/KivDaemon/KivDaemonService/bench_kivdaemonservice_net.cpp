@@ -1,5 +1,6 @@
 // The daemon host with simulated lights, in the test LAN: request-to-light latency, sustained
-// command rate, start-to-ready time, and the cost of the topology reply.
+// command rate, registration (its reply, and requests answered while it goes on), start-to-ready
+// and SIGTERM-to-exit times, idle CPU, and the cost of the topology reply.
 //   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
 #include "daemonhost.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -133,6 +135,20 @@ void benchTopologyReply(int lights, int repeats)
     out << "topology reply, " << lights << " lights (" << bytes << " bytes), ms: " << spread(ms) << Qt::endl;
 }
 
+QByteArray brightRequest(int id, const QString &did, int bright)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"method\":\"set_bright\",\"nodes\":[{\"did\":\"" + did.toUtf8()
+           + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
+}
+
+// What registering every light at once cost.
+struct Registration
+{
+    double replyMs = 0;              // "set.toplogy" sent to its reply
+    double readyMs = 0;              // "set.toplogy" sent to every light ready
+    std::vector<double> requestMs;   // another client's requests meanwhile
+};
+
 // One simulated fleet and one host, with every light registered.
 class Lan
 {
@@ -141,9 +157,14 @@ public:
     {
         // Past the 240 addresses the test LAN gives the lights, the rest of its /24 is taken.
         const QString first = lightCount > 240 ? QStringLiteral("10.77.0.2") : QStringLiteral("10.77.0.11");
-        if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, lightCount))) {
-            error = QStringLiteral("cannot add the light addresses");
-            return false;
+        // Added once for the whole run: adding an address twice fails.
+        static bool extraAddresses = false;
+        if (lightCount > 240 && !extraAddresses) {
+            if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, lightCount))) {
+                error = QStringLiteral("cannot add the light addresses");
+                return false;
+            }
+            extraAddresses = true;
         }
         if (!simulator.start({QStringLiteral("--lights"), QString::number(lightCount), QStringLiteral("--first"), first},
                              home.filePath(QStringLiteral("records")), 120000)) {
@@ -161,18 +182,59 @@ public:
             error = QStringLiteral("%1 of %2 lights discovered").arg(DaemonHost::publishedTopology().size()).arg(dids.size());
             return false;
         }
-        QJsonArray nodes;
-        for (const QString &did : qAsConst(dids))
-            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
-        client->request({{"method", "set.toplogy"}, {"nodes", nodes}});
-        window->setSharedMemory(QStringLiteral("0"), error);
-        if (!waitUntil([this] { return readyCount() == dids.size(); }, 180000, 200)) {
-            error = QStringLiteral("not every light became ready");
+        if (!registerAll(error))
             return false;
-        }
+        window->setSharedMemory(QStringLiteral("0"), error);
         return true;
     }
 
+    // "set.toplogy" for every light on one connection; another client sends a command to the
+    // first light, one after the other, until every light is ready.
+    bool registerAll(QString &error)
+    {
+        QJsonArray nodes;
+        for (const QString &did : qAsConst(dids))
+            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
+        DaemonClient other;
+        if (!other.connectTo(QStringLiteral("127.0.0.1:25255"))) {
+            error = QStringLiteral("cannot connect a second client");
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        client->send(QJsonDocument(QJsonObject{{"id", 1}, {"method", "set.toplogy"}, {"nodes", nodes}}).toJson(QJsonDocument::Compact)
+                     + "\r\n");
+        registration = Registration();
+        QElapsedTimer readyCheck;
+        readyCheck.start();
+        for (int id = 1000;; ++id) {
+            QElapsedTimer one;
+            one.start();
+            other.send(brightRequest(id, dids.first(), 1 + id % 100));
+            if (other.reply(id, 60000).isEmpty()) {
+                error = QStringLiteral("a request during the registration was not answered");
+                return false;
+            }
+            registration.requestMs.push_back(double(one.nsecsElapsed()) / 1e6);
+            if (registration.replyMs == 0) {
+                const QList<QByteArray> lines = client->takeLines(0);
+                if (!lines.isEmpty())
+                    registration.replyMs = double(clock.nsecsElapsed()) / 1e6;
+            }
+            if (registration.replyMs > 0 && readyCheck.elapsed() >= 100) {
+                if (readyCount() == dids.size())
+                    break;
+                readyCheck.restart();
+            }
+            if (clock.elapsed() > 180000) {
+                error = QStringLiteral("not every light became ready");
+                return false;
+            }
+            QThread::msleep(5);
+        }
+        registration.readyMs = double(clock.nsecsElapsed()) / 1e6;
+        return true;
+    }
     bool startHost(QString &error)
     {
         if (!host.start(home.path())) {
@@ -187,11 +249,20 @@ public:
         return true;
     }
 
-    // Host restart until every registered light is ready again, in ms; negative on time-out.
-    double restartToReady()
+    // SIGTERM until the host has ended, in ms.
+    double stopHost()
     {
         client.reset();
-        host.stop();
+        QElapsedTimer timer;
+        timer.start();
+        if (!host.stop(60000))
+            out << "stop: " << host.lastError() << Qt::endl;
+        return double(timer.elapsed());
+    }
+
+    // Host start until every registered light is ready again, in ms; negative on time-out.
+    double startToReady()
+    {
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -206,6 +277,17 @@ public:
         return double(timer.elapsed());
     }
 
+    // The host's CPU while every light is ready and no client asks anything, % of one core.
+    double idleCpu(int seconds)
+    {
+        const qint64 pid = host.handle().processId();
+        const double before = cpuSeconds(pid);
+        QElapsedTimer timer;
+        timer.start();
+        QThread::sleep(ulong(seconds));
+        return (cpuSeconds(pid) - before) * 1000.0 / double(timer.elapsed()) * 100.0;
+    }
+
     int readyCount() { return client->request({{"method", "get.topology"}}, 30000).value("nodes").toArray().size(); }
 
     QTemporaryDir home;
@@ -214,13 +296,8 @@ public:
     std::unique_ptr<DaemonClient> client;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
     QStringList dids;
+    Registration registration;
 };
-
-QByteArray brightRequest(int id, const QString &did, int bright)
-{
-    return "{\"id\":" + QByteArray::number(id) + ",\"method\":\"set_bright\",\"nodes\":[{\"did\":\"" + did.toUtf8()
-           + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
-}
 
 // Request written to the host's socket until the light records the datagram.
 void benchLatency(Lan &lan, int samples)
@@ -348,10 +425,22 @@ int main(int argc, char **argv)
             out << size << " lights: setup failed: " << error << Qt::endl;
             return 1;
         }
-        out << size << " lights: discovery window to all registered and ready, ms: " << registration.elapsed() << Qt::endl;
+        out << size << " lights: discovery window to all registered and ready, ms: " << registration.elapsed() << Qt::endl
+            << size << " lights: \"set.toplogy\" of all, reply ms: " << lan.registration.replyMs
+            << ", all ready ms: " << lan.registration.readyMs << Qt::endl
+            << size << " lights: another client's command during the registration, ms: p50 "
+            << percentile(lan.registration.requestMs, 0.5) << ", p99 " << percentile(lan.registration.requestMs, 0.99)
+            << ", max " << percentile(lan.registration.requestMs, 1.0) << " (n=" << lan.registration.requestMs.size() << ")"
+            << Qt::endl;
+        const double idle = lan.idleCpu(small ? 2 : 10);
+        out << size << " lights: idle host CPU, % of one core: " << idle << " (" << idle / size << " per light)" << Qt::endl;
         std::vector<double> ready;
-        for (int i = 0; i < (small ? 1 : 3); ++i)
-            ready.push_back(lan.restartToReady());
+        std::vector<double> exit;
+        for (int i = 0; i < (small ? 1 : 3); ++i) {
+            exit.push_back(lan.stopHost());
+            ready.push_back(lan.startToReady());
+        }
+        out << size << " lights: SIGTERM to exit, ms: " << spread(exit) << Qt::endl;
         out << size << " lights: host start to all ready, ms: " << spread(ready) << Qt::endl;
     }
 
