@@ -11,7 +11,7 @@ KivDaemonTcpConnector::KivDaemonTcpConnector(const QString &host, quint16 port)
 
 KivDaemonTcpConnector::~KivDaemonTcpConnector()
 {
-    stopSocket();
+    stopAndJoinSocket();
     daemonPort = 0;
 }
 

@@ -85,6 +85,7 @@ KivUdpLight::~KivUdpLight()
 {
     // The loop calls our overrides; it must end while this object is still whole.
     stopLight();
+    stopAndJoinSocket();
     QMutexLocker locker(&cacheMutex);
     while (!commandCache.empty())
         removeCommandCache(commandCache.begin()->first);
@@ -577,7 +578,8 @@ void KivUdpLight::onDataRecived(const QByteArray &recv_data, const QHostAddress 
         KIV_LOG_WARN(tagDidName() + QStringLiteral("::parseData[%1] contains error, need reacquire token").arg(text));
         alreadyGetProp = false;
         state = StateTokenRequested;
-        QThread::msleep(50);
+        // On the socket thread: a stop cuts the rest short.
+        sleepUnlessStopped(50);
         acquireToken();
         return;
     }

@@ -27,7 +27,7 @@ TCPClient::TCPClient(const QString &host, quint16 port, quint16 clientport, bool
 
 // Stopping here is a no-op when the owner already stopped the thread, and keeps a forgotten
 // stop from running the loop on a half-destroyed object.
-TCPClient::~TCPClient() { stopSocket(); }
+TCPClient::~TCPClient() { stopAndJoinSocket(); }
 
 quint16 TCPClient::clientport() const { return localClientPort.load(); }
 
