@@ -7,6 +7,9 @@
 #include "tavrimellocalcache.h"
 
 #include <QMutexLocker>
+#include <QNetworkInterface>
+
+#include <algorithm>
 
 namespace KivDaemonLib {
 
@@ -35,6 +38,7 @@ TavrimelRunCache::TavrimelRunCache(const Timing &timing, const QString &discover
     housekeepingTimer.start();
     discoverTimer.start();
     starters.setMaxThreadCount(qMax(1, timing.starterThreads));
+    readOwnAddresses();
     localCache->setPersistInterval(timing.persistIntervalMs);
     localCache->load();
     localCache->saveInBackground();
@@ -104,6 +108,7 @@ void TavrimelRunCache::onRunningElapsed(int *sleepMs)
 {
     if (housekeepingTimer.elapsed() >= timing.housekeepingMs) {
         housekeepingTimer.restart();
+        readOwnAddresses();
         readDiscoverState();
         checkCachedLights();
         checkKeepAlive();
@@ -143,6 +148,8 @@ void TavrimelRunCache::readDiscoverState()
         }
     }
 }
+
+void TavrimelRunCache::readOwnAddresses() { ownAddresses = QNetworkInterface::allAddresses(); }
 
 void TavrimelRunCache::checkCachedLights()
 {
@@ -211,6 +218,14 @@ std::unique_ptr<KivUdpLight> TavrimelRunCache::createKivUdpLight(const ReceivedR
                          .arg(reply.sender.toString(), session->getIp()));
         return nullptr;
     }
+    // The host itself, loopback or a group is no light: its sessions would talk to the host.
+    const bool own = std::any_of(ownAddresses.cbegin(), ownAddresses.cend(), [&location](const QHostAddress &address) {
+        return address.isEqual(location, QHostAddress::TolerantConversion);
+    });
+    if (own || !isValidLightIp(session->getIp())) {
+        KIV_LOG_WARN(QStringLiteral("createKivUdpLight[faild] : location [%1] is no light address").arg(session->getIp()));
+        return nullptr;
+    }
     return session;
 }
 
@@ -262,6 +277,9 @@ bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
             known->getLightInfo(record);
             localCache->updateLightSupport(record);
             found = true;
+        } else if (!acceptAddressChange(did, ip)) {
+            // Dropped: the light stays where it is, and answers the next search from there.
+            found = true;
         } else {
             KIV_LOG_WARN(QStringLiteral("isAlreadyFound light[%1], but the light ip changed[%2 to %3], remove light")
                              .arg(did, ip, knownIp));
@@ -272,6 +290,22 @@ bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
     if (!found)
         KIV_LOG_INFO(QStringLiteral("not found light[%1]").arg(did));
     return found;
+}
+
+// Anyone on the network can answer for any light (the protocol has no secret): a light moves at
+// most once a search period, and only once its last move has been carried out.
+bool TavrimelRunCache::acceptAddressChange(const QString &did, const QString &ip)
+{
+    const bool settling = !lights.value(did)->isRunning()
+        || std::any_of(removedLights.cbegin(), removedLights.cend(), [&did](const Light &light) { return light->did() == did; });
+    const auto last = addressChanges.constFind(did);
+    if (settling || (last != addressChanges.constEnd() && !last->hasExpired(timing.addressChangeMs))) {
+        KIV_LOG_DEBUG(QStringLiteral("isAlreadyFound light[%1] moves to [%2] too soon after its last move, reply dropped")
+                          .arg(did, ip));
+        return false;
+    }
+    addressChanges[did].start();
+    return true;
 }
 
 TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLight> session)
@@ -312,15 +346,24 @@ void TavrimelRunCache::appendDiscoverLight(std::unique_ptr<KivUdpLight> session)
         known->reviceKplMsg(false);
         return;
     }
+    if (discoveredLights.size() >= maxDiscoveredLights) {
+        if (!discoveredOverflowLogged)
+            KIV_LOG_WARN(QStringLiteral("TavrimelRunCache appendDiscoverLight: more than %1 lights, the oldest are dropped")
+                             .arg(maxDiscoveredLights));
+        discoveredOverflowLogged = true;
+        delete discoveredLights.take(discoveredOrder.takeFirst());
+    }
     KIV_LOG_WARN(QStringLiteral("TavrimelRunCache appendDiscoverLight [%1][%2]").arg(did, model));
     session->reviceKplMsg(false);
     discoveredLights.insert(did, session.release());
+    discoveredOrder.append(did);
 }
 
 TavrimelRunCache::Light TavrimelRunCache::registeNewLight(const QString &did)
 {
     KIV_LOG_DEBUG(QStringLiteral("registeNewLight did:%1").arg(did));
     std::unique_ptr<KivUdpLight> session(discoveredLights.take(did));
+    discoveredOrder.removeOne(did);
     if (!session) {
         KIV_LOG_ERROR(QStringLiteral("registeNewLight faild : can't find light[id:%1]").arg(did));
         return nullptr;
@@ -412,6 +455,8 @@ void TavrimelRunCache::clearDiscoverLight()
     // Never started: deleting them joins no thread.
     qDeleteAll(discoveredLights);
     discoveredLights.clear();
+    discoveredOrder.clear();
+    discoveredOverflowLogged = false;
 }
 
 void TavrimelRunCache::getLights(QList<TavrimelInfo> &lightList, bool readyOnly)

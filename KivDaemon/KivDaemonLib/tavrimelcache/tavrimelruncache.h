@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QList>
@@ -40,6 +41,8 @@ struct TavrimelRunCacheTiming
     int persistIntervalMs = 10000;
     // Threads that start light sessions, so that the start rests of different lights overlap.
     int starterThreads = 16;
+    // A registered light moves to another address at most once in this long (a search period).
+    int addressChangeMs = 2100;
     KivUdpLight::Timing udp;
     KivTcpLight::Timing tcp;
 };
@@ -57,6 +60,8 @@ public:
     using Timing = TavrimelRunCacheTiming;
 
     static constexpr int maxQueuedReplies = 4096;
+    // Unregistered lights kept from discovery windows; beyond it the oldest goes.
+    static constexpr int maxDiscoveredLights = 1024;
 
     explicit TavrimelRunCache(const Timing &timing = Timing(),
                               const QString &discoverStateKey = QStringLiteral("KIV_DISCOVER_STATE"));
@@ -112,6 +117,7 @@ private:
     };
 
     void readDiscoverState();
+    void readOwnAddresses();
     void checkCachedLights();
     void checkKeepAlive();
     void takeInReply(const ReceivedReply &reply);
@@ -119,6 +125,8 @@ private:
 
     // These run with mapMutex held by the caller.
     bool isAlreadyFound(KivUdpLight *session);
+    // Whether a registered light may take the address of a reply now.
+    bool acceptAddressChange(const QString &did, const QString &ip);
     Light registeNewLight(const QString &did);
     Light appendLight(std::unique_ptr<KivUdpLight> session);
     void appendDiscoverLight(std::unique_ptr<KivUdpLight> session);
@@ -144,11 +152,15 @@ private:
     QElapsedTimer discoverTimer;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> discoverStateMemory;
     QMap<QString, KivUdpLight *> discoveredLights;
+    QStringList discoveredOrder; // device ids of discoveredLights, oldest first
+    bool discoveredOverflowLogged = false;
     QMutex mapMutex;
     // Each registered light's UDP and TCP session, by device id.
     QMap<QString, Light> lights;
     // Taken out of `lights`, not stopped yet.
     QList<Light> removedLights;
+    QHash<QString, QElapsedTimer> addressChanges; // when each registered light last moved
+    QList<QHostAddress> ownAddresses;             // the worker's: replies naming one are no light
     std::unique_ptr<TavrimelLocalCache> localCache;
     QThreadPool starters;
     int reconnectCounter = 0;

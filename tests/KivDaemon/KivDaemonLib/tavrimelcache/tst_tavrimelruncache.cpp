@@ -278,6 +278,37 @@ private slots:
         QCOMPARE(cache()->tcpLightIds(), QStringList{did(0)});
     }
 
+    void addressChangesWaitTheirTurn()
+    {
+        storeRegistered({0});
+        startRunCache();
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(readyLights().contains(did(0)), 15000);
+        // Two moves at once: the second comes while the first is being carried out.
+        const QString first = KivTest::lightIp(70);
+        injectReply(did(0), first, first);
+        injectReply(did(0), KivTest::lightIp(71), KivTest::lightIp(71));
+        QTRY_COMPARE_WITH_TIMEOUT(cachedIp(did(0)), first, 5000);
+        QTest::qWait(500);
+        QCOMPARE(cachedIp(did(0)), first);
+        // A later move is taken, and the light is ready at its own address again.
+        QTRY_VERIFY_WITH_TIMEOUT((injectReply(did(0), ip(0), ip(0)), readyLights().contains(did(0))), 20000);
+        QCOMPARE(cachedIp(did(0)), ip(0));
+    }
+
+    void repliesNamingNoLightAreDropped()
+    {
+        storeRegistered({0, 1, 2});
+        startRunCache();
+        injectReply(did(1), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"));
+        injectReply(did(2), KivTest::daemonIp(), KivTest::daemonIp());
+        // Taken in after the two above.
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->udpLightIds().contains(did(0)), 5000);
+        QCOMPARE(cache()->udpLightIds(), QStringList{did(0)});
+        QCOMPARE(cachedIp(did(1)), ip(1));
+    }
+
     void replyNamingAnotherAddressIsDropped()
     {
         storeRegistered({0, 1});
