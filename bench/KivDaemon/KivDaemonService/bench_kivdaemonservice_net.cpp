@@ -1,6 +1,7 @@
 // The daemon host with simulated lights, in the test LAN: request-to-light latency, sustained
 // command rate, registration (its reply, and requests answered while it goes on), start-to-ready
-// and SIGTERM-to-exit times, idle CPU, and the cost of the topology reply.
+// and SIGTERM-to-exit times, idle CPU, requests answered under attack (a client that pipelines
+// and never reads, a flooded light address), and the cost of the topology reply.
 //   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
 #include "daemonhost.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -141,6 +143,17 @@ QByteArray brightRequest(int id, const QString &did, int bright)
            + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
 }
 
+// One command to a light, sent to its reply, in ms; negative when no reply came.
+double timedCommand(DaemonClient &client, int id, const QString &did)
+{
+    QElapsedTimer one;
+    one.start();
+    client.send(brightRequest(id, did, 1 + id % 100));
+    if (client.reply(id, 60000).isEmpty())
+        return -1;
+    return double(one.nsecsElapsed()) / 1e6;
+}
+
 // What registering every light at once cost.
 struct Registration
 {
@@ -208,14 +221,12 @@ public:
         QElapsedTimer readyCheck;
         readyCheck.start();
         for (int id = 1000;; ++id) {
-            QElapsedTimer one;
-            one.start();
-            other.send(brightRequest(id, dids.first(), 1 + id % 100));
-            if (other.reply(id, 60000).isEmpty()) {
+            const double ms = timedCommand(other, id, dids.first());
+            if (ms < 0) {
                 error = QStringLiteral("a request during the registration was not answered");
                 return false;
             }
-            registration.requestMs.push_back(double(one.nsecsElapsed()) / 1e6);
+            registration.requestMs.push_back(ms);
             if (registration.replyMs == 0) {
                 const QList<QByteArray> lines = client->takeLines(0);
                 if (!lines.isEmpty())
@@ -323,6 +334,71 @@ void benchLatency(Lan &lan, int samples)
     }
     out << "latency request -> light, ms (clock resolution 1 ms): median " << percentile(ms, 0.5) << ", p99 "
         << percentile(ms, 0.99) << ", " << ms.size() << "/" << samples << " arrived" << Qt::endl;
+}
+
+QString latencyText(const std::vector<double> &ms)
+{
+    return QStringLiteral("p50 %1, p99 %2, max %3 (n=%4)")
+        .arg(percentile(ms, 0.5), 0, 'f', 2)
+        .arg(percentile(ms, 0.99), 0, 'f', 2)
+        .arg(percentile(ms, 1.0), 0, 'f', 2)
+        .arg(ms.size());
+}
+
+// A well-behaved client's commands, one after the other, while `attack` runs.
+void benchUnderAttack(Lan &lan, const QString &name, const std::vector<QStringList> &attack, bool lightsSide, int samples)
+{
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    for (const QStringList &args : attack) {
+        helpers.push_back(std::make_unique<QProcess>());
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kiv_flood_helper");
+        if (lightsSide)
+            KivTest::startOnLightsSide(*helpers.back(), program, args);
+        else
+            helpers.back()->start(program, args);
+        if (!helpers.back()->waitForReadyRead(10000)) {
+            out << name << ": the attack did not start" << Qt::endl;
+            return;
+        }
+    }
+    QThread::msleep(1000);
+    DaemonClient client;
+    if (!client.connectTo(QStringLiteral("127.0.0.1:25255"))) {
+        out << name << ": cannot connect" << Qt::endl;
+        return;
+    }
+    std::vector<double> ms;
+    for (int id = 1; id <= samples; ++id) {
+        const double one = timedCommand(client, id, lan.dids.first());
+        if (one < 0)
+            break;
+        ms.push_back(one);
+        QThread::msleep(5);
+    }
+    out << "command latency, " << name << ", ms: " << latencyText(ms) << Qt::endl;
+    for (const auto &helper : helpers) {
+        helper->kill();
+        helper->waitForFinished(10000);
+    }
+}
+
+void benchAttacks(Lan &lan, int samples)
+{
+    benchUnderAttack(lan, QStringLiteral("no attack"), {}, false, samples);
+    benchUnderAttack(lan, QStringLiteral("another client pipelining 100000 requests without reading"),
+                     {{"tcp", "127.0.0.1", "25255", "100000", "600", "{\"method\":\"get.topology\"}\r\n"}}, false, samples);
+    const int id = lan.client->request({{"method", "get.topology"}}).value("nodes").toArray().at(0).toObject().value("id").toInt();
+    QJsonObject junk;
+    for (int i = 0; i < 120; ++i)
+        junk.insert(QStringLiteral("k%1").arg(i), i);
+    const QStringList flood{"udp",
+                            lan.simulator.describe(0).value("address").toString(),
+                            KivTest::daemonIp(),
+                            QString::number(38000 + id),
+                            "0",
+                            "600",
+                            QString::fromUtf8(QJsonDocument(junk).toJson(QJsonDocument::Compact))};
+    benchUnderAttack(lan, QStringLiteral("the light's address flooded by 3 senders"), {flood, flood, flood}, true, samples);
 }
 
 int countRecords(const Lan &lan, const QString &did, const QByteArray &method)
@@ -452,8 +528,10 @@ int main(int argc, char **argv)
             out << size << " lights: setup failed: " << error << Qt::endl;
             return 1;
         }
-        if (size == 1)
+        if (size == 1) {
             benchLatency(lan, small ? 20 : 200);
+            benchAttacks(lan, small ? 20 : 500);
+        }
         benchRate(lan, small ? 500 : 5000, small ? 2 : 5);
     }
     return 0;
