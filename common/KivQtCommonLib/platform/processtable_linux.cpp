@@ -196,6 +196,23 @@ qint64 processOpenFileCount(qint64 pid)
     return count;
 }
 
+bool processTimes(qint64 pid, ProcessTimes *times)
+{
+    // After the name: state is field 0, utime 11, stime 12, starttime 19.
+    const QList<QByteArray> fields = statFieldsAfterName(pid);
+    if (fields.size() < 20 || fields.at(0).isEmpty() || !isRunningState(fields.at(0).at(0)))
+        return false;
+    times->cpuTicks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    times->startTicks = fields.at(19).toLongLong();
+    return true;
+}
+
+qint64 clockTicksPerSecond()
+{
+    static const qint64 ticks = qMax(1L, ::sysconf(_SC_CLK_TCK));
+    return ticks;
+}
+
 bool isProcessOfCurrentUser(qint64 pid)
 {
     ProcessStatus status;
