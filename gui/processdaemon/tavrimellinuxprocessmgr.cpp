@@ -88,7 +88,17 @@ void TavrimelLinuxProcessMgr::forgetUnlistedStatuses()
 
 bool TavrimelLinuxProcessMgr::isProcessRunning(const KivProcessInfo &info) { return control->isRunning(info.pid); }
 
+void TavrimelLinuxProcessMgr::onPassBegin() { passProcesses.reset(); }
+
+// Entries run different executables, so one reading serves the whole pass: what one entry
+// starts or ends does not change another entry's copies.
 QList<qint64> TavrimelLinuxProcessMgr::findProcessCopies(const KivProcessInfo &info)
 {
-    return control->processesRunning(info.exePath);
+    if (!passProcesses) {
+        QSet<QString> executables;
+        for (const KivProcessInfo &listed : processMap())
+            executables.insert(listed.exePath);
+        passProcesses = std::make_unique<QHash<QString, QList<qint64>>>(control->processesRunning(executables));
+    }
+    return passProcesses->value(info.exePath);
 }

@@ -22,6 +22,7 @@ protected:
     KivProcessStatusInfo *sampleProcessStatus(qint64 pid) override;
     bool isProcessRunning(const KivProcessInfo &info) override;
     QList<qint64> findProcessCopies(const KivProcessInfo &info) override;
+    void onPassBegin() override;
 
 private:
     bool failStart(const QString &program, qint64 *pid);
@@ -30,4 +31,6 @@ private:
 
     std::shared_ptr<IKivProcessControl> control;
     std::map<qint64, std::unique_ptr<KivProcessStatusInfo>> statusInfos;
+    // The listed programs' processes, read once per pass at the first look.
+    std::unique_ptr<QHash<QString, QList<qint64>>> passProcesses;
 };

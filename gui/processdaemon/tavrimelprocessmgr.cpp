@@ -51,6 +51,7 @@ void TavrimelProcessMgr::checkProcesses()
     // Taken at the start, so that a request made while a pass runs is left for the next one.
     passRestartDaemon = restartDaemonRequested.exchange(false);
     passRestartCapturer = restartCapturerRequested.exchange(false);
+    onPassBegin();
     for (KivProcessInfo &info : processes) {
         if (wait.stopRequested())
             break;

@@ -60,8 +60,10 @@ protected:
     virtual KivProcessStatusInfo *sampleProcessStatus(qint64 pid) = 0;
     // Whether the entry's started process still runs.
     virtual bool isProcessRunning(const KivProcessInfo &info) = 0;
-    // Other processes of our user that run exactly the entry's executable.
+    // Processes of our user that run exactly the entry's executable, its own among them.
     virtual QList<qint64> findProcessCopies(const KivProcessInfo &info) = 0;
+    // Called with the list locked before a pass visits the entries.
+    virtual void onPassBegin() {}
 
     QMap<QString, KivProcessInfo> &processMap() { return processes; }
     const KivSupervisionTimings &timings() const { return times; }

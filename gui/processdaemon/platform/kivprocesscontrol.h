@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +44,9 @@ public:
     virtual qint64 startMark(qint64 pid) = 0;
     virtual QString executablePath(qint64 pid) = 0;
     virtual bool sample(qint64 pid, KivProcessCounters *counters) = 0;
-    // Processes of our user that run exactly this executable.
-    virtual QList<qint64> processesRunning(const QString &executable) = 0;
+    // Processes of our user that run exactly one of these executables, by executable; one look
+    // at the process table for all of them.
+    virtual QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) = 0;
     // Kills a child of ours that has not been collected yet and waits up to waitMs for it to end;
     // true when it is gone. Any other id is never signalled: true only when it does not run.
     virtual bool endChild(qint64 pid, int waitMs) = 0;

@@ -5,15 +5,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/limits.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -197,38 +200,58 @@ bool KivLinuxProcessControl::isRunning(qint64 pid)
 
 qint64 KivLinuxProcessControl::startMark(qint64 pid)
 {
-    Platform::ProcessTimes times;
-    return isRunning(pid) && Platform::processTimes(pid, &times) ? times.startTicks : 0;
+    Platform::ProcessStat stat;
+    return isRunning(pid) && Platform::processStat(pid, &stat) ? stat.startTicks : 0;
 }
 
 QString KivLinuxProcessControl::executablePath(qint64 pid) { return Platform::processExecutablePath(pid); }
 
 bool KivLinuxProcessControl::sample(qint64 pid, KivProcessCounters *counters)
 {
-    Platform::ProcessTimes times;
-    Platform::ProcessEntry entry;
-    if (!isRunning(pid) || !Platform::processTimes(pid, &times) || !Platform::processEntry(pid, &entry))
+    Platform::ProcessStat stat;
+    if (!isRunning(pid) || !Platform::processStat(pid, &stat))
         return false;
     const qint64 processors = qMax(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
-    counters->processTime = times.cpuTicks * (HundredNsPerSecond / Platform::clockTicksPerSecond()) / processors;
+    counters->processTime = stat.cpuTicks * (HundredNsPerSecond / Platform::clockTicksPerSecond()) / processors;
     counters->systemTime = steadyClock100ns();
-    counters->residentBytes = Platform::processResidentBytes(pid);
+    counters->residentBytes = stat.residentBytes;
     counters->openDescriptors = Platform::processOpenFileCount(pid);
-    counters->threads = entry.threads;
+    counters->threads = stat.threads;
     return true;
 }
 
-QList<qint64> KivLinuxProcessControl::processesRunning(const QString &executable)
+QHash<QString, QList<qint64>> KivLinuxProcessControl::processesRunning(const QSet<QString> &executables)
 {
-    QList<qint64> pids;
-    const QString fileName = QFileInfo(executable).fileName();
-    const QList<Platform::ProcessEntry> entries = Platform::processSnapshot();
-    for (const Platform::ProcessEntry &entry : entries) {
-        if (entry.exeName == fileName && Platform::processExecutablePath(entry.pid) == executable
-            && Platform::isProcessOfCurrentUser(entry.pid))
-            pids.append(entry.pid);
+    QHash<QByteArray, QString> wanted;
+    for (const QString &executable : executables)
+        wanted.insert(QFile::encodeName(executable), executable);
+    QHash<QString, QList<qint64>> found;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    // Every pass looks at the whole table, so this reads only each process's executable link
+    // (a zombie has none) and nothing else of a process that does not match.
+    static const char deleted[] = " (deleted)";
+    constexpr int deletedLength = int(sizeof deleted) - 1;
+    char link[sizeof "/proc/" + sizeof(dirent::d_name) + sizeof "/exe"];
+    char target[PATH_MAX];
+    while (const dirent *item = ::readdir(proc)) {
+        if (item->d_name[0] < '1' || item->d_name[0] > '9')
+            continue;
+        std::snprintf(link, sizeof link, "/proc/%s/exe", item->d_name);
+        const ssize_t n = ::readlink(link, target, sizeof target);
+        if (n <= 0 || size_t(n) >= sizeof target)
+            continue;
+        int length = int(n);
+        if (length > deletedLength && std::memcmp(target + length - deletedLength, deleted, deletedLength) == 0)
+            length -= deletedLength;
+        const auto match = wanted.constFind(QByteArray::fromRawData(target, length));
+        const qint64 pid = std::atoll(item->d_name);
+        if (match != wanted.constEnd() && Platform::isProcessOfCurrentUser(pid))
+            found[match.value()].append(pid);
     }
-    return pids;
+    ::closedir(proc);
+    return found;
 }
 
 bool KivLinuxProcessControl::endChild(qint64 pid, int waitMs)

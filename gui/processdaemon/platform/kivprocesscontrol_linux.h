@@ -19,7 +19,7 @@ public:
     qint64 startMark(qint64 pid) override;
     QString executablePath(qint64 pid) override;
     bool sample(qint64 pid, KivProcessCounters *counters) override;
-    QList<qint64> processesRunning(const QString &executable) override;
+    QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) override;
     bool endChild(qint64 pid, int waitMs) override;
     bool signalProcess(qint64 pid, qint64 startMark, EndSignal signal) override;
 

@@ -64,15 +64,15 @@ public:
         return true;
     }
 
-    QList<qint64> processesRunning(const QString &executable) override
+    QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) override
     {
         QMutexLocker locker(&mutex);
-        QList<qint64> pids;
+        QHash<QString, QList<qint64>> found;
         for (qint64 pid : qAsConst(running)) {
-            if (programs.value(pid) == executable)
-                pids.append(pid);
+            if (executables.contains(programs.value(pid)))
+                found[programs.value(pid)].append(pid);
         }
-        return pids;
+        return found;
     }
 
     bool endChild(qint64 pid, int) override
