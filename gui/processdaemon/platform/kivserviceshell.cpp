@@ -144,10 +144,13 @@ bool KivServiceShell::save(const QList<KivServiceRecord> &records)
     return file.commit() || fail(AccessDenied);
 }
 
-int KivServiceShell::find(const QList<KivServiceRecord> &records, const QString &name)
+int KivServiceShell::open(QList<KivServiceRecord> *records, const QString &name)
 {
-    for (int i = 0; i < records.size(); ++i) {
-        if (records.at(i).name == name)
+    error = NoError;
+    if (!load(records))
+        return -1;
+    for (int i = 0; i < records->size(); ++i) {
+        if (records->at(i).name == name)
             return i;
     }
     error = ServiceDoesNotExist;
@@ -168,11 +171,8 @@ bool KivServiceShell::enumerate(QList<KivServiceRecord> *records)
 
 bool KivServiceShell::query(const QString &name, KivServiceRecord *record)
 {
-    error = NoError;
     QList<KivServiceRecord> records;
-    if (!load(&records))
-        return false;
-    const int index = find(records, name);
+    const int index = open(&records, name);
     if (index < 0)
         return false;
     *record = records.at(index);
@@ -181,14 +181,13 @@ bool KivServiceShell::query(const QString &name, KivServiceRecord *record)
 
 bool KivServiceShell::create(const KivServiceRecord &record)
 {
-    error = NoError;
     QList<KivServiceRecord> records;
-    if (!load(&records))
+    if (open(&records, record.name) >= 0)
+        return fail(ServiceExists);
+    if (error != ServiceDoesNotExist)
         return false;
     if (record.name.isEmpty() || record.binaryPath.isEmpty())
         return fail(InvalidParameter);
-    if (find(records, record.name) >= 0)
-        return fail(ServiceExists);
     KivServiceRecord added = record;
     markStopped(added);
     records.append(added);
@@ -197,11 +196,8 @@ bool KivServiceShell::create(const KivServiceRecord &record)
 
 bool KivServiceShell::start(const QString &name)
 {
-    error = NoError;
     QList<KivServiceRecord> records;
-    if (!load(&records))
-        return false;
-    const int index = find(records, name);
+    const int index = open(&records, name);
     if (index < 0)
         return false;
     KivServiceRecord &record = records[index];
@@ -224,11 +220,8 @@ bool KivServiceShell::start(const QString &name)
 
 bool KivServiceShell::stop(const QString &name)
 {
-    error = NoError;
     QList<KivServiceRecord> records;
-    if (!load(&records))
-        return false;
-    const int index = find(records, name);
+    const int index = open(&records, name);
     if (index < 0)
         return false;
     KivServiceRecord &record = records[index];
@@ -253,11 +246,8 @@ bool KivServiceShell::stop(const QString &name)
 
 bool KivServiceShell::remove(const QString &name)
 {
-    error = NoError;
     QList<KivServiceRecord> records;
-    if (!load(&records))
-        return false;
-    const int index = find(records, name);
+    const int index = open(&records, name);
     if (index < 0)
         return false;
     records.removeAt(index);

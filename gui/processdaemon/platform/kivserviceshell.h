@@ -63,8 +63,8 @@ public:
 private:
     bool load(QList<KivServiceRecord> *records);
     bool save(const QList<KivServiceRecord> &records);
-    // The index of the named record, or -1 with ServiceDoesNotExist.
-    int find(const QList<KivServiceRecord> &records, const QString &name);
+    // Reads the registry; the index of the named record, or -1 with the error set.
+    int open(QList<KivServiceRecord> *records, const QString &name);
     bool isAlive(const KivServiceRecord &record);
     bool fail(Error code);
 
