@@ -348,22 +348,25 @@ void AppDialog::onBtnCloseClicked()
 
 void AppDialog::accept()
 {
-    closeWith(&QDialog::accept, &AppDialog::accept);
+    closeWith(true);
 }
 
 void AppDialog::reject()
 {
-    closeWith(&QDialog::reject, &AppDialog::reject);
+    closeWith(false);
 }
 
-void AppDialog::closeWith(void (QDialog::*close)(), void (AppDialog::*again)())
+void AppDialog::closeWith(bool accepted)
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     if (m_content)
         m_content->on_parentClosed();
     if (!m_slideIn || m_closing) {
-        (this->*close)();
+        if (accepted)
+            QDialog::accept();
+        else
+            QDialog::reject();
     } else {
         // A side panel slides out first and closes when the slide ends.
         m_closing = true;
@@ -372,7 +375,7 @@ void AppDialog::closeWith(void (QDialog::*close)(), void (AppDialog::*again)())
         m_slideOut->setStartValue(m_slideIn->endValue());
         m_slideOut->setEndValue(m_slideIn->startValue());
         m_slideOut->setDuration(m_slideIn->duration());
-        connect(m_slideOut, &QPropertyAnimation::finished, this, again);
+        connect(m_slideOut, &QPropertyAnimation::finished, this, accepted ? &AppDialog::accept : &AppDialog::reject);
         m_slideOut->start();
     }
     emit sig_dialog_close();

@@ -71,8 +71,8 @@ protected:
 private:
     void buildUi();
     void placeFrame(const QRect &mainGeometry);
-    // accept and reject share the closing steps; `close` is QDialog's own step.
-    void closeWith(void (QDialog::*close)(), void (AppDialog::*again)());
+    // The closing steps that accept and reject share.
+    void closeWith(bool accepted);
 
     struct Ui
     {

@@ -5,6 +5,7 @@
 
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/iappdialogcontent.h"
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapprunmgrwindowstate.h"
 #include "kivappcommon/platform/kivappplatform.h"
 
