@@ -255,12 +255,7 @@ private slots:
         whenModalShown<ContentOfBand>([&](ContentOfBand *c, AppDialog *host) {
             QTRY_COMPARE(host->pos(), main.window.pos());
             mainBefore = main.window.pos();
-            const QPoint press(600, pressY);
-            QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, press);
-            QMouseEvent move(QEvent::MouseMove, press + QPoint(40, 30), host->mapToGlobal(press) + QPoint(40, 30),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(host, &move);
-            QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, press + QPoint(40, 30));
+            dragBy(host, QPoint(600, pressY), QPoint(40, 30));
             if (moves)
                 QTRY_COMPARE(main.window.pos(), mainBefore + QPoint(40, 30));
             mainAfter = main.window.pos();
