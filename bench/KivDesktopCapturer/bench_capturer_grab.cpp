@@ -124,7 +124,7 @@ void benchColours(const QImage &picture, int runs)
             DesktopRectRgbCalculateCache cache(rect, Display, settings);
             if (cache.sampleRect(picture, steps.width(), steps.height(), settings.sample_limit_alpha,
                                  settings.sample_limit_sat, settings.sample_limit_value, binWidth))
-                checksum ^= cache.resultRgb() + cache.resultBright();
+                checksum += cache.resultRgb() + cache.resultBright();
         }
     });
     const int samples = (1920 / steps.width()) * (1080 / steps.height());

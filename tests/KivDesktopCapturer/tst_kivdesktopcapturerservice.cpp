@@ -304,6 +304,15 @@ private slots:
         QCOMPARE(service->currentSpeakerCapturer()->deviceId(), QStringLiteral("sink-2"));
     }
 
+    void losingTheParentStopsAndExits()
+    {
+        startService();
+        QTimer::singleShot(0, service.get(), &KivDesktopCapturerService::onParentHeartBeatTimeout);
+        QCOMPARE(runLoopBriefly(), 0);
+        QVERIFY(service->isStopped());
+        QCOMPARE(daemon->disposes, 1);
+    }
+
     void stopTwiceThenStartAgain()
     {
         startService();
