@@ -8,7 +8,6 @@
 #include "socket/localsocket.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
@@ -27,12 +26,15 @@ namespace {
 constexpr int ValidityMs = 400;
 const int NoExit = 42;
 
-// 0 when the program's event loop was asked to exit, NoExit otherwise.
+// Runs the application's own loop for a moment: 0 when the service asked it to exit, NoExit
+// otherwise. (A loop of the test's own would not start again once an exit was asked for.)
 int runLoopBriefly()
 {
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, [&loop] { loop.exit(NoExit); });
-    return loop.exec();
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(NoExit); });
+    timeout.start(100);
+    return QCoreApplication::exec();
 }
 
 QByteArray readMessage(QLocalSocket &socket)

@@ -35,22 +35,30 @@ private:
         return grabber.get();
     }
 
-    // The areas grabbed by the next whole pass.
-    QList<QRect> nextPassAreas()
+    // Waits for a finished pass; the passes before it all had the same rectangles.
+    bool waitForPasses(int passes)
     {
         QSignalSpy finished(grabber.get(), &DesktopGrabHelper::grabFinished);
-        if (!finished.wait(10000))
-            return {QRect()};
-        grabs->takeAreas();
-        if (!finished.wait(10000))
-            return {QRect()};
-        return grabs->takeAreas();
+        return QTest::qWaitFor([&] { return finished.count() >= passes; }, 10000);
+    }
+
+    QList<QRect> imageGeometries() const
+    {
+        QList<QRect> geometries;
+        const QList<ScreenImgInfo> images = grabber->screenImages();
+        for (const ScreenImgInfo &image : images)
+            geometries.append(image.geometry());
+        return geometries;
     }
 
 private slots:
     void initTestCase() { QVERIFY(logs.start()); }
 
-    void cleanup() { grabber.reset(); }
+    void cleanup()
+    {
+        grabber.reset();
+        logs.clear();
+    }
 
     void grabsOnlyScreensHoldingARectangleCentre_data()
     {
@@ -73,41 +81,52 @@ private slots:
         QFETCH(QList<QRect>, grabbed);
 
         DesktopGrabHelper *g = startGrabber(rects);
-        QCOMPARE(nextPassAreas(), grabbed);
-        const QList<ScreenImgInfo> images = g->screenImages();
-        QCOMPARE(images.size(), grabbed.size());
-        for (int i = 0; i < images.size(); ++i) {
-            QCOMPARE(images.at(i).geometry(), grabbed.at(i));
-            QCOMPARE(images.at(i).image().size(), grabbed.at(i).size());
-            QCOMPARE(images.at(i).image().pixel(0, 0), FakeScreenGrabber::colorOf(grabbed.at(i)).rgb());
+        QVERIFY(waitForPasses(2));
+        // Every pass grabs the same screens in Qt's order.
+        QList<QRect> areas;
+        const QList<QRect> allAreas = grabs->takeAreas();
+        for (const QRect &area : allAreas) {
+            if (!areas.contains(area))
+                areas.append(area);
         }
+        QCOMPARE(areas, grabbed);
+        const QList<ScreenImgInfo> images = g->screenImages();
+        QCOMPARE(imageGeometries(), grabbed);
+        for (const ScreenImgInfo &image : images) {
+            QCOMPARE(image.image().size(), image.geometry().size());
+            QCOMPARE(image.image().pixel(0, 0), FakeScreenGrabber::colorOf(image.geometry()).rgb());
+        }
+        QCOMPARE(g->imagesReady(), !grabbed.isEmpty());
+        QCOMPARE(logs.count(QStringLiteral("grab screens faild"), QtLog::LevelError) > 0, grabbed.isEmpty());
     }
 
     void updateRectChangesTheNextPass()
     {
         DesktopGrabHelper *g = startGrabber({Left, Right});
-        QCOMPARE(nextPassAreas(), (QList<QRect>{Left, Right}));
+        QVERIFY(waitForPasses(1));
+        QCOMPARE(imageGeometries(), (QList<QRect>{Left, Right}));
         g->updateRect({QRect(3000, 10, 50, 50)});
-        QCOMPARE(nextPassAreas(), QList<QRect>{Right});
-        QVERIFY(logs.count(QStringLiteral("DesktopGrabHelper::updateRect count:1"), QtLog::LevelDebug) >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(imageGeometries(), QList<QRect>{Right}, 10000);
+        QCOMPARE(logs.count(QStringLiteral("DesktopGrabHelper::updateRect count:1"), QtLog::LevelDebug), 1);
     }
 
     void aFailedPassKeepsTheOldImagesAndStillFinishes()
     {
         DesktopGrabHelper *g = startGrabber({Left});
-        QCOMPARE(nextPassAreas(), QList<QRect>{Left});
+        QVERIFY(waitForPasses(1));
         QVERIFY(g->imagesReady());
         grabs->failing = true;
-        QCOMPARE(nextPassAreas(), QList<QRect>{Left});
-        QCOMPARE(g->screenImages().size(), 1);
-        QCOMPARE(g->screenImages().first().geometry(), Left);
+        grabs->takeAreas();
+        QVERIFY(waitForPasses(2));
+        QVERIFY(!grabs->takeAreas().isEmpty());
+        QCOMPARE(imageGeometries(), QList<QRect>{Left});
         QVERIFY(logs.count(QStringLiteral("grab screens faild"), QtLog::LevelError) >= 1);
     }
 
     void stopDropsTheImages()
     {
         DesktopGrabHelper *g = startGrabber({Left});
-        QCOMPARE(nextPassAreas(), QList<QRect>{Left});
+        QVERIFY(waitForPasses(1));
         g->stop();
         QVERIFY(g->screenImages().isEmpty());
     }
