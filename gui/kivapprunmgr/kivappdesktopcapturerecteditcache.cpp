@@ -1,5 +1,6 @@
 #include "kivappdesktopcapturerecteditcache.h"
 
+#include "kivappcommon/kivappfunctions.h"
 #include "kivapprunmgrlogtext.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivdesktopcapturerconfig.h"
@@ -85,10 +86,16 @@ void KivAppDesktopCaptureRectEditCache::ensureScreenData(int screenIndex)
     m_screenDataMap.insert(screenIndex, screenData);
 }
 
-KivAppDesktopCapturerScreenData *KivAppDesktopCaptureRectEditCache::currentScreenData() const
+KivAppDesktopCapturerScreenData *KivAppDesktopCaptureRectEditCache::screenData(int screenIndex) const
 {
     QMutexLocker locker(&m_screenDataMutex);
-    return m_screenDataMap.value(m_currentScreenIndex, nullptr);
+    return m_screenDataMap.value(screenIndex, nullptr);
+}
+
+QList<int> KivAppDesktopCaptureRectEditCache::screenIndexes() const
+{
+    QMutexLocker locker(&m_screenDataMutex);
+    return m_screenDataMap.keys();
 }
 
 QList<QRect> KivAppDesktopCaptureRectEditCache::getScreenRects() const
@@ -457,6 +464,7 @@ void KivAppDesktopCaptureRectEditCache::applyScreenInfoMessage(const QByteArray 
             return;
         m_screenInfoReceived = true;
         m_screenRects = screens;
+        setScreenInfoList(screens);
     }
     for (int screenIndex = 0; screenIndex < screens.size(); ++screenIndex)
         ensureScreenData(screenIndex);

@@ -38,7 +38,11 @@ public:
     ~KivAppDesktopCaptureRectEditCache() override;
 
     void ensureScreenData(int screenIndex);
-    KivAppDesktopCapturerScreenData *currentScreenData() const;
+    // Null when the screen has no data yet.
+    KivAppDesktopCapturerScreenData *screenData(int screenIndex) const;
+    KivAppDesktopCapturerScreenData *currentScreenData() const { return screenData(m_currentScreenIndex); }
+    // The indexes of every screen with data, ascending.
+    QList<int> screenIndexes() const;
     int getCurrentScreenIndex() const { return m_currentScreenIndex; }
     void setCurrentScreenIndex(int screenIndex) { m_currentScreenIndex = screenIndex; }
     int getMainScreenIndex() const { return m_mainScreenIndex; }

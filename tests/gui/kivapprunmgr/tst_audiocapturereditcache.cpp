@@ -172,10 +172,13 @@ void TestAudioCapturerEditCache::editsSaveOnlyRealChanges()
 {
     KivAppAudioCapturerEditCache cache;
     cache.loadModels();
-    QSignalSpy saves(&cache, &KivAppAudioCapturerEditCache::saveCache);
-    runOperations(cache, QFETCH(QStringList, operations));
-    QCOMPARE(saves.count(), QFETCH(int, saves));
-    QCOMPARE(dump(cache), QFETCH(QString, records));
+    QSignalSpy saved(&cache, &KivAppAudioCapturerEditCache::saveCache);
+    QFETCH(QStringList, operations);
+    runOperations(cache, operations);
+    QFETCH(int, saves);
+    QCOMPARE(saved.count(), saves);
+    QFETCH(QString, records);
+    QCOMPARE(dump(cache), records);
 }
 
 void TestAudioCapturerEditCache::choosingTheHeldModelKeepsItsColours()

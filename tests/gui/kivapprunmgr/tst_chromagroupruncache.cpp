@@ -93,8 +93,10 @@ void TestChromaGroupRunCache::parseKeepsTheFourZones()
     KivAppChromaGroupRunCache cache;
     // Zones of an earlier parse never survive a later one.
     QVERIFY(cache.parseFromProtoData(zoneList({{3, "D", "old", {9}}})));
-    QCOMPARE(cache.parseFromProtoData(bytes), QFETCH(bool, parsed));
-    QCOMPARE(dump(cache), QFETCH(QString, zones));
+    QFETCH(bool, parsed);
+    QCOMPARE(cache.parseFromProtoData(bytes), parsed);
+    QFETCH(QString, zones);
+    QCOMPARE(dump(cache), zones);
 }
 
 void TestChromaGroupRunCache::savedFormNamesZonesByTheirId()
@@ -135,11 +137,14 @@ void TestChromaGroupRunCache::assignmentMovesSegments_data()
 void TestChromaGroupRunCache::assignmentMovesSegments()
 {
     KivAppChromaGroupRunCache cache;
-    QVERIFY(cache.parseFromProtoData(QFETCH(QByteArray, start)));
+    QFETCH(QByteArray, start);
+    QVERIFY(cache.parseFromProtoData(start));
     QSignalSpy changed(&cache, &KivAppChromaGroupRunCache::groupRefDeviceChanged);
     QSignalSpy saved(&cache, &KivAppChromaGroupRunCache::saveCache);
-    cache.setDeviceRefChromaGroup(QStringLiteral("L"), QFETCH(Zones, assign));
-    QCOMPARE(dump(cache), QFETCH(QString, zones));
+    QFETCH(Zones, assign);
+    cache.setDeviceRefChromaGroup(QStringLiteral("L"), assign);
+    QFETCH(QString, zones);
+    QCOMPARE(dump(cache), zones);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(saved.count(), 0);
 }
@@ -180,8 +185,9 @@ void TestChromaGroupRunCache::queriesAndRemoval()
     KivAppChromaGroupRunCache cache;
     QVERIFY(cache.parseFromProtoData(zoneList({{0, "A", "L", {1}}, {2, "C", "L", {7}}, {3, "D", "M", {2}}})));
 
+    // The caller's own entries stay, and count.
     Zones zones{{"keep", {9}}};
-    QVERIFY(!cache.getDeviceRefChromaGroups(QStringLiteral("nobody"), zones));
+    QVERIFY(cache.getDeviceRefChromaGroups(QStringLiteral("nobody"), zones));
     QCOMPARE(zones, (Zones{{"keep", {9}}}));
     Zones none;
     QVERIFY(!cache.getDeviceRefChromaGroups(QStringLiteral("nobody"), none));
