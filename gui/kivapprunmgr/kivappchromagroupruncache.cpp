@@ -1,6 +1,6 @@
 #include "kivappchromagroupruncache.h"
 
-#include "kivapprunmgrlogtext.h"
+#include "kivcaptureareas.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivqtlogger.h"
 
@@ -122,17 +122,8 @@ void KivAppChromaGroupRunCache::setDeviceRefChromaGroup(const QString &deviceId,
         KIV_LOG_INFO(QStringLiteral("setDeviceRefChromaGroup refChromaGroup[%1]")
                          .arg(blankPrefixedNames(zoneSegments.keys())));
     }
-    for (KivChromaGroupData *zone : qAsConst(m_groups)) {
-        QList<int> elsewhere;
-        for (auto it = zoneSegments.cbegin(); it != zoneSegments.cend(); ++it) {
-            if (it.key() != zone->groupName())
-                elsewhere.append(it.value());
-            else if (!it.value().isEmpty())
-                zone->appendDevice(deviceId, it.value());
-        }
-        if (!elsewhere.isEmpty())
-            zone->removeDevice(deviceId, elsewhere);
-    }
+    for (KivChromaGroupData *zone : qAsConst(m_groups))
+        assignSegments(*zone, zone->groupName(), deviceId, zoneSegments);
     emit groupRefDeviceChanged();
 }
 

@@ -1,7 +1,7 @@
 #include "kivappdesktopcapturerecteditcache.h"
 
 #include "kivappcommon/kivappfunctions.h"
-#include "kivapprunmgrlogtext.h"
+#include "kivcaptureareas.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivdesktopcapturerconfig.h"
 #include "kivprotobytes.h"
@@ -58,11 +58,8 @@ bool isValidScreenRect(const proto_tavrimel::protoScreenRect &rect)
 KivAppDesktopCaptureRectEditCache::KivAppDesktopCaptureRectEditCache()
 {
     const auto *config = KivQtCommonLib::TavrimelConfig::getInstance()->desktopCapturerConfig();
-    for (const KivQtCommonLib::KivDesktopRectTemplate &rectTemplate : config->rectTemplates()) {
+    for (const KivQtCommonLib::KivDesktopRectTemplate &rectTemplate : config->rectTemplates())
         m_rectTemplates.insert(rectTemplate.name, rectTemplate);
-        if (rectTemplate.isDefault)
-            m_defaultTemplateName = rectTemplate.name;
-    }
     connect(this, &KivAppDesktopCaptureRectEditCache::saveCache, this, &KivAppDesktopCaptureRectEditCache::onSaveCache,
             Qt::DirectConnection);
 }
@@ -108,11 +105,6 @@ bool KivAppDesktopCaptureRectEditCache::hasScreenInfos() const
 {
     QMutexLocker locker(&m_screenRectsMutex);
     return m_screenInfoReceived;
-}
-
-QMap<QString, KivQtCommonLib::KivDesktopRectTemplate> KivAppDesktopCaptureRectEditCache::rectTemplates() const
-{
-    return m_rectTemplates;
 }
 
 void KivAppDesktopCaptureRectEditCache::setCaptureSpeed(int speed)
@@ -222,7 +214,8 @@ int KivAppDesktopCaptureRectEditCache::rectDeviceCount(const QString &rectName) 
 
 void KivAppDesktopCaptureRectEditCache::setDeviceRefRectValue(const QString &deviceId, const StripMap &refs)
 {
-    KIV_LOG_INFO(QStringLiteral("setDeviceRefRectValue device:%1 refRectValue count:%2").arg(deviceId).arg(refs.size()));
+    KIV_LOG_INFO(
+        QStringLiteral("setDeviceRefRectValue device:%1 refRectValue count:%2").arg(deviceId).arg(refs.size()));
     {
         QMutexLocker locker(&m_screenDataMutex);
         KivAppDesktopCapturerScreenData *current = m_screenDataMap.value(m_currentScreenIndex, nullptr);
@@ -242,17 +235,8 @@ void KivAppDesktopCaptureRectEditCache::setDeviceRefRectValue(const QString &dev
             KIV_LOG_INFO(QStringLiteral("setDeviceRefRectValue refRectValue[%1]").arg(blankPrefixedNames(refs.keys())));
 
         QList<int> allStripNums;
-        for (KivDesktopCapturerRectData *rect : *rects) {
-            QList<int> elsewhere;
-            for (auto it = refs.cbegin(); it != refs.cend(); ++it) {
-                if (it.key() != rect->getName())
-                    elsewhere.append(it.value());
-                else if (!it.value().isEmpty())
-                    rect->appendDevice(deviceId, it.value());
-            }
-            if (!elsewhere.isEmpty())
-                rect->removeDevice(deviceId, elsewhere);
-        }
+        for (KivDesktopCapturerRectData *rect : *rects)
+            assignSegments(*rect, rect->getName(), deviceId, refs);
         for (const QList<int> &stripNums : refs)
             allStripNums.append(stripNums);
         for (KivAppDesktopCapturerScreenData *screenData : qAsConst(m_screenDataMap)) {

@@ -49,7 +49,6 @@ public:
     QList<QRect> getScreenRects() const;
     // A screen list has arrived from the capture program.
     bool hasScreenInfos() const;
-    QMap<QString, KivQtCommonLib::KivDesktopRectTemplate> rectTemplates() const;
 
     int getCaptureSpeed() const { return m_captureSpeed; }
     // Keeps only 1, 2 or 3.
@@ -113,7 +112,6 @@ private:
     QStringList m_enabledDeviceIds;
     QStringList m_savedEnabledDeviceIds;
     QMap<QString, KivQtCommonLib::KivDesktopRectTemplate> m_rectTemplates;
-    QString m_defaultTemplateName;
     QList<QRect> m_screenRects;
     int m_mainScreenIndex = 0;
     int m_currentScreenIndex = 0;

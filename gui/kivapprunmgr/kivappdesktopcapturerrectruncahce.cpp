@@ -60,7 +60,8 @@ QByteArray KivAppDesktopCapturerRectRunCahce::saveToLocal()
 
 QRect KivAppDesktopCapturerRectRunCahce::absoluteRect(const QRect &screen, const QRect &percent)
 {
-    return QRect(percentOf(screen.x(), percent.x(), screen.width()), percentOf(screen.y(), percent.y(), screen.height()),
+    return QRect(percentOf(screen.x(), percent.x(), screen.width()),
+                 percentOf(screen.y(), percent.y(), screen.height()),
                  percentOf(0, percent.width(), screen.width()), percentOf(0, percent.height(), screen.height()));
 }
 
@@ -68,7 +69,8 @@ void KivAppDesktopCapturerRectRunCahce::resetMapCapturer()
 {
     clearRectMap();
     const QList<QRect> screens = m_editCache->getScreenRects();
-    KIV_LOG_DEBUG(QStringLiteral("KivAppDesktopCapturerRectRunCahce resetMapCapturer screen count:%1").arg(screens.size()));
+    KIV_LOG_DEBUG(
+        QStringLiteral("KivAppDesktopCapturerRectRunCahce resetMapCapturer screen count:%1").arg(screens.size()));
     for (int screenIndex = 0; screenIndex < screens.size(); ++screenIndex) {
         for (const KivDesktopCapturerRectData *rect : m_editCache->selectedRectDataOfScreen(screenIndex)) {
             if (rect->deviceCount() < 1)

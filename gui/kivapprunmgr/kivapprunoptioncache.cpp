@@ -357,9 +357,10 @@ void KivAppRunOptionCache::loadFromLocal()
         loadOldVersionChroma(message);
         loadAudioFromLocal();
         if (runOptionRead) {
-            KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadFromLocal succeed [appMode:%1][mainWindowShowType:%2]")
-                             .arg(m_appMode.load())
-                             .arg(m_mainWindowShowType));
+            KIV_LOG_WARN(
+                QStringLiteral("KivAppRunOptionCache loadFromLocal succeed [appMode:%1][mainWindowShowType:%2]")
+                    .arg(m_appMode.load())
+                    .arg(m_mainWindowShowType));
         }
         return runOptionRead;
     });
@@ -502,7 +503,7 @@ void KivAppRunOptionCache::writeAppModeToMemory()
     const QByteArray text = QByteArray::number(mode);
     QString error;
     if (writeBlock(m_appModeMemory, text, error))
-        KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString::fromUtf8(text)));
+        KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
     else
         KIV_LOG_WARN(error);
 }
@@ -524,8 +525,9 @@ void KivAppRunOptionCache::writePCModeSharedMemory()
     }
     QString error;
     if (writeBlock(m_pcModeMemory, bytes, error)) {
-        KIV_LOG_DEBUG(QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
-                          .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
+        KIV_LOG_DEBUG(
+            QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
+                .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
     } else {
         KIV_LOG_WARN(error);
     }
@@ -535,7 +537,8 @@ void KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexTe
 {
     QString error;
     if (writeBlock(m_audioCaptureMemory, hexText, error))
-        KIV_LOG_DEBUG(QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString::fromLatin1(hexText)));
+        KIV_LOG_DEBUG(
+            QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
     else
         KIV_LOG_WARN(QStringLiteral("write audio capture data failed : %1").arg(error));
 }
@@ -544,7 +547,7 @@ void KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
 {
     QString error;
     if (writeBlock(m_chromaGroupMemory, hexText, error))
-        KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString::fromLatin1(hexText)));
+        KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
     else
         KIV_LOG_WARN(QStringLiteral("write chroma group failed : %1").arg(error));
 }

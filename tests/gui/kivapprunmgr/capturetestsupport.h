@@ -44,9 +44,9 @@ class ConfigFolder
 public:
     bool useTemplates(const QString &templatesXml)
     {
-        const QString settings = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><TavrimelHub><KivDesktopCapturer>"
-                                                "<DesktopRectTemplates>%1</DesktopRectTemplates>"
-                                                "</KivDesktopCapturer></TavrimelHub>")
+        const QString settings = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                                                "<TavrimelHub><KivDesktopCapturer><DesktopRectTemplates>%1"
+                                                "</DesktopRectTemplates></KivDesktopCapturer></TavrimelHub>")
                                      .arg(templatesXml);
         if (!dir.isValid() || !writeFile(QStringLiteral("appsettings.kiv"), settings.toUtf8()))
             return false;

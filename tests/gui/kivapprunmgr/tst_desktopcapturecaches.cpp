@@ -70,7 +70,12 @@ QString dumpRunRects(const KivAppDesktopCapturerRectRunCahce &cache)
     QStringList rects;
     for (const auto *rect : cache.rects()) {
         const QRect r = rect->rect();
-        rects << QStringLiteral("%1(%2,%3,%4,%5)").arg(rect->getName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        rects << QStringLiteral("%1(%2,%3,%4,%5)")
+                     .arg(rect->getName())
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.width())
+                     .arg(r.height());
     }
     return rects.join(QLatin1Char(' '));
 }
@@ -137,7 +142,8 @@ void TestDesktopCaptureCaches::initTestCase()
     QVERIFY(m_log.start());
     // A bridge without a daemon: its topology is the one the test hands it.
     InitTavrimelConnectRunMgr([] { return true; });
-    GetTavrimelConnectRunMgr()->applyTopology({CaptureTest::lightRecord("seg10", 10), CaptureTest::lightRecord("plain")});
+    GetTavrimelConnectRunMgr()->applyTopology(
+        {CaptureTest::lightRecord("seg10", 10), CaptureTest::lightRecord("plain")});
     QVERIFY(IsTavrimelConnectRunMgrReady());
 }
 
@@ -152,7 +158,8 @@ void TestDesktopCaptureCaches::rectanglesAreNamedPerScreen_data()
                                       << "0: 7[A B C D E F] sel=7; 1: 7[G H I J K L] sel=7";
     QTest::newRow("no default") << rectTemplate("b", false, {{0, 0, 10, 10}}) + rectTemplate("a", false, {{0, 0, 5, 5}})
                                 << "0: a[A] b[A] sel=; 1: a[G] b[G] sel=";
-    QTest::newRow("first default wins") << rectTemplate("x", true, {{0, 0, 10, 10}}) + rectTemplate("y", true, {{0, 0, 5, 5}})
+    QTest::newRow("first default wins")
+        << rectTemplate("x", true, {{0, 0, 10, 10}}) + rectTemplate("y", true, {{0, 0, 5, 5}})
                                         << "0: x[A] y[A] sel=x; 1: x[G] y[G] sel=x";
 }
 
@@ -204,7 +211,8 @@ void TestDesktopCaptureCaches::queriesCountOnlyKnownLightsAndValidSegments()
     KivAppDesktopCaptureRectEditCache &cache = *runCache.getEditCache();
     receiveScreens(cache, OneScreen);
     // seg10 has 10 segments: 12 and 13 are past its end; "plain" is not captured by segments.
-    assign(cache, {{0, "seg10", {12, 13}, "A"}, {0, "seg10", {9, 14}, "B"}, {0, "plain", {40}, "B"}, {0, "ghost", {0}, "B"}});
+    assign(cache,
+           {{0, "seg10", {12, 13}, "A"}, {0, "seg10", {9, 14}, "B"}, {0, "plain", {40}, "B"}, {0, "ghost", {0}, "B"}});
     for (const char *light : {"seg10", "plain", "ghost"})
         cache.setDeviceEnabled(QString::fromLatin1(light), true);
 

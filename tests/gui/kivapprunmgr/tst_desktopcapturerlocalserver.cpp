@@ -48,7 +48,8 @@ public:
 QByteArray expectedMessage(const pt::protoDesktopCaptureRectDataList &rects, int speed)
 {
     const QByteArray hex = rects.cache_desktopcapturerects_size() ? serialized(rects).toHex() : QByteArray();
-    return "{\"KIV_DESKTOPCAPTURERECT\":\"" + hex + "\",\"KIV_DESKTOPCAPTURE_SPEED\":" + QByteArray::number(speed) + "}";
+    return "{\"KIV_DESKTOPCAPTURERECT\":\"" + hex + "\",\"KIV_DESKTOPCAPTURE_SPEED\":" + QByteArray::number(speed)
+        + "}";
 }
 
 void addRect(pt::protoDesktopCaptureRectDataList &list, const char *name, const QRect &rect, const char *deviceId,

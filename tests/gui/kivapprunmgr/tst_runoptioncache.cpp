@@ -406,7 +406,8 @@ void TestRunOptionCache::failedSaveKeepsThePreviousFile()
     const QString home = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
     const QString childData = childHome + getAppDataPath().mid(home.size());
     const QString childRunOption = pathCombine(childData, QStringLiteral("runoption.kivlocal"));
-    const QString childChroma = pathCombine({childData, QStringLiteral("localcache"), QStringLiteral("kivchroma.kivlocal")});
+    const QString childChroma =
+        pathCombine({childData, QStringLiteral("localcache"), QStringLiteral("kivchroma.kivlocal")});
     QVERIFY(KivTest::writeFile(childRunOption, "old options"));
     QVERIFY(KivTest::writeFile(childChroma, "old zones"));
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
