@@ -65,8 +65,8 @@ KivAppRunOptionCache::KivAppRunOptionCache()
 {
     KIV_LOG_INFO(QStringLiteral("KivLocalCache path[%1] file[%2]").arg(m_appDataPath, RunOptionFileName));
     m_audioCapturerEditCache->loadModels();
-    KivAppDesktopCapturerLocalServer *server = InitKivAppDesktopCapturerLocalServer();
-    server->setRunCache(m_desktopCapturerRectRunCache);
+    m_localServer = InitKivAppDesktopCapturerLocalServer();
+    m_localServer->setRunCache(m_desktopCapturerRectRunCache);
 
     connect(m_audioCapturerEditCache, &KivAppAudioCapturerEditCache::saveCache, this,
             &KivAppRunOptionCache::saveAudioToLocal, Qt::DirectConnection);
@@ -74,8 +74,8 @@ KivAppRunOptionCache::KivAppRunOptionCache()
             &KivAppRunOptionCache::saveDesktopToLocal, Qt::DirectConnection);
     connect(m_chromaGroupRunCache, &KivAppChromaGroupRunCache::saveCache, this,
             &KivAppRunOptionCache::saveChromaToLocal, Qt::DirectConnection);
-    connect(this, &KivAppRunOptionCache::needCheckListen, server, &KivAppDesktopCapturerLocalServer::checkListen,
-            Qt::QueuedConnection);
+    connect(this, &KivAppRunOptionCache::needCheckListen, m_localServer.data(),
+            &KivAppDesktopCapturerLocalServer::checkListen, Qt::QueuedConnection);
     connect(this, &KivAppRunOptionCache::needWriteSharedMemory, this, &KivAppRunOptionCache::writeSharedMemory,
             Qt::QueuedConnection);
 }
@@ -84,7 +84,8 @@ KivAppRunOptionCache::~KivAppRunOptionCache()
 {
     // The worker must have ended before the caches it was handed bytes of go away.
     stopAndJoin();
-    InitKivAppDesktopCapturerLocalServer()->clearRunCache();
+    if (m_localServer)
+        m_localServer->clearRunCache();
     DisposeKivAppDesktopCapturerLocalServer();
     disconnect(m_audioCapturerEditCache, nullptr, this, nullptr);
     disconnect(m_desktopCapturerRectRunCache->getEditCache(), nullptr, this, nullptr);

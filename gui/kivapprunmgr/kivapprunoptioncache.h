@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -23,6 +24,7 @@ namespace TavrimelApp {
 
 class KivAppAudioCapturerEditCache;
 class KivAppChromaGroupRunCache;
+class KivAppDesktopCapturerLocalServer;
 class KivAppDesktopCapturerRectRunCahce;
 
 // What must survive a restart or reach another process about what the program plays: the
@@ -131,6 +133,7 @@ private:
     KivAppAudioCapturerEditCache *const m_audioCapturerEditCache;
     KivAppDesktopCapturerRectRunCahce *const m_desktopCapturerRectRunCache;
     KivAppChromaGroupRunCache *const m_chromaGroupRunCache;
+    QPointer<KivAppDesktopCapturerLocalServer> m_localServer;
 
     QElapsedTimer m_checkListenTimer;
     std::atomic<int> m_listenCheckIntervalMs{ListenCheckIntervalMs};
