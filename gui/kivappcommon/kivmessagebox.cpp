@@ -105,7 +105,8 @@ void KivMessageBox::initMessageBox()
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->adjustSize();
-    layout->addWidget(m_label, 0, Qt::AlignHCenter);
+    // Not aligned in the layout: the label takes the box's width, and its wrapped height with it.
+    layout->addWidget(m_label);
     layout->addSpacing(12);
 
     m_btnAccept = makeBoxButton(1, tr("ok"), this);

@@ -10,6 +10,8 @@
 #include "kivappcommon/platform/kivappplatform.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,6 +74,17 @@ void whenModalShown(std::function<void(T *, TavrimelApp::AppDialog *)> action)
         action(content, host);
     });
     timer->start();
+}
+
+// A left-button drag on a widget: press at `press`, one move by `delta` with the button held,
+// release there.
+inline void dragBy(QWidget *widget, const QPoint &press, const QPoint &delta)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, press);
+    QMouseEvent move(QEvent::MouseMove, press + delta, widget->mapToGlobal(press) + delta, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, press + delta);
 }
 
 // A plain window standing in for the main window.

@@ -503,12 +503,7 @@ private slots:
         cover.setParent(&main.window);
         cover.setGeometry(0, 0, 800, 500);
         cover.show();
-        const QPoint press = cover.mapToGlobal(QPoint(300, pressY));
-        QTest::mousePress(&cover, Qt::LeftButton, Qt::NoModifier, QPoint(300, pressY));
-        QMouseEvent move(QEvent::MouseMove, QPointF(340, pressY + 30), press + QPoint(40, 30), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&cover, &move);
-        QTest::mouseRelease(&cover, Qt::LeftButton, Qt::NoModifier, QPoint(340, pressY + 30));
+        dragBy(&cover, QPoint(300, pressY), QPoint(40, 30));
         QCOMPARE(main.window.pos(), moves ? QPoint(140, 130) : QPoint(100, 100));
         QCOMPARE(doubles.state.maximised, false);
         QCOMPARE(doubles.state.storedGeometries.size(), moves ? 1 : 0);
