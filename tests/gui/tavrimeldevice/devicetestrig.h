@@ -4,11 +4,11 @@
 // test LAN, a device host that records what the layer asks of the program, and small readers.
 
 #include "daemonhost.h"
-#include "ikivdeviceapphost.h"
-#include "kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/ikivdeviceapphost.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "lightsimulator.h"
 #include "logcapture.h"
-#include "tavrimeldeviceappinfo.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 // The light model on its own: logos, names, state texts, capabilities, segment counts, the
 // local power switch, what it refuses without a ready bridge, and the bridge's name rule.
 
-#include "kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "logcapture.h"
-#include "tavrimeldeviceappinfo.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QFile>
 #include <QSignalSpy>
