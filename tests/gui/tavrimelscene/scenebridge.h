@@ -38,7 +38,7 @@ inline QJsonObject topologyNode(const Light &light, int id)
                      {"light_type", light.background ? 2 : 0},
                      {"registered", light.registered},
                      {"connected", light.connected}};
-    for (const QString prefix : {QString(), QStringLiteral("bg_")}) {
+    for (const QString &prefix : {QString(), QStringLiteral("bg_")}) {
         node.insert(prefix + "power", "on");
         node.insert(prefix + "bright", 80);
         node.insert(prefix + "color_mode", 2);

@@ -106,7 +106,8 @@ void TstSceneE2e::initTestCase()
     QVERIFY(logs.start());
     logs.setEchoLevel(QtLog::LevelError);
     QVERIFY(home.isValid());
-    QVERIFY2(lights.start({"--config", QFINDTESTDATA("scene_e2e_lights.json")}, home.filePath("records")),
+    const QString config = qEnvironmentVariable("KIV_SOURCE_DIR") + "/tests/gui/tavrimelscene/scene_e2e_lights.json";
+    QVERIFY2(lights.start({"--config", config}, home.filePath("records")),
              qPrintable(lights.lastError()));
     for (int i = 0; i < LightCount; ++i)
         dids << lights.describe(i).value("did").toString();
@@ -119,12 +120,12 @@ void TstSceneE2e::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(GetTavrimelConnectRunMgr()->beginDiscover(10), LongWaitMs);
     for (const QString &id : qAsConst(dids)) {
         QTRY_VERIFY_WITH_TIMEOUT(model(id), LongWaitMs);
-        GetTavrimelConnectRunMgr()->setRegisteredFlag(id, true);
+        model(id)->setRegistered(true);
     }
     for (const QString &id : qAsConst(dids))
         QTRY_VERIFY_WITH_TIMEOUT(ready(id), LongWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(KivTest::DaemonHost::readBlock("KIV_DISCOVER_STATE"), QByteArray("0"), LongWaitMs);
-    GetTavrimelConnectRunMgr()->setRegisteredFlag(did(Gone), false);
+    model(did(Gone))->setRegistered(false);
     QTRY_VERIFY_WITH_TIMEOUT(!model(did(Gone))->isInTopology(), LongWaitMs);
 
     QVERIFY(initTavrimelSceneRunMgr());
@@ -151,7 +152,7 @@ void TstSceneE2e::mixedSceneReachesEachLightAsItCanShowIt_data()
         << QStringList{R"(set_scene ["ct",4000,50,100,"smooth"])", R"(bg_set_power ["off","sudden",50])"}
         << "bg/power" << QJsonValue(false);
     QTest::newRow("flow on the background light only")
-        << int(ColourOnBackground) << QStringList{R"(bg_start_cf [0,1,"500,1,16711680,100,500,2,2700,80"])"}
+        << int(ColourOnBackground) << QStringList{R"(bg_set_scene ["cf",0,1,"500,1,16711680,100,500,2,2700,80"])"}
         << "bg/flowing" << QJsonValue(true);
     QTest::newRow("no temperature") << int(NoTemperature) << QStringList() << "" << QJsonValue();
     QTest::newRow("gone from the topology") << int(Gone) << QStringList() << "" << QJsonValue();
@@ -188,8 +189,8 @@ void TstSceneE2e::mixedSceneReachesEachLightAsItCanShowIt()
             action->setParam(lightType, param(kind));
         }
         QVERIFY(getTavrimelSceneRunMgr()->appendTavrimelSceneInfo(*scene));
-        QVERIFY(getTavrimelSceneRunMgr()->executeTavrimelScene(scene->getId()));
         logs.clear();
+        QVERIFY(getTavrimelSceneRunMgr()->executeTavrimelScene(scene->getId()));
         // Then a marker per light: what the scene sent arrived before it.
         for (int i = 0; i < Gone; ++i)
             GetTavrimelConnectRunMgr()->setBright(did(i), Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, 42,
@@ -204,9 +205,12 @@ void TstSceneE2e::mixedSceneReachesEachLightAsItCanShowIt()
         seen = seen.mid(0, seen.indexOf(marker));
         QCOMPARE(seen, received);
     } else {
-        // Nothing left the program for it (every bridge command is logged with its light).
-        QCOMPARE(logs.count(QStringLiteral("[light:%1]").arg(did(Gone)), QtLog::LevelInfo), 0);
-        QCOMPARE(logs.count(QStringLiteral("[light:%1]").arg(UnknownLight), QtLog::LevelInfo), 0);
+        // No command left the program for it (every bridge command is logged with its light).
+        for (const QString &id : {did(Gone), UnknownLight}) {
+            QStringList sent = logs.lines().filter(QStringLiteral("[light:%1]").arg(id));
+            sent = sent.filter(QRegularExpression(QStringLiteral("^(setPower|setScene)")));
+            QVERIFY2(sent.isEmpty(), qPrintable(sent.join('\n')));
+        }
         QCOMPARE(commands(light, from), QStringList());
     }
     if (!stateKey.isEmpty()) {

@@ -84,15 +84,6 @@ Scenes load(TavrimelSceneInfoDbService &store, bool *ok = nullptr)
     return scenes;
 }
 
-const TavrimelSceneInfo *findScene(const Scenes &scenes, const QString &id)
-{
-    for (const auto &scene : scenes) {
-        if (scene->getId() == id)
-            return scene.get();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TstSceneStore : public QObject
