@@ -4,6 +4,30 @@
 
 namespace TavrimelApp {
 
+namespace {
+
+// A stored time in exactly the form "yyyy-MM-dd HH:mm:ss"; anything else is an invalid time.
+// QDateTime::fromString with a format costs tens of microseconds per call, which adds up over
+// every scene at start.
+QDateTime parseStoredTime(const QString &text)
+{
+    static const QString shape = QStringLiteral("0000-00-00 00:00:00");
+    if (text.size() != shape.size())
+        return QDateTime();
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (shape.at(i) == QLatin1Char('0') ? !digit : c != shape.at(i))
+            return QDateTime();
+    }
+    const auto number = [&text](int from, int length) { return text.midRef(from, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+} // namespace
+
 TavrimelSceneInfo::TavrimelSceneInfo(const TavrimelSceneInfo &other) : QObject()
 {
     *this = other;
@@ -47,8 +71,8 @@ TavrimelSceneInfo *TavrimelSceneInfo::fromDbRow(const QList<QVariant> &row)
     scene->name = row.value(1).toString();
     scene->logo = row.value(2).toString();
     scene->refmodel = row.value(3).toString();
-    scene->createtime = QDateTime::fromString(row.value(4).toString(), QLatin1String(TimeFormat));
-    scene->updatetime = QDateTime::fromString(row.value(5).toString(), QLatin1String(TimeFormat));
+    scene->createtime = parseStoredTime(row.value(4).toString());
+    scene->updatetime = parseStoredTime(row.value(5).toString());
     return scene;
 }
 

@@ -29,6 +29,9 @@ const QString CreateActionTableSql = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS %1 (id VARCHAR(60) NOT NULL, parentid VARCHAR(60) NOT NULL, "
     "deviceId VARCHAR(60) NOT NULL, model VARCHAR(60), lightType INTEGER NOT NULL, parammode INTEGER, "
     "bright INTEGER, ct INTEGER, rgb INTEGER, cf VARCHAR(255))").arg(ActionTable);
+// Loading reads the actions scene by scene; without an index each read scans every action.
+const QString CreateActionIndexSql =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS %1_parentid ON %1 (parentid)").arg(ActionTable);
 const QString CreateHomePageTableSql = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS %1 (sceneid VARCHAR(60) NOT NULL PRIMARY KEY, ordernum INTEGER NOT NULL)")
     .arg(HomePageTable);
@@ -137,7 +140,8 @@ bool TavrimelSceneInfoSqliteDbService::createTable(const QString &sql, const QSt
 
 bool TavrimelSceneInfoSqliteDbService::createSceneTables()
 {
-    return createTable(CreateSceneTableSql, SceneTable) && createTable(CreateActionTableSql, ActionTable);
+    return createTable(CreateSceneTableSql, SceneTable) && createTable(CreateActionTableSql, ActionTable)
+           && createTable(CreateActionIndexSql, ActionTable);
 }
 
 bool TavrimelSceneInfoSqliteDbService::createHomePageTable()

@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,7 +79,7 @@ bool registerLights(const QStringList &dids)
     for (const QString &did : dids) {
         if (!waitFor([&did]() { return GetTavrimelConnectRunMgr()->findDeviceAppInfo(did) != nullptr; }, 60000))
             return false;
-        GetTavrimelConnectRunMgr()->setRegisteredFlag(did, true);
+        GetTavrimelConnectRunMgr()->findDeviceAppInfo(did)->setRegistered(true);
     }
     return waitFor([&dids]() { return std::all_of(dids.begin(), dids.end(), lightReady); }, 60000);
 }
@@ -97,6 +98,15 @@ std::unique_ptr<TavrimelSceneInfo> colourScene(const QStringList &dids, uint32_t
     return scene;
 }
 
+// CPU time of the calling thread in ms: what the work costs apart from waiting for a core, which
+// other processes on a busy machine take turns with.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 qint64 recordTimeMs(const QJsonObject &record)
 {
     return QDateTime::fromString(record.value("time").toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
@@ -105,6 +115,7 @@ qint64 recordTimeMs(const QJsonObject &record)
 bool benchApply(KivTest::LightSimulator &lights, const QStringList &dids, int runs, QTextStream &out)
 {
     std::vector<double> holds;
+    std::vector<double> cpu;
     std::vector<double> lastDatagrams;
     for (int run = 0; run < runs; ++run) {
         const uint32_t rgb = 0x100000u + uint32_t(run);
@@ -114,9 +125,11 @@ bool benchApply(KivTest::LightSimulator &lights, const QStringList &dids, int ru
             from.push_back(lights.recordCount(did));
         const qint64 start = QDateTime::currentMSecsSinceEpoch();
         QElapsedTimer hold;
+        const double cpuStart = threadCpuMs();
         hold.start();
         getTavrimelSceneRunMgr()->executeTavrimelScene(*scene);
         holds.push_back(hold.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
         const QString wanted = QStringLiteral("\"color\",%1,").arg(rgb);
         qint64 last = start;
         for (int i = 0; i < dids.size(); ++i) {
@@ -131,7 +144,8 @@ bool benchApply(KivTest::LightSimulator &lights, const QStringList &dids, int ru
         lastDatagrams.push_back(double(last - start));
     }
     out << "executeTavrimelScene, " << dids.size() << " lights: call holds its thread "
-        << quantiles(holds, QStringLiteral("ms"), 3) << Qt::endl;
+        << quantiles(holds, QStringLiteral("ms"), 3) << "; thread CPU " << quantiles(cpu, QStringLiteral("ms"), 3)
+        << Qt::endl;
     out << "executeTavrimelScene, " << dids.size() << " lights: last datagram at the lights after "
         << quantiles(lastDatagrams, QStringLiteral("ms"), 0) << Qt::endl;
     return true;
@@ -147,17 +161,21 @@ bool benchLoad(const QStringList &dids, const Size &size, QTextStream &out)
             return false;
     }
     std::vector<double> loads;
+    std::vector<double> cpu;
     for (int run = 0; run < size.loadRuns; ++run) {
         disposeTavrimelSceneRunMgr();
         QElapsedTimer clock;
+        const double cpuStart = threadCpuMs();
         clock.start();
         initTavrimelSceneRunMgr();
         loads.push_back(clock.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
         if (getTavrimelSceneRunMgr()->getSceneCount() != size.scenes)
             return false;
     }
     out << "initTavrimelSceneRunMgr, " << size.scenes << " scenes x " << sceneLights.size()
-        << " lights (GUI thread): " << quantiles(loads, QStringLiteral("ms"), 1) << Qt::endl;
+        << " lights (GUI thread): " << quantiles(loads, QStringLiteral("ms"), 1) << "; thread CPU "
+        << quantiles(cpu, QStringLiteral("ms"), 1) << Qt::endl;
     return true;
 }
 

@@ -96,7 +96,9 @@ private slots:
     void displayText();
     void copiesKeepIdsAndOwnTheirActions();
     void removeActionInfo();
+    void storedTimes_data();
     void storedTimes();
+    void newScene();
     void nothingIsFittedWithoutReadyBridge();
 
 private:
@@ -265,19 +267,42 @@ void TstSceneRecords::removeActionInfo()
     QVERIFY(scene.findActionInfo("plain"));
 }
 
+void TstSceneRecords::storedTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("leap day") << "2024-02-29 23:59:58" << true;
+    QTest::newRow("midnight") << "2000-01-01 00:00:00" << true;
+    QTest::newRow("no leap day") << "2023-02-29 00:00:00" << false;
+    QTest::newRow("hour 24") << "2024-01-01 24:00:00" << false;
+    QTest::newRow("slashes") << "2024/02/29 23:59:58" << false;
+    QTest::newRow("ISO separator") << "2024-02-29T23:59:58" << false;
+    QTest::newRow("trailing blank") << "2024-02-29 23:59:58 " << false;
+    QTest::newRow("other digits") << QStringLiteral("2024-02-29 23:59:5\u0668") << false;
+    QTest::newRow("empty") << "" << false;
+}
+
 void TstSceneRecords::storedTimes()
 {
-    const std::unique_ptr<TavrimelSceneInfo> scene(TavrimelSceneInfo::fromDbRow(
-        {"{id}", "Evening", "logo", "Warm", "2024-02-29 23:59:58", "2024/02/29 23:59:58"}));
-    QCOMPARE(scene->getCreateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
-    QVERIFY(!scene->getUpdateTime().isValid());
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const std::unique_ptr<TavrimelSceneInfo> scene(
+        TavrimelSceneInfo::fromDbRow({"{id}", "Evening", "logo", "Warm", text, text}));
+    QCOMPARE(scene->getCreateTime().isValid(), valid);
+    QCOMPARE(scene->getUpdateTime(), QDateTime::fromString(text, TavrimelSceneInfo::TimeFormat));
+    QCOMPARE(scene->getName(), QStringLiteral("Evening"));
     QVERIFY(scene->hasRefModel());
-    QCOMPARE(scene->getActionInfoCount(), 0);
+}
 
+void TstSceneRecords::newScene()
+{
     const std::unique_ptr<TavrimelSceneInfo> created(TavrimelSceneInfo::createTavrimelSceneInfo());
     QCOMPARE(created->getLogo(), QStringLiteral(":/scenelogo/logos/scene/game.png"));
-    QVERIFY(QUuid::fromString(created->getId()).toString() == created->getId() && !QUuid(created->getId()).isNull());
+    QVERIFY(!QUuid::fromString(created->getId()).isNull());
+    QVERIFY(created->getId().startsWith(QLatin1Char('{')));
+    QCOMPARE(created->getUpdateTime(), created->getCreateTime());
     QVERIFY(!created->hasRefModel());
+    QCOMPARE(created->getActionInfoCount(), 0);
 }
 
 // Last: it takes the bridge away.
