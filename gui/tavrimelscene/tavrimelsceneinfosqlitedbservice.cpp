@@ -125,7 +125,7 @@ bool TavrimelSceneInfoSqliteDbService::guarded(const QString &what, const std::f
     try {
         return work();
     } catch (...) {
-        KIV_LOG_FATAL(QStringLiteral("%1 fatal").arg(what));
+        KIV_LOG_ERROR(QStringLiteral("%1 fatal").arg(what));
         return false;
     }
 }

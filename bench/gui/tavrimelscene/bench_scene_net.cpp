@@ -12,11 +12,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,19 +52,6 @@ int fail(const QString &why)
     return 1;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 bool lightReady(const QString &did)
 {
     const TavrimelDeviceAppInfo *light = GetTavrimelConnectRunMgr()->findDeviceAppInfo(did);
@@ -73,15 +60,15 @@ bool lightReady(const QString &did)
 
 bool registerLights(const QStringList &dids)
 {
-    if (!waitFor([]() { return IsTavrimelConnectRunMgrReady(); }, 60000)
-        || !waitFor([]() { return GetTavrimelConnectRunMgr()->beginDiscover(120); }, 60000))
+    if (!QTest::qWaitFor([]() { return IsTavrimelConnectRunMgrReady(); }, 60000)
+        || !QTest::qWaitFor([]() { return GetTavrimelConnectRunMgr()->beginDiscover(120); }, 60000))
         return false;
     for (const QString &did : dids) {
-        if (!waitFor([&did]() { return GetTavrimelConnectRunMgr()->findDeviceAppInfo(did) != nullptr; }, 60000))
+        if (!QTest::qWaitFor([&did]() { return GetTavrimelConnectRunMgr()->findDeviceAppInfo(did) != nullptr; }, 60000))
             return false;
         GetTavrimelConnectRunMgr()->findDeviceAppInfo(did)->setRegistered(true);
     }
-    return waitFor([&dids]() { return std::all_of(dids.begin(), dids.end(), lightReady); }, 60000);
+    return QTest::qWaitFor([&dids]() { return std::all_of(dids.begin(), dids.end(), lightReady); }, 60000);
 }
 
 std::unique_ptr<TavrimelSceneInfo> colourScene(const QStringList &dids, uint32_t rgb)
