@@ -61,10 +61,10 @@ int main(int argc, char **argv)
     initAppFont();
 
     KivAppPushButton button(1, QStringLiteral("Apply the evening scene to every light"));
-    // The widest button whose text needs 9 px.
+    // The widest button whose text is drawn at 9 px (the font takes whole pixels of the fitted size).
     for (int width = 400; width > 20; --width) {
         button.resize(width, 48);
-        if (button.fittedTextPixelSize() <= 9.0)
+        if (button.fittedTextPixelSize() < 10.0)
             break;
     }
 
@@ -74,7 +74,8 @@ int main(int argc, char **argv)
 
     std::printf("font %s; hardware threads %d (paints run on one)\n", qPrintable(getAppFontFamily()),
                 QThread::idealThreadCount());
-    std::printf("push button %d x 48 px, text fitted from 15 to %.1f px\n", button.width(), button.fittedTextPixelSize());
+    std::printf("push button %d x 48 px, text fitted from 15 to %.1f px (drawn at %d px)\n", button.width(),
+                button.fittedTextPixelSize(), static_cast<int>(button.fittedTextPixelSize()));
     print("KivAppPushButton (15 -> 9 px)", measure(button, rounds, paints), rounds, paints);
     std::printf("navigator button %d x %d px, text fits at no size (%d x %d)\n", navigator.width(), navigator.height(),
                 navigator.fitSize(40, 12).width(), navigator.fitSize(40, 12).height());
