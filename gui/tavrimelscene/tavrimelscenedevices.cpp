@@ -14,15 +14,10 @@ std::optional<Tavrimel::TavrimelInfo> recordOf(const TavrimelDeviceAppInfo *devi
 
 } // namespace
 
-TavrimelDeviceAppInfo *findReadySceneDevice(const QString &deviceId)
-{
-    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    return bridge && IsTavrimelConnectRunMgrReady() ? bridge->findDeviceAppInfo(deviceId) : nullptr;
-}
-
 std::optional<Tavrimel::TavrimelInfo> sceneLightRecord(const QString &deviceId)
 {
-    return recordOf(findReadySceneDevice(deviceId));
+    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
+    return recordOf(bridge && IsTavrimelConnectRunMgrReady() ? bridge->findDeviceAppInfo(deviceId) : nullptr);
 }
 
 std::optional<Tavrimel::TavrimelInfo> knownLightRecord(const QString &deviceId)

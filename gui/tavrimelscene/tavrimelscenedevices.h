@@ -11,10 +11,6 @@
 
 namespace TavrimelApp {
 
-class TavrimelDeviceAppInfo;
-
-// The light model of that id while the bridge is ready; null otherwise.
-TavrimelDeviceAppInfo *findReadySceneDevice(const QString &deviceId);
 // A copy of the light's record while the bridge is ready and knows the light.
 std::optional<Tavrimel::TavrimelInfo> sceneLightRecord(const QString &deviceId);
 // The same from any bridge that exists, ready or not.
