@@ -115,4 +115,26 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Automatic Color</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+</context>
 </TS>

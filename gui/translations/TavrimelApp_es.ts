@@ -115,4 +115,26 @@
         <translation>Cancelar</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Color automático</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Encender</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Escena</translation>
+    </message>
+</context>
 </TS>
