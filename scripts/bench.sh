@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bin}
+# Sanitizer builds: the same known leaks of system libraries as the tests.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 shopt -s nullglob
 for b in "$bin"/bench_*; do
     [ -x "$b" ] || continue
