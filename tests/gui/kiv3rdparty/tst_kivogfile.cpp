@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace TavrimelApp;
 using Tavrimel::KivOverwolfModeData;
@@ -87,26 +85,6 @@ struct AnsweringChooser : IKivFileChooser
     }
     QString answer;
     QStringList asked;
-};
-
-// Files cannot grow past `bytes` while it lives, whoever writes them (root included).
-struct FileSizeLimit
-{
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
 };
 
 QString toastText()
@@ -364,7 +342,7 @@ private slots:
         KivOverwolfGameEventTransfer transfer(m_store.get(), &chooser);
         bool exported = true;
         {
-            FileSizeLimit limit(64);
+            KivTest::FileSizeLimit limit(64);
             exported = transfer.exportSettings(nullptr, *m_store->getGameInfo(101), {&kill});
         }
         QVERIFY(!exported);
@@ -446,11 +424,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dataHome;
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    QApplication app(argc, argv);
-    TestKivOgFile test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateDataHome<TestKivOgFile, QApplication>(argc, argv);
 }
 
 #include "tst_kivogfile.moc"
