@@ -137,4 +137,39 @@
         <translation>Scène</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Fichier de configuration (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exporter le fichier</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation réussie</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Échec de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Sélectionner le fichier</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importation réussie</translation>
+    </message>
+</context>
 </TS>
