@@ -38,8 +38,13 @@ void TavrimelLightSessions::start()
 
 bool TavrimelLightSessions::checkState()
 {
-    QMutexLocker locker(&lifecycleMutex);
-    return !running || udpSession->checkLightState();
+    // A start or stop under way holds the lock through its rests; the light is not judged then,
+    // so that the run cache's pass never waits for it.
+    if (!lifecycleMutex.tryLock())
+        return true;
+    const bool alive = !running || udpSession->checkLightState();
+    lifecycleMutex.unlock();
+    return alive;
 }
 
 void TavrimelLightSessions::askStop()

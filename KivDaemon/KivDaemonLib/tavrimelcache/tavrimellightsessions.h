@@ -33,7 +33,7 @@ public:
     void start();
     bool isRunning() const { return running.load(); }
     // The UDP session's periodic step; false when the light has gone quiet. A light that is not
-    // running counts as alive.
+    // running, or is being started or stopped, counts as alive.
     bool checkState();
 
     // Tells both sessions to stop and returns once no start is under way.

@@ -21,13 +21,6 @@ namespace {
 QMutex instanceMutex;
 TavrimelRunCache *runCacheInstance = nullptr;
 
-TavrimelRunCache *createStarted(const TavrimelRunCache::Timing &timing)
-{
-    auto *cache = new TavrimelRunCache(timing);
-    cache->start(QThread::InheritPriority);
-    return cache;
-}
-
 } // namespace
 
 TavrimelRunCache::TavrimelRunCache(const Timing &timing, const QString &discoverStateKey)
@@ -54,20 +47,14 @@ TavrimelRunCache::~TavrimelRunCache()
     starters.waitForDone();
 }
 
-TavrimelRunCache *TavrimelRunCache::instance()
-{
-    QMutexLocker locker(&instanceMutex);
-    if (!runCacheInstance)
-        runCacheInstance = createStarted(Timing());
-    return runCacheInstance;
-}
-
 TavrimelRunCache *TavrimelRunCache::startInstance(const Timing &timing)
 {
     stopInstance();
+    auto *cache = new TavrimelRunCache(timing);
+    cache->start(QThread::InheritPriority);
     QMutexLocker locker(&instanceMutex);
-    runCacheInstance = createStarted(timing);
-    return runCacheInstance;
+    runCacheInstance = cache;
+    return cache;
 }
 
 void TavrimelRunCache::stopInstance()

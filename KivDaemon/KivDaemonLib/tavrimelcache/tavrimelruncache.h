@@ -67,9 +67,8 @@ public:
                               const QString &discoverStateKey = QStringLiteral("KIV_DISCOVER_STATE"));
     ~TavrimelRunCache() override;
 
-    // The process-wide run cache, created and started on first use.
-    static TavrimelRunCache *instance();
-    // The run manager's start step: a fresh, started run cache.
+    // The run manager's start step: a fresh, started run cache. Nothing else creates one, so
+    // none comes back once the run manager has stopped; whoever needs it is handed the pointer.
     static TavrimelRunCache *startInstance(const Timing &timing = Timing());
     // The run manager's stop step.
     static void stopInstance();

@@ -75,7 +75,9 @@ private:
     QStringList reconnects;
     QObject context;
 
-    TavrimelRunCache *cache() { return TavrimelRunCache::instance(); }
+    TavrimelRunCache *runCache = nullptr;
+
+    TavrimelRunCache *cache() { return runCache; }
     QString did(int n) { return lights.describe(n).value("did").toString(); }
     QString ip(int n) { return lights.describe(n).value("address").toString(); }
 
@@ -87,7 +89,7 @@ private:
 
     void startRunCache()
     {
-        TavrimelRunCache::startInstance(runCacheTiming());
+        runCache = TavrimelRunCache::startInstance(runCacheTiming());
         connect(cache(), &TavrimelRunCache::needReconnectLight, &context,
                 [this](const QString &address) { reconnects << address; }, Qt::QueuedConnection);
     }
@@ -174,6 +176,7 @@ private slots:
             discover.reset();
         }
         TavrimelRunCache::stopInstance();
+        runCache = nullptr;
         QVERIFY(lights.clearFaults());
     }
 
