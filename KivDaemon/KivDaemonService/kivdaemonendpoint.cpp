@@ -50,10 +50,7 @@ bool KivDaemonEndpoint::send(quint64 connection, const QByteArray &data)
     if (socket->write(data) != data.size())
         return false;
     if (socket->bytesToWrite() > maxReplyBytes) {
-        KIV_LOG_WARN(QStringLiteral("KivDaemonEndpoint connection[%1] leaves more than %2 bytes of replies unread, closing it")
-                         .arg(connection)
-                         .arg(maxReplyBytes));
-        dropConnection(connection);
+        closeConnection(connection, QStringLiteral("leaves more than %1 bytes of replies unread").arg(maxReplyBytes));
         return false;
     }
     return true;
@@ -124,10 +121,7 @@ bool KivDaemonEndpoint::readRequests(quint64 id)
         connection.pending = KivQtCommonLib::takeStreamMessages(connection.buffer);
         connection.pending.removeAll(QByteArray());
         if (connection.buffer.size() > maxRequestBytes) {
-            KIV_LOG_WARN(QStringLiteral("KivDaemonEndpoint connection[%1] request exceeds %2 bytes, closing it")
-                             .arg(id)
-                             .arg(maxRequestBytes));
-            dropConnection(id);
+            closeConnection(id, QStringLiteral("request exceeds %1 bytes").arg(maxRequestBytes));
             return false;
         }
     }
@@ -146,6 +140,12 @@ void KivDaemonEndpoint::resumeWhenRead(quint64 id)
 bool KivDaemonEndpoint::hasWork(const Connection &connection) const
 {
     return !connection.pending.isEmpty() || connection.socket->bytesAvailable() > 0;
+}
+
+void KivDaemonEndpoint::closeConnection(quint64 id, const QString &reason)
+{
+    KIV_LOG_WARN(QStringLiteral("KivDaemonEndpoint connection[%1] %2, closing it").arg(id).arg(reason));
+    dropConnection(id);
 }
 
 void KivDaemonEndpoint::dropConnection(quint64 id)

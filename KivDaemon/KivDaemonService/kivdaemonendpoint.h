@@ -60,6 +60,8 @@ private:
     bool readRequests(quint64 id);
     void resumeWhenRead(quint64 id);
     bool hasWork(const Connection &connection) const;
+    // Logs why a misbehaving client loses its connection, then drops it.
+    void closeConnection(quint64 id, const QString &reason);
     void dropConnection(quint64 id);
 
     QTcpServer server;
