@@ -151,6 +151,20 @@ private:
         return timing;
     }
 
+    // Once colours flow with slow passes, four frames come at once: the fourth finds every pass busy.
+    bool fourFramesAtOnce(const DesktopCapturer::Timing &timing)
+    {
+        makeCapturer(timing);
+        if (!begin())
+            return false;
+        capturer->onReciveLocalSocketData(slowSettings());
+        if (!QTest::qWaitFor([this] { return colourCommandsFor(exports, Strip) >= 1; }, 10000))
+            return false;
+        for (int frame = 0; frame < 4; ++frame)
+            capturer->calculateDesktopRgb();
+        return true;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(logs.start()); }
 
@@ -339,12 +353,7 @@ private slots:
     {
         DesktopCapturer::Timing timing = quickTiming();
         timing.stuckPassMs = 0;
-        makeCapturer(timing);
-        QVERIFY(begin());
-        capturer->onReciveLocalSocketData(slowSettings());
-        QTRY_VERIFY(colourCommandsFor(exports, Strip) >= 1);
-        for (int frame = 0; frame < 4; ++frame)
-            capturer->calculateDesktopRgb();
+        QVERIFY(fourFramesAtOnce(timing));
         QVERIFY(logs.count(QStringLiteral("desktopRgbCalculateTask is not finished"), QtLog::LevelWarn) >= 3);
         QCOMPARE(runLoopFor(2000), 0);
         QVERIFY(logs.count(QStringLiteral("calculateDesktopRgb failed : need restart app"), QtLog::LevelError) >= 1);
@@ -352,12 +361,7 @@ private slots:
 
     void busyPassesDropTheFrame()
     {
-        makeCapturer(quickTiming());
-        QVERIFY(begin());
-        capturer->onReciveLocalSocketData(slowSettings());
-        QTRY_VERIFY(colourCommandsFor(exports, Strip) >= 1);
-        for (int frame = 0; frame < 4; ++frame)
-            capturer->calculateDesktopRgb();
+        QVERIFY(fourFramesAtOnce(quickTiming()));
         QVERIFY(logs.count(QStringLiteral("calculateDesktopRgb failed: no valid task"), QtLog::LevelError) >= 1);
         QCOMPARE(runLoopFor(300), NoExit);
     }
