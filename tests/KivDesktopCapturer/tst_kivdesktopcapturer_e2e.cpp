@@ -9,7 +9,9 @@
 #include "logcapture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +45,13 @@ QList<uint> stripShowing(uint colour)
 bool isDirectMode(const QJsonObject &record) { return KivTest::LightRecord(record).isDirectMode(); }
 
 bool isDeactivation(const QJsonObject &record) { return methodOf(record) == QLatin1String("deactivate_fx_mode"); }
+
+// The whole display as the capture program grabs it, under the build folder for a person to see.
+bool saveDisplay(const QString &name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
+    return QDir().mkpath(folder) && QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
+}
 
 } // namespace
 
@@ -148,12 +157,14 @@ void TestKivDesktopCapturerE2e::lightsFollowTheCapturedAreas()
     const int firstLeds = waitFor(0, stripFrom, [](const QJsonObject &r) { return methodOf(r) == "update_leds"; });
     QVERIFY(firstLeds > direct);
     expectColours(Red, Green);
+    QVERIFY(saveDisplay(QStringLiteral("desktop-capture-red-green.png")));
     const QJsonArray bulbRecords = lights.records(1);
     for (const QJsonValue &record : bulbRecords)
         QVERIFY(!methodOf(record.toObject()).contains(QLatin1String("fx_mode")));
 
     paint(Qt::green, Qt::red);
     expectColours(Green, Red);
+    QVERIFY(saveDisplay(QStringLiteral("desktop-capture-green-red.png")));
 }
 
 void TestKivDesktopCapturerE2e::idleModeLeavesTheDirectModeOnce()
