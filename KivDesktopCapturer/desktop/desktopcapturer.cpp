@@ -189,7 +189,8 @@ void DesktopCapturer::handleSettingsMessage(const QByteArray &message)
         KIV_LOG_ERROR(QStringLiteral("onReciveLocalSocketData[%1] Error: setCaptureSpeed failed ").arg(text));
         return;
     }
-    if (!setDesktopCaptureRect(object.value(RectKey).toString().toUtf8())) {
+    QList<QRect> grabRects;
+    if (!takeCaptureRects(object.value(RectKey).toString().toUtf8(), grabRects)) {
         KIV_LOG_ERROR(QStringLiteral("onReciveLocalSocketData[%1] Error: setDesktopCaptureRect failed ").arg(text));
         return;
     }
@@ -199,6 +200,9 @@ void DesktopCapturer::handleSettingsMessage(const QByteArray &message)
         KIV_LOG_INFO(QStringLiteral("DesktopCapturer init capturerSettings"));
         settingsReceived.store(true);
     }
+    // The grabber keeps its rectangles through a whole grab, which may outlast the runner's
+    // requests: the settings count as arrived before that wait.
+    updateGrabRects(grabRects);
 }
 
 bool DesktopCapturer::setCaptureSpeed(int type)
@@ -222,15 +226,31 @@ bool DesktopCapturer::setCaptureSpeed(int type)
 
 bool DesktopCapturer::setDesktopCaptureRect(const QByteArray &hexText)
 {
+    QList<QRect> grabRects;
+    if (!takeCaptureRects(hexText, grabRects))
+        return false;
+    updateGrabRects(grabRects);
+    return true;
+}
+
+bool DesktopCapturer::takeCaptureRects(const QByteArray &hexText, QList<QRect> &grabRects)
+{
     QMutexLocker locker(&mutex);
     const QByteArray bytes = QByteArray::fromHex(hexText);
     for (DesktopRgbCalculateTask *task : qAsConst(passTasks)) {
         if (!task->setPassRects(bytes))
             return false;
     }
-    if (grabber && !passTasks.isEmpty())
-        grabber->updateRect(passTasks.first()->activeRects());
+    if (!passTasks.isEmpty())
+        grabRects = passTasks.first()->activeRects();
     return true;
+}
+
+void DesktopCapturer::updateGrabRects(const QList<QRect> &grabRects)
+{
+    QMutexLocker locker(&mutex);
+    if (grabber && !passTasks.isEmpty())
+        grabber->updateRect(grabRects);
 }
 
 DesktopRgbCalculateTask *DesktopCapturer::getTaskCache()

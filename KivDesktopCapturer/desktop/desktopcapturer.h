@@ -83,6 +83,10 @@ protected:
 
 private:
     void handleSettingsMessage(const QByteArray &message);
+    // The two halves of setDesktopCaptureRect: the pass tasks' rectangles (false when they do not
+    // parse or hold none), then the grabber's.
+    bool takeCaptureRects(const QByteArray &hexText, QList<QRect> &grabRects);
+    void updateGrabRects(const QList<QRect> &grabRects);
     void clearPassTasks();
     std::list<Tavrimel::TavrimelInfo> readTopology();
     // Logs once per light that it cannot be coloured.

@@ -211,7 +211,8 @@ int main(int argc, char **argv)
     if (!tempDir.isValid() || !dataHome.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
         return 1;
     if (!KivTest::useFoldersBelow(dataHome.path(), {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"),
-                                                     QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")}))
+                                                     QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")})
+        || !KivTest::enableProgramLog())
         return 1;
     QApplication app(argc, argv);
     TestKivDesktopCapturerE2e test;

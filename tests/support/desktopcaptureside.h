@@ -12,6 +12,7 @@
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivdaemonconnectlib.h"
 #include "lightsimulator.h"
+#include "platform/kivusersettingsstore.h"
 #include "socket/localsocket.h"
 #include "tavrimelconfig.h"
 
@@ -173,6 +174,13 @@ inline int waitForLightRecord(LightSimulator &lights, const QJsonValue &light, i
         },
         timeoutMs);
     return found ? index : -1;
+}
+
+// Turns the per-user log switch on, so that the capture program writes its log beside itself
+// and a failed run can be read afterwards.
+inline bool enableProgramLog()
+{
+    return KivQtCommonLib::KivUserSettingsStore::setValue(QStringLiteral("enableLog"), QStringLiteral("1"));
 }
 
 class DesktopCaptureSide

@@ -1,7 +1,9 @@
 #include "capturelights.h"
 #include "capturesettings.h"
 #include "desktop/desktopcapturer.h"
+#include "desktop/desktopinforunmgr.h"
 #include "logcapture.h"
+#include "platform/fakedisplaysystem.h"
 #include "platform/fakescreengrabber.h"
 #include "recordingdaemonexports.h"
 
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <thread>
 
 using namespace KivDesktopCapturer;
 using namespace Tavrimel;
@@ -121,11 +124,12 @@ private:
     std::unique_ptr<DesktopCapturer> capturer;
     std::atomic<int> requests{0};
 
-    DesktopCapturer *makeCapturer(const DesktopCapturer::Timing &timing)
+    // With a screen watcher, the grabber grabs its screens before the settings come.
+    DesktopCapturer *makeCapturer(const DesktopCapturer::Timing &timing, DesktopInfoRunMgr *screenWatcher = nullptr)
     {
         grabs = std::make_shared<KivTest::FakeGrabs>();
         const std::shared_ptr<KivTest::FakeGrabs> grabbed = grabs;
-        capturer = std::make_unique<DesktopCapturer>(nullptr, exports, timing, [grabbed] {
+        capturer = std::make_unique<DesktopCapturer>(screenWatcher, exports, timing, [grabbed] {
             return std::make_unique<KivTest::FakeScreenGrabber>(QList<NamedScreen>{{QStringLiteral("screen"), Screen}},
                                                                 grabbed);
         });
@@ -249,6 +253,36 @@ private slots:
         QCOMPARE(logs.count(QStringLiteral("onReciveLocalSocketData succeed"), QtLog::LevelDebug), 2);
     }
 
+    void settingsCountAsArrivedWhileAGrabIsUnderWay()
+    {
+        auto display = std::make_shared<KivTest::FakeDisplayControl>();
+        display->set(KivTest::FakeDisplay::withScreens({Screen}));
+        DesktopInfoRunMgr screens(std::make_unique<KivTest::FakeDisplaySystem>(display));
+        screens.start();
+        QTRY_COMPARE(screens.screenRects(), QList<QRect>{Screen});
+        DesktopCapturer::Timing timing = quickTiming();
+        timing.passMs = 50;
+        makeCapturer(timing, &screens);
+        grabs->holding = true;
+        QVERIFY(begin());
+        QTRY_COMPARE(grabs->waiting.load(), 1);
+        // Ends the grab once the runner has had time for a dozen passes.
+        std::thread release([this] {
+            QThread::msleep(600);
+            grabs->holding = false;
+        });
+        logs.clear();
+        const int asked = requests.load();
+        capturer->onReciveLocalSocketData(settings());
+        release.join();
+        QVERIFY(capturer->hasSettings());
+        // Each pass while the settings were taken would ask again or give up; at most the one
+        // under way when the message came may have.
+        const int givenUp = logs.count(QStringLiteral("getCapturerRectSettings failed"), QtLog::LevelError);
+        QVERIFY2(requests.load() - asked + givenUp <= 1, qPrintable(QString::number(requests.load() - asked + givenUp)));
+        capturer.reset();
+    }
+
     void sixUnansweredRequestsEndTheProgram()
     {
         makeCapturer(quickTiming());
@@ -261,14 +295,22 @@ private slots:
 
     void answeredStartsDoNotEndTheProgram()
     {
-        makeCapturer(quickTiming());
+        DesktopCapturer::Timing timing = quickTiming();
+        timing.passMs = 20;
+        makeCapturer(timing);
+        // Answers the first request of the passes of each start, as the desktop program would.
+        std::atomic<int> startedAt{0};
+        connect(
+            capturer.get(), &DesktopCapturer::needSendCapturerRequest, this,
+            [this, &startedAt] {
+                if (requests.load() > startedAt.load() + 1 && !capturer->hasSettings())
+                    capturer->onReciveLocalSocketData(settings());
+            },
+            Qt::QueuedConnection);
         for (int start = 0; start < 10; ++start) {
+            startedAt = requests.load();
             QVERIFY(begin());
-            // At least one request of the passes each time.
-            const int asked = requests.load();
-            QTRY_VERIFY(requests.load() > asked + 1);
-            capturer->onReciveLocalSocketData(settings());
-            QVERIFY(capturer->hasSettings());
+            QTRY_VERIFY(capturer->hasSettings());
             capturer->stop();
         }
         QCOMPARE(runLoopFor(300), NoExit);
