@@ -1,14 +1,19 @@
 #include "capturerplugins.h"
 
+#include "desktop/desktopcapturer.h"
+
 namespace KivDesktopCapturer {
 
 namespace {
 
-// The program's capturers so far: none of either kind yet.
+// The program's capturers: desktop capture; no sound capture yet.
 class ProgramCapturers : public CapturerFactory
 {
 public:
-    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *) override { return nullptr; }
+    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *screenWatcher) override
+    {
+        return new DesktopCapturer(screenWatcher);
+    }
     void getAudioDeviceList() override {}
     SpeakerCapturerBase *createDefaultSpeakerCapturer() override { return nullptr; }
     QString defaultSpeakerId() override { return QString(); }
