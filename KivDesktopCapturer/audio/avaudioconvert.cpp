@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace KivDesktopCapturer {
@@ -80,8 +81,9 @@ int AVAudioConvert::convert(const AVFrame *frame, uint8_t *out, int outCapacity,
         KIV_LOG_ERROR(QStringLiteral("alloc fill error"));
         return -1;
     }
-    const int converted = swr_convert(m_swrContext, output.planes, int(capacity),
-                                      reinterpret_cast<const uint8_t **>(const_cast<uint8_t **>(frame->data)), frame->nb_samples);
+    const uint8_t *input[AV_NUM_DATA_POINTERS];
+    std::copy(std::begin(frame->data), std::end(frame->data), std::begin(input));
+    const int converted = swr_convert(m_swrContext, output.planes, int(capacity), input, frame->nb_samples);
     if (converted < 0) {
         KIV_LOG_ERROR(QStringLiteral("Could not convert input samples"));
         return -1;
