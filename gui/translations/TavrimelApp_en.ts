@@ -115,4 +115,61 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Automatic Color</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Configuration file (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>export file</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Export successfully</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select The File</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Failed to import the file, please check and try again</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>The file cannot be imported because the game does not match. Please check and try again</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Import succeeded</translation>
+    </message>
+</context>
 </TS>

@@ -115,4 +115,61 @@
         <translation>Annuler</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Couleur automatique</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Allumer</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Éteindre</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Fichier de configuration (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exporter le fichier</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation réussie</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Échec de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Sélectionner le fichier</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importation réussie</translation>
+    </message>
+</context>
 </TS>
