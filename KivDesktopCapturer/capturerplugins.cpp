@@ -2,16 +2,20 @@
 
 #include "audio/linux/pulsespeakercapturer.h"
 #include "common/daemonexports.h"
+#include "desktop/desktopcapturer.h"
 
 namespace KivDesktopCapturer {
 
 namespace {
 
-// The program's capturers: sound from the PulseAudio server's default output.
+// The program's capturers: the X11 desktop, and sound from the PulseAudio server's default output.
 class ProgramCapturers : public CapturerFactory
 {
 public:
-    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *) override { return nullptr; }
+    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *screenWatcher) override
+    {
+        return new DesktopCapturer(screenWatcher);
+    }
     void getAudioDeviceList() override { PulseAudioDeviceCapturer::getAudioDeviceList(PulseAudioDeviceCapturer::OutputDevices); }
     SpeakerCapturerBase *createDefaultSpeakerCapturer() override
     {
