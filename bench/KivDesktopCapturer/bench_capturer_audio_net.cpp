@@ -142,8 +142,10 @@ double spectrumBlocksPerSecond(int seconds)
     qint64 values = 0;
     QElapsedTimer clock;
     clock.start();
+    // This thread keeps serving its event loop (the run-option cache's blocks live on it).
     while (clock.elapsed() < seconds * 1000) {
-        if (!spectrum.waitForReadyRead(100))
+        QTest::qWait(50);
+        if (spectrum.bytesAvailable() == 0)
             continue;
         proto_tavrimel::protoAudioSpectrum message;
         if (Tavrimel::KivProtoBytes::parse(message, spectrum.readAll()))
@@ -236,7 +238,9 @@ int runEndToEnd(bool small)
 
     std::vector<double> onsetMs;
     if (!benchOnset(lights, tone, small ? 5 : 40, onsetMs))
-        return fail(QStringLiteral("a tone's onset did not reach the strip"));
+        return fail(QStringLiteral("a tone's onset did not reach the strip (after %1 onsets; the program %2)")
+                        .arg(onsetMs.size())
+                        .arg(program.state() == QProcess::Running ? "runs" : "has ended"));
     std::printf("  tone onset after silence to the first music above the lowest level at the strip: %s "
                 "(target p50 <= 60 ms)\n",
                 qPrintable(percentiles(onsetMs, "ms")));
