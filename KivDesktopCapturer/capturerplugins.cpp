@@ -1,12 +1,14 @@
 #include "capturerplugins.h"
 
+#include "audio/linux/pulsespeakercapturer.h"
+#include "common/daemonexports.h"
 #include "desktop/desktopcapturer.h"
 
 namespace KivDesktopCapturer {
 
 namespace {
 
-// The program's capturers: desktop capture; no sound capture yet.
+// The program's capturers: the X11 desktop, and sound from the PulseAudio server's default output.
 class ProgramCapturers : public CapturerFactory
 {
 public:
@@ -14,9 +16,12 @@ public:
     {
         return new DesktopCapturer(screenWatcher);
     }
-    void getAudioDeviceList() override {}
-    SpeakerCapturerBase *createDefaultSpeakerCapturer() override { return nullptr; }
-    QString defaultSpeakerId() override { return QString(); }
+    void getAudioDeviceList() override { PulseAudioDeviceCapturer::getAudioDeviceList(PulseAudioDeviceCapturer::OutputDevices); }
+    SpeakerCapturerBase *createDefaultSpeakerCapturer() override
+    {
+        return PulseSpeakerCapturer::createDefaultSpeakerCapturer(DaemonExports::library());
+    }
+    QString defaultSpeakerId() override { return PulseAudioDeviceCapturer::defaultSpeakerId(); }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 //  - the commands each light gets per second then.
 // --small runs a size CI finishes in a minute.
 
+#include "capturebench.h"
 #include "capturetestsupport.h"
 #include "daemonhost.h"
 #include "desktopcaptureside.h"
@@ -31,8 +32,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <vector>
+
+using KivBench::AtExit;
+using KivBench::cpuSeconds;
+using KivBench::percentiles;
+using KivBench::recordTimeMs;
 
 namespace {
 
@@ -50,36 +55,10 @@ constexpr int TimedStrip = 0;
 constexpr int TimedBulb = StripCount;
 const QList<QColor> Colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
 
-// Runs its step when the scope ends, also on an early return.
-class AtExit
-{
-public:
-    explicit AtExit(std::function<void()> step) : step(std::move(step)) {}
-    ~AtExit() { step(); }
-
-private:
-    std::function<void()> step;
-};
-
 int fail(const QString &why)
 {
     std::fprintf(stderr, "bench_capturer_desktop_net: %s\n", qPrintable(why));
     return 1;
-}
-
-QString percentiles(std::vector<double> values, const char *unit)
-{
-    if (values.empty())
-        return QStringLiteral("no samples");
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
-    return QStringLiteral("p50 %1 %5, p95 %2 %5, spread %3 .. %4 %5, %6 samples")
-        .arg(at(0.5), 0, 'f', 0)
-        .arg(at(0.95), 0, 'f', 0)
-        .arg(values.front(), 0, 'f', 0)
-        .arg(values.back(), 0, 'f', 0)
-        .arg(QLatin1String(unit))
-        .arg(values.size());
 }
 
 // Five strips of 60 LEDs and five bulbs.
@@ -119,11 +98,6 @@ void assignRects(KivTest::DesktopCaptureSide &desktop, const std::vector<std::st
     }
 }
 
-qint64 recordTimeMs(const QJsonObject &record)
-{
-    return QDateTime::fromString(record.value("time").toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
-}
-
 // ms from the repaint to the datagram that first carries the colour; -1 when none came.
 qint64 timeToColour(KivTest::LightSimulator &lights, int light, int from, qint64 paintedMs,
                     const std::function<bool(const KivTest::LightRecord &)> &showsColour)
@@ -159,20 +133,6 @@ bool benchLatency(KivTest::LightSimulator &lights, KivTest::PaintedScreen &scree
         QTest::qWait(100 + int(QRandomGenerator::global()->bounded(200)));
     }
     return true;
-}
-
-// user + system time of a process, in seconds.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 bool isColourCommand(const QJsonObject &record)
