@@ -25,6 +25,7 @@ struct RunMgrSlot
     QWaitCondition usesEnded;
     KivDaemonConnectRunMgr *runMgr = nullptr;
     int uses = 0;
+    KivDaemonConnectSettings settings; // guarded by lifecycleMutex
 };
 
 RunMgrSlot &slot()
@@ -104,11 +105,17 @@ bool Init_KivDaemonConnect(bool writeDiscoverState)
     if (slot().runMgr)
         return true;
     locker.unlock();
-    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState);
+    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState, slot().settings);
     runMgr->start(QThread::InheritPriority);
     locker.relock();
     slot().runMgr = runMgr;
     return true;
+}
+
+void setInitSettings(const KivDaemonConnectSettings &settings)
+{
+    QMutexLocker lifecycle(&slot().lifecycleMutex);
+    slot().settings = settings;
 }
 
 void Dispose_KivDaemonConnect()
