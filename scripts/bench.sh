@@ -26,6 +26,8 @@ else
     "$root/scripts/build.sh" bench
     bin=$root/build/bin
 fi
+# A sanitizer build given as BIN_DIR: the same known leaks of system libraries as the tests.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 
 shopt -s nullglob
 benchmarks=()

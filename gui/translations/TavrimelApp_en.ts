@@ -1,4 +1,72 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
+<context>
+    <name>TavrimelApp</name>
+    <message>
+        <source>请依次检查</source>
+        <translation>Please check the following in turn</translation>
+    </message>
+    <message>
+        <source>请检查设备电源是否正常连接 </source>
+        <translation>Check that the device is properly connected to power</translation>
+    </message>
+    <message>
+        <source>请检查设备是否已经通过Tavrimel APP连入网络，设备所在网络是否通畅 </source>
+        <translation>Check that the device has joined the network through the Tavrimel app and that its network works</translation>
+    </message>
+    <message>
+        <source>请检查电脑和设备是否连接在同一个网络中  </source>
+        <translation>Check that the computer and the device are on the same network</translation>
+    </message>
+    <message>
+        <source>请检查是否在Tavrimel App中开启了局域网模式  </source>
+        <translation>Check that LAN mode is turned on in the Tavrimel app</translation>
+    </message>
+    <message>
+        <source>请检查设备固件版本是否为最新版本  </source>
+        <translation>Check that the device runs the latest firmware</translation>
+    </message>
+    <message>
+        <source>如果仍不能搜索到设备，请检查是否开启了杀毒软件，如果开启了杀毒软件，请在关闭杀毒软件后重启该软件再试 </source>
+        <translation>If the device still cannot be found, check whether antivirus software is running; if it is, close it, restart this program and try again</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AppDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppEditDialog</name>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>是否保存已修改内容？</source>
+        <translation>Save modifications?</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivMessageBox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

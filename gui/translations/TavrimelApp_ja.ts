@@ -1,4 +1,72 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
+<context>
+    <name>TavrimelApp</name>
+    <message>
+        <source>请依次检查</source>
+        <translation>次の順に確認してください</translation>
+    </message>
+    <message>
+        <source>请检查设备电源是否正常连接 </source>
+        <translation>デバイスの電源が正しく接続されているか確認してください</translation>
+    </message>
+    <message>
+        <source>请检查设备是否已经通过Tavrimel APP连入网络，设备所在网络是否通畅 </source>
+        <translation>デバイスがTavrimelアプリでネットワークに接続され、そのネットワークが正常か確認してください</translation>
+    </message>
+    <message>
+        <source>请检查电脑和设备是否连接在同一个网络中  </source>
+        <translation>パソコンとデバイスが同じネットワークに接続されているか確認してください</translation>
+    </message>
+    <message>
+        <source>请检查是否在Tavrimel App中开启了局域网模式  </source>
+        <translation>TavrimelアプリでLANモードがオンになっているか確認してください</translation>
+    </message>
+    <message>
+        <source>请检查设备固件版本是否为最新版本  </source>
+        <translation>デバイスのファームウェアが最新か確認してください</translation>
+    </message>
+    <message>
+        <source>如果仍不能搜索到设备，请检查是否开启了杀毒软件，如果开启了杀毒软件，请在关闭杀毒软件后重启该软件再试 </source>
+        <translation>それでもデバイスが見つからない場合は、ウイルス対策ソフトが動作していないか確認し、動作していれば終了してから本ソフトを再起動してもう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AppDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>タイトル</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppEditDialog</name>
+    <message>
+        <source>预览</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>是否保存已修改内容？</source>
+        <translation>変更内容を保存しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivMessageBox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
 </TS>

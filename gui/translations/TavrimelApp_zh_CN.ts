@@ -1,4 +1,72 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>TavrimelApp</name>
+    <message>
+        <source>请依次检查</source>
+        <translation>请依次检查</translation>
+    </message>
+    <message>
+        <source>请检查设备电源是否正常连接 </source>
+        <translation>请检查设备电源是否正常连接</translation>
+    </message>
+    <message>
+        <source>请检查设备是否已经通过Tavrimel APP连入网络，设备所在网络是否通畅 </source>
+        <translation>请检查设备是否已经通过Tavrimel APP连入网络，设备所在网络是否通畅</translation>
+    </message>
+    <message>
+        <source>请检查电脑和设备是否连接在同一个网络中  </source>
+        <translation>请检查电脑和设备是否连接在同一个网络中</translation>
+    </message>
+    <message>
+        <source>请检查是否在Tavrimel App中开启了局域网模式  </source>
+        <translation>请检查是否在Tavrimel App中开启了局域网模式</translation>
+    </message>
+    <message>
+        <source>请检查设备固件版本是否为最新版本  </source>
+        <translation>请检查设备固件版本是否为最新版本</translation>
+    </message>
+    <message>
+        <source>如果仍不能搜索到设备，请检查是否开启了杀毒软件，如果开启了杀毒软件，请在关闭杀毒软件后重启该软件再试 </source>
+        <translation>如果仍不能搜索到设备，请检查是否开启了杀毒软件，如果开启了杀毒软件，请在关闭杀毒软件后重启该软件再试</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AppDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>标题</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppEditDialog</name>
+    <message>
+        <source>预览</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>是否保存已修改内容？</source>
+        <translation>是否保存已修改内容？</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivMessageBox</name>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -83,7 +83,7 @@ void TestConnectE2e::initTestCase()
     QVERIFY(logs.start());
     logs.setEchoLevel(QtLog::LevelInfo);
     QVERIFY(home.isValid());
-    QVERIFY2(lights.start({"--config", QFINDTESTDATA("e2e_lights.json")}), qPrintable(lights.lastError()));
+    QVERIFY2(lights.start({"--config", qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/KivDaemon/KivDaemonConnectLib/e2e_lights.json")}), qPrintable(lights.lastError()));
     strip = did(0);
     bulb = did(1);
     QVERIFY(host.start(home.path()));

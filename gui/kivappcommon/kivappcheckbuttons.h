@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace TavrimelApp {
+
+// A checkable push button drawn as an edit switch.
+class KivAppToggleButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit KivAppToggleButton(QWidget *parent = nullptr);
+};
+
+// A check box drawn as a switch (58 x 30) or as a square tick box of the given size.
+class KivAppCheckBox : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    KivAppCheckBox(bool switchLook, int size, QWidget *parent = nullptr);
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "kivappfunctiondialog.h"
+
+namespace TavrimelApp {
+
+class KivAppPushButton;
+
+// A function dialog that edits something: Save (and optionally Preview) buttons, and a question
+// whether to save when it is closed with unsaved changes.
+class KivAppEditDialog : public KivAppFunctionDialog
+{
+    Q_OBJECT
+
+public:
+    KivAppEditDialog(bool pageMode, bool hasPreview);
+
+    void initTopContent() override;
+    void initDialogContent() override;
+
+    virtual bool isChanged() = 0;
+    // True lets the dialog close.
+    virtual bool saveChanges() = 0;
+    // Restores the stored state after an edit is discarded.
+    virtual void recoverChanges() = 0;
+
+public slots:
+    void accept() override;
+    void reject() override;
+    virtual void onBtnSaveClicked();
+    virtual void onBtnPreviewClicked();
+
+protected:
+    KivAppPushButton *m_btnSave = nullptr;
+    KivAppPushButton *m_btnPreview = nullptr;
+
+private:
+    void buildButtonRow();
+
+    bool m_hasPreview;
+    QHBoxLayout *m_buttonLayout = nullptr;
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,378 @@
+#include "kivappfunctions.h"
+
+#include "kivapprunmgrwindowstate.h"
+#include "platform/kivappplatform.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace TavrimelApp {
+
+namespace {
+
+// The bundled font (an open font shipped with the program) and the CJK font that covers what it lacks.
+const QString AppFontFileName = QStringLiteral("DejaVuSans.ttf");
+const QString AppFallbackFontFileName = QStringLiteral("DroidSansFallbackFull.ttf");
+const QString DefaultFontFamily = QStringLiteral("Verdana");
+constexpr int DefaultLangId = 1033;
+constexpr int ChineseSimplified = 2052;
+constexpr int ChineseTraditional = 1028;
+constexpr int Arabic = 1025;
+
+struct AppLang
+{
+    int id;
+    const char *code;
+    const char *name;
+};
+
+const AppLang AppLangs[] = {
+    {1033, "en", "English"},
+    {2052, "zh_CN", "简体中文"},
+    {1028, "zh_TW", "繁體中文"},
+    {1034, "es", "Español"},
+    {1036, "fr", "Français"},
+    {1049, "ru", "русский язык"},
+    {1041, "ja", "日本語"},
+    {1042, "ko", "한국어"},
+    {1025, "ar", "بالعربية"},
+};
+
+QString s_fontFamily;
+int s_langId = DefaultLangId;
+QPointer<QWidget> s_mainWindow;
+QString s_updateAppPath;
+bool s_showLightTypeTips = true;
+QList<QRect> s_screens;
+IKivAppRunMgrWindowState *s_runMgrWindowState = nullptr;
+
+const AppLang *findLang(int langId)
+{
+    for (const AppLang &lang : AppLangs) {
+        if (lang.id == langId)
+            return &lang;
+    }
+    return nullptr;
+}
+
+QFont measuringFont(double pixelSize, bool bold, QFont::Style style)
+{
+    return getAppFont(pixelSize, bold ? QFont::Bold : QFont::Normal, style);
+}
+
+} // namespace
+
+void initAppFont()
+{
+    const QString fonts = KivQtCommonLib::pathCombine(KivQtCommonLib::getAppResourcesPath(), QStringLiteral("Fonts"));
+    const QString path = KivQtCommonLib::pathCombine(fonts, AppFontFileName);
+    if (KivQtCommonLib::isFileExist(path)) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        s_fontFamily = families.isEmpty() ? DefaultFontFamily : families.first();
+        const QString fallback = KivQtCommonLib::pathCombine(fonts, AppFallbackFontFileName);
+        if (KivQtCommonLib::isFileExist(fallback))
+            QFontDatabase::addApplicationFont(fallback);
+        QApplication::setFont(QFont(s_fontFamily));
+    } else {
+        s_fontFamily = DefaultFontFamily;
+    }
+    KIV_LOG_WARN(QStringLiteral("initAppFont: [%1]").arg(s_fontFamily));
+}
+
+QString getAppFontFamily()
+{
+    return s_fontFamily;
+}
+
+QString getAppFontFamilyQuoted()
+{
+    return QStringLiteral(" \"%1\" ").arg(s_fontFamily);
+}
+
+QFont getAppFont(double pixelSize, int weight, QFont::Style style)
+{
+    QFont font(s_fontFamily);
+    font.setPixelSize(qMax(1, static_cast<int>(pixelSize)));
+    font.setWeight(weight);
+    font.setStyle(style);
+    return font;
+}
+
+QString getElidedText(const QString &text, double pixelSize, double width, bool bold, QFont::Style style)
+{
+    return QFontMetricsF(measuringFont(pixelSize, bold, style)).elidedText(text, Qt::ElideRight, width);
+}
+
+double getTextHeight(double pixelSize, bool bold, QFont::Style style)
+{
+    return QFontMetricsF(measuringFont(pixelSize, bold, style)).height();
+}
+
+double getTextWidth(const QString &text, double pixelSize, bool bold, QFont::Style style)
+{
+    return QFontMetricsF(measuringFont(pixelSize, bold, style)).horizontalAdvance(text);
+}
+
+double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+{
+    double size = pixelSize;
+    // The font stops getting smaller at 1 px; so does the search.
+    while (getTextWidth(text, size, bold, style) > maxWidth && size - 0.25 >= 1.0)
+        size -= 0.25;
+    return size;
+}
+
+QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style,
+                QString &wrapped)
+{
+    const QFontMetricsF metrics(measuringFont(pixelSize, bold, style));
+    QString line;
+    int lineCount = 1;
+    wrapped.clear();
+    for (const QChar c : text) {
+        if (metrics.horizontalAdvance(line + c) > maxWidth) {
+            wrapped += line + QLatin1Char('\n');
+            line.clear();
+            ++lineCount;
+        }
+        line += c;
+        if (line.size() == 1)
+            line = line.trimmed();
+    }
+    wrapped += line;
+    const double width = lineCount == 1 ? metrics.horizontalAdvance(wrapped) : maxWidth;
+    return QSizeF(width, metrics.height() * lineCount);
+}
+
+QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+{
+    QString wrapped;
+    wrapText(text, pixelSize, maxWidth, bold, style, wrapped);
+    return wrapped;
+}
+
+QStringList getWrappedTextLines(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+{
+    return getWrappedText(text, pixelSize, maxWidth, bold, style).split(QLatin1Char('\n'));
+}
+
+void loadAppLang()
+{
+    initAppLang(static_cast<int>(KivQtCommonLib::parseNonNegativeIntValue(appLangStore()->readLang(), 0)));
+}
+
+void initAppLang(int langId)
+{
+    s_langId = findLang(langId) ? langId : DefaultLangId;
+    KIV_LOG_WARN(QStringLiteral("initAppLang[value:%1][%2]").arg(langId).arg(getAppLangName(s_langId)));
+}
+
+void setAppLang(int langId)
+{
+    if (!appLangStore()->writeLang(QString::number(langId)))
+        KIV_LOG_ERROR(QStringLiteral("setAppLang failed : the settings file cannot be written"));
+    KIV_LOG_WARN(QStringLiteral("setAppLang[value:%1][%2]").arg(langId).arg(getAppLangName(langId)));
+}
+
+int getAppLang()
+{
+    return s_langId;
+}
+
+QList<int> getAppLangIdList()
+{
+    QList<int> ids;
+    for (const AppLang &lang : AppLangs)
+        ids << lang.id;
+    return ids;
+}
+
+QString getAppLangCode(int langId)
+{
+    const AppLang *lang = findLang(langId);
+    return QString::fromLatin1(lang ? lang->code : "en");
+}
+
+QString getAppLangName(int langId)
+{
+    const AppLang *lang = findLang(langId);
+    return lang ? QString::fromUtf8(lang->name) : QString();
+}
+
+bool isAppLangArabic()
+{
+    return s_langId == Arabic;
+}
+
+int getNameMaxLength()
+{
+    return s_langId == ChineseSimplified || s_langId == ChineseTraditional ? 10 : 20;
+}
+
+bool getAppAutoStartup()
+{
+    QString program;
+    if (!appAutostart()->readProgram(program)) {
+        KIV_LOG_DEBUG(QStringLiteral("getAppAutoStartup: not contains reg autorun name"));
+        return false;
+    }
+    const QString applicationPath = QCoreApplication::applicationFilePath();
+    KIV_LOG_DEBUG(QStringLiteral("reg autoStartPath：%1").arg(program));
+    KIV_LOG_DEBUG(QStringLiteral("applicationPath：%1").arg(applicationPath));
+    return program == applicationPath;
+}
+
+void setAppAutoStartup(bool on)
+{
+    const bool done = on ? appAutostart()->writeProgram(QCoreApplication::applicationFilePath())
+                         : appAutostart()->removeEntry();
+    if (!done)
+        KIV_LOG_ERROR(QStringLiteral("setAppAutoStartup failed : the autostart entry cannot be changed"));
+    KIV_LOG_WARN(QStringLiteral("setAppAutoStartup [%1]").arg(on ? 1 : 0));
+}
+
+QString getLocalCachePath()
+{
+    return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache"));
+}
+
+QString getDownloadPath()
+{
+    return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("download"));
+}
+
+void restartApp(const QString &reason)
+{
+    KIV_LOG_WARN(QStringLiteral("restart app by %1").arg(reason));
+    QCoreApplication::exit(AppRestartExitCode);
+}
+
+void updateApp(const QString &installerPath)
+{
+    s_updateAppPath = installerPath;
+    KIV_LOG_WARN(QStringLiteral("TavrimelApp updateApp : [%1]").arg(installerPath));
+    QCoreApplication::exit(0);
+}
+
+QString getUpdateAppPath()
+{
+    return s_updateAppPath;
+}
+
+void setMainWindow(QWidget *window)
+{
+    s_mainWindow = window;
+}
+
+QWidget *getMainWindow()
+{
+    return s_mainWindow;
+}
+
+void clearMainWindow(QWidget *window)
+{
+    if (s_mainWindow == window)
+        s_mainWindow = nullptr;
+}
+
+QColor getAppDimColor()
+{
+    return QColor(30, 47, 59, 100);
+}
+
+bool isShowLightTypeTips()
+{
+    return s_showLightTypeTips;
+}
+
+void disableLightTypeTips()
+{
+    s_showLightTypeTips = false;
+}
+
+void setScreenInfoList(const QList<QRect> &screens)
+{
+    s_screens = screens;
+}
+
+bool isRectOnScreenArea(const QRect &rect, const QRect &virtualScreen)
+{
+    return rect.x() >= virtualScreen.left() - rect.width() / 2
+        && rect.right() <= virtualScreen.right() + rect.width() / 2
+        && rect.y() >= virtualScreen.top() - 34
+        && rect.bottom() <= virtualScreen.bottom() + rect.height() / 2;
+}
+
+bool isRectOnVirtualScreen(const QRect &rect)
+{
+    return isRectOnScreenArea(rect, appVirtualScreen()->geometry());
+}
+
+bool isMainWindowPosOnScreen(const QPoint &pos)
+{
+    const QWidget *window = getMainWindow();
+    return window && isRectOnVirtualScreen(QRect(pos, window->size()));
+}
+
+QString getDeviceDiscoverHelpText()
+{
+    return QStringLiteral("<html><head/><body><p><span style=\"font-size:20px; font-weight:600; color:#ffffff;\">%2</span></p>"
+                          "<p><span %1>1. %3</span></p><p><span %1>2. %4</span></p><p><span %1>3. %5</span></p>"
+                          "<p><span %1>4. %6</span></p><p><span %1>5. %7</span></p><p><span %1>6. %8</span></p></body></html>")
+        .arg(QStringLiteral("style=\"line-height:80%;\" align=\"justify\""),
+             QCoreApplication::translate("TavrimelApp", "请依次检查"),
+             QCoreApplication::translate("TavrimelApp", "请检查设备电源是否正常连接 "),
+             QCoreApplication::translate("TavrimelApp", "请检查设备是否已经通过Tavrimel APP连入网络，设备所在网络是否通畅 "),
+             QCoreApplication::translate("TavrimelApp", "请检查电脑和设备是否连接在同一个网络中  "),
+             QCoreApplication::translate("TavrimelApp", "请检查是否在Tavrimel App中开启了局域网模式  "),
+             QCoreApplication::translate("TavrimelApp", "请检查设备固件版本是否为最新版本  "),
+             QCoreApplication::translate("TavrimelApp", "如果仍不能搜索到设备，请检查是否开启了杀毒软件，如果开启了杀毒软件，请在关闭杀毒软件后重启该软件再试 "));
+}
+
+QString serializeDeviceStripIndexsJson(const QString &deviceId, const QVector<int> &indexes)
+{
+    QJsonArray array;
+    for (const int index : indexes)
+        array.append(index);
+    QJsonObject object;
+    object.insert(QStringLiteral("deviceId"), deviceId);
+    object.insert(QStringLiteral("stripIndexs"), array);
+    return QString::fromUtf8(KivQtCommonLib::serilizeJsonObjectToByteArray(object));
+}
+
+bool parseDeviceStripIndexsJson(const QString &text, QString &deviceId, QVector<int> &indexes)
+{
+    QJsonObject object;
+    if (!KivQtCommonLib::parseJsonObjectFromByteArray(text.toUtf8(), object))
+        return false;
+    const QString idKey = QStringLiteral("deviceId");
+    const QString indexesKey = QStringLiteral("stripIndexs");
+    if (!object.contains(idKey) || !object.contains(indexesKey))
+        return false;
+    deviceId = object.value(idKey).toString();
+    const QJsonArray array = object.value(indexesKey).toArray();
+    for (const QJsonValue value : array)
+        indexes.append(value.toInt(0));
+    return true;
+}
+
+IKivAppRunMgrWindowState *getAppRunMgrWindowState()
+{
+    return s_runMgrWindowState;
+}
+
+void setAppRunMgrWindowState(IKivAppRunMgrWindowState *state)
+{
+    s_runMgrWindowState = state;
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+namespace TavrimelApp {
+
+// The event loop's return code that asks main to build the program anew in this process.
+constexpr int AppRestartExitCode = -123456789;
+
+// Fonts and text measuring. Sizes are pixel sizes; the font takes the whole part.
+void initAppFont();
+QString getAppFontFamily();
+// The family in double quotes with a blank on each side, as style sheets take it.
+QString getAppFontFamilyQuoted();
+// Weight as QFont takes it (50 normal, 75 bold).
+QFont getAppFont(double pixelSize, int weight, QFont::Style style = QFont::StyleNormal);
+QString getElidedText(const QString &text, double pixelSize, double width, bool bold = false,
+                      QFont::Style style = QFont::StyleNormal);
+double getTextHeight(double pixelSize, bool bold = false, QFont::Style style = QFont::StyleNormal);
+double getTextWidth(const QString &text, double pixelSize, bool bold = false, QFont::Style style = QFont::StyleNormal);
+double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold = false,
+                           QFont::Style style = QFont::StyleNormal);
+QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style,
+                QString &wrapped);
+QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold = false,
+                       QFont::Style style = QFont::StyleNormal);
+QStringList getWrappedTextLines(const QString &text, double pixelSize, double maxWidth, bool bold = false,
+                                QFont::Style style = QFont::StyleNormal);
+
+// Interface language, as a Windows LANGID.
+void loadAppLang();
+void initAppLang(int langId);
+void setAppLang(int langId);
+int getAppLang();
+QList<int> getAppLangIdList();
+QString getAppLangCode(int langId);
+QString getAppLangName(int langId);
+bool isAppLangArabic();
+int getNameMaxLength();
+
+// Starting with the user's session.
+bool getAppAutoStartup();
+void setAppAutoStartup(bool on);
+
+QString getLocalCachePath();
+QString getDownloadPath();
+
+void restartApp(const QString &reason);
+void updateApp(const QString &installerPath);
+QString getUpdateAppPath();
+
+void setMainWindow(QWidget *window);
+QWidget *getMainWindow();
+void clearMainWindow(QWidget *window);
+
+QColor getAppDimColor();
+bool isShowLightTypeTips();
+void disableLightTypeTips();
+void setScreenInfoList(const QList<QRect> &screens);
+
+// A rectangle counts as on screen while at most half of it hangs out sideways or below, and at
+// most 34 px above.
+bool isRectOnScreenArea(const QRect &rect, const QRect &virtualScreen);
+bool isRectOnVirtualScreen(const QRect &rect);
+bool isMainWindowPosOnScreen(const QPoint &pos);
+
+QString getDeviceDiscoverHelpText();
+
+// The text a drag of a light's segments carries.
+QString serializeDeviceStripIndexsJson(const QString &deviceId, const QVector<int> &indexes);
+// Appends to `indexes`.
+bool parseDeviceStripIndexsJson(const QString &text, QString &deviceId, QVector<int> &indexes);
+
+} // namespace TavrimelApp

@@ -1,0 +1,95 @@
+#include "kivapptoastwidget.h"
+
+#include "kivappfunctions.h"
+
+#include "utility/qtthreadtimer.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+
+namespace TavrimelApp {
+
+namespace {
+KivAppToastWidget *s_toast = nullptr;
+constexpr int TickMs = 350;
+} // namespace
+
+KivAppToastWidget::KivAppToastWidget()
+    : QWidget(nullptr)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    m_label = new QLabel(this);
+    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding-left: 10px; "
+                                          "padding-right: 10px; color: rgb(255,255,255); font: 16px %1;")
+                               .arg(getAppFontFamilyQuoted()));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setMinimumHeight(42);
+    layout->addWidget(m_label);
+    m_elapsed.start();
+    m_timer = new KivQtCommonLib::QtThreadTimer();
+    connect(m_timer, &KivQtCommonLib::QtThreadTimer::timeout, this, &KivAppToastWidget::timer_tick,
+            Qt::QueuedConnection);
+    m_timer->start(TickMs);
+}
+
+KivAppToastWidget::~KivAppToastWidget()
+{
+    disconnect(m_timer, nullptr, this, nullptr);
+    delete m_timer;
+}
+
+void KivAppToastWidget::showToast(const QString &text, int seconds)
+{
+    if (seconds <= 0)
+        return;
+    m_label->setText(text);
+    adjustSize();
+    const QWidget *window = getMainWindow();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    // Without a main window the toast sits at the top of the primary screen.
+    const QRect area = window ? window->geometry() : (screen ? screen->availableGeometry() : QRect());
+    move(area.center().x() - width() / 2, area.top() + 40);
+    show();
+    m_elapsed.restart();
+    m_displayMs = seconds * 1000;
+}
+
+QString KivAppToastWidget::text() const
+{
+    return m_label->text();
+}
+
+void KivAppToastWidget::timer_tick()
+{
+    if (m_displayMs > 0 && m_elapsed.elapsed() > m_displayMs) {
+        m_displayMs = 0;
+        hide();
+    }
+}
+
+void showAppToast(const QString &text, int seconds)
+{
+    if (seconds <= 0)
+        return;
+    if (!s_toast)
+        s_toast = new KivAppToastWidget();
+    s_toast->showToast(text, seconds);
+}
+
+void disposeAppToast()
+{
+    delete s_toast;
+    s_toast = nullptr;
+}
+
+KivAppToastWidget *getAppToast()
+{
+    return s_toast;
+}
+
+} // namespace TavrimelApp

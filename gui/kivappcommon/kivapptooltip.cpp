@@ -1,0 +1,197 @@
+#include "kivapptooltip.h"
+
+#include "kivappfunctions.h"
+
+#include "utility/qtthreadtimer.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace TavrimelApp {
+
+namespace {
+
+QHash<QWidget *, KivAppToolTip *> &tipRegistry()
+{
+    static QHash<QWidget *, KivAppToolTip *> registry;
+    return registry;
+}
+
+constexpr int TipGap = 6;
+
+} // namespace
+
+KivAppToolTip::KivAppToolTip(const QString &text, int position, QWidget *target, bool keepOpen)
+    : QWidget(target)
+    , m_target(target)
+    , m_keepOpen(keepOpen)
+{
+    hide();
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_target) {
+        m_target->setAttribute(Qt::WA_Hover);
+        m_target->installEventFilter(this);
+    }
+    if (m_keepOpen) {
+        setAttribute(Qt::WA_Hover);
+        installEventFilter(this);
+    }
+    setStyleSheet(QStringLiteral("QFrame{border-radius:12px; background: rgb(75,80,101); font: 14px %1; "
+                                 "color:rgba(255,255,255,153); border-image:url();}")
+                      .arg(getAppFontFamilyQuoted()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_label = new QLabel(this);
+    m_label->setWordWrap(true);
+    layout->addWidget(m_label);
+    setText(text, position);
+}
+
+KivAppToolTip::~KivAppToolTip()
+{
+    stopCheckNeedHide();
+    auto &registry = tipRegistry();
+    const auto entry = registry.find(m_target);
+    if (entry != registry.end() && entry.value() == this)
+        registry.erase(entry);
+    if (m_target)
+        m_target->removeEventFilter(this);
+    delete m_label.data();
+}
+
+void KivAppToolTip::setText(const QString &text, int position)
+{
+    m_position = position;
+    if (!m_label)
+        return;
+    m_label->setText(text);
+    m_label->adjustSize();
+    int margin = static_cast<int>(m_label->height() * 0.5);
+    if (margin < 13)
+        margin = 12;
+    else if (margin >= 36)
+        margin = 35;
+    m_label->setContentsMargins(margin, margin, margin, margin);
+    m_label->adjustSize();
+    adjustSize();
+}
+
+QString KivAppToolTip::text() const
+{
+    return m_label ? m_label->text() : QString();
+}
+
+int KivAppToolTip::position() const
+{
+    return m_position;
+}
+
+bool KivAppToolTip::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool enter = event->type() == QEvent::HoverEnter;
+    if (enter || event->type() == QEvent::HoverLeave) {
+        if (watched == m_target && m_targetHovered != enter) {
+            m_targetHovered = enter;
+            updateVisibility();
+        } else if (m_keepOpen && watched == this && m_tipHovered != enter) {
+            m_tipHovered = enter;
+            updateVisibility();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KivAppToolTip::updateVisibility()
+{
+    if (m_targetHovered || m_tipHovered) {
+        if (text().isEmpty())
+            return;
+        stopCheckNeedHide();
+        if (isVisible() || !m_target)
+            return;
+        const int v = (m_target->height() - height()) / 2;
+        QPoint point;
+        switch (m_position) {
+        case 1: point = QPoint(-width() - TipGap, v); break;
+        case 2: point = QPoint((m_target->width() - width()) / 2, -height() - TipGap); break;
+        case 3: point = QPoint(m_target->width() + TipGap, v); break;
+        default: point = QPoint((m_target->width() - width()) / 2, m_target->height() + TipGap);
+        }
+        setWindowOpacity(0);
+        move(m_target->mapToGlobal(point));
+        show();
+        setWindowOpacity(1);
+        return;
+    }
+    if (!isVisible() || m_hideTimer)
+        return;
+    if (!m_keepOpen) {
+        fadeOut();
+        return;
+    }
+    m_hideTimer = new KivQtCommonLib::QtThreadTimer();
+    connect(m_hideTimer, &KivQtCommonLib::QtThreadTimer::timeout, this, &KivAppToolTip::checkNeedHide,
+            Qt::QueuedConnection);
+    m_hideTimer->start(150);
+}
+
+void KivAppToolTip::checkNeedHide()
+{
+    if (!m_hideTimer)
+        return;
+    if (++m_hideTicks < 3)
+        return;
+    stopCheckNeedHide();
+    fadeOut();
+}
+
+void KivAppToolTip::stopCheckNeedHide()
+{
+    if (m_hideTimer) {
+        disconnect(m_hideTimer, nullptr, this, nullptr);
+        delete m_hideTimer;
+        m_hideTimer = nullptr;
+    }
+    m_hideTicks = 0;
+}
+
+void KivAppToolTip::fadeOut()
+{
+    if (!isVisible())
+        return;
+    for (double opacity = 0.8; opacity > 0.0001; opacity -= 0.1) {
+        setWindowOpacity(opacity);
+        QThread::msleep(1);
+    }
+    setWindowOpacity(0);
+    hide();
+}
+
+void KivAppToolTip::showTip(QWidget *widget, const QString &text, int position)
+{
+    if (position == 0 || !widget)
+        return;
+    auto &registry = tipRegistry();
+    if (KivAppToolTip *tip = registry.value(widget)) {
+        tip->setText(text, position);
+        return;
+    }
+    registry.insert(widget, new KivAppToolTip(text, position, widget, false));
+}
+
+void KivAppToolTip::removeTip(QWidget *widget)
+{
+    delete tipRegistry().take(widget);
+}
+
+KivAppToolTip *KivAppToolTip::registeredTip(QWidget *widget)
+{
+    return tipRegistry().value(widget);
+}
+
+} // namespace TavrimelApp

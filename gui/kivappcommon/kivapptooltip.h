@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace KivQtCommonLib {
+class QtThreadTimer;
+}
+
+namespace TavrimelApp {
+
+// The program's tool tip, bound to one target widget: shown beside the target while the mouse
+// is over it (or, with keep-open, over the tip itself). Position types: 1 left of the target,
+// 2 above, 3 right, any other value below.
+class KivAppToolTip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KivAppToolTip(const QString &text, int position, QWidget *target, bool keepOpen);
+    ~KivAppToolTip() override;
+
+    virtual void updateVisibility();
+
+    void setText(const QString &text, int position);
+    QString text() const;
+    int position() const;
+    void fadeOut();
+
+    // The explanation tip registered for a widget (position 0 registers nothing).
+    static void showTip(QWidget *widget, const QString &text, int position);
+    static void removeTip(QWidget *widget);
+    static KivAppToolTip *registeredTip(QWidget *widget);
+
+public slots:
+    void checkNeedHide();
+    void stopCheckNeedHide();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QPointer<QLabel> m_label;
+    QWidget *m_target = nullptr;
+
+private:
+    int m_position = 0;
+    bool m_targetHovered = false;
+    bool m_tipHovered = false;
+    KivQtCommonLib::QtThreadTimer *m_hideTimer = nullptr;
+    int m_hideTicks = 0;
+    bool m_keepOpen = false;
+};
+
+} // namespace TavrimelApp

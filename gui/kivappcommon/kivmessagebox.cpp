@@ -1,0 +1,153 @@
+#include "kivmessagebox.h"
+
+#include "kivappfunctions.h"
+#include "kivapppushbutton.h"
+
+#include "kivqtlogger.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace TavrimelApp {
+
+namespace {
+
+constexpr int FontPixelSize = 16;
+constexpr int QuestionType = 3;
+constexpr int WithCancel = 1;
+
+KivAppPushButton *makeBoxButton(int type, const QString &text, QWidget *parent)
+{
+    auto *button = new KivAppPushButton(type, text, parent);
+    button->setFixedSize(300, 40);
+    button->setFontPixelSize(FontPixelSize);
+    return button;
+}
+
+int logLevelOf(int type)
+{
+    switch (type) {
+    case 0: return QtLog::LevelInfo;
+    case 1: return QtLog::LevelWarn;
+    case 2: return QtLog::LevelError;
+    default: return QtLog::LevelDebug;
+    }
+}
+
+} // namespace
+
+KivMessageBox::KivMessageBox(int type, const QString &text, int option)
+    : m_type(type)
+    , m_option(option)
+    , m_text(text)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setFixedWidth(360);
+    setAttribute(Qt::WA_TranslucentBackground);
+    initMessageBox();
+}
+
+QString KivMessageBox::title()
+{
+    return QString();
+}
+
+int KivMessageBox::displayMode()
+{
+    return 1;
+}
+
+bool KivMessageBox::showTitleBar()
+{
+    return false;
+}
+
+int KivMessageBox::type() const
+{
+    return m_type;
+}
+
+KivAppPushButton *KivMessageBox::acceptButton() const
+{
+    return m_btnAccept;
+}
+
+KivAppPushButton *KivMessageBox::cancelButton() const
+{
+    return m_btnCancel;
+}
+
+void KivMessageBox::initMessageBox()
+{
+    const QString family = getAppFontFamilyQuoted();
+    setStyleSheet(QStringLiteral("QFrame{background-color: rgb(49, 53, 68);color: rgb(255, 255, 255);font: %1px %2;"
+                                 "border-radius: 12px;} QLabel{border:0px; background: transparent;}")
+                      .arg(FontPixelSize)
+                      .arg(family));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 32, 16, 32);
+    layout->setSpacing(12);
+    layout->setAlignment(Qt::AlignHCenter);
+
+    auto *icon = new QFrame(this);
+    icon->setFixedSize(36, 36);
+    icon->setStyleSheet(QStringLiteral("QFrame{border-image:url(:/images/images/msgbox_icon.png);border-radius:0px;"
+                                       "background-color:none;}"));
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+
+    m_label = new QLabel(m_text, this);
+    m_label->setStyleSheet(QStringLiteral("QLabel{border:0px; background: transparent; color: rgb(255, 255, 255);font: %1px %2; "
+                                          "border-radius: 0px;}")
+                               .arg(FontPixelSize)
+                               .arg(family));
+    m_label->setContentsMargins(2, 2, 0, 0);
+    m_label->setMaximumWidth(328);
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->adjustSize();
+    // Not aligned in the layout: the label takes the box's width, and its wrapped height with it.
+    layout->addWidget(m_label);
+    layout->addSpacing(12);
+
+    m_btnAccept = makeBoxButton(1, tr("ok"), this);
+    connect(m_btnAccept, &KivAppPushButton::clicked, this, &KivMessageBox::onBtnAcceptClicked);
+    layout->addWidget(m_btnAccept, 0, Qt::AlignHCenter);
+    if (m_option == WithCancel) {
+        m_btnCancel = makeBoxButton(0, tr("cancel"), this);
+        connect(m_btnCancel, &KivAppPushButton::clicked, this, &KivMessageBox::onBtnRejectClicked);
+        layout->addWidget(m_btnCancel, 0, Qt::AlignHCenter);
+    }
+    adjustSize();
+}
+
+void KivMessageBox::onBtnAcceptClicked()
+{
+    accept();
+}
+
+void KivMessageBox::onBtnRejectClicked()
+{
+    reject();
+}
+
+void KivMessageBox::setAcceptButtonText(const QString &text)
+{
+    m_btnAccept->setText(text);
+}
+
+void showAppMessageBox(int type, const QString &text, QWidget *parent)
+{
+    KIV_LOG(logLevelOf(type), text);
+    KivMessageBox box(type, text, 0);
+    box.exec(parent ? parent : getMainWindow());
+}
+
+bool showAppQuestionBox(const QString &text, const QString &acceptText, QWidget *parent)
+{
+    KivMessageBox box(QuestionType, text, WithCancel);
+    if (!acceptText.trimmed().isEmpty())
+        box.setAcceptButtonText(acceptText);
+    return box.exec(parent ? parent : getMainWindow()) == 1;
+}
+
+} // namespace TavrimelApp
