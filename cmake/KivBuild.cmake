@@ -14,7 +14,7 @@ if(CCACHE_PROGRAM)
 endif()
 
 option(KIV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(KIV_BUILD_TESTS "Build the tests (tests/) and register them with CTest" ON)
+option(KIV_BUILD_TESTS "Build the tests (tests/) with everything else" ON)
 option(KIV_BUILD_BENCHMARKS "Build the benchmarks (bench/)" ON)
 
 # Everything lands in one self-contained folder: programs, libraries, Resources.

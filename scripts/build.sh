@@ -6,8 +6,9 @@
 #   scripts/build.sh test      programs and tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                              into build-test/bin/ (no benchmarks)
 #
-# The optimised build holds no tests and the sanitizer build no benchmarks. KIV_JOBS sets the
-# number of parallel jobs (default: the number of processors). ccache is used when present.
+# The optimised build builds no tests (only the helper programs a benchmark starts) and the
+# sanitizer build no benchmarks. KIV_JOBS sets the number of parallel jobs (default: the number
+# of processors). ccache is used when present.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}

@@ -4,6 +4,7 @@
 #include "kivdaemonconnectendpoint.h"
 #include "kivdiscoverwindow.h"
 #include "logcapture.h"
+#include "passcounting.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QCoreApplication>
@@ -35,29 +36,13 @@ QString readBlock(const QString &name)
     return block.getSharedMemory(text, error, true) ? text : kFailedRead;
 }
 
-// Counts the worker's passes, so that a test can wait for a number of checks to have run.
-class CountingRunMgr : public KivDaemonConnectRunMgr
+using CountingRunMgr = KivTest::PassCounting<KivDaemonConnectRunMgr>;
+
+// Waits until `checks` more connection checks have run; false when the worker stalls.
+bool waitForChecks(CountingRunMgr &runMgr, int checks)
 {
-public:
-    using KivDaemonConnectRunMgr::KivDaemonConnectRunMgr;
-
-    // Waits until `checks` more connection checks have run; false when the worker stalls.
-    bool waitForChecks(int checks)
-    {
-        const int target = passes.load() + (checks + 1) * PassesPerCheck;
-        return QTest::qWaitFor([&] { return passes.load() >= target; }, 10000);
-    }
-
-protected:
-    void onRunningElapsed(int *sleepMs) override
-    {
-        KivDaemonConnectRunMgr::onRunningElapsed(sleepMs);
-        ++passes;
-    }
-
-private:
-    std::atomic<int> passes{0};
-};
+    return runMgr.waitForPasses((checks + 1) * KivDaemonConnectRunMgr::PassesPerCheck);
+}
 
 class RelayClient : public Tavrimel::IKivDaemonRequestClient
 {
@@ -309,7 +294,7 @@ void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
 {
     publish(endpointBlock, settings.tcpPortBlock, QStringLiteral("192.168.1.20:6001"));
     auto runMgr = startRunMgr(false);
-    QVERIFY(runMgr->waitForChecks(3));
+    QVERIFY(waitForChecks(*runMgr, 3));
     QVERIFY(!runMgr->isConnecting());
     QVERIFY(runMgr->daemonIp().isEmpty());
     QCOMPARE(runMgr->daemonPort(), quint16(0));
@@ -325,7 +310,7 @@ void TestConnectRunMgr::topologyBeforeAnyReadAndAfterAWrongMethod()
     QVERIFY(!runMgr->getTavrimelTopology(lights));
     QVERIFY(lights.isEmpty());
     QCOMPARE(logs.count(QStringLiteral("getTavrimelTopology failed : light toplogy not inited"), QtLog::LevelError), 1);
-    QVERIFY(runMgr->waitForChecks(2));
+    QVERIFY(waitForChecks(*runMgr, 2));
     QVERIFY(!runMgr->getTavrimelTopology(lights));
 
     publish(topologyBlock, settings.topologyBlock, topologyText({"a"}, QStringLiteral("set.toplogy")));
@@ -353,7 +338,7 @@ void TestConnectRunMgr::discoveryWindowReachesTheBlock()
     QVERIFY(runMgr->openDiscoverWindow(10));
     QTRY_COMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("1"));
     now = 10000;
-    QVERIFY(runMgr->waitForChecks(2));
+    QVERIFY(waitForChecks(*runMgr, 2));
     QCOMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("1"));
     now = 10001;
     QTRY_COMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("0"));
@@ -369,7 +354,7 @@ void TestConnectRunMgr::instanceMadeWithFalseNeverWritesTheDiscoveryBlock()
     QVERIFY(runMgr->openDiscoverWindow(10));
     QList<Tavrimel::TavrimelInfo> lights;
     QTRY_VERIFY(runMgr->getTavrimelTopology(lights));
-    QVERIFY(runMgr->waitForChecks(3));
+    QVERIFY(waitForChecks(*runMgr, 3));
     QCOMPARE(readBlock(settings.discoverStateBlock), kFailedRead);
 }
 

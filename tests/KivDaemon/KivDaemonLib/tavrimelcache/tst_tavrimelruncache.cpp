@@ -1,5 +1,6 @@
 #include "lightsessionfactory.h"
 #include "lightsimulator.h"
+#include "passcounting.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimeldiscover.h"
@@ -51,29 +52,8 @@ QString cacheFile()
     return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivlocalcache.db3"));
 }
 
-// Counts the search thread's passes: the search schedule is a number of passes, whatever the load.
-class CountingDiscover : public TavrimelDiscover
-{
-public:
-    using TavrimelDiscover::TavrimelDiscover;
-
-    int passes() const { return passCounter.load(); }
-    bool waitForPasses(int count)
-    {
-        const int target = passes() + count;
-        return QTest::qWaitFor([&] { return passes() >= target; }, 30000);
-    }
-
-protected:
-    void onRunningElapsed(int *sleepMs) override
-    {
-        TavrimelDiscover::onRunningElapsed(sleepMs);
-        ++passCounter;
-    }
-
-private:
-    std::atomic<int> passCounter{0};
-};
+// The search schedule is a number of passes, whatever the load.
+using CountingDiscover = KivTest::PassCounting<TavrimelDiscover>;
 
 bool isSearch(const QJsonObject &record) { return record.value("via").toString() == QLatin1String("search"); }
 
