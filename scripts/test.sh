@@ -39,14 +39,23 @@ finish() {
         echo "failed tests:"
         sed 's/^[0-9]*:/  /' "$root/build-test/Testing/Temporary/LastTestsFailed.log"
     fi
+    # CTest's own summary is no longer the last line: repeat its count as the closing line.
+    local counts
+    counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\)$/\1 \2/p' "$ctest_log" 2>/dev/null | tail -n 1)
+    if [ -n "$counts" ]; then
+        set -- $counts
+        echo "tests: $(($2 - $1)) passed, $1 failed"
+    fi
     [ $failures -eq 0 ]
     exit $?
 }
 
 ctest_status=0
+ctest_log=$root/build-test/ctest-output.txt
+rm -f "$ctest_log"
 phase "setup" "$root/scripts/setup.sh" || finish
 phase "sanitizer build" "$root/scripts/build.sh" test || finish
-run_ctest() { (cd "$root/build-test" && ctest --output-on-failure --parallel "$jobs" "$@"); }
+run_ctest() { (cd "$root/build-test" && ctest --output-on-failure --parallel "$jobs" "$@") | tee "$ctest_log"; }
 phase "tests" run_ctest "$@" || ctest_status=1
 phase "optimised benchmark build" "$root/scripts/build.sh" bench || finish
 phase "benchmarks (small size)" "$root/scripts/bench.sh" --small "$root/build/bin"
