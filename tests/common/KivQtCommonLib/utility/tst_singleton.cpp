@@ -133,7 +133,8 @@ private slots:
         QVERIFY2(second.exitStatus() == QProcess::CrashExit || second.exitCode() == 2,
                  qPrintable(QString::number(second.exitCode())));
         QCOMPARE(first.state(), QProcess::Running);
-        QCOMPARE(publishedPid(name), first.processId());
+        // A second that got to publish its own id before it was ended is replaced at the first's next check.
+        QTRY_COMPARE_WITH_TIMEOUT(publishedPid(name), first.processId(), 10000);
     }
 
     void hungInstanceIsEndedBySecond_data()
