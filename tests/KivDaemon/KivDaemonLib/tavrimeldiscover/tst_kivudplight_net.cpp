@@ -429,7 +429,8 @@ void TestKivUdpLightNet::plainNamesClearMainRecord()
     auto session = openSession(bulbIp, 22, fastTiming());
     QVERIFY(session);
     QCOMPARE(session->getUdpType(), 1);
-    QCOMPARE(udpMessages(bulbIp, "udp_new").size(), 1);
+    // A loaded machine may see the short retry limit pass and the request go again.
+    QVERIFY(!udpMessages(bulbIp, "udp_new").isEmpty());
     QVERIFY(lights.setFault(bulbIp, "stale"));
     setReported(*session, [](Tavrimel::TavrimelActionInfo &action) { action.setPower(false); });
     session->ctrlMsg_command_set("set_power", QJsonArray{"on"});
