@@ -30,13 +30,12 @@ inline QString uniqueName(const QString &base)
 
 // The single-instance periods of the test and of the instances it starts. A periodic check reads
 // the process table, which takes a while on a busy machine: the interval stays well above that,
-// and a live instance still answers well within the answer wait.
+// and the answer wait keeps the program's own, since a loaded sanitizer build answers slowly.
 inline KivQtCommonLib::QtSingletonPeriods shortSingletonPeriods()
 {
     KivQtCommonLib::QtSingletonPeriods periods;
     periods.checkIntervalMs = 500;
     periods.firstAskDelayMs = 100;
-    periods.answerWaitMs = 2000;
     periods.requestReadWaitMs = 1000;
     return periods;
 }
