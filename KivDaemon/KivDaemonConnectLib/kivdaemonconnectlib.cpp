@@ -22,6 +22,7 @@ struct RunMgrSlot
 {
     QMutex lifecycleMutex; // Init and Dispose, one at a time
     KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr> gate;
+    KivDaemonConnectSettings settings; // guarded by lifecycleMutex
 };
 
 RunMgrSlot &slot()
@@ -77,10 +78,16 @@ bool Init_KivDaemonConnect(bool writeDiscoverState)
     KIV_LOG_INFO(QStringLiteral("Init_KivDaemonConnect"));
     if (slot().gate.current())
         return true;
-    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState);
+    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState, slot().settings);
     runMgr->start(QThread::InheritPriority);
     slot().gate.install(runMgr);
     return true;
+}
+
+void setInitSettings(const KivDaemonConnectSettings &settings)
+{
+    QMutexLocker lifecycle(&slot().lifecycleMutex);
+    slot().settings = settings;
 }
 
 void Dispose_KivDaemonConnect()

@@ -92,6 +92,7 @@ void KivDaemonConnectRunMgr::checkDaemonConnect()
     locker.unlock();
 
     auto connector = std::make_unique<KivDaemonTcpConnector>(ip, port);
+    connector->setRetryPauseMs(settings.connectorRetryPauseMs);
     connector->startSocket();
     KIV_LOG_INFO(QStringLiteral("Init KivDaemonTcpConnector [%1:%2]").arg(connector->hostText()).arg(port));
     locker.relock();

@@ -1,5 +1,6 @@
 #include "lightsessionfactory.h"
 #include "lightsimulator.h"
+#include "passcounting.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimeldiscover.h"
@@ -51,6 +52,9 @@ QString cacheFile()
     return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivlocalcache.db3"));
 }
 
+// The search schedule is a number of passes, whatever the load.
+using CountingDiscover = KivTest::PassCounting<TavrimelDiscover>;
+
 bool isSearch(const QJsonObject &record) { return record.value("via").toString() == QLatin1String("search"); }
 
 QStringList dids(const QList<TavrimelInfo> &lights)
@@ -71,7 +75,7 @@ private:
     QTemporaryDir dir;
     KivTest::LightSimulator lights;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
-    std::unique_ptr<TavrimelDiscover> discover;
+    std::unique_ptr<CountingDiscover> discover;
     QStringList reconnects;
     QObject context;
 
@@ -96,7 +100,7 @@ private:
 
     void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming())
     {
-        discover = std::make_unique<TavrimelDiscover>(cache(), timing);
+        discover = std::make_unique<CountingDiscover>(cache(), timing);
         discover->start();
     }
 
@@ -346,19 +350,24 @@ private slots:
         startRunCache();
         startDiscover();
         const TavrimelDiscover::Timing timing = discoverTiming();
-        // The start probe and the fast phase.
+        const int fastInterval = timing.fastPasses + 1;
+        const int slowInterval = timing.slowPasses + 1;
+        // The start probe and the fast phase; a probe still on its way may be counted late.
         QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - from >= timing.fastProbes + 1, 20000);
-        QTest::qWait(500);
+        QVERIFY(discover->waitForPasses(fastInterval));
         const int slowFrom = lights.recordCount(0);
-        QTest::qWait(2000);
+        QVERIFY(discover->waitForPasses(2 * slowInterval));
         const int slowCount = lights.recordCount(0) - slowFrom;
         QVERIFY2(slowCount <= 4, qPrintable(QString::number(slowCount)));
+
+        // An open window brings the fast pace back at once.
         setWindow(true);
         QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
         const int openFrom = lights.recordCount(0);
-        QTest::qWait(2000);
-        const int openCount = lights.recordCount(0) - openFrom;
-        QVERIFY2(openCount >= 6, qPrintable(QString::number(openCount)));
+        const int openPasses = discover->passes();
+        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - openFrom >= 6, 20000);
+        const int passesFor6 = discover->passes() - openPasses;
+        QVERIFY2(passesFor6 <= 8 * fastInterval, qPrintable(QString::number(passesFor6)));
         for (const QJsonValue &record : lights.records(0, openFrom))
             QVERIFY(isSearch(record.toObject()));
         setWindow(false);
