@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 namespace ShellTest {
 
@@ -246,5 +247,13 @@ struct ShellRig
     SceneTest::SceneBridge bridge;
     bool bridgeReady = false;
 };
+
+// A quit asked for outside any event loop (the crash notice declined) makes every later modal
+// loop of the test process return at once; running the application's loop once clears it.
+inline void clearQuitRequest()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 } // namespace ShellTest

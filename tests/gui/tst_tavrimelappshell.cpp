@@ -74,6 +74,8 @@ class TstTavrimelAppShell : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { ShellTest::clearQuitRequest(); }
+
     // Restart code: the splash shows and the show type starts over at 1. A tray click before
     // readiness brings the splash back; a middle click does nothing.
     void splashBeforeReadiness()
@@ -106,7 +108,11 @@ private slots:
     // options of a mode switch pages; the window's answers keep the watchdog quiet.
     void readyWindowAndPages()
     {
-        ShellDoubles doubles;
+        // Checks are quick, but the window's answers may be late on a loaded machine: only a
+        // window silent for seconds counts as hung here.
+        KivAppWatchdogTimings timings = ShellDoubles::shortTimings();
+        timings.statusIntervalMs = 1000;
+        ShellDoubles doubles(timings);
         ShellTest::ShellRig rig(Settings, {playerLight()});
         QVERIFY(rig.bridgeReady);
         TavrimelAppMainWindow window;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -130,7 +131,12 @@ private slots:
     {
         QDBusConnection program = bus.connect(QStringLiteral("shower"));
         QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
+        // The file manager answers from a thread of its own, as another process would, while the
+        // program's call blocks.
+        QThread desktopThread;
+        desktopThread.start();
         FakeFileManager manager;
+        manager.moveToThread(&desktopThread);
         QVERIFY(desktop.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
                                        QDBusConnection::ExportAllSlots));
         QVERIFY(desktop.registerService(QStringLiteral("org.freedesktop.FileManager1")));
@@ -138,8 +144,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Setup with blank;$(x).exe"));
         QVERIFY(shower.showInFolder(file));
-        QTRY_COMPARE(manager.shown, QStringList{QUrl::fromLocalFile(file).toString()});
         desktop.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+        desktopThread.quit();
+        QVERIFY(desktopThread.wait(5000));
+        QCOMPARE(manager.shown, QStringList{QUrl::fromLocalFile(file).toString()});
     }
 
     // No file manager on the bus: the folder is opened instead.
@@ -154,9 +162,11 @@ private slots:
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"))});
     }
 
-    // SIGTERM and SIGINT become a Qt signal while the watcher lives; the old handler returns after.
+    // SIGTERM and SIGINT become a Qt signal while the watcher lives; the previous handler returns after.
     void terminationSignals()
     {
+        struct sigaction before = {};
+        ::sigaction(SIGTERM, nullptr, &before);
         {
             KivAppTerminationSignals termination;
             QVERIFY(termination.isWatching());
@@ -169,7 +179,7 @@ private slots:
         }
         struct sigaction current = {};
         ::sigaction(SIGTERM, nullptr, &current);
-        QVERIFY(current.sa_handler == SIG_DFL);
+        QVERIFY(current.sa_handler == before.sa_handler);
     }
 };
 
