@@ -77,7 +77,10 @@ public:
         process.setProcessEnvironment(environment(home));
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program(), QStringList());
-        return process.waitForStarted(30000);
+        if (!process.waitForStarted(30000))
+            return false;
+        runPid = process.processId();
+        return true;
     }
 
     // SIGTERM, as a session's end sends it; true when it ended by itself with code 0.
@@ -93,7 +96,8 @@ public:
         return false;
     }
 
-    qint64 pid() const { return process.processId(); }
+    // The run's process id, kept after it has ended so that its log can still be found.
+    qint64 pid() const { return runPid; }
 
     // The log of this run: the program's log file that names its process id.
     QString log() const
@@ -146,7 +150,9 @@ public:
         QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (!file.open(QIODevice::ReadOnly))
             return QStringList();
-        QStringList list = QString::fromUtf8(file.readAll()).split(QChar(0));
+        QStringList list;
+        for (const QByteArray &argument : file.readAll().split('\0'))
+            list.append(QString::fromUtf8(argument));
         list.removeAll(QString());
         return list.mid(1);
     }
@@ -180,6 +186,7 @@ public:
     }
 
     QProcess process;
+    qint64 runPid = 0;
     const QString folder;
     const QString home;
 };
