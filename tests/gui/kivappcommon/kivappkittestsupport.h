@@ -62,7 +62,7 @@ struct KitDoubles
 template <typename T>
 void whenModalShown(std::function<void(T *, TavrimelApp::AppDialog *)> action)
 {
-    auto *timer = new QTimer();
+    auto *timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
         auto *host = qobject_cast<TavrimelApp::AppDialog *>(QApplication::activeModalWidget());
