@@ -129,51 +129,6 @@
         <source>关灯</source>
         <translation>Éteindre</translation>
     </message>
-</context>
-<context>
-    <name>TavrimelApp::TavrimelSceneRunMgr</name>
-    <message>
-        <source>Scene</source>
-        <translation>Scène</translation>
-    </message>
-</context>
-<context>
-    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
-    <message>
-        <source>配置文件(*kivog)</source>
-        <translation>Fichier de configuration (*kivog)</translation>
-    </message>
-    <message>
-        <source>导出文件</source>
-        <translation>Exporter le fichier</translation>
-    </message>
-    <message>
-        <source>导出成功</source>
-        <translation>Exportation réussie</translation>
-    </message>
-    <message>
-        <source>导出失败</source>
-        <translation>Échec de l&apos;exportation</translation>
-    </message>
-    <message>
-        <source>选择文件</source>
-        <translation>Sélectionner le fichier</translation>
-    </message>
-    <message>
-        <source>文件导入失败，请检查后重试</source>
-        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
-    </message>
-    <message>
-        <source>游戏不匹配，导入失败，请检查后重试</source>
-        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
-    </message>
-    <message>
-        <source>导入成功</source>
-        <translation>Importation réussie</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
         <source>TAVRIMEL</source>
         <translation>TAVRIMEL</translation>
@@ -217,6 +172,48 @@
     <message>
         <source>Scene Title</source>
         <translation>Scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Fichier de configuration (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exporter le fichier</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation réussie</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Échec de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Sélectionner le fichier</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importation réussie</translation>
     </message>
 </context>
 <context>
@@ -464,6 +461,119 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>停止</source>
         <translation>Arrêter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le programme peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Démarrage automatique</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Chargement...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scènes</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
     </message>
 </context>
 </TS>
