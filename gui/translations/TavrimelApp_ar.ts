@@ -464,21 +464,6 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>حدثت مشكلة صغيرة</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>قد تحل إعادة تشغيل البرنامج المشكلة.</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>إعادة التشغيل</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

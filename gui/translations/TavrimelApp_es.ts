@@ -464,21 +464,6 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>Se ha producido un problema</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>Reiniciar el programa puede solucionarlo.</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>Reiniciar</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

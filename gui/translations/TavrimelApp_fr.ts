@@ -464,21 +464,6 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>Un problème est survenu</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>Redémarrer le programme peut le résoudre.</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>Redémarrer</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -464,21 +464,6 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>問題が発生しました</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>ソフトウェアを再起動すると解決する場合があります。</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>再起動</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

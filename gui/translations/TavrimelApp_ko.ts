@@ -464,21 +464,6 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>문제가 발생했습니다</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>프로그램을 다시 시작하면 해결될 수 있습니다.</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>다시 시작</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -464,21 +464,6 @@ Tavrimel Hub позволяет управлять всеми светильни
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
-    <message>
-        <source>遇到了一些小问题</source>
-        <translation>Возникла проблема</translation>
-    </message>
-    <message>
-        <source>您可以尝试重启软件解决。</source>
-        <translation>Перезапуск программы может помочь.</translation>
-    </message>
-    <message>
-        <source>重启软件</source>
-        <translation>Перезапустить</translation>
-    </message>
-</context>
-<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>
