@@ -49,6 +49,8 @@ KivAppCrashRptNoticeDialog::KivAppCrashRptNoticeDialog(int crashCode)
             &KivAppCrashRptNoticeDialog::onExportProgressChanged);
     connect(m_exportTask, &KivAppCrashExportTask::finish, this, &KivAppCrashRptNoticeDialog::onExportFinish,
             Qt::QueuedConnection);
+    // The host builds the content only over a main window; the notice may come before there is one.
+    onDialogShowing();
 }
 
 KivAppCrashRptNoticeDialog::~KivAppCrashRptNoticeDialog()

@@ -44,7 +44,7 @@ void answerSaveDialog(const QString &path)
             return;
         }
         dialog->selectFile(path);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
 }

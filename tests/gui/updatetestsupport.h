@@ -13,6 +13,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
+
+// `updateApp` and `restartApp` end the event loop: every later loop (a modal dialog's, a local wait)
+// would return at once. A short run of the application's own loop clears that, as a restarted
+// program would start afresh.
+inline void clearAppExit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 struct UpdateServerFixture
 {

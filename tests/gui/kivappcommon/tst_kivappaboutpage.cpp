@@ -393,6 +393,7 @@ private slots:
         menu->select(1036);
         QTRY_COMPARE(asked, 2);
         QTRY_COMPARE(KivQtCommonLib::KivUserSettingsStore::value(QStringLiteral("lang")), QStringLiteral("1036"));
+        clearAppExit();
     }
 
     void loggingQuestion()
@@ -412,6 +413,7 @@ private slots:
         answerQuestion(true, &asked);
         optionsTab->onBtnEnableLogToggled(!current);
         QCOMPARE(asked, 2);
+        clearAppExit();
         QCOMPARE(KivQtCommonLib::KivUserSettingsStore::value(QStringLiteral("enableLog")), current ? "0" : "1");
     }
 
