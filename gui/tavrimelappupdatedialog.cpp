@@ -70,6 +70,12 @@ int TavrimelAppUpdateDialog::displayMode()
     return 1;
 }
 
+// The host measures the content before its layout has settled; the size is fixed anyway.
+QSize TavrimelAppUpdateDialog::dialogSize()
+{
+    return QSize(608, 549);
+}
+
 bool TavrimelAppUpdateDialog::showCloseButton()
 {
     return true;

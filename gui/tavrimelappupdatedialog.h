@@ -25,6 +25,7 @@ public:
 
     QString title() override;
     int displayMode() override;
+    QSize dialogSize() override;
     bool showCloseButton() override;
     bool showTitleBar() override;
     bool isBackgroundTransparent() override;

@@ -113,8 +113,11 @@ void KivAboutTabPage::onPageShow()
     const QString headingText = tr("About Tavrimel");
     auto *heading = new QLabel(headingText, this);
     heading->setStyleSheet(QStringLiteral("QLabel{font-size:28px;font-weight:600;}"));
-    heading->setFixedSize(static_cast<int>(getTextWidth(headingText, 28, true)) + 1,
-                          static_cast<int>(getTextHeight(28, true)) + 8);
+    heading->ensurePolished();
+    // The style sheet's font decides the painted width; the measured one must not clip it.
+    const int width = std::max(static_cast<int>(getTextWidth(headingText, 28, true)) + 1,
+                               heading->fontMetrics().horizontalAdvance(headingText) + 1);
+    heading->setFixedSize(width, static_cast<int>(getTextHeight(28, true)) + 8);
     layout->addWidget(heading, 0, Qt::AlignLeft);
     layout->addSpacing(40);
 

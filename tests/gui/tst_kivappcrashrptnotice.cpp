@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace TavrimelApp;
 
@@ -73,6 +74,9 @@ private:
 private slots:
     void initTestCase()
     {
+        initAppFont();
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&translator);
         QVERIFY(resources.isValid() && target.isValid());
         setAppFileShower(&shower);
     }
@@ -233,6 +237,7 @@ private slots:
     }
 
 private:
+    QTranslator translator;
     QTemporaryDir resources;
     QTemporaryDir target;
     KivAppRecordingFileShower shower;

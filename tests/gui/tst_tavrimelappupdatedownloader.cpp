@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using namespace TavrimelApp;
 
@@ -70,6 +71,9 @@ private:
 private slots:
     void initTestCase()
     {
+        initAppFont();
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&translator);
         QVERIFY(fixture.start());
         installer = installerBytes();
     }
@@ -287,6 +291,7 @@ private slots:
     }
 
 private:
+    QTranslator translator;
     UpdateServerFixture fixture;
     QByteArray installer;
 };

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace TavrimelApp;
 
@@ -123,6 +124,9 @@ private:
 private slots:
     void initTestCase()
     {
+        initAppFont();
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&translator);
         setAppStartupOptions(&options);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &urls, "open");
@@ -464,6 +468,7 @@ private slots:
     }
 
 private:
+    QTranslator translator;
     RecordingStartupOptions options;
     UrlCatcher urls;
     UpdateServerFixture fixture;
