@@ -1,6 +1,7 @@
 #include "tavrimelappotainfoframe.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappscrollarea.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -123,17 +124,7 @@ TavrimelAppOtaInfoFrame::TavrimelAppOtaInfoFrame(QWidget *parent)
     setStyleSheet(QStringLiteral("QFrame{border-radius:12px; background:rgba(180,210,255,12);}"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(FrameMargin, FrameMargin, FrameMargin, FrameMargin);
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea{background:transparent; border:0px;}"));
-    m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_scrollArea->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{width:6px; background:rgba(73,76,103,51); padding:0px; border:0px;}"
-                       "QScrollBar::handle:vertical{background:rgba(73,76,103,153); border-radius:2px;"
-                       " border:1px solid rgb(73,76,103);}"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}"));
+    m_scrollArea = createAppScrollArea(this);
     m_view = new TavrimelAppOtaInfoView();
     m_scrollArea->setWidget(m_view);
     m_layout->addWidget(m_scrollArea);

@@ -2,6 +2,7 @@
 
 #include "kivappcheckbuttons.h"
 #include "kivappfunctions.h"
+#include "kivappscrollarea.h"
 #include "kivappstartupoptions.h"
 #include "kivmessagebox.h"
 
@@ -35,11 +36,6 @@ Qt::Alignment textAlignment(Qt::Alignment vertical)
 {
     return (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | vertical;
 }
-
-const QString ScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{width:6px; background:rgba(73,76,103,51); padding:0px; border:0px;}"
-    "QScrollBar::handle:vertical{background:rgba(73,76,103,153); border-radius:2px; border:1px solid rgb(73,76,103);}"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}");
 
 } // namespace
 
@@ -230,7 +226,7 @@ KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(QWidget *parent)
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QString font = getAppFontFamilyQuoted();
     m_listView->setStyleSheet(
-        ScrollBarStyle
+        appVerticalScrollBarStyle()
         + QStringLiteral("QListView{background:rgb(40,50,51); border-radius:8px; border: 1.5px solid rgb(128,128,128);"
                          "color:rgb(255,255,255); font: 14px %1; font-weight:500; font-size:14px; padding:10px; "
                          "padding-top:20px;}QListView::item {height:38px; font: 14px %1; font-weight:500; "
@@ -401,7 +397,7 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setFixedSize(button->width(), 360);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setStyleSheet(ScrollBarStyle);
+    scroll->verticalScrollBar()->setStyleSheet(appVerticalScrollBarStyle());
     auto *inner = new QFrame();
     inner->setFixedSize(button->width(), langs.size() * LangItemHeight);
     const QString font = getAppFontFamilyQuoted();

@@ -1,6 +1,7 @@
 #include "kivoptiontabpage.h"
 
 #include "kivappfunctions.h"
+#include "kivappscrollarea.h"
 #include "kivappstartupoptions.h"
 #include "kivmessagebox.h"
 #include "kivoptioncontrols.h"
@@ -74,17 +75,7 @@ void KivOptionTabPage::onPageShow()
     m_built = true;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(48, 20, 12, 30);
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea{background:transparent; border:0px;}"));
-    m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_scrollArea->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{width:6px; background:rgba(73,76,103,51); padding:0px; border:0px;}"
-                       "QScrollBar::handle:vertical{background:rgba(73,76,103,153); border-radius:2px;"
-                       " border:1px solid rgb(73,76,103);}"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}"));
+    m_scrollArea = createAppScrollArea(this);
     layout->addWidget(m_scrollArea);
     m_inner = new QFrame();
     m_inner->setStyleSheet(QStringLiteral("QFrame{background:transparent;}"));

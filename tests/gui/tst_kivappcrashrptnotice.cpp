@@ -6,6 +6,8 @@
 #include "platform/kivappfileshower.h"
 #include "platform/kivapprecordingfileshower.h"
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,13 +23,6 @@
 using namespace TavrimelApp;
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 // Answers the save dialog that opens next with `path`, or cancels it when the path is empty.
 void answerSaveDialog(const QString &path)
@@ -230,7 +225,7 @@ private slots:
             QPainter painter(&image);
             painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
             painter.end();
-            QVERIFY(image.save(screenshotPath(QStringLiteral("crash_notice.png"))));
+            QVERIFY(image.save(KivTest::screenshotPath(QStringLiteral("crash_notice.png"))));
             content->onBtnExitClicked();
         });
         QCOMPARE(dialog.exec(&main.window), 1);

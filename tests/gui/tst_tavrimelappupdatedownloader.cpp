@@ -6,6 +6,8 @@
 #include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdatedownloader.h"
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,13 +31,6 @@ QByteArray installerBytes()
 QString md5Of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
 }
 
 } // namespace
@@ -284,7 +279,7 @@ private slots:
             QPainter painter(&image);
             painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
             painter.end();
-            QVERIFY(image.save(screenshotPath(QStringLiteral("update_dialog.png"))));
+            QVERIFY(image.save(KivTest::screenshotPath(QStringLiteral("update_dialog.png"))));
             content->reject();
         });
         QCOMPARE(dialog.exec(&main.window), 0);

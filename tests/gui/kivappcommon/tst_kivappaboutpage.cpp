@@ -14,6 +14,8 @@
 #include "platform/kivusersettingsstore.h"
 #include "tavrimelappotainfoframe.h"
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,13 +29,6 @@
 using namespace TavrimelApp;
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 // The run manager's start-up options, recording what the Options tab stores.
 class RecordingStartupOptions : public IKivAppStartupOptions
@@ -112,7 +107,7 @@ private:
     void saveScreenshot(const QString &name)
     {
         QTest::qWait(50);
-        QVERIFY(main.window.grab().save(screenshotPath(name)));
+        QVERIFY(main.window.grab().save(KivTest::screenshotPath(name)));
     }
 
     QString autostartFile() const
