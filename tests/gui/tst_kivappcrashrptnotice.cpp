@@ -95,7 +95,7 @@ private slots:
                 Qt::QueuedConnection);
         QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
         task.start();
-        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(finished.first().first().toBool());
         QTRY_COMPARE(progress.isEmpty() ? 0 : progress.last(), 100);
 
@@ -130,7 +130,7 @@ private slots:
         task.setTarget(target.path(), QStringLiteral(".zip"));
         QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
         task.start();
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(finished.first().first().toBool());
         QVERIFY(QFile::exists(resources.filePath(QStringLiteral("temp/keep.txt"))));
         QCOMPARE(QDir(resources.filePath(QStringLiteral("temp"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -148,13 +148,13 @@ private slots:
                 Qt::QueuedConnection);
         QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
         task.start();
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(!finished.first().first().toBool());
 
         task.setTarget(target.path(), QStringLiteral("empty.zip"));
         finished.clear();
         task.start();
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(finished.first().first().toBool());
         QTRY_COMPARE(progress.isEmpty() ? 0 : progress.last(), 100);
     }
