@@ -1,6 +1,8 @@
 #include "kivappshelldialogs.h"
 
-#include "kivappcommon/kivmessagebox.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcrashrptnoticedialog.h"
+#include "tavrimelappupdater.h"
 
 
 namespace TavrimelApp {
@@ -14,8 +16,20 @@ IKivAppShellDialogs *s_dialogs = nullptr;
 
 bool KivAppShellDialogs::runCrashNotice(int crashCode)
 {
-    const QString text = QStringLiteral("%1 [%2]\n%3").arg(tr("遇到了一些小问题")).arg(crashCode).arg(tr("您可以尝试重启软件解决。"));
-    return showAppQuestionBox(text, tr("重启软件"));
+    KivAppCrashRptNoticeDialog dialog(crashCode);
+    dialog.exec(getMainWindow());
+    return dialog.needRestart();
+}
+
+bool KivAppShellDialogs::runStartupUpdateCheck()
+{
+    TavrimelAppUpdater *updater = getTavrimelAppUpdater();
+    return updater->checkNeedUpdate() && updater->execUpdateDialog();
+}
+
+void KivAppShellDialogs::disposeUpdateCheck()
+{
+    releaseTavrimelAppUpdater();
 }
 
 IKivAppShellDialogs *appShellDialogs()

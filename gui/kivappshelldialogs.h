@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
-
 namespace TavrimelApp {
 
 // The two dialogs the program shell runs on its own: the crash notice the run manager shows for
@@ -22,16 +20,13 @@ public:
     virtual void disposeUpdateCheck() = 0;
 };
 
-// Until the crash-report dialog and the update check exist: a question box with the notice's
-// texts, and no update.
+// The crash notice with its report export, and the update checker with its update dialog.
 class KivAppShellDialogs : public IKivAppShellDialogs
 {
-    Q_DECLARE_TR_FUNCTIONS(TavrimelApp::KivAppShellDialogs)
-
 public:
     bool runCrashNotice(int crashCode) override;
-    bool runStartupUpdateCheck() override { return false; }
-    void disposeUpdateCheck() override {}
+    bool runStartupUpdateCheck() override;
+    void disposeUpdateCheck() override;
 };
 
 // The dialogs in use: the program's own unless a test installed others (null restores them).

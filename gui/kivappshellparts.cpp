@@ -1,5 +1,7 @@
 #include "kivappshellparts.h"
 
+#include "kivappcommon/kivappaboutpage.h"
+
 #include "kivqtlogger.h"
 
 #include <QMetaMethod>
@@ -28,8 +30,10 @@ KivAppBlankPage::KivAppBlankPage(const QString &pageName)
 {
 }
 
-BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &)
+BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
+    if (pageName == QLatin1String("PAGENAME_ABOUT"))
+        return new KivAppAboutPage(nullptr);
     return nullptr;
 }
 

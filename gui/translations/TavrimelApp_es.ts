@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Apagar</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Acerca de Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Modo música</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Sincronización de pantalla</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Escena</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,7 +217,32 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Acerca de Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Sitio web:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel fabrica luces inteligentes para el hogar y el escritorio.
+Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Atención al cliente:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Consultas comerciales:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>Se ha producido un problema</translation>
@@ -185,6 +254,213 @@
     <message>
         <source>重启软件</source>
         <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Exportar registros</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exportando...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportación completada</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Archivos zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>¿Qué hago si no se encuentra ninguna luz?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Comprueba que el control LAN de la luz esté activado.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Una luz añadida está desconectada. ¿Cómo lo soluciono?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Comprueba que la luz tenga corriente;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Comprueba que el ordenador y la luz estén en la misma red;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Comprueba que la red de la luz funcione.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>¿Con qué luces funciona Tavrimel Hub?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Visita el sitio de </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> para ver la lista de luces compatibles.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Más preguntas</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Escanea el código QR de abajo para ver más respuestas.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>aún no está configurado. Configúralo primero.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Iniciar con el sistema</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub se inicia solo al iniciar sesión en el ordenador.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Iniciar esta función al abrir</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Iniciar en segundo plano</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>El programa se inicia en segundo plano sin abrir su ventana.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Activar registro</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>El programa escribe archivos de registro.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Para cambiar el idioma a</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>hay que reiniciar.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Para activar </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Para desactivar </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>el registro </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>Es la versión más reciente</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nueva versión:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Versión actual:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>Actualizado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nueva versión:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Descargando la actualización...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Actualizando</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>La actualización ha fallado. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>¿Detener la actualización?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Detener</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Éteindre</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Mise à jour du logiciel</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>À propos de Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Mode musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Synchro écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Scène</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,18 +217,250 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>À propos de Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Site web :</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel fabrique des éclairages intelligents pour la maison et le bureau.
+Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Service client :</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Contact commercial :</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>Un problème est survenu</translation>
     </message>
     <message>
         <source>您可以尝试重启软件解决。</source>
-        <translation>Redémarrer le programme peut le résoudre.</translation>
+        <translation>Redémarrer le logiciel peut le résoudre.</translation>
     </message>
     <message>
         <source>重启软件</source>
         <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Exporter les journaux</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exportation...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation terminée</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Fichiers zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>Que faire si aucune lampe n’est trouvée ?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Vérifiez que le contrôle LAN de la lampe est activé.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Une lampe ajoutée est hors ligne. Comment y remédier ?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Vérifiez que la lampe est alimentée ;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Vérifiez que l’ordinateur et la lampe sont sur le même réseau ;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Vérifiez que le réseau de la lampe fonctionne.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Avec quelles lampes Tavrimel Hub fonctionne-t-il ?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Consultez le site </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> pour la liste des lampes prises en charge.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Autres questions</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Scannez le code QR ci-dessous pour plus de réponses.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>n’est pas encore configuré. Configurez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Lancer au démarrage</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub se lance tout seul à l’ouverture de votre session.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Lancer cette fonction au démarrage</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Démarrer discrètement en arrière-plan</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>Le logiciel démarre en arrière-plan sans ouvrir sa fenêtre.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Activer la journalisation</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>Le logiciel écrit des fichiers journaux.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Passer la langue en</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>nécessite un redémarrage.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Activer </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Désactiver </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>la journalisation </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>C’est la dernière version</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nouvelle version :</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Version actuelle :</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>À jour</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nouvelle version :</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Téléchargement de la mise à jour...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>La mise à jour a échoué. Réessayez.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>Arrêter la mise à jour ?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>消灯</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>よくある質問</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>ソフトウェア更新</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimelについて</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>ミュージックモード</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>シーン</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,18 +217,250 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimelについて</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>公式サイト：</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimelは家庭とデスクのためのスマート照明を作っています。
+Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパソコンから操作できます。</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>カスタマーサポート：</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>ビジネスのお問い合わせ：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>問題が発生しました</translation>
     </message>
     <message>
         <source>您可以尝试重启软件解决。</source>
-        <translation>ソフトウェアを再起動すると解決する場合があります。</translation>
+        <translation>ソフトを再起動すると解決する場合があります。</translation>
     </message>
     <message>
         <source>重启软件</source>
         <translation>再起動</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>ログをエクスポート</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>エクスポート中...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>フォルダーで表示</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>ZIPファイル (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>ライトが見つからない場合は？</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>ライトのLAN制御がオンになっているか確認してください。</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>追加したライトがオフラインです。どうすればよいですか？</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>ライトに電源が入っているか確認してください。</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>パソコンとライトが同じネットワークにあるか確認してください。</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>ライトのネットワークが正常か確認してください。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hubはどのライトに対応していますか？</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>対応ライトの一覧は</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>のウェブサイトでご覧いただけます。</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>その他の質問</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>その他のご質問は下のQRコードをスキャンしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>はまだ設定されていません。先に設定してください。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>設定する</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>システム起動時に開始</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>パソコンにログオンするとTavrimel Hubが自動で起動します。</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>起動後にこの機能を開始</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>バックグラウンドで静かに起動</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>ウィンドウを開かずにバックグラウンドで起動します。</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>ログを有効にする</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>ソフトがログファイルを書き出します。</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>言語の切り替え：</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>再起動が必要です。</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>有効化：</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>無効化：</translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>ログ機能。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>新しいバージョン：</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>現在のバージョン：</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐ更新</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>最新です</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>新しいバージョン：</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>更新をダウンロード中...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐ更新</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>更新中</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>更新に失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>更新を中止しますか？</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>中止</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>끄기</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>자주 묻는 질문</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>소프트웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimel 정보</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 모드</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>장면</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,7 +217,32 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimel 정보</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>웹사이트:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel은 집과 책상을 위한 스마트 조명을 만듭니다.
+Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>고객 지원:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>비즈니스 문의:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>문제가 발생했습니다</translation>
@@ -185,6 +254,213 @@
     <message>
         <source>重启软件</source>
         <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>로그 내보내기</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>내보내는 중...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>내보내기 완료</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>폴더에서 보기</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>ZIP 파일 (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>조명이 검색되지 않으면 어떻게 하나요?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>조명의 LAN 제어가 켜져 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>추가한 조명이 오프라인입니다. 어떻게 해결하나요?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>조명에 전원이 들어와 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>컴퓨터와 조명이 같은 네트워크에 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>조명의 네트워크가 정상인지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hub는 어떤 조명과 함께 작동하나요?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>지원 조명 목록은 </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> 웹사이트에서 확인하세요.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>기타 질문</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>더 많은 답변은 아래 QR 코드를 스캔하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>아직 설정되지 않았습니다. 먼저 설정하세요.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>설정하기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>시스템 시작 시 실행</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>컴퓨터에 로그온하면 Tavrimel Hub가 자동으로 시작됩니다.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>시작 후 이 기능 실행</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>백그라운드에서 조용히 시작</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>창을 열지 않고 백그라운드에서 시작합니다.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>로그 사용</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>프로그램이 로그 파일을 기록합니다.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>언어 변경:</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>다시 시작해야 합니다.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>사용: </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>사용 안 함: </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>로그 기능. </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>새 버전:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>현재 버전:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>지금 업데이트</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>최신 상태</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>새 버전:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>업데이트 다운로드 중...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>지금 업데이트</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>업데이트 중</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>업데이트에 실패했습니다. 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>업데이트를 중지할까요?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>중지</translation>
     </message>
 </context>
 <context>

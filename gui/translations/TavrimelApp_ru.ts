@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Выключить</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Вопросы и ответы</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>О Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Режим музыки</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Синхронизация с экраном</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Сцена</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,7 +217,32 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>О Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Сайт:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel выпускает умное освещение для дома и рабочего стола.
+Tavrimel Hub позволяет управлять всеми светильниками в вашей сети с компьютера.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Поддержка клиентов:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Деловые вопросы:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>Возникла проблема</translation>
@@ -185,6 +254,213 @@
     <message>
         <source>重启软件</source>
         <translation>Перезапустить</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Экспорт журналов</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Экспорт завершён</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Показать в папке</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Архивы zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>Что делать, если светильник не найден?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Проверьте, включено ли управление по локальной сети у светильника.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Добавленный светильник не в сети. Что делать?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Проверьте, подано ли питание на светильник;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Проверьте, что компьютер и светильник в одной сети;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Проверьте, работает ли сеть светильника.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>С какими светильниками работает Tavrimel Hub?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Посетите сайт </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>, чтобы увидеть список поддерживаемых светильников.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Другие вопросы</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Отсканируйте QR-код ниже, чтобы узнать больше.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>ещё не настроен. Сначала настройте его.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Настроить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Запускать вместе с системой</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub будет запускаться сам при входе в систему.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Включать эту функцию после запуска</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Тихий запуск в фоне</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>Программа запускается в фоне, не открывая окно.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Вести журнал</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>Программа записывает файлы журнала.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Для смены языка на</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>нужен перезапуск.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Перезапустить</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Для включения </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Для отключения </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>журнала </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>Это последняя версия</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Новая версия:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Текущая версия:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>Актуальная версия</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Новая версия:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Загрузка обновления...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>Не удалось обновить. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>Остановить обновление?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Остановить</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>關燈</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常見問題</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>軟體更新</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>關於Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂模式</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>情景</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -173,7 +217,32 @@
     </message>
 </context>
 <context>
-    <name>TavrimelApp::KivAppShellDialogs</name>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>關於Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>官方網址：</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel 為居家與桌面打造智慧燈具。
+透過 Tavrimel Hub，您可以在電腦上控制網路中的每一盞燈。</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>客戶支援：</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>商務合作：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
     <message>
         <source>遇到了一些小问题</source>
         <translation>遇到了一些小問題</translation>
@@ -185,6 +254,213 @@
     <message>
         <source>重启软件</source>
         <translation>重新啟動軟體</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>結束軟體</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>匯出日誌</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>正在匯出...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>開啟目錄</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>另存新檔</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>壓縮檔(*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>掃描不到裝置時怎麼辦？</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>請檢查燈具的區域網路控制功能是否開啟。</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>已新增的裝置離線了，應該怎樣排除問題？</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>檢查裝置是否通電；</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>檢查電腦和裝置是否在同一網路下；</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>檢查裝置所在網路是否通暢。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hub支援與哪些裝置連動？</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>歡迎造訪</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>網站查看已支援的裝置清單。</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>更多問題</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>更多問題請掃描下方QR碼查看</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>功能未設定，請先完成功能設定。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>前往設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>開機自動執行</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>啟用此功能後，將在電腦啟動時自動開啟Tavrimel Hub應用程式</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>軟體啟動後自動開啟以下功能</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>背景免打擾執行</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>開啟此選項後，軟體將在背景靜默啟動，不會彈出完整視窗</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>選擇語言</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>啟用日誌</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>啟用此功能後，軟體將輸出日誌檔案。</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>將語言切換至</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>需要重新啟動軟體。</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>日誌功能</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>發現新版本：</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>目前版本：</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>立即更新</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>已是最新</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>發現新版本：</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>正在下載軟體更新...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>取消更新</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>立即更新</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>正在更新</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>軟體更新失敗，請重試。</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>是否停止新版本更新？</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>
