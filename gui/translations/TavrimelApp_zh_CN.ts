@@ -69,4 +69,50 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>灯名不能为空</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>灯名长度必须少于100个字符</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>设置灯名成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>已开启</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>背景灯</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>主灯</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>添加灯成功</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>删除灯成功</translation>
+    </message>
+</context>
 </TS>
