@@ -115,4 +115,162 @@
         <translation>تمت إزالة المصباح</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>أضوائي</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>إضافة أضواء</translation>
+    </message>
+    <message>
+        <source>You haven't added any light yet</source>
+        <translation>لم تقم بإضافة أي ضوء بعد</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>إضافة ضوء</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>متصل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>جديد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>غير محدد</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>محدد</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>غير محدد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>السطوع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>درجة حرارة اللون</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>اللون</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>متدفق</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>وضع التأثير</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>انقر لإضافة الضوء</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>جارٍ البحث عن الأضواء القريبة...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>لم تجد ضوءك؟</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>إضافة الكل</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>لم يتم العثور على أضواء بعد</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>اكتشاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>مزيد من المعلومات</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>حذف الضوء</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>إصلاح الضوء</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>الطراز: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>عنوان IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>هل أنت متأكد من حذف هذا الضوء؟</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>إصلاح</translation>
+    </message>
+</context>
 </TS>

@@ -115,4 +115,162 @@
         <translation>Luz eliminada</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mis luces</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Añadir luces</translation>
+    </message>
+    <message>
+        <source>You haven't added any light yet</source>
+        <translation>Aún no has añadido ninguna luz</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Añadir luz</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En línea</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Encendido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Seleccionado</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flujo</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>modo efecto</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Haz clic para añadir</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Buscando luces cercanas...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>¿No encuentras tu luz?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Añadir todas</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aún no se han encontrado luces</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Más información</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Eliminar luz</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Reparar luz</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modelo: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Dirección IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>¿Seguro que quieres eliminar esta luz?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Reparar</translation>
+    </message>
+</context>
 </TS>

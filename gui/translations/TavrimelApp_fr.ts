@@ -115,4 +115,162 @@
         <translation>Lampe supprimée</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mes lumières</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Ajouter des lumières</translation>
+    </message>
+    <message>
+        <source>You haven't added any light yet</source>
+        <translation>Vous n'avez encore ajouté aucune lumière</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Allumage</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Sélectionné</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Température de couleur</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flux</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>mode effet</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Cliquez pour ajouter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Recherche des lumières à proximité...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Vous ne trouvez pas votre lumière ?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Tout ajouter</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aucune lumière trouvée pour l'instant</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l'adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Plus d'informations</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Supprimer la lumière</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Réparer la lumière</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modèle : </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Adresse IP : </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer cette lumière ?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l'adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Réparer</translation>
+    </message>
+</context>
 </TS>

@@ -115,4 +115,162 @@
         <translation>조명을 삭제했습니다</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>내 조명</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>You haven't added any light yet</source>
+        <translation>아직 추가된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>온라인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>신규</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>전원</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>선택됨</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>밝기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>색온도</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>플로우 중</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>효과 모드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>클릭하여 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>주변 조명 검색 중...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>조명을 찾을 수 없나요?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>모두 추가</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>아직 사용 가능한 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>자세한 정보</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>조명 삭제</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>조명 복구</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>모델: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP 주소: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>이 조명을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>복구</translation>
+    </message>
+</context>
 </TS>
