@@ -83,6 +83,8 @@ void KivDeviceActionInfoEditCtrl::initUI()
     brightSlider->initUI(large);
     brightSlider->setChecked(true);
     brightSlider->radioButton()->hide();
+    // Its radio is never shown, so neither is the word that describes it.
+    brightSlider->setStateLabelAllowed(false);
     connect(brightSlider, &TavrimelActionInfoEditSlider::sliderValueChanged, this,
             &KivDeviceActionInfoEditCtrl::onBrightnessChanged, Qt::QueuedConnection);
     rowLayout->addWidget(brightSlider);

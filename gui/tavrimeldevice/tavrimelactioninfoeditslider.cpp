@@ -89,7 +89,7 @@ void TavrimelActionInfoEditSlider::initUI(bool largeForm)
     stateText = new QLabel(tr("UnChecked"), this);
     stateText->setFixedHeight(TitleHeight);
     stateText->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    stateText->setVisible(stateLabelAllowed && large && !sceneRow);
+    stateText->setHidden(!(stateLabelAllowed && large && !sceneRow));
     row->addWidget(stateText);
     radio = new TavrimelRadioButton(this);
     radio->setCheckable(true);
@@ -215,7 +215,7 @@ void TavrimelActionInfoEditSlider::setStateLabelAllowed(bool allowed)
 {
     stateLabelAllowed = allowed;
     if (stateText)
-        stateText->setVisible(allowed && large && !sceneRow);
+        stateText->setHidden(!(allowed && large && !sceneRow));
 }
 
 void TavrimelActionInfoEditSlider::clearSliderFocus()
@@ -300,9 +300,12 @@ void TavrimelActionInfoEditSlider::onValueEditingFinished()
 void TavrimelActionInfoEditSlider::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !valueEdit)
+        return;
     // A row enabled again shows its value; a disabled one an empty field.
-    if (event->type() == QEvent::EnabledChange && valueEdit)
-        updateValueText();
+    updateValueText();
+    // The state label is coloured directly: the row's :disabled rule does not always reach it.
+    stateText->setStyleSheet(isEnabled() ? QString() : QStringLiteral("QLabel{color:rgba(255,255,255,120);}"));
 }
 
 TavrimelBrightInfoEditSlider::TavrimelBrightInfoEditSlider(bool sceneRow, QWidget *parent)
