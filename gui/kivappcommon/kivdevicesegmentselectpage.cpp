@@ -97,7 +97,7 @@ void KivDeviceLightTypeTabButton::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform
-                           | QPainter::HighQualityAntialiasing | QPainter::Antialiasing);
+                           | QPainter::Antialiasing);
     painter.setClipPath(shape);
     QColor fill(0, 0, 0, 102);
     if (checked)
@@ -427,6 +427,8 @@ void KivDeviceSegmentSelectCtrl::buildTipBar(QVBoxLayout *layout)
             .arg(tr("知道了").toHtmlEscaped()),
         tipBar);
     gotIt->setTextFormat(Qt::RichText);
+    gotIt->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    gotIt->setFocusPolicy(Qt::NoFocus);
     gotIt->setCursor(Qt::PointingHandCursor);
     connect(gotIt, &QLabel::linkActivated, this, &KivDeviceSegmentSelectCtrl::onTipsClicked, Qt::QueuedConnection);
     tipLayout->addWidget(gotIt, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -558,6 +560,12 @@ void KivDeviceSegmentSelectCtrl::setTitle(const QString &text)
     const double pixels = getFitFontPixelSize(text, 16, std::max(nameLabel->width() - 20, 1), true);
     nameLabel->setStyleSheet(titleStyle(pixels));
     nameLabel->setText(text);
+    // The help icon follows the title's text.
+    if (helpIcon) {
+        const int x = static_cast<int>(getTextWidth(text, pixels, true)) + 6;
+        helpIcon->move(std::min(x, std::max(nameLabel->width() - helpIcon->width(), 0)),
+                       (nameLabel->height() - helpIcon->height()) / 2);
+    }
 }
 
 void KivDeviceSegmentSelectCtrl::updateName()

@@ -213,7 +213,7 @@ KivDeviceSegmentSelectView::KivDeviceSegmentSelectView(const QString &deviceId, 
     , segmentCount(boundedSegmentCount(segmentCount))
     , scene(new QGraphicsScene())
 {
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     setStyleSheet(QStringLiteral("QGraphicsView{background:transparent;}"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setDragMode(QGraphicsView::RubberBandDrag);

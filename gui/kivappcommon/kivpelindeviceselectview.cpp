@@ -96,7 +96,7 @@ void KivPelinDeviceSelectViewBase::updateBackground()
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
-        painter.setRenderHint(QPainter::HighQualityAntialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
         drawBackGround(painter, QRectF(0, 0, ViewWidth, SceneHeight));
     }
     ++drawCount;

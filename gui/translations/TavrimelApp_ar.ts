@@ -273,4 +273,95 @@
         <translation>إصلاح</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>مسح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>بداية الشريط</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>البداية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>الضوء الرئيسي</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>الإضاءة الخلفية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>إضاءة القاعدة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>الأجهزة المنفذة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>عدم التذكير مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>المصباح الرئيسي هو الذي يحمل زر التشغيل، أما المصباح المساعد فلا زر له.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>غير مهيأ</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>يرجى إعداد منطقة التقاط الألوان أولاً</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>حسنًا</translation>
+    </message>
+</context>
 </TS>

@@ -273,4 +273,95 @@
         <translation>Reparar</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Borrar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Inicio de la tira</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Inicio</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Luz principal</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Luz trasera</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Luz de la base</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Luces</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>No volver a recordar</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lámpara principal tiene el botón de encendido; la auxiliar no lo tiene.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Sin configurar</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configure primero el área de captura de color</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Entendido</translation>
+    </message>
+</context>
 </TS>

@@ -273,4 +273,95 @@
         <translation>Réparer</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Début du ruban</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Début</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Lumière principale</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Lumière arrière</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Lumière du socle</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Lumières</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Ne plus me le rappeler</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lampe principale porte le bouton d'allumage ; la lampe auxiliaire n'en a pas.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configurez d'abord la zone de capture des couleurs</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Compris</translation>
+    </message>
+</context>
 </TS>

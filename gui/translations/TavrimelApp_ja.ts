@@ -273,4 +273,95 @@
         <translation>修復</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>クリア</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>ライトストリップの始点</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>始点</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>メインライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>バックライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>ベースライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>実行デバイス</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>今後表示しない</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>メインランプ</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>サブランプ</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>電源ボタンがあるのがメインランプ、ないのがサブランプです。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>メインランプ</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>サブランプ</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>先に色の取得エリアを設定してください</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+</context>
 </TS>

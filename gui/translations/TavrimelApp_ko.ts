@@ -273,4 +273,95 @@
         <translation>복구</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>지우기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>스트립 시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>메인 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>백라이트</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>베이스 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>실행 기기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>다시 알리지 않음</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>전원 버튼이 있는 것이 메인 램프이고, 없는 것이 보조 램프입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>먼저 색상 추출 영역을 설정하세요</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+</context>
 </TS>

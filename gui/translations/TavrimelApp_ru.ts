@@ -273,4 +273,95 @@
         <translation>Восстановить</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Начало ленты</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Начало</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Основной свет</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Задняя подсветка</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Подсветка основания</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Светильники</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Больше не напоминать</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>Основная лампа — с кнопкой включения, у дополнительной кнопки нет.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Не настроено</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Сначала настройте область захвата цвета</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Понятно</translation>
+    </message>
+</context>
 </TS>

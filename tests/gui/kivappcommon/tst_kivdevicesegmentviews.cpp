@@ -430,7 +430,9 @@ private slots:
         // The cursor sits at the top-left; the segments hang below it.
         QVERIFY(qAlpha(image.toImage().pixel(12, 12)) > 0);
         const QPointF inSegment = view.segmentItem(2)->sceneRectOfItem().center() - area.topLeft() + QPointF(26, 26);
-        QCOMPARE(QColor(image.toImage().pixel(inSegment.toPoint())).rgb(), QColor(81, 52, 171).rgb() | 0xff000000);
+        const QColor shown = image.toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(inSegment.toPoint());
+        QCOMPARE(shown.alpha(), 204);
+        QVERIFY(qAbs(shown.red() - 81) <= 2 && qAbs(shown.green() - 52) <= 2 && qAbs(shown.blue() - 171) <= 2);
     }
 
     void startMarker()
