@@ -126,7 +126,7 @@
         <translation>إضافة أضواء</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>لم تقم بإضافة أي ضوء بعد</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>إصلاح</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>لون تلقائي</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>إيقاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>مشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>ملف الإعدادات (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>تصدير الملف</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>تم التصدير بنجاح</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>فشل التصدير</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>اختر الملف</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>تعذر استيراد الملف، يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>لا يمكن استيراد الملف لأن اللعبة غير مطابقة. يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>تم الاستيراد بنجاح</translation>
     </message>
 </context>
 </TS>

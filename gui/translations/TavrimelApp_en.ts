@@ -126,8 +126,8 @@
         <translation>Add Lights</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
-        <translation>You haven't added any light yet</translation>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>You haven&apos;t added any light yet</translation>
     </message>
     <message>
         <source>Add Light</source>
@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>没有找到我的设备？</source>
-        <translation>Can't find my light?</translation>
+        <translation>Can&apos;t find my light?</translation>
     </message>
     <message>
         <source>Add All</source>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Please enter the light's IP address:</translation>
+        <translation>Please enter the light&apos;s IP address:</translation>
     </message>
     <message>
         <source>Discover</source>
@@ -266,11 +266,68 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Please enter the light's IP address:</translation>
+        <translation>Please enter the light&apos;s IP address:</translation>
     </message>
     <message>
         <source>Reapir</source>
         <translation>Repair</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Automatic Color</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Configuration file (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>export file</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Export successfully</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select The File</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Failed to import the file, please check and try again</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>The file cannot be imported because the game does not match. Please check and try again</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Import succeeded</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>Añadir luces</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>Aún no has añadido ninguna luz</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>Reparar</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Color automático</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Encender</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Archivo de configuración (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exportar archivo</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportado correctamente</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Error al exportar</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Seleccionar el archivo</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>No se pudo importar el archivo; compruébelo e inténtelo de nuevo</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>No se puede importar el archivo porque el juego no coincide. Compruébelo e inténtelo de nuevo</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importado correctamente</translation>
     </message>
 </context>
 </TS>

@@ -126,8 +126,8 @@
         <translation>Ajouter des lumières</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
-        <translation>Vous n'avez encore ajouté aucune lumière</translation>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune lumière</translation>
     </message>
     <message>
         <source>Add Light</source>
@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>暂未发现可用设备</source>
-        <translation>Aucune lumière trouvée pour l'instant</translation>
+        <translation>Aucune lumière trouvée pour l&apos;instant</translation>
     </message>
     <message>
         <source>Finish</source>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Saisissez l'adresse IP de la lumière :</translation>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
     </message>
     <message>
         <source>Discover</source>
@@ -238,7 +238,7 @@
     <name>TavrimelApp::KivDeviceEditDialog</name>
     <message>
         <source>更多信息</source>
-        <translation>Plus d'informations</translation>
+        <translation>Plus d&apos;informations</translation>
     </message>
     <message>
         <source>删除设备</source>
@@ -266,11 +266,68 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Saisissez l'adresse IP de la lumière :</translation>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
     </message>
     <message>
         <source>Reapir</source>
         <translation>Réparer</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Couleur automatique</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Allumer</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Éteindre</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Fichier de configuration (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exporter le fichier</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation réussie</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Échec de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Sélectionner le fichier</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importation réussie</translation>
     </message>
 </context>
 </TS>

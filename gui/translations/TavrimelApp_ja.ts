@@ -126,7 +126,7 @@
         <translation>ライトを追加</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>まだライトが追加されていません</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>修復</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自動カラー</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>点灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>消灯</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>設定ファイル(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>ファイルをエクスポート</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>エクスポートに失敗しました</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>ファイルをインポートできませんでした。確認してもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>ゲームが一致しないため、ファイルをインポートできません。確認してもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>インポートしました</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>조명 추가</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>아직 추가된 조명이 없습니다</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>복구</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>자동 색상</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>끄기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>구성 파일(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>파일 내보내기</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>내보내기 성공</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>내보내기 실패</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>파일 선택</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>파일을 가져오지 못했습니다. 확인 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>게임이 일치하지 않아 파일을 가져올 수 없습니다. 확인 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>가져오기 성공</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>Добавить лампы</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>Вы ещё не добавили ни одной лампы</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>Восстановить</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Автоматический цвет</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Выключить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Файл настроек (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Экспорт файла</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Экспорт выполнен</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Не удалось экспортировать</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Выберите файл</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Не удалось импортировать файл. Проверьте его и повторите попытку</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Файл нельзя импортировать: игра не совпадает. Проверьте и повторите попытку</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Импорт выполнен</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>添加灯具</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>您还没有添加任何灯具</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>修复</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自动变色</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>开灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>关灯</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>配置文件(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>导出文件</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>导出失败</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>文件导入失败，请检查后重试</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>游戏不匹配，导入失败，请检查后重试</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>导入成功</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>新增燈具</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>您尚未新增任何燈具</translation>
     </message>
     <message>
@@ -271,6 +271,63 @@
     <message>
         <source>Reapir</source>
         <translation>修復</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自動變色</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>開燈</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>關燈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>設定檔(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>匯出檔案</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>匯出失敗</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇檔案</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>檔案匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>遊戲不相符，匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>匯入成功</translation>
     </message>
 </context>
 </TS>

@@ -33,7 +33,7 @@ public:
     {
         record(QStringLiteral("restart"));
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [this]() {
                 if (restartAction)
                     restartAction();
@@ -88,13 +88,18 @@ class DeviceTestRig
 public:
     enum Light { Strip = 0, Bulb = 1, Vormex = 2 };
 
-    bool start(const QString &lightsFile, QString &error)
+    static QString lightsFile()
+    {
+        return qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/gui/tavrimeldevice/bridge_lights.json");
+    }
+
+    bool start(QString &error)
     {
         if (!logs.start() || !home.isValid()) {
             error = QStringLiteral("no logger or no home folder");
             return false;
         }
-        if (!lights.start({QStringLiteral("--config"), lightsFile})) {
+        if (!lights.start({QStringLiteral("--config"), lightsFile()})) {
             error = lights.lastError();
             return false;
         }
@@ -172,6 +177,9 @@ int execInPrivateTempFolder(int argc, char **argv)
     QTemporaryDir tempDir;
     if (!tempDir.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
         return 1;
+    // A dead host is noticed only after the library gives up its connection object (minutes).
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "600000");
     QCoreApplication app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
