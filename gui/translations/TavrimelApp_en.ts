@@ -330,4 +330,117 @@
         <translation>Import succeeded</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Something went wrong</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Restarting the program may solve it.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Vavov Avid</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>No light has been bound with </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> yet</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Please configure the function first.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configure</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Vavov Avid</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Automatic startup</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Loading...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Third-party</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Common scenes</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+</context>
 </TS>

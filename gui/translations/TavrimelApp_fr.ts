@@ -330,4 +330,117 @@
         <translation>Importation réussie</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le programme peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Démarrage automatique</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Chargement...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scènes</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
+    </message>
+</context>
 </TS>

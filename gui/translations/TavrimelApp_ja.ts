@@ -330,4 +330,117 @@
         <translation>インポートしました</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>問題が発生しました</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>ソフトウェアを再起動すると解決する場合があります。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>再起動</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>「</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>」に関連付けられたライトがありません</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>。先に機能を設定してください。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>設定する</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>自動起動</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>読み込み中...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>サードパーティ</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>情報</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>よく使うシーン</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>もっと見る</translation>
+    </message>
+</context>
 </TS>

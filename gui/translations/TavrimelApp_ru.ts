@@ -330,4 +330,117 @@
         <translation>Импорт выполнен</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Возникла проблема</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Перезапуск программы может помочь.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Перезапустить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Нет ламп, привязанных к режиму «</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Сначала настройте функцию.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Настроить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцены</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Сторонние</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Избранные сцены</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
+</context>
 </TS>
