@@ -214,7 +214,6 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
     keys.reserve(tileList.size() + fresh.size());
     for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
         keys.append({tile->internalId(), tile->isNewAdded()});
-    QList<KivDeviceShortcutCtrl *> added;
     for (const TavrimelDeviceAppInfo *light : qAsConst(fresh)) {
         const TileKey key{light->getTavrimelInfo().getId(), light->isNewAdded()};
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
@@ -224,12 +223,10 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
             ++at;
         tileList.insert(at, tile);
         keys.insert(at, key);
-        added << tile;
+        // Shows its light at once rather than at the next tick, styled before it is first shown.
+        tile->updateTavrimelInfo();
     }
     updateLayout();
-    // A new tile shows its light at once rather than at the next tick.
-    for (KivDeviceShortcutCtrl *tile : qAsConst(added))
-        tile->updateTavrimelInfo();
     emit deviceCountChanged();
 }
 

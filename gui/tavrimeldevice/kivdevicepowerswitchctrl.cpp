@@ -88,7 +88,9 @@ KivDeviceToogleButton::KivDeviceToogleButton(bool large, int lightType, const QS
     pulse->setStartValue(0);
     pulse->setKeyValueAt(0.5, PulseWidth);
     pulse->setEndValue(0);
-    setStatus(Invalid, QString());
+    // Shows state 0 without text; the first status the switch gives it applies in full, help tip
+    // included (its tip is costly to lay out and most toggles never need it).
+    updateDisplay();
 }
 
 void KivDeviceToogleButton::showTitle(const QString &text)

@@ -39,7 +39,7 @@ public:
     void setStatus(int state, const QString &text);
 
     int lightType() const { return type; }
-    int state() const { return currentState; }
+    int state() const { return qMax(currentState, int(Invalid)); }
     QString stateText() const { return currentText; }
     QString shownTitle() const;
     QLabel *titleLabel() const { return titleText; }
@@ -62,6 +62,7 @@ private:
     const int type;
     const QString title;
     const Metrics sizes;
+    // -1 until the first status: shown as state 0.
     int currentState = -1;
     QString currentText;
     QString titleShown;

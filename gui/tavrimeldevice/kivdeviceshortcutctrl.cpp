@@ -166,7 +166,13 @@ void KivDeviceShortcutCtrl::updateTavrimelInfo()
     logo->setPowered(powered);
     power->updateButtons();
     styled = true;
-    forceRefresh = false;
+    forceRefresh = !isNameLaidOut();
+}
+
+bool KivDeviceShortcutCtrl::isNameLaidOut() const
+{
+    // The name is fitted to the label's width, known once the tile has been laid out.
+    return name->testAttribute(Qt::WA_Resized);
 }
 
 void KivDeviceShortcutCtrl::updateName(const QString &fullName)
@@ -174,10 +180,14 @@ void KivDeviceShortcutCtrl::updateName(const QString &fullName)
     lastFullName = fullName;
     const QMargins margins = name->contentsMargins();
     const double width = name->width() - margins.left() - margins.right() - 10;
-    const double size = qMax<double>(getFitFontPixelSize(fullName, 16, width, true), MinNamePixelSize);
-    const QString shown = getElidedText(fullName, size, width, true);
-    name->setStyleSheet(QStringLiteral("QLabel{font:%1px %2; background:transparent; font-weight:600;}")
-                            .arg(QString::number(size), getAppFontFamilyQuoted()));
+    const bool laidOut = isNameLaidOut();
+    const double size = laidOut ? qMax<double>(getFitFontPixelSize(fullName, 16, width, true), MinNamePixelSize) : 16;
+    const QString shown = laidOut ? getElidedText(fullName, size, width, true) : fullName;
+    const QString style = QStringLiteral("QLabel{font:%1px %2; background:transparent; font-weight:600;}")
+                              .arg(QString::number(size), getAppFontFamilyQuoted());
+    // A new style sheet polishes the label again: only for a new size.
+    if (name->styleSheet() != style)
+        name->setStyleSheet(style);
     name->setText(shown);
     if (shown != fullName)
         KivAppToolTip::showTip(name, fullName, TipBelow);

@@ -50,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool isNameLaidOut() const;
     void updateName(const QString &fullName);
 
     const QString id;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace TavrimelApp {
 
@@ -45,23 +46,39 @@ QStringList splitSupport(const std::string &support)
 // Pending power is kept per record: the background one, or the main one for any other type.
 int recordKey(int lightType) { return lightType == ETAVRIMEL_LIGHTTYPE_BG ? ETAVRIMEL_LIGHTTYPE_BG : ETAVRIMEL_LIGHTTYPE_MAIN; }
 
-TavrimelActionInfo *actionRecord(const TavrimelInfo &info, int lightType)
+// Index of the light type's action record: the background one for 2, else the main one; -1 for none.
+int actionIndex(const TavrimelInfo &info, int lightType)
 {
-    return lightType == ETAVRIMEL_LIGHTTYPE_BG ? info.getBgActionInfo() : info.getActionInfo(0);
+    if (lightType != ETAVRIMEL_LIGHTTYPE_BG)
+        return info.getActionInfoCount() > 0 ? 0 : -1;
+    return info.getBgActionInfo() ? 1 : -1;
 }
 
-bool actionsDiffer(const TavrimelInfo &current, const TavrimelInfo &fresh)
+TavrimelActionInfo *actionRecord(const TavrimelInfo &info, int lightType)
 {
-    if (current.getActionInfoCount() != fresh.getActionInfoCount())
+    const int index = actionIndex(info, lightType);
+    return index >= 0 ? info.getActionInfo(static_cast<unsigned>(index)) : nullptr;
+}
+
+std::vector<TavrimelActionInfo> actionRecords(const TavrimelInfo &info)
+{
+    std::vector<TavrimelActionInfo> actions;
+    actions.reserve(info.getActionInfoCount());
+    for (unsigned i = 0; i < info.getActionInfoCount(); ++i)
+        actions.push_back(*info.getActionInfo(i));
+    return actions;
+}
+
+bool actionsDiffer(const TavrimelInfo &current, const std::vector<TavrimelActionInfo> &fresh)
+{
+    if (current.getActionInfoCount() != fresh.size())
         return true;
-    for (unsigned i = 0; i < current.getActionInfoCount(); ++i) {
-        const TavrimelActionInfo *a = current.getActionInfo(i);
-        const TavrimelActionInfo *b = fresh.getActionInfo(i);
-        if (!a || !b)
-            return true;
-        if (a->getPower() != b->getPower() || a->getBright() != b->getBright()
-            || a->getColorMode() != b->getColorMode() || a->isFlowing() != b->isFlowing() || a->getRgb() != b->getRgb()
-            || a->getCt() != b->getCt() || a->getHue() != b->getHue() || a->getSat() != b->getSat())
+    for (unsigned i = 0; i < fresh.size(); ++i) {
+        const TavrimelActionInfo &a = *current.getActionInfo(i);
+        const TavrimelActionInfo &b = fresh[i];
+        if (a.getPower() != b.getPower() || a.getBright() != b.getBright() || a.getColorMode() != b.getColorMode()
+            || a.isFlowing() != b.isFlowing() || a.getRgb() != b.getRgb() || a.getCt() != b.getCt()
+            || a.getHue() != b.getHue() || a.getSat() != b.getSat())
             return true;
     }
     return false;
@@ -365,58 +382,37 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
     bool actionsChanged = false;
     {
         QMutexLocker locker(&infoMutex);
-        const QString shownName = displayNameLocked();
-        TavrimelInfo fresh(info);
-
         // The user's flags stand until the daemon reports them.
-        if (tavrimelInfo.getAllowCtrl() != fresh.getAllowCtrl())
+        if (tavrimelInfo.getAllowCtrl() != info.getAllowCtrl())
             resendFlags = tavrimelInfo.getAllowCtrl();
-        if (tavrimelInfo.isRegistered() != fresh.isRegistered())
+        if (tavrimelInfo.isRegistered() != info.isRegistered())
             resendRegistered = tavrimelInfo.isRegistered();
         else
             inTopology = true;
-        tavrimelInfo.setId(fresh.getId());
+        tavrimelInfo.setId(info.getId());
 
-        // The daemon's name wins; a local rename lasts until the daemon shows the same name.
-        const QString freshName = QString::fromStdString(fresh.getName());
-        const QString freshShown = freshName.isEmpty() ? QString::fromStdString(tavrimelInfo.getModel()) : freshName;
-        nameChanged = freshShown != shownName;
-        if (nameChanged) {
-            tavrimelInfo.setName(fresh.getName());
-            if (!localName.isEmpty())
-                localName = freshName;
-        } else {
-            localName.clear();
+        nameChanged = takeNameLocked(info.getName());
+        connectedChanged = tavrimelInfo.isConnected() != info.isConnected();
+
+        std::vector<TavrimelActionInfo> actions = actionRecords(info);
+        holdPendingPowerLocked(info, actions);
+        actionsChanged = actionsDiffer(tavrimelInfo, actions);
+
+        tavrimelInfo.setIp(info.getIp());
+        tavrimelInfo.setPort(info.getPort());
+        tavrimelInfo.setDeviceType(info.getDeviceType());
+        if (tavrimelInfo.getSupport() != info.getSupport()) {
+            tavrimelInfo.setSupport(info.getSupport());
+            supportList = splitSupport(info.getSupport());
         }
-
-        connectedChanged = tavrimelInfo.isConnected() != fresh.isConnected();
-
-        // An unconfirmed power command holds until the topology agrees or it counts as lost.
-        for (auto it = pendingPower.begin(); it != pendingPower.end();) {
-            TavrimelActionInfo *action = actionRecord(fresh, it.key());
-            if (action && action->getPower() != it->on && !it->expiry.hasExpired()) {
-                action->setPower(it->on);
-                ++it;
-            } else {
-                it = pendingPower.erase(it);
-            }
-        }
-
-        actionsChanged = actionsDiffer(tavrimelInfo, fresh);
-
-        tavrimelInfo.setIp(fresh.getIp());
-        tavrimelInfo.setPort(fresh.getPort());
-        tavrimelInfo.setDeviceType(fresh.getDeviceType());
-        tavrimelInfo.setSupport(fresh.getSupport());
-        supportList = splitSupport(fresh.getSupport());
-        tavrimelInfo.setConnected(fresh.isConnected());
-        tavrimelInfo.setStripLength(fresh.getStripLength());
-        tavrimelInfo.setBgProact(fresh.getBgProact());
-        const unsigned common = std::min(tavrimelInfo.getActionInfoCount(), fresh.getActionInfoCount());
-        for (unsigned i = 0; i < common; ++i)
-            *tavrimelInfo.getActionInfo(i) = *fresh.getActionInfo(i);
-        if (fresh.hasDeviceType(DEVICE_TYPE_TESSEL))
-            tavrimelInfo.assignTesselTopology(fresh);
+        tavrimelInfo.setConnected(info.isConnected());
+        tavrimelInfo.setStripLength(info.getStripLength());
+        tavrimelInfo.setBgProact(info.getBgProact());
+        const size_t common = std::min<size_t>(tavrimelInfo.getActionInfoCount(), actions.size());
+        for (size_t i = 0; i < common; ++i)
+            *tavrimelInfo.getActionInfo(static_cast<unsigned>(i)) = actions[i];
+        if (info.hasDeviceType(DEVICE_TYPE_TESSEL))
+            tavrimelInfo.assignTesselTopology(info);
     }
 
     if (resendFlags)
@@ -430,6 +426,43 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
     if (actionsChanged)
         emit actionInfoChanged();
     return true;
+}
+
+// The daemon's name wins; a local rename lasts until the daemon shows the same name. Compared as
+// shown (a light without a name shows its model), so an unnamed light does not count as renamed.
+bool TavrimelDeviceAppInfo::takeNameLocked(const std::string &freshName)
+{
+    const std::string &freshShown = freshName.empty() ? tavrimelInfo.getModel() : freshName;
+    bool changed = false;
+    if (localName.isEmpty()) {
+        const std::string &name = tavrimelInfo.getName();
+        changed = freshShown != (name.empty() ? tavrimelInfo.getModel() : name);
+    } else {
+        changed = localName != QString::fromStdString(freshShown);
+    }
+    if (!changed) {
+        localName.clear();
+        return false;
+    }
+    tavrimelInfo.setName(freshName);
+    if (!localName.isEmpty())
+        localName = QString::fromStdString(freshName);
+    return true;
+}
+
+// An unconfirmed power command holds until the topology agrees or it counts as lost.
+void TavrimelDeviceAppInfo::holdPendingPowerLocked(const TavrimelInfo &info, std::vector<TavrimelActionInfo> &actions)
+{
+    for (auto it = pendingPower.begin(); it != pendingPower.end();) {
+        const int index = actionIndex(info, it.key());
+        TavrimelActionInfo *action = index >= 0 ? &actions[static_cast<size_t>(index)] : nullptr;
+        if (action && action->getPower() != it->on && !it->expiry.hasExpired()) {
+            action->setPower(it->on);
+            ++it;
+        } else {
+            it = pendingPower.erase(it);
+        }
+    }
 }
 
 } // namespace TavrimelApp

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TavrimelApp {
 
@@ -87,6 +88,8 @@ private:
     };
 
     QString displayNameLocked() const;
+    bool takeNameLocked(const std::string &freshName);
+    void holdPendingPowerLocked(const Tavrimel::TavrimelInfo &info, std::vector<Tavrimel::TavrimelActionInfo> &actions);
     QString actionTextLocked(const Tavrimel::TavrimelActionInfo *action, bool brightForm) const;
 
     // The light id never changes, so it is kept outside the lock.

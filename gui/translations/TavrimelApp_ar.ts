@@ -126,7 +126,7 @@
         <translation>إضافة أضواء</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>لم تقم بإضافة أي ضوء بعد</translation>
     </message>
     <message>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>حسنًا</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>لون تلقائي</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>إيقاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>مشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>ملف الإعدادات (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>تصدير الملف</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>تم التصدير بنجاح</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>فشل التصدير</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>اختر الملف</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>تعذر استيراد الملف، يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>لا يمكن استيراد الملف لأن اللعبة غير مطابقة. يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>تم الاستيراد بنجاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>حدثت مشكلة صغيرة</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>قد تحل إعادة تشغيل البرنامج المشكلة.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>إعادة التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>لم يتم ربط أي مصباح بـ </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> بعد</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. يرجى إعداد الوظيفة أولاً.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>إعداد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>التشغيل التلقائي عند بدء التشغيل</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>جارٍ التحميل...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>المشاهد</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>جهات خارجية</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>حول</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>المشاهد المفضلة</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>المزيد</translation>
     </message>
 </context>
 </TS>

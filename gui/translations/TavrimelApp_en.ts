@@ -126,8 +126,8 @@
         <translation>Add Lights</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
-        <translation>You haven't added any light yet</translation>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>You haven&apos;t added any light yet</translation>
     </message>
     <message>
         <source>Add Light</source>
@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>没有找到我的设备？</source>
-        <translation>Can't find my light?</translation>
+        <translation>Can&apos;t find my light?</translation>
     </message>
     <message>
         <source>Add All</source>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Please enter the light's IP address:</translation>
+        <translation>Please enter the light&apos;s IP address:</translation>
     </message>
     <message>
         <source>Discover</source>
@@ -266,7 +266,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Please enter the light's IP address:</translation>
+        <translation>Please enter the light&apos;s IP address:</translation>
     </message>
     <message>
         <source>Reapir</source>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Automatic Color</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Configuration file (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>export file</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Export successfully</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select The File</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Failed to import the file, please check and try again</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>The file cannot be imported because the game does not match. Please check and try again</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Import succeeded</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Something went wrong</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Restarting the program may solve it.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Vavov Avid</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>No light has been bound with </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> yet</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Please configure the function first.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configure</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Vavov Avid</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Automatic startup</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Loading...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Third-party</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Common scenes</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>Añadir luces</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>Aún no has añadido ninguna luz</translation>
     </message>
     <message>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>Entendido</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Color automático</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Encender</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Archivo de configuración (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exportar archivo</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportado correctamente</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Error al exportar</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Seleccionar el archivo</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>No se pudo importar el archivo; compruébelo e inténtelo de nuevo</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>No se puede importar el archivo porque el juego no coincide. Compruébelo e inténtelo de nuevo</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importado correctamente</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Se ha producido un problema</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Reiniciar el programa puede solucionarlo.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Reiniciar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Ningún foco está vinculado a </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> todavía</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Configure primero la función.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Inicio automático</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Cargando...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Escenas</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Terceros</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Escenas favoritas</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Más</translation>
     </message>
 </context>
 </TS>

@@ -126,8 +126,8 @@
         <translation>Ajouter des lumières</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
-        <translation>Vous n'avez encore ajouté aucune lumière</translation>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune lumière</translation>
     </message>
     <message>
         <source>Add Light</source>
@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>暂未发现可用设备</source>
-        <translation>Aucune lumière trouvée pour l'instant</translation>
+        <translation>Aucune lumière trouvée pour l&apos;instant</translation>
     </message>
     <message>
         <source>Finish</source>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Saisissez l'adresse IP de la lumière :</translation>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
     </message>
     <message>
         <source>Discover</source>
@@ -238,7 +238,7 @@
     <name>TavrimelApp::KivDeviceEditDialog</name>
     <message>
         <source>更多信息</source>
-        <translation>Plus d'informations</translation>
+        <translation>Plus d&apos;informations</translation>
     </message>
     <message>
         <source>删除设备</source>
@@ -266,7 +266,7 @@
     </message>
     <message>
         <source>Please input the IP address of the device:</source>
-        <translation>Saisissez l'adresse IP de la lumière :</translation>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
     </message>
     <message>
         <source>Reapir</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
-        <translation>La lampe principale porte le bouton d'allumage ; la lampe auxiliaire n'en a pas.</translation>
+        <translation>La lampe principale porte le bouton d&apos;allumage ; la lampe auxiliaire n&apos;en a pas.</translation>
     </message>
 </context>
 <context>
@@ -357,11 +357,181 @@
     </message>
     <message>
         <source>请先配置拾色区域</source>
-        <translation>Configurez d'abord la zone de capture des couleurs</translation>
+        <translation>Configurez d&apos;abord la zone de capture des couleurs</translation>
     </message>
     <message>
         <source>知道了</source>
         <translation>Compris</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Couleur automatique</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Allumer</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Éteindre</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Fichier de configuration (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Exporter le fichier</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation réussie</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Échec de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Sélectionner le fichier</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Échec de l&apos;importation du fichier, vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Le fichier ne peut pas être importé car le jeu ne correspond pas. Vérifiez-le et réessayez</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Importation réussie</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le programme peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Démarrage automatique</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Chargement...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scènes</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>조명 추가</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>아직 추가된 조명이 없습니다</translation>
     </message>
     <message>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>자동 색상</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>끄기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>구성 파일(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>파일 내보내기</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>내보내기 성공</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>내보내기 실패</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>파일 선택</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>파일을 가져오지 못했습니다. 확인 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>게임이 일치하지 않아 파일을 가져올 수 없습니다. 확인 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>가져오기 성공</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>문제가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>프로그램을 다시 시작하면 해결될 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>다시 시작</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>&apos;에 연결된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. 먼저 기능을 설정하세요.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>설정하기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>자동 시작</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>종료</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>불러오는 중...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>타사 연동</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>자주 쓰는 장면</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>더보기</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
         <translation>Добавить лампы</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>Вы ещё не добавили ни одной лампы</translation>
     </message>
     <message>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>Понятно</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Автоматический цвет</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Выключить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Файл настроек (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Экспорт файла</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Экспорт выполнен</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Не удалось экспортировать</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Выберите файл</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Не удалось импортировать файл. Проверьте его и повторите попытку</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>Файл нельзя импортировать: игра не совпадает. Проверьте и повторите попытку</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Импорт выполнен</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Возникла проблема</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Перезапуск программы может помочь.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Перезапустить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Нет ламп, привязанных к режиму «</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Сначала настройте функцию.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Настроить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцены</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Сторонние</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Избранные сцены</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
     </message>
 </context>
 </TS>

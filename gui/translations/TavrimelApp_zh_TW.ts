@@ -126,7 +126,7 @@
         <translation>新增燈具</translation>
     </message>
     <message>
-        <source>You haven't added any light yet</source>
+        <source>You haven&apos;t added any light yet</source>
         <translation>您尚未新增任何燈具</translation>
     </message>
     <message>
@@ -362,6 +362,176 @@
     <message>
         <source>知道了</source>
         <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自動變色</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>開燈</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>關燈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>設定檔(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>匯出檔案</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>匯出失敗</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇檔案</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>檔案匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>遊戲不相符，匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>匯入成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>遇到了一些小問題</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>您可以嘗試重新啟動軟體解決。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>重新啟動軟體</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未關聯</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相關裝置</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，請先完成功能設定。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>前往設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>開機自動啟動</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>結束</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>正在載入...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>情境</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情境</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
     </message>
 </context>
 </TS>

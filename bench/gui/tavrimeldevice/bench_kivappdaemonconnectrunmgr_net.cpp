@@ -143,6 +143,17 @@ bool benchBridge(int count, int samples, QString &error)
     }
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
     bridge->stop();
+    // A refresh cut short (no connection, no topology) would time nothing.
+    const auto topologyRead = [] {
+        std::list<Tavrimel::TavrimelInfo> lights;
+        return KivDaemonConnectLib::Check_DaemonConnectState() && KivDaemonConnectLib::isKivDaemonConnecting()
+               && KivDaemonConnectLib::GetTavrimelTopology(lights);
+    };
+    if (!topologyRead()) {
+        error = QStringLiteral("the library has no topology to refresh from");
+        DisposeTavrimelConnectRunMgr();
+        return false;
+    }
 
     std::vector<double> refresh;
     std::vector<double> hold;
@@ -158,7 +169,12 @@ bool benchBridge(int count, int samples, QString &error)
         bridge->applyTopology(std::move(topology));
         hold.push_back(clock.nsecsElapsed() / 1e6);
     }
+    const bool readThroughout = topologyRead();
     DisposeTavrimelConnectRunMgr();
+    if (!readThroughout) {
+        error = QStringLiteral("the library lost its topology while the refreshes were timed");
+        return false;
+    }
     out << count << " lights:" << Qt::endl
         << "  refresh:             " << spread(refresh, QStringLiteral("ms")) << Qt::endl
         << "  deviceMutex held:    " << spread(hold, QStringLiteral("ms")) << Qt::endl;

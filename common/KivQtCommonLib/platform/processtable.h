@@ -27,6 +27,22 @@ qint64 parentProcessId(qint64 pid);
 // Full path of the executable; empty when the process is gone or not readable.
 QString processExecutablePath(qint64 pid);
 qint64 processResidentBytes(qint64 pid);
+
+// The figures of /proc/<pid>/stat that supervision samples.
+struct ProcessStat
+{
+    // User plus system time, in clock ticks.
+    qint64 cpuTicks = 0;
+    // When the process began, in clock ticks after boot: with the id it names one process,
+    // whatever later reuses the id.
+    qint64 startTicks = 0;
+    qint64 threads = 0;
+    qint64 residentBytes = 0;
+};
+// False when the process is gone or has ended (a zombie).
+bool processStat(qint64 pid, ProcessStat *stat);
+// Clock ticks per second of the times above.
+qint64 clockTicksPerSecond();
 qint64 processOpenFileCount(qint64 pid);
 // True when the process runs with our user id (real and effective).
 bool isProcessOfCurrentUser(qint64 pid);

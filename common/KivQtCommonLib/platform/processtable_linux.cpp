@@ -196,6 +196,26 @@ qint64 processOpenFileCount(qint64 pid)
     return count;
 }
 
+bool processStat(qint64 pid, ProcessStat *stat)
+{
+    // After the name: state is field 0, utime 11, stime 12, num_threads 17, starttime 19, rss 21.
+    const QList<QByteArray> fields = statFieldsAfterName(pid);
+    if (fields.size() < 22 || fields.at(0).isEmpty() || !isRunningState(fields.at(0).at(0)))
+        return false;
+    static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    stat->cpuTicks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    stat->threads = fields.at(17).toLongLong();
+    stat->startTicks = fields.at(19).toLongLong();
+    stat->residentBytes = fields.at(21).toLongLong() * pageSize;
+    return true;
+}
+
+qint64 clockTicksPerSecond()
+{
+    static const qint64 ticks = qMax(1L, ::sysconf(_SC_CLK_TCK));
+    return ticks;
+}
+
 bool isProcessOfCurrentUser(qint64 pid)
 {
     ProcessStatus status;

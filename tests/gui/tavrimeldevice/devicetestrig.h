@@ -22,6 +22,12 @@
 
 namespace KivTest {
 
+// A file of this test folder, found through the source folder the test runner names.
+inline QString deviceTestFile(const QString &name)
+{
+    return qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/gui/tavrimeldevice/") + name;
+}
+
 // Records every call; a restart of the daemon service runs `restartAction` on the test's thread.
 class RecordingDeviceHost : public TavrimelApp::IKivDeviceAppHost
 {
@@ -33,7 +39,7 @@ public:
     {
         record(QStringLiteral("restart"));
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [this]() {
                 if (restartAction)
                     restartAction();
@@ -87,6 +93,8 @@ class DeviceTestRig
 {
 public:
     enum Light { Strip = 0, Bulb = 1, Vormex = 2 };
+
+    bool start(QString &error) { return start(deviceTestFile(QStringLiteral("bridge_lights.json")), error); }
 
     bool start(const QString &lightsFile, QString &error)
     {
@@ -166,13 +174,16 @@ public:
 
 // Qt names System V blocks after key files in the temporary folder, which every IPC namespace on
 // the machine shares: a folder of the run's own keeps other runs' blocks apart. The host inherits it.
-template<class TestObject>
+template<class TestObject, class Application = QCoreApplication>
 int execInPrivateTempFolder(int argc, char **argv)
 {
     QTemporaryDir tempDir;
     if (!tempDir.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
         return 1;
-    QCoreApplication app(argc, argv);
+    // A dead host is noticed only after the library gives up its connection object (minutes).
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "600000");
+    Application app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
 }

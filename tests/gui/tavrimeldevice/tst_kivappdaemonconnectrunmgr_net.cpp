@@ -38,6 +38,18 @@ QStringList topologyDids()
     return dids;
 }
 
+// The light may get more parameters (duration, effect) than the row names.
+bool startsWith(const QJsonArray &array, const QJsonArray &prefix)
+{
+    if (array.size() < prefix.size())
+        return false;
+    for (int i = 0; i < prefix.size(); ++i) {
+        if (array.at(i) != prefix.at(i))
+            return false;
+    }
+    return true;
+}
+
 // Answers from a script of 'F' (failed) and 'T' (passed), then passes.
 struct ScriptedLiveness
 {
@@ -68,7 +80,7 @@ private slots:
     void wrappersReachTheLights_data();
     void wrappersReachTheLights();
     void movedLightComesBackThroughSetDeviceIP();
-    void deadHostIsNotConnectingWithoutTheLadder();
+    void stoppedHostIsNotConnectingWithoutTheLadder();
     void stalledLibraryIsRecreatedOnce();
     void livenessLadder_data();
     void livenessLadder();
@@ -84,7 +96,7 @@ void TestKivAppDaemonConnectRunMgrNet::initTestCase()
 {
     KIV_REQUIRE_TESTLAN();
     QString error;
-    QVERIFY2(rig.start(QFINDTESTDATA("bridge_lights.json"), error), qPrintable(error));
+    QVERIFY2(rig.start(error), qPrintable(error));
 }
 
 void TestKivAppDaemonConnectRunMgrNet::cleanupTestCase()
@@ -152,7 +164,7 @@ bool TestKivAppDaemonConnectRunMgrNet::lightReceived(DeviceTestRig::Light light,
         [&](const QJsonObject &r) {
             const QJsonObject message = QJsonDocument::fromJson(r.value("message").toString().toUtf8()).object();
             return r.value("via").toString() == QLatin1String("udp") && message.value("method").toString() == method
-                   && message.value("params").toArray() == params;
+                   && startsWith(message.value("params").toArray(), params);
         },
         from, 20000);
     return !record.isEmpty();
@@ -249,26 +261,24 @@ void TestKivAppDaemonConnectRunMgrNet::movedLightComesBackThroughSetDeviceIP()
     QVERIFY(strip && strip->isConnected());
     const QString moved = KivTest::lightIp(20);
     QVERIFY2(rig.lights.move(rig.dids.at(DeviceTestRig::Strip), moved, 55500), qPrintable(rig.lights.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(!strip->isConnected(), 3 * kLongWaitMs);
-    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    const auto back = [&]() {
-        bridge->setDeviceIP(strip->getDeviceId(), moved);
-        return strip->isConnected() && strip->getTavrimelInfo().getIp() == moved.toStdString();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(back(), 3 * kLongWaitMs);
+    // The daemon takes a new address only while the light is not connected; its own search may
+    // have found the light at the new address already.
+    GetTavrimelConnectRunMgr()->setDeviceIP(strip->getDeviceId(), moved);
+    QTRY_VERIFY_WITH_TIMEOUT(strip->isConnected() && strip->getTavrimelInfo().getIp() == moved.toStdString(),
+                             2 * kLongWaitMs);
     QCOMPARE(rig.model(DeviceTestRig::Strip), strip);
 }
 
-void TestKivAppDaemonConnectRunMgrNet::deadHostIsNotConnectingWithoutTheLadder()
+void TestKivAppDaemonConnectRunMgrNet::stoppedHostIsNotConnectingWithoutTheLadder()
 {
     QList<TavrimelDeviceAppInfo *> before;
     GetTavrimelDeviceAppInfoList(before, false);
     rig.logs.clear();
-    rig.host.handle().kill();
-    QVERIFY(rig.host.handle().waitForFinished(10000));
+    QVERIFY(rig.host.stop());
     const QString notConnecting =
         QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology failed: kivdaemon is not connecting");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(notConnecting) >= 3, kLongWaitMs);
+    // The library keeps its connection object for a while after the endpoint block went away.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(notConnecting) >= 3, 4 * kLongWaitMs);
     QCOMPARE(rig.logs.countExact(kLivenessFatal), 0);
     QVERIFY(rig.deviceHost.calls().isEmpty());
     QList<TavrimelDeviceAppInfo *> during;

@@ -4,7 +4,6 @@
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
-#include "devicewidgettestmain.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
@@ -15,6 +14,7 @@
 #include "tavrimeldevice/kivdeviceshortcutctrl.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -302,6 +302,6 @@ void TestKivDevicePagesE2E::editorDragDimsTheLightSmoothly()
 
 int main(int argc, char **argv)
 {
-    return KivTest::execWidgetsInPrivateTempFolder<TestKivDevicePagesE2E>(argc, argv);
+    return KivTest::execInPrivateTempFolder<TestKivDevicePagesE2E, QApplication>(argc, argv);
 }
 #include "tst_kivdevicepages_e2e.moc"

@@ -4,7 +4,6 @@
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
-#include "devicewidgettestmain.h"
 #include "kivappcommon/kivappnamelineedit.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
@@ -14,6 +13,7 @@
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -271,6 +271,6 @@ void TestKivDevicePagesNet::deletedLightLeavesThePanel()
 
 int main(int argc, char **argv)
 {
-    return KivTest::execWidgetsInPrivateTempFolder<TestKivDevicePagesNet>(argc, argv);
+    return KivTest::execInPrivateTempFolder<TestKivDevicePagesNet, QApplication>(argc, argv);
 }
 #include "tst_kivdevicepages_net.moc"

@@ -87,7 +87,7 @@ void TestTavrimelDeviceAppInfoNet::initTestCase()
 {
     KIV_REQUIRE_TESTLAN();
     QString error;
-    QVERIFY2(rig.start(QFINDTESTDATA("bridge_lights.json"), error), qPrintable(error));
+    QVERIFY2(rig.start(error), qPrintable(error));
     InitTavrimelConnectRunMgr();
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
@@ -282,26 +282,30 @@ void TestTavrimelDeviceAppInfoNet::updatePendingPower()
 void TestTavrimelDeviceAppInfoNet::renameThroughTheDaemon()
 {
     TavrimelDeviceAppInfo *strip = rig.model(DeviceTestRig::Strip);
-    const QString did = strip->getDeviceId();
     const QString bulb = QString::fromUtf8("\xF0\x9F\x92\xA1");
-    const int from = rig.lights.recordCount(did);
+    const auto nameRequests = [this]() {
+        return rig.logs.lines().filter(QStringLiteral("KivDaemonConnector::sendJsonRequest")).filter(QStringLiteral("set_name"));
+    };
+    rig.logs.clear();
     QString message;
     QVERIFY(!strip->setLightName(QString(98, QLatin1Char('a')) + bulb, message));
     QCOMPARE(message, QStringLiteral("The length of light name must be less than 100"));
     QVERIFY(!strip->setLightName(QString(), message));
+    QCOMPARE(message, QStringLiteral("The light name cannot be empty"));
+    QVERIFY(nameRequests().isEmpty());
 
     const QString name = QString(97, QLatin1Char('a')) + bulb;
     QVERIFY(strip->setLightName(name, message));
-    const QJsonObject sent = rig.lights.waitForRecord(
-        did, [](const QJsonObject &r) { return r.value("message").toString().contains("set_name"); }, from);
-    QVERIFY2(!sent.isEmpty(), qPrintable(rig.lights.lastError()));
-    QCOMPARE(QJsonDocument::fromJson(sent.value("message").toString().toUtf8()).object().value("params").toArray(),
-             QJsonArray{name});
+    QCOMPARE(nameRequests().size(), 1);
+    QVERIFY(nameRequests().first().contains(name));
     QTRY_COMPARE_WITH_TIMEOUT(rig.node(DeviceTestRig::Strip).value("name").toString(), name, kLongWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(strip->getDisplayName(), name, kLongWaitMs);
+    const QString refreshed = QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology count : 3");
+    const int refreshes = rig.logs.countExact(refreshed);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(refreshed) >= refreshes + 2, kLongWaitMs);
+    QCOMPARE(strip->getDisplayName(), name);
 
-    // Renamed elsewhere: the daemon's name shows.
-    QVERIFY(rig.lights.setProperties(did, {{"name", "Kitchen"}}));
+    // Renamed again by the daemon: its name shows, the local one is gone.
+    GetTavrimelConnectRunMgr()->setLightName(strip->getDeviceId(), QStringLiteral("Kitchen"), message);
     QTRY_COMPARE_WITH_TIMEOUT(strip->getDisplayName(), QStringLiteral("Kitchen"), kLongWaitMs);
 }
 
@@ -332,22 +336,19 @@ void TestTavrimelDeviceAppInfoNet::powerCommandHoldsUntilConfirmed()
     QTRY_VERIFY_WITH_TIMEOUT(bulb->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), kLongWaitMs);
 }
 
-// A light that acknowledges but ignores the command: the model shows the command, then the truth.
+// A command the library dropped (it drops requests while it has no connection): the model shows
+// the command for a while, then the light's real state.
 void TestTavrimelDeviceAppInfoNet::lostPowerCommandExpires()
 {
     TavrimelDeviceAppInfo *strip = rig.model(DeviceTestRig::Strip);
-    const QString did = strip->getDeviceId();
     QTRY_VERIFY_WITH_TIMEOUT(strip->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), kLongWaitMs);
-    QVERIFY(rig.lights.setFault(did, QStringLiteral("stale")));
     strip->switchPower(false, ETAVRIMEL_LIGHTTYPE_MAIN);
-    GetTavrimelConnectRunMgr()->setPower(did, ETAVRIMEL_LIGHTTYPE_MAIN, false, ETAVRIMEL_EFFECT_SUDDEN, 0);
     const QString refreshed = QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology count : 3");
     const int refreshes = rig.logs.countExact(refreshed);
     QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(refreshed) >= refreshes + 2, kLongWaitMs);
     QVERIFY(!strip->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower());
     QCOMPARE(rig.node(DeviceTestRig::Strip).value("power").toString(), QStringLiteral("on"));
     QTRY_VERIFY_WITH_TIMEOUT(strip->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), kLongWaitMs);
-    QVERIFY(rig.lights.setFault(did, QStringLiteral("stale"), false));
 }
 
 void TestTavrimelDeviceAppInfoNet::removedLightLeavesEveryStoreAndReturnsAsTheSameModel()

@@ -1,0 +1,255 @@
+#include "processdaemon/platform/kivserviceshell.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <array>
+
+using namespace KivQtCommonLib;
+
+namespace {
+
+constexpr qint64 MaxRegistryBytes = 1 << 20;
+
+const QString ServicesKey = QStringLiteral("services");
+
+const std::array<std::pair<KivServiceState, const char *>, 5> StateNames{{
+    {KivServiceState::Stopped, "stopped"},
+    {KivServiceState::StartPending, "start_pending"},
+    {KivServiceState::StopPending, "stop_pending"},
+    {KivServiceState::Running, "running"},
+    {KivServiceState::Paused, "paused"},
+}};
+
+QString stateName(KivServiceState state)
+{
+    for (const auto &entry : StateNames) {
+        if (entry.first == state)
+            return QString::fromLatin1(entry.second);
+    }
+    return QString();
+}
+
+// An unknown state is read as stopped: such a record names no process we would touch.
+KivServiceState stateFromName(const QString &name)
+{
+    for (const auto &entry : StateNames) {
+        if (name == QLatin1String(entry.second))
+            return entry.first;
+    }
+    return KivServiceState::Stopped;
+}
+
+QJsonObject toJson(const KivServiceRecord &record)
+{
+    return {{QStringLiteral("name"), record.name},
+            {QStringLiteral("displayName"), record.displayName},
+            {QStringLiteral("description"), record.description},
+            {QStringLiteral("binaryPath"), record.binaryPath},
+            {QStringLiteral("state"), stateName(record.state)},
+            {QStringLiteral("pid"), record.pid},
+            {QStringLiteral("startMark"), record.startMark}};
+}
+
+KivServiceRecord fromJson(const QJsonObject &object)
+{
+    KivServiceRecord record;
+    record.name = object.value(QStringLiteral("name")).toString();
+    record.displayName = object.value(QStringLiteral("displayName")).toString();
+    record.description = object.value(QStringLiteral("description")).toString();
+    record.binaryPath = object.value(QStringLiteral("binaryPath")).toString();
+    record.state = stateFromName(object.value(QStringLiteral("state")).toString());
+    record.pid = qint64(object.value(QStringLiteral("pid")).toDouble());
+    record.startMark = qint64(object.value(QStringLiteral("startMark")).toDouble());
+    return record;
+}
+
+void markStopped(KivServiceRecord &record)
+{
+    record.state = KivServiceState::Stopped;
+    record.pid = 0;
+    record.startMark = 0;
+}
+
+} // namespace
+
+KivServiceShell::KivServiceShell(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
+                                 const QString &registryPath)
+    : control(std::move(control)), wait(wait), path(registryPath)
+{
+    setTimings(KivSupervisionTimings());
+}
+
+QString KivServiceShell::defaultRegistryPath()
+{
+    return pathCombine(getAppDataPath(), QStringLiteral("kivservices.json"));
+}
+
+void KivServiceShell::setTimings(const KivSupervisionTimings &timings)
+{
+    stopWaitHintMs = timings.serviceStopWaitHintMs;
+    killWaitMs = timings.killWaitMs;
+}
+
+bool KivServiceShell::fail(Error code)
+{
+    error = code;
+    return false;
+}
+
+bool KivServiceShell::load(QList<KivServiceRecord> *records)
+{
+    records->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    QFile file(path);
+    if (!info.isFile() || !info.isWritable() || info.size() > MaxRegistryBytes || !file.open(QIODevice::ReadOnly))
+        return fail(AccessDenied);
+    QJsonParseError parseError {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaxRegistryBytes), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.object().value(ServicesKey).isArray()) {
+        KIV_LOG_ERROR(QStringLiteral("service registry[%1] unreadable: %2").arg(path, parseError.errorString()));
+        return fail(AccessDenied);
+    }
+    const QJsonArray list = document.object().value(ServicesKey).toArray();
+    for (const QJsonValue &value : list) {
+        KivServiceRecord record = fromJson(value.toObject());
+        if (record.state != KivServiceState::Stopped && !isAlive(record))
+            markStopped(record);
+        records->append(record);
+    }
+    return true;
+}
+
+bool KivServiceShell::save(const QList<KivServiceRecord> &records)
+{
+    QJsonArray list;
+    for (const KivServiceRecord &record : records)
+        list.append(toJson(record));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(AccessDenied);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(QJsonObject{{ServicesKey, list}}).toJson());
+    return file.commit() || fail(AccessDenied);
+}
+
+int KivServiceShell::open(QList<KivServiceRecord> *records, const QString &name)
+{
+    error = NoError;
+    if (!load(records))
+        return -1;
+    for (int i = 0; i < records->size(); ++i) {
+        if (records->at(i).name == name)
+            return i;
+    }
+    error = ServiceDoesNotExist;
+    return -1;
+}
+
+bool KivServiceShell::isAlive(const KivServiceRecord &record)
+{
+    return record.pid > 0 && record.startMark != 0 && control->startMark(record.pid) == record.startMark
+           && control->executablePath(record.pid) == record.binaryPath;
+}
+
+bool KivServiceShell::enumerate(QList<KivServiceRecord> *records)
+{
+    error = NoError;
+    return load(records);
+}
+
+bool KivServiceShell::query(const QString &name, KivServiceRecord *record)
+{
+    QList<KivServiceRecord> records;
+    const int index = open(&records, name);
+    if (index < 0)
+        return false;
+    *record = records.at(index);
+    return true;
+}
+
+bool KivServiceShell::create(const KivServiceRecord &record)
+{
+    QList<KivServiceRecord> records;
+    if (open(&records, record.name) >= 0)
+        return fail(ServiceExists);
+    if (error != ServiceDoesNotExist)
+        return false;
+    if (record.name.isEmpty() || record.binaryPath.isEmpty())
+        return fail(InvalidParameter);
+    KivServiceRecord added = record;
+    markStopped(added);
+    records.append(added);
+    return save(records);
+}
+
+bool KivServiceShell::start(const QString &name)
+{
+    QList<KivServiceRecord> records;
+    const int index = open(&records, name);
+    if (index < 0)
+        return false;
+    KivServiceRecord &record = records[index];
+    if (record.state != KivServiceState::Stopped)
+        return fail(ServiceAlreadyRunning);
+    QString startError;
+    if (!control->start(record.binaryPath, QStringList(), IKivProcessControl::Lifetime::Independent, &record.pid,
+                        &startError)) {
+        KIV_LOG_ERROR(QStringLiteral("service[%1] program[%2] not started: %3").arg(name, record.binaryPath, startError));
+        return fail(ServiceRequestTimeout);
+    }
+    record.startMark = control->startMark(record.pid);
+    record.state = KivServiceState::Running;
+    if (save(records))
+        return true;
+    // A service the registry does not know about could never be stopped again.
+    control->endChild(record.pid, killWaitMs);
+    return false;
+}
+
+bool KivServiceShell::stop(const QString &name)
+{
+    QList<KivServiceRecord> records;
+    const int index = open(&records, name);
+    if (index < 0)
+        return false;
+    KivServiceRecord &record = records[index];
+    if (record.state == KivServiceState::Stopped)
+        return fail(ServiceNotActive);
+    record.state = KivServiceState::StopPending;
+    save(records);
+    const auto gone = [this, &record] { return !isAlive(record); };
+    control->signalProcess(record.pid, record.startMark, IKivProcessControl::EndSignal::Terminate);
+    if (!wait->waitUntil(gone, stopWaitHintMs)) {
+        control->signalProcess(record.pid, record.startMark, IKivProcessControl::EndSignal::Kill);
+        // Not cut short by a stop of supervision: the kill is what that stop wants.
+        KivSupervisionWait().waitUntil(gone, killWaitMs);
+    }
+    const bool stopped = gone();
+    if (stopped)
+        markStopped(record);
+    else
+        error = ServiceRequestTimeout;
+    return save(records) && stopped;
+}
+
+bool KivServiceShell::remove(const QString &name)
+{
+    QList<KivServiceRecord> records;
+    const int index = open(&records, name);
+    if (index < 0)
+        return false;
+    records.removeAt(index);
+    return save(records);
+}

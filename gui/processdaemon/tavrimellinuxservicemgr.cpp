@@ -1,0 +1,156 @@
+#include "processdaemon/tavrimellinuxservicemgr.h"
+
+#include "kivqtlogger.h"
+#include "sharedmemory/qtsharedmemoryheartbeat.h"
+#include "utility/qprocessex.h"
+
+#include <QElapsedTimer>
+
+using namespace KivQtCommonLib;
+
+namespace {
+
+QString outcome(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
+
+} // namespace
+
+TavrimelLinuxServiceMgr::TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent,
+                                                 const QString &registryPath)
+    : TavrimelServiceMgr(parent), control(control), shell(control, &wait, registryPath)
+{
+}
+
+TavrimelLinuxServiceMgr::~TavrimelLinuxServiceMgr() = default;
+
+void TavrimelLinuxServiceMgr::setTimings(const KivSupervisionTimings &timings)
+{
+    TavrimelServiceMgr::setTimings(timings);
+    shell.setTimings(timings);
+}
+
+void TavrimelLinuxServiceMgr::logUnusableRegistry()
+{
+    if (shell.lastError() == KivServiceShell::AccessDenied)
+        KIV_LOG_ERROR(QStringLiteral("CheckProcessStatus::getSystemServiceInfos failed : open SCM failed"));
+}
+
+void TavrimelLinuxServiceMgr::getSystemServiceInfos()
+{
+    if (shell.enumerate(&serviceStatuses)) {
+        KIV_LOG_DEBUG(QStringLiteral("CheckProcessStatus::getSystemServiceInfos success [service count\uFF1A%1]")
+                          .arg(serviceStatuses.size()));
+        return;
+    }
+    serviceStatuses.clear();
+    logUnusableRegistry();
+}
+
+void TavrimelLinuxServiceMgr::ensureServiceRunning(KivServiceInfo &info)
+{
+    const KivServiceRecord *found = nullptr;
+    for (const KivServiceRecord &record : qAsConst(serviceStatuses)) {
+        if (record.name == info.serviceName) {
+            found = &record;
+            break;
+        }
+    }
+    if (!found) {
+        installService(info);
+        return;
+    }
+    if (needReinstall(info)) {
+        uninstallService(info.serviceName);
+        if (!wait.stopRequested())
+            installService(info);
+        return;
+    }
+    if (found->state == KivServiceState::Stopped) {
+        info.process.pid = 0;
+        info.process.started = false;
+        KIV_LOG_INFO(QStringLiteral("service[%1] is not running , try start service").arg(info.serviceName));
+        startService(info);
+        return;
+    }
+    info.process.pid = found->pid;
+    info.process.started = true;
+    if (needRestartService(info))
+        stopService(info);
+}
+
+bool TavrimelLinuxServiceMgr::needReinstall(KivServiceInfo &info)
+{
+    KivServiceRecord record;
+    const bool reinstall = shell.query(info.serviceName, &record) && record.binaryPath != info.process.exePath;
+    logUnusableRegistry();
+    KIV_LOG_DEBUG(QStringLiteral("needrestall [%1][%2]")
+                      .arg(info.serviceName, reinstall ? QStringLiteral("yes") : QStringLiteral("no")));
+    return reinstall;
+}
+
+bool TavrimelLinuxServiceMgr::installService(KivServiceInfo &info)
+{
+    KivServiceRecord record;
+    bool ok = shell.query(info.serviceName, &record);
+    if (!ok && shell.lastError() == KivServiceShell::ServiceDoesNotExist) {
+        if (info.displayName.isEmpty())
+            info.displayName = info.serviceName;
+        record.name = info.serviceName;
+        record.displayName = info.displayName;
+        record.description = info.description;
+        record.binaryPath = info.process.exePath;
+        ok = shell.create(record);
+    }
+    logUnusableRegistry();
+    KIV_LOG_INFO(QStringLiteral("install service[%1] %2").arg(info.serviceName, outcome(ok)));
+    if (ok)
+        startService(info);
+    return ok;
+}
+
+bool TavrimelLinuxServiceMgr::startService(KivServiceInfo &info)
+{
+    QtSharedMemoryHeartBeatChecker::ResetHeartBeatChecker(info.process.processName);
+    const bool ok = shell.start(info.serviceName);
+    logUnusableRegistry();
+    KIV_LOG_INFO(QStringLiteral("start service[%1][%2]").arg(info.serviceName, outcome(ok)));
+    return ok;
+}
+
+bool TavrimelLinuxServiceMgr::stopService(KivServiceInfo &info)
+{
+    bool ok = shell.stop(info.serviceName);
+    if (!ok) {
+        logUnusableRegistry();
+        ok = shell.lastError() == KivServiceShell::ServiceNotActive || endServiceProcess(info);
+    }
+    KIV_LOG_INFO(QStringLiteral("stop service[%1] %2").arg(info.serviceName, outcome(ok)));
+    return ok;
+}
+
+bool TavrimelLinuxServiceMgr::endServiceProcess(const KivServiceInfo &info)
+{
+    const qint64 pid = info.process.pid;
+    if (!info.process.started || pid <= 0 || !control->isRunning(pid))
+        return true;
+    if (control->executablePath(pid) != info.process.exePath)
+        return true;
+    return QProcessEx::KillProcessByPid(pid, timings().serviceKillWaitMs);
+}
+
+bool TavrimelLinuxServiceMgr::uninstallService(const QString &serviceName)
+{
+    QElapsedTimer clock;
+    clock.start();
+    KivServiceRecord record;
+    while (shell.query(serviceName, &record) && record.state != KivServiceState::Stopped
+           && clock.elapsed() < timings().serviceRemovalLimitMs) {
+        if (shell.stop(serviceName))
+            continue;
+        if (!wait.sleep(timings().serviceStopWaitHintMs))
+            break;
+    }
+    const bool ok = shell.remove(serviceName);
+    logUnusableRegistry();
+    KIV_LOG_INFO(QStringLiteral("uninstall service[%1] %2").arg(serviceName, outcome(ok)));
+    return ok;
+}

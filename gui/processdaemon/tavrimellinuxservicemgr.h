@@ -1,0 +1,39 @@
+#pragma once
+
+#include "processdaemon/platform/kivserviceshell.h"
+#include "processdaemon/tavrimelservicemgr.h"
+
+// The service manager on Linux, on the user's own service shell.
+class TavrimelLinuxServiceMgr : public TavrimelServiceMgr
+{
+    Q_OBJECT
+
+public:
+    TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent = nullptr,
+                            const QString &registryPath = KivServiceShell::defaultRegistryPath());
+    ~TavrimelLinuxServiceMgr() override;
+
+    void setTimings(const KivSupervisionTimings &timings) override;
+
+protected:
+    void ensureServiceRunning(KivServiceInfo &info) override;
+    void getSystemServiceInfos() override;
+    bool needReinstall(KivServiceInfo &info) override;
+    bool startService(KivServiceInfo &info) override;
+    bool stopService(KivServiceInfo &info) override;
+    bool installService(KivServiceInfo &info) override;
+    bool uninstallService(const QString &serviceName) override;
+
+private:
+    // Logs the shell's failure to read or write its registry, the counterpart of a service
+    // manager that cannot be opened.
+    void logUnusableRegistry();
+    // When the shell cannot stop the service: ends the process last seen running as the service,
+    // when it still runs the service's program as our user.
+    bool endServiceProcess(const KivServiceInfo &info);
+
+    std::shared_ptr<IKivProcessControl> control;
+    KivServiceShell shell;
+    // The installed services as the pass read them.
+    QList<KivServiceRecord> serviceStatuses;
+};

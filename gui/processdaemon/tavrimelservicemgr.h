@@ -1,0 +1,54 @@
+#pragma once
+
+#include "processdaemon/kivserviceinfo.h"
+#include "processdaemon/kivsupervisionwait.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+
+// Keeps the service entries of the process list installed and running: at every pass it reads
+// the installed services once, installs what is missing, reinstalls a service whose program
+// moved, starts what is stopped and stops a service whose heartbeat stops or whose figures
+// exceed its limits (a later pass starts it again). The platform class talks to the service
+// manager of the system.
+class TavrimelServiceMgr : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TavrimelServiceMgr(QObject *parent = nullptr);
+    ~TavrimelServiceMgr() override;
+
+    void appendService(const KivServiceInfo &info);
+    void clearServices();
+    void checkServices();
+    // Stops every listed service; the list stays.
+    void stopAllServices();
+
+    virtual void setTimings(const KivSupervisionTimings &timings);
+    KivSupervisionWait &supervisionWait() { return wait; }
+    QList<KivServiceInfo> serviceList() const;
+
+    // "NAME Code:N" for a service manager error number.
+    static QString errorText(int code);
+
+protected:
+    virtual void ensureServiceRunning(KivServiceInfo &info) = 0;
+    virtual void getSystemServiceInfos() = 0;
+    virtual bool needReinstall(KivServiceInfo &info) = 0;
+    virtual bool startService(KivServiceInfo &info) = 0;
+    virtual bool stopService(KivServiceInfo &info) = 0;
+    virtual bool installService(KivServiceInfo &info) = 0;
+    virtual bool uninstallService(const QString &serviceName) = 0;
+    virtual bool needRestartService(KivServiceInfo &info);
+
+    const KivSupervisionTimings &timings() const { return times; }
+
+    KivSupervisionWait wait;
+
+private:
+    mutable QMutex listMutex;
+    QMap<QString, KivServiceInfo> services;
+    KivSupervisionTimings times;
+};

@@ -1,0 +1,153 @@
+// A program that supervision tests and benchmarks run in place of the suite's programs. It beats
+// the heartbeat of its own file name every 500 ms. At start and then every half second it reads
+// what to do from <dir>/<name>.control, where <dir> is the folder in KIV_CHILD_CONTROL_DIR, and
+// after the first reading it writes its arguments, one a line, to <dir>/<name>.<pid>.args.
+// Commands, one a line:
+//   stopbeat     stop beating, as a hung program would
+//   exit         end with code 0
+//   spawn        start one second copy of itself (which beats too, but reads no control file)
+//   alloc N      hold N MB
+//   fds N        hold N more open descriptors
+//   threads N    run N more threads
+//   burn         keep one processor busy
+//   ignoreterm   ignore the request to end (SIGTERM)
+
+#include "sharedmemory/qtsharedmemoryheartbeat.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace KivQtCommonLib;
+
+namespace {
+
+const char *const ControlDirVariable = "KIV_CHILD_CONTROL_DIR";
+constexpr int TickMs = 500;
+
+class Misbehaviour
+{
+public:
+    ~Misbehaviour()
+    {
+        quitting = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int fd : descriptors)
+            ::close(fd);
+    }
+
+    void apply(const QString &command, int count, QTimer *beat)
+    {
+        if (command == QLatin1String("stopbeat")) {
+            beat->stop();
+        } else if (command == QLatin1String("exit")) {
+            // Queued: the first reading comes before the event loop runs.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                                      Qt::QueuedConnection);
+        } else if (command == QLatin1String("spawn") && !spawned) {
+            spawned = spawnCopy();
+        } else if (command == QLatin1String("alloc")) {
+            while (int(memory.size()) < count)
+                memory.emplace_back(size_t(1) << 20, char(1));
+        } else if (command == QLatin1String("fds")) {
+            while (int(descriptors.size()) < count)
+                descriptors.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        } else if (command == QLatin1String("threads")) {
+            while (int(threads.size()) < count)
+                threads.emplace_back([this] { idle(); });
+        } else if (command == QLatin1String("burn") && !burning) {
+            burning = true;
+            threads.emplace_back([this] { burn(); });
+        } else if (command == QLatin1String("ignoreterm")) {
+            std::signal(SIGTERM, SIG_IGN);
+        }
+    }
+
+private:
+    static bool spawnCopy()
+    {
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QString::fromLatin1(ControlDirVariable));
+        copy.setProcessEnvironment(environment);
+        copy.setProgram(QCoreApplication::applicationFilePath());
+        copy.setArguments(QCoreApplication::arguments().mid(1));
+        return copy.startDetached();
+    }
+
+    void idle()
+    {
+        while (!quitting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    void burn()
+    {
+        volatile unsigned long spin = 0;
+        while (!quitting)
+            spin = spin + 1;
+    }
+
+    std::atomic<bool> quitting{false};
+    bool spawned = false;
+    bool burning = false;
+    std::vector<std::vector<char>> memory;
+    std::vector<int> descriptors;
+    std::vector<std::thread> threads;
+};
+
+void writeArguments(const QString &dir, const QString &name)
+{
+    QSaveFile file(QStringLiteral("%1/%2.%3.args").arg(dir, name).arg(QCoreApplication::applicationPid()));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QCoreApplication::arguments().mid(1).join(QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString dir = qEnvironmentVariable(ControlDirVariable);
+
+    QtSharedMemoryHeartBeatSender sender(name, false);
+    sender.sendHeartBeat();
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, &sender, &QtSharedMemoryHeartBeatSender::sendHeartBeat);
+    beat.start(TickMs);
+
+    Misbehaviour misbehaviour;
+    QTimer control;
+    const auto readControl = [&] {
+        QFile file(QDir(dir).filePath(name + QStringLiteral(".control")));
+        if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            misbehaviour.apply(QString::fromUtf8(words.value(0)), words.value(1).toInt(), &beat);
+        }
+    };
+    QObject::connect(&control, &QTimer::timeout, readControl);
+    control.start(TickMs);
+    readControl();
+    // Written once the first control reading is in effect.
+    if (!dir.isEmpty())
+        writeArguments(dir, name);
+    return app.exec();
+}
