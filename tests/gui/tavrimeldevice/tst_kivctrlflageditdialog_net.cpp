@@ -10,6 +10,8 @@
 #include "tavrimeldevice/ikivappmodeholder.h"
 #include "tavrimeldevice/kivctrlflageditdialog.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -82,6 +84,9 @@ private:
     DeviceTestRig rig;
     RecordingAppMode appMode;
     KitDoubles doubles;
+    // Every question box the dialogs ask is counted and answered with cancel.
+    QTimer questionWatcher;
+    int questions = 0;
 };
 
 void TestKivCtrlFlagEditDialogNet::initTestCase()
@@ -97,6 +102,16 @@ void TestKivCtrlFlagEditDialogNet::initTestCase()
         rig.model(DeviceTestRig::Light(i))->setRegistered(true);
     QTRY_VERIFY_WITH_TIMEOUT(rig.allRegisteredAndConnected(), kLongWaitMs);
     SetKivAppModeHolder(&appMode);
+    questionWatcher.setInterval(5);
+    connect(&questionWatcher, &QTimer::timeout, this, [this]() {
+        auto *host = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        auto *box = host ? qobject_cast<KivMessageBox *>(host->content()) : nullptr;
+        if (!box || host->windowOpacity() < 1.0 || host->isClosing())
+            return;
+        ++questions;
+        box->reject();
+    });
+    questionWatcher.start();
 }
 
 void TestKivCtrlFlagEditDialogNet::cleanupTestCase()
@@ -115,6 +130,7 @@ void TestKivCtrlFlagEditDialogNet::init()
         QTRY_VERIFY_WITH_TIMEOUT(flagInTopology(i), kLongWaitMs);
     }
     appMode.mode = kCaptureFlag;
+    questions = 0;
 }
 
 int TestKivCtrlFlagEditDialogNet::runDialog(CaptureFlagDialog &dialog, std::function<void(CaptureFlagDialog *)> action)
@@ -137,20 +153,15 @@ void TestKivCtrlFlagEditDialogNet::untouchedDialogSendsNothing()
     CaptureFlagDialog dialog(pageMode);
     QCOMPARE(dialog.appModeAtOpening(), kCaptureFlag);
     const int from = rig.logs.lines().size();
-    bool asked = false;
     runDialog(dialog, [&](CaptureFlagDialog *content) {
         QCOMPARE(content->flaggedIdsAtOpening(), rig.dids);
         QCOMPARE(content->devicesSelectPage()->getSelectedCount(), 3);
         QVERIFY(!content->isChanged());
         // A preview switched the program into another mode meanwhile.
         appMode.setAppMode(4);
-        whenModalShown<KivMessageBox>([&asked](KivMessageBox *box, AppDialog *) {
-            asked = true;
-            box->reject();
-        });
         content->reject();
     });
-    QVERIFY(!asked);
+    QCOMPARE(questions, 0);
     QVERIFY(flagCommands(rig.logs, from).isEmpty());
     QCOMPARE(appMode.getAppMode(), kCaptureFlag);
     if (pageMode) {
@@ -171,8 +182,10 @@ void TestKivCtrlFlagEditDialogNet::savingClearsOneLight()
     });
     QCOMPARE(result, 1);
     const QStringList commands = flagCommands(rig.logs, from);
-    QCOMPARE(commands.size(), 1);
-    QVERIFY(commands.first().contains(rig.dids.at(DeviceTestRig::Bulb)));
+    // The bridge may repeat the flags until the topology shows them; no other light is touched.
+    QVERIFY(!commands.isEmpty());
+    for (const QString &command : commands)
+        QVERIFY2(command.contains(rig.dids.at(DeviceTestRig::Bulb)), qPrintable(command));
     QTRY_VERIFY_WITH_TIMEOUT(!flagInTopology(DeviceTestRig::Bulb), kLongWaitMs);
     QVERIFY(flagInTopology(DeviceTestRig::Strip));
     QVERIFY(flagInTopology(DeviceTestRig::Vormex));
@@ -182,18 +195,13 @@ void TestKivCtrlFlagEditDialogNet::cancelRestoresPreviewedFlags()
 {
     TestMainWindow window;
     CaptureFlagDialog dialog(false);
-    bool asked = false;
     runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->devicesSelectPage()->getRows().at(DeviceTestRig::Strip)->setChecked(false);
         // As a preview would: the light loses the flag before anything is saved.
         rig.model(DeviceTestRig::Strip)->setAllowCtrlFlag(kCaptureFlag, false);
-        whenModalShown<KivMessageBox>([&asked](KivMessageBox *box, AppDialog *) {
-            asked = true;
-            box->reject();
-        });
         content->reject();
     });
-    QVERIFY(asked);
+    QCOMPARE(questions, 1);
     QVERIFY(rig.model(DeviceTestRig::Strip)->hasAllowCtrlFlag(kCaptureFlag));
     QTRY_VERIFY_WITH_TIMEOUT(flagInTopology(DeviceTestRig::Strip), kLongWaitMs);
 }
@@ -202,18 +210,13 @@ void TestKivCtrlFlagEditDialogNet::refreshAfterShowKeepsTheSnapshot()
 {
     TestMainWindow window;
     CaptureFlagDialog dialog(false);
-    bool asked = false;
     runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->updateSelectDevices();
         content->updateSelectDevices();
         QCOMPARE(content->flaggedIdsAtOpening(), rig.dids);
-        whenModalShown<KivMessageBox>([&asked](KivMessageBox *box, AppDialog *) {
-            asked = true;
-            box->reject();
-        });
         content->reject();
     });
-    QVERIFY(!asked);
+    QCOMPARE(questions, 0);
 }
 
 void TestKivCtrlFlagEditDialogNet::noBridgeKeepsTheDialogOpen()
