@@ -2,6 +2,7 @@
 // another widget, cancelling a drag with Escape, and screenshots of every layout and of an
 // expanded row on a segment page.
 
+#include "kivappkittestsupport.h"
 #include "segmentpagerig.h"
 
 #include "kivappcommon/kivappfunctions.h"
@@ -24,13 +25,6 @@ using namespace TavrimelApp;
 using namespace KivTest;
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 class RecordingDropFrame : public KivAppAcceptDropFrame
 {
