@@ -4,7 +4,6 @@
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
-#include "devicewidgettestmain.h"
 #include "kivappcommon/kivdevicesselectpage.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -240,6 +239,6 @@ void TestKivCtrlFlagEditDialogNet::noBridgeKeepsTheDialogOpen()
 
 int main(int argc, char **argv)
 {
-    return KivTest::execWidgetsInPrivateTempFolder<TestKivCtrlFlagEditDialogNet>(argc, argv);
+    return KivTest::execInPrivateTempFolder<TestKivCtrlFlagEditDialogNet, QApplication>(argc, argv);
 }
 #include "tst_kivctrlflageditdialog_net.moc"
