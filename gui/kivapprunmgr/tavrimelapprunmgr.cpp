@@ -59,6 +59,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     s_runMgr.store(this);
     setAppRunMgrWindowState(this);
+    SetKivAppModeHolder(this);
     setTavrimelSceneStartupHolder(this);
 }
 
@@ -68,6 +69,7 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
     // A cover still shown when the program ends (a restart) goes with its owner.
     delete playingCover;
     setTavrimelSceneStartupHolder(nullptr);
+    SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
     s_runMgr.store(nullptr);
 }

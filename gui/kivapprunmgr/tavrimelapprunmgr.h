@@ -3,6 +3,7 @@
 #include "kivappcommon/kivapprunmgrwindowstate.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "platform/kivappclock.h"
+#include "tavrimeldevice/ikivappmodeholder.h"
 #include "tavrimeldevice/ikivdeviceapphost.h"
 #include "tavrimelscene/tavrimelscenestartup.h"
 #include "utility/qtthreadrunmgr.h"
@@ -32,6 +33,7 @@ class KivAppRunOptionCache;
 class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr,
                           public IKivAppRunMgrWindowState,
                           public IKivDeviceAppHost,
+                          public IKivAppModeHolder,
                           public ITavrimelSceneStartupHolder
 {
     Q_OBJECT
@@ -73,8 +75,8 @@ public:
     KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const;
     KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const;
     KivAppChromaGroupRunCache *getChromaGroupRunCache() const;
-    int getAppMode() const;
-    void setAppMode(int mode);
+    int getAppMode() const override;
+    void setAppMode(int mode) override;
     int getAppModeStartup() const;
     void setAppModeStartup(int mode);
     int getMainWindowShowType() override;

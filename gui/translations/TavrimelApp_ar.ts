@@ -561,4 +561,268 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>المزيد</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>أضوائي</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>إضافة أضواء</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>لم تقم بإضافة أي ضوء بعد</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>إضافة ضوء</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>متصل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>جديد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>غير محدد</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>محدد</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>غير محدد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>السطوع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>درجة حرارة اللون</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>اللون</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>متدفق</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>وضع التأثير</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>انقر لإضافة الضوء</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>جارٍ البحث عن الأضواء القريبة...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>لم تجد ضوءك؟</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>إضافة الكل</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>لم يتم العثور على أضواء بعد</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>اكتشاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>مزيد من المعلومات</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>حذف الضوء</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>إصلاح الضوء</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>الطراز: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>عنوان IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>هل أنت متأكد من حذف هذا الضوء؟</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>إصلاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>مسح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>بداية الشريط</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>البداية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>الضوء الرئيسي</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>الإضاءة الخلفية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>إضاءة القاعدة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>الأجهزة المنفذة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>عدم التذكير مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>المصباح الرئيسي هو الذي يحمل زر التشغيل، أما المصباح المساعد فلا زر له.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>غير مهيأ</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>يرجى إعداد منطقة التقاط الألوان أولاً</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>حسنًا</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>حدثت مشكلة صغيرة</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>قد تحل إعادة تشغيل البرنامج المشكلة.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>إعادة التشغيل</translation>
+    </message>
+</context>
 </TS>

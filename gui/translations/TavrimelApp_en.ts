@@ -561,4 +561,268 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <translation>More</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>My Lights</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Add Lights</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>You haven&apos;t added any light yet</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Add Light</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Power</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Unselected</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Unselected</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Color Temperature</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>flowing</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>effect mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Click to add the light</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Scanning for nearby lights...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Can&apos;t find my light?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Add All</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>No lights found yet</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Please enter the light&apos;s IP address:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Discover</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>More information</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Delete light</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Repair light</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Light model: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP address: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Are you sure you want to delete this light?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Please enter the light&apos;s IP address:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Repair</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Start of the strip</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Main light</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Back light</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Base light</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Lights</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>No more reminders</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Main Lamp</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Auxiliary Lamp</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>The main lamp has the power button; the auxiliary lamp has none.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Main Lamp</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Auxiliary Lamp</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Not configured</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Please set up the colour-picking area first</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Something went wrong</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Restarting the program may solve it.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Restart</translation>
+    </message>
+</context>
 </TS>

@@ -561,4 +561,268 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>Más</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mis luces</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Añadir luces</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Aún no has añadido ninguna luz</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Añadir luz</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En línea</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Encendido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Seleccionado</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flujo</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>modo efecto</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Haz clic para añadir</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Buscando luces cercanas...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>¿No encuentras tu luz?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Añadir todas</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aún no se han encontrado luces</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Más información</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Eliminar luz</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Reparar luz</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modelo: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Dirección IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>¿Seguro que quieres eliminar esta luz?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Reparar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Borrar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Inicio de la tira</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Inicio</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Luz principal</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Luz trasera</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Luz de la base</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Luces</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>No volver a recordar</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lámpara principal tiene el botón de encendido; la auxiliar no lo tiene.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Sin configurar</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configure primero el área de captura de color</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Entendido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Se ha producido un problema</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Reiniciar el programa puede solucionarlo.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Reiniciar</translation>
+    </message>
+</context>
 </TS>

@@ -561,4 +561,268 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <translation>Plus</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mes lumières</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Ajouter des lumières</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune lumière</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Allumage</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Sélectionné</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Température de couleur</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flux</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>mode effet</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Cliquez pour ajouter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Recherche des lumières à proximité...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Vous ne trouvez pas votre lumière ?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Tout ajouter</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aucune lumière trouvée pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Plus d&apos;informations</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Supprimer la lumière</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Réparer la lumière</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modèle : </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Adresse IP : </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer cette lumière ?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Réparer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Début du ruban</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Début</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Lumière principale</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Lumière arrière</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Lumière du socle</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Lumières</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Ne plus me le rappeler</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lampe principale porte le bouton d&apos;allumage ; la lampe auxiliaire n&apos;en a pas.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configurez d&apos;abord la zone de capture des couleurs</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Compris</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le programme peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
+    </message>
+</context>
 </TS>

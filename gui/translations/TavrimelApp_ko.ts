@@ -561,4 +561,268 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <translation>더보기</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>내 조명</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>아직 추가된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>온라인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>신규</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>전원</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>선택됨</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>밝기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>색온도</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>플로우 중</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>효과 모드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>클릭하여 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>주변 조명 검색 중...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>조명을 찾을 수 없나요?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>모두 추가</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>아직 사용 가능한 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>자세한 정보</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>조명 삭제</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>조명 복구</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>모델: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP 주소: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>이 조명을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>복구</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>지우기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>스트립 시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>메인 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>백라이트</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>베이스 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>실행 기기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>다시 알리지 않음</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>전원 버튼이 있는 것이 메인 램프이고, 없는 것이 보조 램프입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>먼저 색상 추출 영역을 설정하세요</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>문제가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>프로그램을 다시 시작하면 해결될 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>다시 시작</translation>
+    </message>
+</context>
 </TS>

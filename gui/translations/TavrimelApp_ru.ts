@@ -561,4 +561,268 @@ Tavrimel Hub позволяет управлять всеми светильни
         <translation>Ещё</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Мои лампы</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Добавить лампы</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Вы ещё не добавили ни одной лампы</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Новая</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Питание</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Не выбрано</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Не выбрано</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>перелив</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>эффект</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Нажмите, чтобы добавить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Поиск ламп поблизости...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Не нашли свою лампу?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Добавить все</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Лампы пока не найдены</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Введите IP-адрес лампы:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Найти</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Подробнее</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Удалить лампу</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Восстановить лампу</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Модель: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP-адрес: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Удалить эту лампу?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Введите IP-адрес лампы:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Восстановить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Начало ленты</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Начало</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Основной свет</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Задняя подсветка</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Подсветка основания</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Светильники</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Больше не напоминать</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>Основная лампа — с кнопкой включения, у дополнительной кнопки нет.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Не настроено</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Сначала настройте область захвата цвета</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Понятно</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Возникла проблема</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Перезапуск программы может помочь.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Перезапустить</translation>
+    </message>
+</context>
 </TS>

@@ -561,4 +561,268 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>更多</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>我的燈具</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>新增燈具</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>您尚未新增任何燈具</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>新增燈具</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>線上</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>新</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>開關</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>未選取</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>已選取</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>未選取</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>色溫</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>流光中</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>效果模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>點擊新增燈具</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>掃描附近裝置...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>沒有找到我的裝置？</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>全部新增</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>暫未發現可用裝置</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>請輸入裝置的IP位址：</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>搜尋</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>更多資訊</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>刪除裝置</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>修復裝置</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>燈具型號：</translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP位址：</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>確定要刪除此裝置嗎？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>請輸入裝置的IP位址：</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>修復</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>燈帶起始端</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>起始端</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>主光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>背光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>底光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>執行裝置</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>不再提醒</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>主燈</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>副燈</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>帶按鍵的是主燈，不帶按鍵的是副燈。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>主燈</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>副燈</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>未配置</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>請先配置拾色區域</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>遇到了一些小問題</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>您可以嘗試重新啟動軟體解決。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>重新啟動軟體</translation>
+    </message>
+</context>
 </TS>

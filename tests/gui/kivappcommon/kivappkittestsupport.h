@@ -10,12 +10,21 @@
 #include "kivappcommon/platform/kivappplatform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+// Where a window test saves what a user would see: a folder of the build.
+inline QString screenshotPath(const QString &name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
+}
 
 // A fixed virtual desktop.
 class FixedVirtualScreen : public TavrimelApp::IKivAppVirtualScreen
