@@ -2,6 +2,7 @@
 // title band, maximise and restore, the show types, its geometry across restarts, and
 // screenshots of what the user sees.
 
+#include "screenshots.h"
 #include "shelltestsupport.h"
 
 #include "kivappcommon/kivappfunctions.h"
@@ -26,20 +27,13 @@ namespace {
 const QString Settings = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/></TavrimelHub>\n");
 const QRect Home(120, 80, 1600, 900);
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
 // What the screen shows in the rectangle, as a compositing desktop would not: Xvfb has none, so
 // translucent parts show the black of the root window.
 bool saveScreen(const QRect &area, const QString &name)
 {
     QCoreApplication::processEvents();
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(screenshotPath(name));
+        .save(KivTest::screenshotPath(name));
 }
 
 void press(QWidget *window, const QPoint &at)

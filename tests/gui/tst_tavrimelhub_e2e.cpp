@@ -2,6 +2,7 @@
 // lights: it supervises the real daemon host and capture program, gets ready, brings back a
 // killed child, keeps a second copy from running, and ends in order.
 
+#include "screenshots.h"
 #include "daemonhost.h"
 #include "hubprocess.h"
 #include "lightsimulator.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr int LongWaitMs = 90000;
 const QString DaemonName = QStringLiteral("KivDaemonService");
 const QString CapturerName = QStringLiteral("KivDesktopCapturer");
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 } // namespace
 
@@ -104,7 +98,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!HubTest::visibleWindows(QStringLiteral("Tavrimel Hub")).isEmpty(), LongWaitMs);
         QTest::qWait(500);
-        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(screenshotPath(QStringLiteral("tavrimelhub_e2e.png"))));
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(KivTest::screenshotPath(QStringLiteral("tavrimelhub_e2e.png"))));
         QVERIFY(!hub->log().contains(QStringLiteral("onNoticeCrashRpt")));
     }
 

@@ -3,6 +3,7 @@
 // Doubles of the desktop program's platform layers and of the run manager's window state, and a
 // driver for modal dialogs, shared by the widget kit's tests.
 
+#include "screenshots.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/iappdialogcontent.h"
 #include "kivappcommon/kivappfunctions.h"
@@ -19,12 +20,7 @@
 #include <functional>
 
 // Where a window test saves what a user would see: a folder of the build.
-inline QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
+using KivTest::screenshotPath;
 
 // A fixed virtual desktop.
 class FixedVirtualScreen : public TavrimelApp::IKivAppVirtualScreen

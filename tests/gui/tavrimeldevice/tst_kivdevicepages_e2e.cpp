@@ -2,6 +2,7 @@
 // simulated lights: discovery opened from My Lights, a light added by a click, switched off at its
 // tile, and dimmed by a drag in the device editor. Saves what the user sees as screenshots.
 
+#include "screenshots.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
 #include "kivappcommon/kivapppushbutton.h"
@@ -32,13 +33,6 @@ using KivTest::DeviceTestRig;
 namespace {
 
 constexpr int kLongWaitMs = 60000;
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 // The main window with a dialog host over it, as a compositing desktop shows them.
 QImage composeOver(QWidget *main, QWidget *host)
@@ -187,7 +181,7 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
         QTRY_COMPARE_WITH_TIMEOUT(view->itemCount(), 3, kLongWaitMs);
         QTRY_VERIFY(dialog->addAllButton()->isClickable());
         QTest::qWait(300);
-        QVERIFY(composeOver(window.get(), host).save(screenshotPath(QStringLiteral("discovery-found.png"))));
+        QVERIFY(composeOver(window.get(), host).save(KivTest::screenshotPath(QStringLiteral("discovery-found.png"))));
 
         KivDeviceDiscoverItem *bulb = nullptr;
         for (KivDeviceDiscoverItem *item : view->items()) {
@@ -243,7 +237,7 @@ void TestKivDevicePagesE2E::tileToggleSwitchesTheLightOff()
                              kLongWaitMs);
     QTest::qWait(2 * KivAppDeviceRunMgrPage::RefreshMs);
     QCOMPARE(toggle->state(), int(KivDeviceToogleButton::PoweredOff));
-    QVERIFY(window->grab().save(screenshotPath(QStringLiteral("my-lights.png"))));
+    QVERIFY(window->grab().save(KivTest::screenshotPath(QStringLiteral("my-lights.png"))));
 }
 
 void TestKivDevicePagesE2E::editorDragDimsTheLightSmoothly()
@@ -275,7 +269,7 @@ void TestKivDevicePagesE2E::editorDragDimsTheLightSmoothly()
         dragMs = drag.elapsed();
         finalValue = slider->value();
         QTest::qWait(300);
-        QVERIFY(composeOver(window.get(), host).save(screenshotPath(QStringLiteral("device-editor.png"))));
+        QVERIFY(composeOver(window.get(), host).save(KivTest::screenshotPath(QStringLiteral("device-editor.png"))));
         editor->reject();
     });
     QTest::mouseClick(bulbTile(), Qt::LeftButton, Qt::NoModifier, QPoint(320, 40));
