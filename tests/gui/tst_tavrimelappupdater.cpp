@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(fixture.server.requests.size(), 1);
         const KivTest::HttpsServer::Request request = fixture.server.requests.first();
         QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.path, QByteArray("/check"));
+        QCOMPARE(request.target, QByteArray("/check"));
         QCOMPARE(request.body, QByteArray("{\"osType\":1,\"type\":5}\r\n"));
         QCOMPARE(request.headers.value("accept-language"), QByteArray("en"));
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));

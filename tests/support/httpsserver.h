@@ -3,6 +3,8 @@
 // A small HTTPS server on 127.0.0.1 for tests: its certificate is made with openssl in a folder
 // of the test, and each path answers as the test sets it (body, missing length, stall, silence).
 
+#include "httprequest.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
@@ -21,13 +23,7 @@ namespace KivTest {
 class HttpsServer : public QTcpServer
 {
 public:
-    struct Request
-    {
-        QByteArray method;
-        QByteArray path;
-        QMap<QByteArray, QByteArray> headers; // lower-case names
-        QByteArray body;
-    };
+    using Request = HttpRequest;
     struct Reply
     {
         int status = 200;
@@ -114,27 +110,12 @@ protected:
 private:
     void handle(QSslSocket *socket, QByteArray &buffer)
     {
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
         Request request;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.path = first.value(1);
-        for (int i = 1; i < lines.size(); ++i) {
-            const int colon = lines.at(i).indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
-        }
-        const int length = request.headers.value("content-length", "0").toInt();
-        if (buffer.size() < headerEnd + 4 + length)
+        if (!takeHttpRequest(buffer, &request))
             return;
-        request.body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
 
-        const Reply reply = replies.value(request.path, Reply{404, QByteArray("missing"), true, false, -1});
+        const Reply reply = replies.value(request.target, Reply{404, QByteArray("missing"), true, false, -1});
         if (reply.silent)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: application/json\r\n";
