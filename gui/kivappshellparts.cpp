@@ -1,6 +1,7 @@
 #include "kivappshellparts.h"
 
 #include "kivqtlogger.h"
+#include "tavrimeldevice/kivappdevicerunmgrpage.h"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -33,9 +34,11 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &)
     return nullptr;
 }
 
-QWidget *KivAppShellParts::createDevicePanel(QWidget *)
+QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
 {
-    return nullptr;
+    auto *panel = new KivAppDeviceRunMgrPage(parent);
+    panel->initUI();
+    return panel;
 }
 
 QWidget *KivAppShellParts::createSceneStrip(QWidget *)
