@@ -3,6 +3,7 @@
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
+#include "tavrimeldevice/kivappdevicerunmgrpage.h"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -37,9 +38,11 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
     return nullptr;
 }
 
-QWidget *KivAppShellParts::createDevicePanel(QWidget *)
+QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
 {
-    return nullptr;
+    auto *panel = new KivAppDeviceRunMgrPage(parent);
+    panel->initUI();
+    return panel;
 }
 
 QWidget *KivAppShellParts::createSceneStrip(QWidget *)

@@ -3,10 +3,8 @@
 // new, and a refresh after one light changed (its model's signal delivered and its tile redrawn).
 //   scripts/testlan.sh BUILD/bin/bench_kivappdevicerunmgrpage_net [--small]
 
-#include "daemonhost.h"
 #include "kivdaemonconnectlib.h"
-#include "lightpeer.h"
-#include "lightsimulator.h"
+#include "lightfleet.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
@@ -18,102 +16,45 @@
 #include <QThread>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
+using namespace KivBench;
 using namespace TavrimelApp;
 
 namespace {
 
 QTextStream out(stdout);
 
-QString spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
-    return QStringLiteral("median %1 ms, spread %2 .. %3 ms over %4 samples")
-        .arg(at(0.5), 0, 'f', 3)
-        .arg(values.front(), 0, 'f', 3)
-        .arg(values.back(), 0, 'f', 3)
-        .arg(values.size());
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QList<TavrimelDeviceAppInfo *> listed(bool onlyRegistered)
+QList<TavrimelDeviceAppInfo *> listed()
 {
     QList<TavrimelDeviceAppInfo *> models;
-    GetTavrimelDeviceAppInfoList(models, onlyRegistered);
+    GetTavrimelDeviceAppInfoList(models, true);
     return models;
 }
 
-// Lights, the daemon host and a ready bridge that has registered every light the way the
-// discovery dialog does.
-class RegisteredFleet
+// The bridge of this process once it shows every light of the fleet on-line, with its thread
+// stopped: from there the benchmark's thread alone changes the models.
+bool startBridge(int count, QString &error)
 {
-public:
-    ~RegisteredFleet()
-    {
-        DisposeTavrimelConnectRunMgr();
-        host.stop();
-        lights.stop();
+    InitTavrimelConnectRunMgr();
+    const auto ready = [count] {
+        const QList<TavrimelDeviceAppInfo *> models = listed();
+        return IsTavrimelConnectRunMgrReady() && models.size() == count
+               && std::all_of(models.cbegin(), models.cend(), [](const TavrimelDeviceAppInfo *m) { return m->isConnected(); });
+    };
+    if (!waitUntil(ready, 240000)) {
+        error = QStringLiteral("the bridge shows %1 of %2 lights").arg(listed().size()).arg(count);
+        return false;
     }
+    GetTavrimelConnectRunMgr()->stop();
+    return true;
+}
 
-    bool start(int count, QString &error)
-    {
-        // Past the 240 addresses the test LAN gives the lights, the rest of its /24 is taken.
-        const QString first = count > 240 ? QStringLiteral("10.77.0.2") : QStringLiteral("10.77.0.11");
-        if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, count))) {
-            error = QStringLiteral("cannot add the light addresses");
-            return false;
-        }
-        if (!lights.start({QStringLiteral("--lights"), QString::number(count), QStringLiteral("--first"), first}, QString(),
-                          120000)) {
-            error = lights.lastError();
-            return false;
-        }
-        if (!host.start(home.path())) {
-            error = host.lastError();
-            return false;
-        }
-        InitTavrimelConnectRunMgr();
-        KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-        if (!waitUntil([&] { return bridge->beginDiscover(30) && listed(false).size() == count; }, 240000)) {
-            error = QStringLiteral("%1 of %2 lights found").arg(listed(false).size()).arg(count);
-            return false;
-        }
-        for (TavrimelDeviceAppInfo *light : listed(false))
-            light->setRegistered(true);
-        const auto ready = [count] {
-            const QList<TavrimelDeviceAppInfo *> models = listed(true);
-            return models.size() == count
-                   && std::all_of(models.cbegin(), models.cend(), [](const TavrimelDeviceAppInfo *m) { return m->isConnected(); });
-        };
-        if (!waitUntil(ready, 240000)) {
-            error = QStringLiteral("%1 of %2 lights registered").arg(listed(true).size()).arg(count);
-            return false;
-        }
-        // From here the test's thread alone changes the models.
-        bridge->stop();
-        return true;
-    }
-
-private:
-    QTemporaryDir home;
-    KivTest::LightSimulator lights;
-    KivTest::DaemonHost host;
+// Ends the bridge before the fleet's host goes.
+struct BridgeGuard
+{
+    ~BridgeGuard() { DisposeTavrimelConnectRunMgr(); }
 };
 
 std::unique_ptr<KivAppDeviceRunMgrPage> newPanel()
@@ -125,16 +66,21 @@ std::unique_ptr<KivAppDeviceRunMgrPage> newPanel()
 
 bool benchPanel(int count, int samples, QString &error)
 {
-    RegisteredFleet fleet;
+    Fleet fleet;
     if (!fleet.start(count, error))
         return false;
+    BridgeGuard bridgeGuard;
+    if (!startBridge(count, error))
+        return false;
 
+    std::vector<double> built;
     std::vector<double> firstFill;
     for (int i = 0; i < std::max(3, samples / 20); ++i) {
         std::unique_ptr<KivAppDeviceRunMgrPage> panel = newPanel();
         QElapsedTimer clock;
         clock.start();
         panel->initUI();
+        built.push_back(clock.nsecsElapsed() / 1e6);
         panel->show();
         QCoreApplication::processEvents();
         firstFill.push_back(clock.nsecsElapsed() / 1e6);
@@ -174,9 +120,10 @@ bool benchPanel(int count, int samples, QString &error)
     }
 
     out << count << " registered lights:" << Qt::endl
-        << "  first fill:          " << spread(firstFill) << Qt::endl
-        << "  steady refresh:      " << spread(steady) << Qt::endl
-        << "  one light changed:   " << spread(oneChanged) << Qt::endl;
+        << "  first fill, built:   " << spread(built, QStringLiteral("ms")) << Qt::endl
+        << "  first fill, shown:   " << spread(firstFill, QStringLiteral("ms")) << Qt::endl
+        << "  steady refresh:      " << spread(steady, QStringLiteral("ms")) << Qt::endl
+        << "  one light changed:   " << spread(oneChanged, QStringLiteral("ms")) << Qt::endl;
     return true;
 }
 
