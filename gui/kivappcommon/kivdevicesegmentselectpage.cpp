@@ -417,15 +417,21 @@ void KivDeviceSegmentSelectCtrl::buildTipBar(QVBoxLayout *layout)
     auto *text = new QLabel(tipText, tipBar);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    const int tipPixels = isChineseLang() ? 14 : 12;
     text->setStyleSheet(
         QStringLiteral("font: %1px %2; font-weight:400; color:rgba(255,255,255,153); background:transparent;")
-            .arg(isChineseLang() ? 14 : 12)
+            .arg(tipPixels)
             .arg(getAppFontFamilyQuoted()));
     tipLayout->addWidget(text, 1);
     auto *gotIt = new QLabel(
         QStringLiteral("<a href=\"gotit\" style=\"color:#007af4; text-decoration:none; font-weight:600;\">%1</a>")
             .arg(tr("知道了").toHtmlEscaped()),
         tipBar);
+    // A QLabel is a QFrame: without its own sheet it takes the bar's background and corners and the row's
+    // 16 px label font, and is drawn clipped over a tinted box.
+    gotIt->setStyleSheet(QStringLiteral("font: %1px %2; background:transparent; border:0px; border-radius:0px;")
+                             .arg(tipPixels)
+                             .arg(getAppFontFamilyQuoted()));
     gotIt->setTextFormat(Qt::RichText);
     gotIt->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     gotIt->setFocusPolicy(Qt::NoFocus);

@@ -191,7 +191,8 @@ private slots:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTest::qWait(50);
-        page.row(1)->marks = {{QStringLiteral("Area 1"), {0, 1, 2, 5}}};
+        // Capture areas are named by one letter, which is what a segment mark has room for.
+        page.row(1)->marks = {{QStringLiteral("A"), {0, 1, 2, 5}}};
         page.row(1)->updateRectSelectDisplay();
         QTest::mouseClick(page.row(1), Qt::LeftButton, Qt::NoModifier, QPoint(200, 30));
         QTRY_VERIFY(page.row(1)->isSelected());
