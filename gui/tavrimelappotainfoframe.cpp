@@ -65,7 +65,9 @@ void TavrimelAppOtaInfoView::setDescription(const QString &text, int width)
     const QFontMetrics metrics(notesFont(m_fontPixelSize));
     m_lineHeight = std::min(metrics.height(), MaxLineHeight);
     const int textWidth = static_cast<int>(width - 3.5 * m_lineHeight);
-    int height = 2 * m_lineHeight;
+    // One line of room above the first note and, through the gap each note carries, below the last:
+    // a further line there would make notes that fit scroll.
+    int height = m_lineHeight;
     for (const QString &note : parseNotes(text)) {
         int lines = 1;
         QString run;

@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -271,10 +273,18 @@ private slots:
                                                "dropped off the network"}});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
         QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        // The run manager's state of a shown main window: without it the host sits centred on the screen.
+        KitDoubles doubles;
         TestMainWindow main;
         TavrimelAppUpdateDialog dialog(getTavrimelAppUpdater()->getInfo());
-        whenModalShown<TavrimelAppUpdateDialog>([&main](TavrimelAppUpdateDialog *content, AppDialog *host) {
+        QRect frame;
+        bool notesScroll = true;
+        whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *host) {
             QTest::qWait(100);
+            frame = QRect(host->dialogFrame()->mapToGlobal(QPoint(0, 0)) - main.window.geometry().topLeft(),
+                          host->dialogFrame()->size());
+            const QScrollArea *notes = content->findChild<QScrollArea *>();
+            notesScroll = !notes || notes->verticalScrollBar()->isVisible();
             QImage image = main.window.grab().toImage();
             QPainter painter(&image);
             painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
@@ -283,6 +293,8 @@ private slots:
             content->reject();
         });
         QCOMPARE(dialog.exec(&main.window), 0);
+        QCOMPARE(frame, QRect((1200 - 608) / 2, (800 - 549) / 2, 608, 549));
+        QVERIFY(!notesScroll);
     }
 
 private:

@@ -175,7 +175,7 @@ private slots:
         int lines = 0;
         for (const auto &note : view.notes())
             lines += note.second + 1;
-        QCOMPARE(view.height(), (2 + lines) * view.lineHeight());
+        QCOMPARE(view.height(), (1 + lines) * view.lineHeight());
         QVERIFY(view.lineHeight() > 0 && view.lineHeight() <= 24);
     }
 
