@@ -43,6 +43,8 @@ struct ProcessStat
 bool processStat(qint64 pid, ProcessStat *stat);
 // Clock ticks per second of the times above.
 qint64 clockTicksPerSecond();
+// How long ago the process began, in ms; -1 when it is gone or has ended.
+qint64 processAgeMs(qint64 pid);
 qint64 processOpenFileCount(qint64 pid);
 // True when the process runs with our user id (real and effective).
 bool isProcessOfCurrentUser(qint64 pid);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace KivQtCommonLib {
@@ -214,6 +215,17 @@ qint64 clockTicksPerSecond()
 {
     static const qint64 ticks = qMax(1L, ::sysconf(_SC_CLK_TCK));
     return ticks;
+}
+
+qint64 processAgeMs(qint64 pid)
+{
+    ProcessStat stat;
+    timespec now{};
+    // The start time counts from boot, suspended time included: the boot-time clock does too.
+    if (!processStat(pid, &stat) || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return qMax<qint64>(0, nowMs - stat.startTicks * 1000 / clockTicksPerSecond());
 }
 
 bool isProcessOfCurrentUser(qint64 pid)
