@@ -11,6 +11,7 @@
 #include "hubprocess.h"
 #include "lightsimulator.h"
 #include "onxvfb.h"
+#include "testfiles.h"
 #include "testlan.h"
 
 #include <QCoreApplication>
@@ -43,17 +44,6 @@ int fail(const QString &why)
 {
     std::fprintf(stderr, "bench_tavrimelhub_net: %s\n", qPrintable(why));
     return 1;
-}
-
-bool useFoldersBelow(const QString &root, const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QString folder = root + QLatin1Char('/') + name;
-        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-            || !qputenv(name.toLatin1().constData(), folder.toLocal8Bit()))
-            return false;
-    }
-    return true;
 }
 
 double childrenCpuSeconds(const HubTest::Hub &hub)
@@ -143,7 +133,7 @@ int main(int argc, char **argv)
         return 2;
     // The suite's folders, local sockets and Qt's System V key files belong to this run.
     QTemporaryDir folders;
-    if (!folders.isValid() || !useFoldersBelow(folders.path(), {QStringLiteral("TMPDIR"), QStringLiteral("XDG_RUNTIME_DIR")}))
+    if (!folders.isValid() || !KivTest::useFoldersBelow(folders.path(), {QStringLiteral("TMPDIR"), QStringLiteral("XDG_RUNTIME_DIR")}))
         return fail(QStringLiteral("no folders of this run"));
     QCoreApplication app(argc, argv);
     if (!KivTest::insideTestLan())

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QThread>
@@ -250,12 +251,17 @@ bool QtSingletonChecker::mayStillBeAsking(qint64 pid) const
     return age >= 0 && age < periods.newInstanceGraceMs;
 }
 
+// Other processes of the application: only those of our own executable (a process that merely
+// shares its name is someone else's), looked up by path, which is cheap enough to do every second.
 void QtSingletonChecker::checkNeedTerminateOtherProcess()
 {
     const qint64 self = callback->singletonProcessId();
-    const QList<qint64> pids = QProcessEx::GetPidByProcessName(QCoreApplication::applicationName());
+    const QString ownPath = QProcessEx::GetProcessPathByPid(QProcessEx::GetCurrentPid());
+    if (QFileInfo(ownPath).fileName() != QCoreApplication::applicationName())
+        return;
+    const QList<qint64> pids = Platform::processesRunningExecutable(ownPath);
     for (qint64 pid : pids) {
-        if (pid == self || !runsOurExecutable(pid) || mayStillBeAsking(pid))
+        if (pid == self || mayStillBeAsking(pid))
             continue;
         KIV_LOG_WARN(QStringLiteral("app singleton kill process [pid:%1]").arg(pid));
         QProcessEx::KillProcessByPid(pid, KillWaitMs);
