@@ -230,6 +230,8 @@ void ScreenSelectMenu::onScreenChecked()
 {
     if (auto *frame = qobject_cast<ScreenSelectFrame *>(sender()))
         selectScreen(frame->getScreenIndex());
+    // A choice closes the menu, as a click outside does.
+    hide();
 }
 
 ScreenSelectButton::ScreenSelectButton(QWidget *parent)
