@@ -249,15 +249,15 @@ QWidget *DesktopCapturerEditDialog::createSideWidget()
 
 KivDevicesSelectPage *DesktopCapturerEditDialog::createDevicesSelectPage()
 {
-    devicesSelectPage = new DesktopKivDevicesSelectPage();
-    return devicesSelectPage;
+    desktopDevicesPage = new DesktopKivDevicesSelectPage();
+    return desktopDevicesPage;
 }
 
 void DesktopCapturerEditDialog::initEditFrame()
 {
     KivCtrlFlagEditDialog::initEditFrame();
     initSpeedButton();
-    devicesSelectPage->insertTopWidget(speedButton);
+    desktopDevicesPage->insertTopWidget(speedButton);
 }
 
 QString DesktopCapturerEditDialog::speedName(int speed)
@@ -365,16 +365,16 @@ void DesktopCapturerEditDialog::recoverChanges()
 // The rows follow the edit copy; the snapshot taken at opening stays what Cancel puts back.
 void DesktopCapturerEditDialog::updateScreenRectData()
 {
-    if (!devicesSelectPage)
+    if (!desktopDevicesPage)
         return;
     QStringList ids;
     getCtrlFlagDeviceIds(ids);
-    devicesSelectPage->setSelectedDevices(ids);
+    desktopDevicesPage->setSelectedDevices(ids);
     KivAppDesktopCapturerScreenData *data = editCache ? editCache->currentScreenData() : nullptr;
     if (!data)
         return;
     const KivAppDesktopCapturerScreenData::RectMap *rects = data->selectedTemplateRects();
-    devicesSelectPage->updateScreenRectData(rects ? *rects : KivAppDesktopCapturerScreenData::RectMap());
+    desktopDevicesPage->updateScreenRectData(rects ? *rects : KivAppDesktopCapturerScreenData::RectMap());
 }
 
 } // namespace TavrimelApp

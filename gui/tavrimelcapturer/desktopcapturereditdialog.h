@@ -131,7 +131,7 @@ private:
     int sliderSpeed() const;
 
     DesktopRectDiagramFrame *sideFrame = nullptr;
-    DesktopKivDevicesSelectPage *devicesSelectPage = nullptr;
+    DesktopKivDevicesSelectPage *desktopDevicesPage = nullptr;
     QToolButton *speedButton = nullptr;
     DesktopCapturerSliderMenu *speedMenu = nullptr;
     int openingCaptureSpeed = 2;

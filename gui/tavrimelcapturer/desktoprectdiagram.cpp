@@ -511,6 +511,7 @@ void DesktopRectDiagramFrame::initUI()
     setStyleSheet(QStringLiteral("QFrame{background:transparent; border-radius:0px;}"));
     const QString family = getAppFontFamilyQuoted();
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setSpacing(0);
     layout->setContentsMargins(40, 0, 40, 0);
     layout->addStretch();

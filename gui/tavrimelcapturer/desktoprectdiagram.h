@@ -194,6 +194,8 @@ public:
     int shortcutOffset() const;
     void scrollShortcuts(bool toLeft);
     void updateViewSize();
+    // The picture follows the frame's size, so its size asks no room of the frame's owner.
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 signals:
     void screenDataChanged();

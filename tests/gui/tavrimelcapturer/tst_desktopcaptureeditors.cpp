@@ -6,6 +6,7 @@
 #include "kivappkittestsupport.h"
 
 #include "kivappcommon/appdialog.h"
+#include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappdesktopcapturerlocalserver.h"
 #include "socket/localsocket.h"
@@ -21,9 +22,11 @@
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace TavrimelApp;
@@ -80,6 +83,7 @@ class TstDesktopCaptureEditors : public QObject
 
     EditorRig rig;
     KitDoubles kit;
+    QTranslator english;
 
     // Runs the editor over a main window; `action` runs once it is shown with its diagram built.
     int runDialog(DesktopCapturerEditDialog &dialog, std::function<void(DesktopCapturerEditDialog *)> action)
@@ -87,7 +91,12 @@ class TstDesktopCaptureEditors : public QObject
         whenModalShown<DesktopCapturerEditDialog>([action](DesktopCapturerEditDialog *content, AppDialog *) {
             QTRY_VERIFY(content->getSideFrame() && content->getSideFrame()->isVisible()
                         && !content->getSideFrame()->getDiagramView()->getItems().isEmpty());
+            // The rows have taken the areas of the template shown.
+            for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows())
+                QTRY_VERIFY(!static_cast<KivDeviceSegmentSelectCtrl *>(row)->getRectMenu()->getRectActions().isEmpty());
             action(content);
+            if (QTest::currentTestFailed())
+                AppDialog::closeAllDialogs();
         });
         return dialog.exec(getMainWindow());
     }
@@ -95,6 +104,8 @@ class TstDesktopCaptureEditors : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&english);
         QVERIFY(rig.start());
         QVERIFY(rig.setScreens({Landscape}));
         QCOMPARE(rig.bridge.model(CaptureEditorTest::StripId)->getSegmentCount(), 10);
@@ -287,7 +298,7 @@ private slots:
         QTest::newRow("unknown light") << payload(QStringLiteral("0x00000000000000ff"), {0, 1});
         QTest::newRow("index 10") << payload(strip, {0, 10});
         QTest::newRow("index -1") << payload(strip, {-1, 2});
-        QTest::newRow("oversized") << payload(strip, QVector<int>(20000, 1));
+        QTest::newRow("oversized") << payload(strip, QVector<int>(40000, 1));
     }
 
     // A drop that is not a valid payload for a known light changes nothing.
@@ -408,9 +419,12 @@ private slots:
     void saveReachesFileAndServer()
     {
         QLocalSocket client;
-        client.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(
-            QString::fromLatin1(KivAppDesktopCapturerLocalServer::ServerName)));
-        QVERIFY(client.waitForConnected(5000));
+        const QString server = KivQtCommonLib::LocalSocketServer::serverPath(
+            QString::fromLatin1(KivAppDesktopCapturerLocalServer::ServerName));
+        // The server listens once the run-option cache's thread has asked for it.
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QLocalSocket::ConnectedState
+                                     || (client.abort(), client.connectToServer(server), client.waitForConnected(100)),
+                                 10000);
         QByteArray received;
         connect(&client, &QLocalSocket::readyRead, this, [&] { received += client.readAll(); });
         const QString file = KivQtCommonLib::pathCombine({KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache"),
@@ -421,12 +435,13 @@ private slots:
         const int result = runDialog(dialog, [this](DesktopCapturerEditDialog *content) {
             DesktopRectDiagramItem *b = content->getSideFrame()->getDiagramView()->getItems().value(QStringLiteral("B"));
             dropText(b, payload(EditorRig::stripId(), {0, 1, 2}));
-            // As the row does when a drag of its segments has finished.
+            // The row checked and the light switched on, as after a real drag (the Xvfb test
+            // drives that one with the pointer).
             for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows()) {
                 if (row->getDeviceId() == EditorRig::stripId())
-                    static_cast<KivDeviceSegmentSelectCtrl *>(row)->onSegmentSelectChanged();
+                    row->setChecked(true);
             }
-            QVERIFY(rig.editCache()->isDeviceEnabled(EditorRig::stripId()));
+            rig.editCache()->setDeviceEnabled(EditorRig::stripId(), true);
             content->getSpeedMenu()->getSlider()->setValue(1);
             QVERIFY(content->isChanged());
             content->accept();
