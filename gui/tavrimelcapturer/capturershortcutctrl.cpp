@@ -5,6 +5,7 @@
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -18,9 +19,14 @@ namespace TavrimelApp {
 
 namespace {
 
-QString capturerImage(const QString &name)
+// The card's images, decoded once: the 25 frames of both cards do not fit Qt's pixmap cache.
+const QPixmap &capturerImage(const QString &name)
 {
-    return QStringLiteral(":/capturer/images/capturer/%1.png").arg(name);
+    static QHash<QString, QPixmap> images;
+    auto it = images.find(name);
+    if (it == images.end())
+        it = images.insert(name, QPixmap(QStringLiteral(":/capturer/images/capturer/%1.png").arg(name)));
+    return it.value();
 }
 
 int clampAlpha(int alpha)
@@ -166,10 +172,10 @@ QPixmap CapturerShortcutCtrl::renderCard() const
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    painter.drawPixmap(m_bodyRect, QPixmap(capturerImage(QStringLiteral("card_bg_%1").arg(cardName()))));
-    painter.drawPixmap(rect(), QPixmap(capturerImage(QStringLiteral("card_logo_%1_%2")
-                                                         .arg(cardName())
-                                                         .arg(m_logoIndex, 2, 10, QLatin1Char('0')))));
+    painter.drawPixmap(m_bodyRect, capturerImage(QStringLiteral("card_bg_%1").arg(cardName())));
+    painter.drawPixmap(rect(), capturerImage(QStringLiteral("card_logo_%1_%2")
+                                                 .arg(cardName())
+                                                 .arg(m_logoIndex, 2, 10, QLatin1Char('0'))));
     paintPill(painter);
     return pixmap;
 }
@@ -197,8 +203,9 @@ void CapturerShortcutCtrl::paintPill(QPainter &painter) const
         disc.addEllipse(QRectF(circle.x() + 1, circle.y() + 1, circle.width() - 2, circle.height() - 2));
         painter.save();
         painter.setClipPath(disc, Qt::IntersectClip);
-        painter.drawPixmap(circle, QPixmap(capturerImage(
-                                       QStringLiteral("card_%1_%2").arg(cardName(), m_hasDevices ? QStringLiteral("play") : QStringLiteral("add")))));
+        painter.drawPixmap(circle, capturerImage(QStringLiteral("card_%1_%2")
+                                                     .arg(cardName(), m_hasDevices ? QStringLiteral("play")
+                                                                                   : QStringLiteral("add"))));
         painter.restore();
         painter.fillPath(disc, QColor(255, 255, 255, a));
     }

@@ -31,7 +31,13 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int RussianLangId = 1049;
-const QString DesktopImage = QStringLiteral(":/images/images/capturer_desktop.png");
+
+// The desktop picture behind the areas and the thumbnails, decoded once.
+const QPixmap &desktopImage()
+{
+    static const QPixmap image(QStringLiteral(":/images/images/capturer_desktop.png"));
+    return image;
+}
 
 } // namespace
 
@@ -332,7 +338,7 @@ void DesktopRectDiagramView::updateItemGeometry()
 
 void DesktopRectDiagramView::updateBackground()
 {
-    const QPixmap image = QPixmap(DesktopImage).scaled(QSize(viewWidth, viewHeight), Qt::KeepAspectRatioByExpanding,
+    const QPixmap image = desktopImage().scaled(QSize(viewWidth, viewHeight), Qt::KeepAspectRatioByExpanding,
                                                        Qt::SmoothTransformation);
     if (image.isNull())
         return;
@@ -441,7 +447,7 @@ DesktopRectDiagramShortcutFrame::~DesktopRectDiagramShortcutFrame()
 
 QPixmap DesktopRectDiagramShortcutFrame::drawThumbnail(const QList<QRect> &percentRects, const QSize &size)
 {
-    QPixmap thumbnail = QPixmap(DesktopImage).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap thumbnail = desktopImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (thumbnail.isNull()) {
         thumbnail = QPixmap(size);
         thumbnail.fill(Qt::transparent);

@@ -2,6 +2,7 @@
 // frame through the hover animation (16 ms a frame), and a switch of the edited screen in the
 // rect diagram with twelve templates (shortcuts, areas and picture rebuilt).
 
+#include "benchfigures.h"
 #include "capturereditorrig.h"
 
 #include "tavrimelcapturer/capturershortcutctrl.h"
@@ -21,24 +22,9 @@ namespace {
 
 QTextStream out(stdout);
 
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[size_t(share * double(values.size() - 1) + 0.5)];
-}
-
 void report(const QString &what, const std::vector<double> &values, const QString &target)
 {
-    out << QStringLiteral("  %1: median %2 ms, spread p10-p90 %3-%4 ms (min %5, max %6) over %7 runs; target %8")
-               .arg(what)
-               .arg(percentile(values, 0.5), 0, 'f', 3)
-               .arg(percentile(values, 0.1), 0, 'f', 3)
-               .arg(percentile(values, 0.9), 0, 'f', 3)
-               .arg(percentile(values, 0.0), 0, 'f', 3)
-               .arg(percentile(values, 1.0), 0, 'f', 3)
-               .arg(values.size())
-               .arg(target)
-        << Qt::endl;
+    KivBench::report(out, what, values, target);
 }
 
 void cardPaint(CapturerShortcutCtrl &card, int sweeps)
