@@ -23,7 +23,7 @@ KivAppNameLineEdit::KivAppNameLineEdit(int widthLimit, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QTextEdit{border: 0px; background-color: transparent; color: rgb(255,255,255); font: 22px %1; "
-                                 "font-weight:600; selection-background-color: rgb(85,170,255,100); border-radius: 10px;}"
+                                 "font-weight:600; selection-background-color: rgba(85,170,255,100); border-radius: 10px;}"
                                  "QTextEdit:hover{background-color:rgba(255, 255, 255, 20);}"
                                  "QTextEdit:focus{background-color:rgba(255, 255, 255, 51);}")
                       .arg(getAppFontFamilyQuoted()));

@@ -2,7 +2,11 @@
 
 // The desktop program TavrimelHub run as the user runs it, from a copy of the program folder
 // (hard links, so cheap) with its own Resources, data and settings folders; what the end-to-end
-// test and the benchmark read of it: its log, its children, its windows and its counters.
+// test and the benchmark read of it: its log, its children, its windows and its counters; and the
+// simulated lights it finds registered.
+
+#include "daemonhost.h"
+#include "lightsimulator.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,9 +18,46 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace HubTest {
+
+// Registers the simulated lights with a daemon host of the data folder under `home`, which keeps
+// them for the host that the program starts later.
+inline bool registerLights(KivTest::LightSimulator &lights, const QString &home, int timeoutMs)
+{
+    KivTest::DaemonHost host;
+    if (!host.start(home))
+        return false;
+    KivQtCommonLib::QtSharedMemoryHelper discover(QStringLiteral("KIV_DISCOVER_STATE"));
+    QString error;
+    discover.setSharedMemory(QStringLiteral("1"), error);
+    QStringList dids;
+    for (int i = 0; i < lights.lights(); ++i)
+        dids << lights.describe(i).value(QStringLiteral("did")).toString();
+    if (!QTest::qWaitFor([&] {
+            discover.setSharedMemory(QStringLiteral("1"), error);
+            const auto nodes = KivTest::DaemonHost::publishedTopology();
+            return std::all_of(dids.begin(), dids.end(), [&](const QString &did) { return nodes.contains(did); });
+        }, timeoutMs))
+        return false;
+    KivTest::DaemonClient client;
+    if (!client.connectTo(KivTest::DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT"))))
+        return false;
+    QJsonArray nodes;
+    for (const QString &did : dids)
+        nodes.append(QJsonObject{{"did", did}, {"registered", true}});
+    client.request(QJsonObject{{"method", "set.toplogy"}, {"nodes", nodes}});
+    const bool registered = QTest::qWaitFor([&] {
+        const auto published = KivTest::DaemonHost::publishedTopology();
+        return std::all_of(dids.begin(), dids.end(), [&](const QString &did) {
+            return published.value(did).value(QStringLiteral("registered")).toBool();
+        });
+    }, timeoutMs);
+    discover.setSharedMemory(QStringLiteral("0"), error);
+    return host.stop() && registered;
+}
 
 // The program folder's programs and libraries, linked into `target`, with a Resources folder of
 // its own; `settings` replaces the shipped settings file when given.
@@ -45,17 +86,18 @@ inline bool copyProgramFolder(const QString &target, const QByteArray &settings 
     return file.remove() && file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size();
 }
 
-// One run of TavrimelHub from a program folder, for a user whose folders lie under `home`.
+// One run of TavrimelHub from a program folder, for a user whose folders lie under `home`; with
+// its log switched on (log() reads it) or off, as shipped.
 class Hub
 {
 public:
-    Hub(const QString &folder, const QString &home)
+    Hub(const QString &folder, const QString &home, bool enableLog = true)
         : folder(folder), home(home)
     {
         QDir().mkpath(home + QStringLiteral("/config/Tavrimel"));
         QFile settings(home + QStringLiteral("/config/Tavrimel/TavrimelHub.ini"));
         if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            settings.write("[General]\nenableLog=1\n");
+            settings.write(enableLog ? "[General]\nenableLog=1\n" : "[General]\nenableLog=0\n");
     }
     ~Hub() { stop(); }
 

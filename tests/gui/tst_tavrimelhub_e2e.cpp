@@ -3,7 +3,6 @@
 // killed child, keeps a second copy from running, and ends in order.
 
 #include "screenshots.h"
-#include "daemonhost.h"
 #include "hubprocess.h"
 #include "lightsimulator.h"
 #include "testlan.h"
@@ -33,48 +32,12 @@ class TstTavrimelHubE2e : public QObject
     KivTest::LightSimulator lights;
     std::unique_ptr<HubTest::Hub> hub;
 
-    // Registers the simulated lights with a daemon host of this user's data folder, which keeps
-    // them for the host that the program starts later.
-    bool registerLights()
-    {
-        KivTest::DaemonHost host;
-        if (!host.start(home.path()))
-            return false;
-        KivQtCommonLib::QtSharedMemoryHelper discover(QStringLiteral("KIV_DISCOVER_STATE"));
-        QString error;
-        discover.setSharedMemory(QStringLiteral("1"), error);
-        QStringList dids;
-        for (int i = 0; i < lights.lights(); ++i)
-            dids << lights.describe(i).value(QStringLiteral("did")).toString();
-        if (!QTest::qWaitFor([&] {
-                discover.setSharedMemory(QStringLiteral("1"), error);
-                const auto nodes = KivTest::DaemonHost::publishedTopology();
-                return std::all_of(dids.begin(), dids.end(), [&](const QString &did) { return nodes.contains(did); });
-            }, LongWaitMs))
-            return false;
-        KivTest::DaemonClient client;
-        if (!client.connectTo(KivTest::DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT"))))
-            return false;
-        QJsonArray nodes;
-        for (const QString &did : dids)
-            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
-        client.request(QJsonObject{{"method", "set.toplogy"}, {"nodes", nodes}});
-        const bool registered = QTest::qWaitFor([&] {
-            const auto published = KivTest::DaemonHost::publishedTopology();
-            return std::all_of(dids.begin(), dids.end(), [&](const QString &did) {
-                return published.value(did).value(QStringLiteral("registered")).toBool();
-            });
-        }, LongWaitMs);
-        discover.setSharedMemory(QStringLiteral("0"), error);
-        return host.stop() && registered;
-    }
-
 private slots:
     void initTestCase()
     {
         KIV_REQUIRE_TESTLAN();
         QVERIFY2(lights.start({QStringLiteral("--lights"), QStringLiteral("2")}), qPrintable(lights.lastError()));
-        QVERIFY(registerLights());
+        QVERIFY(HubTest::registerLights(lights, home.path(), LongWaitMs));
         const QString folder = home.filePath(QStringLiteral("bin"));
         QVERIFY(HubTest::copyProgramFolder(folder));
         hub = std::make_unique<HubTest::Hub>(folder, home.path());
@@ -122,14 +85,10 @@ private slots:
         second.setProcessEnvironment(HubTest::Hub::environment(home.path()));
         second.start(hub->program(), QStringList());
         QVERIFY(second.waitForFinished(60000));
-        // The running copy ends every other process of its program once a second, so a second
-        // copy is ended before its own check has asked the first one (about a second of work).
-        QEXPECT_FAIL("", "the running copy ends a second copy before that one has asked it", Continue);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QEXPECT_FAIL("", "the running copy ends a second copy before that one has asked it", Continue);
         QCOMPARE(second.exitCode(), 0);
-        QEXPECT_FAIL("", "the running copy ends a second copy before that one has asked it", Continue);
-        QVERIFY(QTest::qWaitFor([&] { return hub->log().count(QStringLiteral("setWindowState [showType:1]")) > shownBefore; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return hub->log().count(QStringLiteral("setWindowState [showType:1]")) > shownBefore; }, LongWaitMs));
+        QCOMPARE(hub->process.state(), QProcess::Running);
     }
 
     // The session's end takes the children along, and the log ends with the stop banner.

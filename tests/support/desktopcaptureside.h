@@ -15,6 +15,7 @@
 #include "platform/kivusersettingsstore.h"
 #include "socket/localsocket.h"
 #include "tavrimelconfig.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,19 +117,6 @@ private:
     QList<QColor> cells;
     int cellColumns = 1;
 };
-
-// Points each of the environment variables `names` (HOME, XDG_DATA_HOME, ...) at a folder of its
-// own below `root`, readable by the user only, so that the suite's files of a run stay in it.
-inline bool useFoldersBelow(const QString &root, const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QString folder = root + QLatin1Char('/') + name;
-        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-            || !qputenv(name.toLatin1().constData(), folder.toLocal8Bit()))
-            return false;
-    }
-    return true;
-}
 
 // Registers the lights through the connection library and lets them into the live modes of
 // `ctrlFlags`, as the device pages do; true once the topology shows them so.

@@ -1,6 +1,6 @@
 #pragma once
 
-// File fixtures shared by the tests: whole-file writes and reads, and a run-private data folder.
+// File fixtures shared by the tests: whole-file writes and reads, and run-private folders.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,19 @@
 #include <sys/resource.h>
 
 namespace KivTest {
+
+// Points each of the environment variables `names` (HOME, XDG_DATA_HOME, ...) at a folder of its
+// own below `root`, readable by the user only, so that the suite's files of a run stay in it.
+inline bool useFoldersBelow(const QString &root, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString folder = root + QLatin1Char('/') + name;
+        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            || !qputenv(name.toLatin1().constData(), folder.toLocal8Bit()))
+            return false;
+    }
+    return true;
+}
 
 // Writes the whole file, making its folder first.
 inline bool writeFile(const QString &path, const QByteArray &content)

@@ -26,6 +26,9 @@ qint64 currentProcessId();
 qint64 parentProcessId(qint64 pid);
 // Full path of the executable; empty when the process is gone or not readable.
 QString processExecutablePath(qint64 pid);
+// Every running process (zombies excluded) of the executable at `path`, in ascending id order.
+// Cheaper than a snapshot: one look at each process, more only for those that match.
+QList<qint64> processesRunningExecutable(const QString &path);
 qint64 processResidentBytes(qint64 pid);
 
 // The figures of /proc/<pid>/stat that supervision samples.
@@ -43,6 +46,8 @@ struct ProcessStat
 bool processStat(qint64 pid, ProcessStat *stat);
 // Clock ticks per second of the times above.
 qint64 clockTicksPerSecond();
+// How long ago the process began, in ms; -1 when it is gone or has ended.
+qint64 processAgeMs(qint64 pid);
 qint64 processOpenFileCount(qint64 pid);
 // True when the process runs with our user id (real and effective).
 bool isProcessOfCurrentUser(qint64 pid);

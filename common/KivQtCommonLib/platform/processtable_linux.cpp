@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace KivQtCommonLib {
@@ -113,18 +114,55 @@ QByteArray readLink(const QByteArray &path)
     return QByteArray(buffer, int(n));
 }
 
-} // namespace
-
-QString processExecutablePath(qint64 pid)
+QByteArray executableLink(qint64 pid)
 {
-    if (!isValidPid(pid))
-        return {};
     QByteArray path = readLink(procPath(pid, "exe"));
     // The kernel marks an executable replaced on disk while it runs; the name is still the one started.
     static const QByteArray deleted(" (deleted)");
     if (path.endsWith(deleted))
         path.chop(deleted.size());
-    return QFile::decodeName(path);
+    return path;
+}
+
+// Ids of /proc's process folders, in ascending order.
+QList<qint64> listedPids(bool *ok)
+{
+    QList<qint64> pids;
+    DIR *proc = ::opendir("/proc");
+    if (ok)
+        *ok = proc != nullptr;
+    if (!proc)
+        return pids;
+    while (const dirent *item = ::readdir(proc)) {
+        bool numeric = false;
+        const qint64 pid = QByteArray(item->d_name).toLongLong(&numeric);
+        if (numeric && isValidPid(pid))
+            pids.append(pid);
+    }
+    ::closedir(proc);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+} // namespace
+
+QString processExecutablePath(qint64 pid)
+{
+    return isValidPid(pid) ? QFile::decodeName(executableLink(pid)) : QString();
+}
+
+QList<qint64> processesRunningExecutable(const QString &path)
+{
+    QList<qint64> matches;
+    if (path.isEmpty())
+        return matches;
+    const QByteArray wanted = QFile::encodeName(path);
+    const QList<qint64> pids = listedPids(nullptr);
+    for (qint64 pid : pids) {
+        if (executableLink(pid) == wanted && !isGone(pid))
+            matches.append(pid);
+    }
+    return matches;
 }
 
 bool processEntry(qint64 pid, ProcessEntry *entry)
@@ -144,20 +182,7 @@ bool processEntry(qint64 pid, ProcessEntry *entry)
 QList<ProcessEntry> processSnapshot(bool *ok)
 {
     QList<ProcessEntry> entries;
-    DIR *proc = ::opendir("/proc");
-    if (ok)
-        *ok = proc != nullptr;
-    if (!proc)
-        return entries;
-    QList<qint64> pids;
-    while (const dirent *item = ::readdir(proc)) {
-        bool numeric = false;
-        const qint64 pid = QByteArray(item->d_name).toLongLong(&numeric);
-        if (numeric && isValidPid(pid))
-            pids.append(pid);
-    }
-    ::closedir(proc);
-    std::sort(pids.begin(), pids.end());
+    const QList<qint64> pids = listedPids(ok);
     for (qint64 pid : pids) {
         ProcessEntry entry;
         if (processEntry(pid, &entry))
@@ -214,6 +239,17 @@ qint64 clockTicksPerSecond()
 {
     static const qint64 ticks = qMax(1L, ::sysconf(_SC_CLK_TCK));
     return ticks;
+}
+
+qint64 processAgeMs(qint64 pid)
+{
+    ProcessStat stat;
+    timespec now{};
+    // The start time counts from boot, suspended time included: the boot-time clock does too.
+    if (!processStat(pid, &stat) || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return qMax<qint64>(0, nowMs - stat.startTicks * 1000 / clockTicksPerSecond());
 }
 
 bool isProcessOfCurrentUser(qint64 pid)

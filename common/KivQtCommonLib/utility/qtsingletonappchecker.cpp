@@ -1,6 +1,7 @@
 #include "utility/qtsingletonappchecker.h"
 
 #include "kivqtlogger.h"
+#include "platform/processtable.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "utility/qprocessex.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QThread>
@@ -241,12 +243,25 @@ void QtSingletonChecker::checkListen()
     checkNeedTerminateOtherProcess();
 }
 
+// A new copy is left to ask this instance and leave by itself: ending it at once would keep
+// it from bringing this instance forward and make its start look like a crash.
+bool QtSingletonChecker::mayStillBeAsking(qint64 pid) const
+{
+    const qint64 age = Platform::processAgeMs(pid);
+    return age >= 0 && age < periods.newInstanceGraceMs;
+}
+
+// Other processes of the application: only those of our own executable (a process that merely
+// shares its name is someone else's), looked up by path, which is cheap enough to do every second.
 void QtSingletonChecker::checkNeedTerminateOtherProcess()
 {
     const qint64 self = callback->singletonProcessId();
-    const QList<qint64> pids = QProcessEx::GetPidByProcessName(QCoreApplication::applicationName());
+    const QString ownPath = QProcessEx::GetProcessPathByPid(QProcessEx::GetCurrentPid());
+    if (QFileInfo(ownPath).fileName() != QCoreApplication::applicationName())
+        return;
+    const QList<qint64> pids = Platform::processesRunningExecutable(ownPath);
     for (qint64 pid : pids) {
-        if (pid == self || !runsOurExecutable(pid))
+        if (pid == self || mayStillBeAsking(pid))
             continue;
         KIV_LOG_WARN(QStringLiteral("app singleton kill process [pid:%1]").arg(pid));
         QProcessEx::KillProcessByPid(pid, KillWaitMs);

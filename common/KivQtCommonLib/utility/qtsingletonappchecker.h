@@ -32,6 +32,9 @@ struct QtSingletonPeriods
     int firstAskDelayMs = 500;    // before a new instance first asks the running one
     int answerWaitMs = 3000;      // for the running instance's answer
     int requestReadWaitMs = 1500; // for a new instance's request
+    // Another process of the program younger than this may still be asking the running
+    // instance (its waits add up to about 18.5 s) and is not ended before it could.
+    int newInstanceGraceMs = 20000;
 };
 
 // Keeps one instance of an application: the running instance publishes its id in a shared
@@ -72,7 +75,7 @@ private:
     Answer askRunningInstance(int attempt);
     bool readBlockPid(qint64 *pid);
     bool listenUnlessAnswered();
-    void endOtherInstance(qint64 pid);
+    bool mayStillBeAsking(qint64 pid) const;
 
     IQtSingletonChecker *callback;
     const QtSingletonPeriods periods;

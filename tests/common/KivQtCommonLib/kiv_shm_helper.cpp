@@ -9,10 +9,12 @@
 //   spawn PROGRAM ARGS...     starts PROGRAM detached, prints its pid, ends
 //   zombie                    forks a child that ends at once and is never collected; prints its pid
 //   kill PID                  ends PID through the process utilities; exit 0 when it is gone
-//   singleton NAME [WAIT]     the single-instance check under NAME, with short periods (WAIT: ms it
-//                             waits for another instance's answer); exit 2 when another instance
+//   singleton NAME [WAIT [GRACE]] the single-instance check under NAME, with short periods (WAIT: ms
+//                             it waits for another instance's answer, GRACE: ms a new process of its
+//                             program is left alone); exit 2 when another instance
 //                             runs, 4 when told to stop; stdin line "pause" makes it answer
-//                             "not running", "hang" blocks its main thread for good (after "hanging")
+//                             "not running", "hang" blocks its main thread for good (after "hanging"),
+//                             "checks" prints how often the checker has asked whether it runs
 //   connect NAME              connects to the local server NAME; exit 0 when it accepts
 
 #include "helperprocess.h"
@@ -175,7 +177,11 @@ public:
 
     QString singletonName() override { return name; }
     qint64 singletonProcessId() override { return QCoreApplication::applicationPid(); }
-    bool isSingletonRunning() override { return running; }
+    bool isSingletonRunning() override
+    {
+        ++checks;
+        return running;
+    }
     void onSingletonCheckRequested() override { say(QStringLiteral("check requested")); }
     void onNeedStopProcess() override
     {
@@ -184,6 +190,7 @@ public:
     }
 
     bool running = true;
+    int checks = 0;
 
 private:
     QString name;
@@ -195,6 +202,8 @@ int singleton(const QStringList &args)
     KivQtCommonLib::QtSingletonPeriods periods = ShmTest::shortSingletonPeriods();
     if (args.size() > 1)
         periods.answerWaitMs = args.at(1).toInt();
+    if (args.size() > 2)
+        periods.newInstanceGraceMs = args.at(2).toInt();
     QtSingletonChecker::setPeriods(periods);
     if (QtSingletonChecker::checkSingletonIsRunning(&app)) {
         say(QStringLiteral("already running"));
@@ -205,6 +214,8 @@ int singleton(const QStringList &args)
     watchStdin([&app](const QString &line) {
         if (line == QLatin1String("pause"))
             app.running = false;
+        if (line == QLatin1String("checks"))
+            say(QString::number(app.checks));
         // Between two events of the main thread: no block is held, connections still queue up.
         if (line == QLatin1String("hang")) {
             say(QStringLiteral("hanging"));

@@ -11,9 +11,16 @@ using ShmTest::HelperProcess;
 
 namespace {
 
-// Instances run as kiv_singleton_probe, a program of its own: a running instance ends every
-// other process of its executable, and no other test starts that one.
+// Instances run as kiv_singleton_probe, a program of its own: a running instance ends other
+// processes of its executable, and no other test starts that one.
 QString probePath() { return ShmTest::binPath(QStringLiteral("kiv_singleton_probe")); }
+
+// Bound of every wait for a state: generous, since sanitizer builds start slowly on a busy machine.
+constexpr int StateWaitMs = 30000;
+// Answer wait and grace of an instance (ms), as the probe takes them.
+const QString ProgramAnswerWait = QString::number(QtSingletonPeriods().answerWaitMs);
+const QString LongGrace = QString::number(600000);
+const QString ShortGrace = QString::number(1000);
 
 // This test process asking as a new instance of another program.
 class Asker : public IQtSingletonChecker
@@ -56,13 +63,30 @@ bool serverAccepts(const QString &name)
 // An instance has published its id and opened its server at its first periodic check.
 bool waitPublished(const QString &name, qint64 pid)
 {
-    return QTest::qWaitFor([&] { return publishedPid(name) == pid && serverAccepts(name); }, 10000);
+    return QTest::qWaitFor([&] { return publishedPid(name) == pid && serverAccepts(name); }, StateWaitMs);
 }
 
-bool startInstance(HelperProcess &instance, const QString &name, bool nobody = false)
+bool startInstance(HelperProcess &instance, const QString &name, bool nobody = false,
+                   const QStringList &periods = QStringList())
 {
-    return instance.startHelper({QStringLiteral("singleton"), name}, nobody, probePath())
-           && instance.nextLine() == QLatin1String("running") && waitPublished(name, instance.processId());
+    return instance.startHelper(QStringList{QStringLiteral("singleton"), name} + periods, nobody, probePath())
+           && instance.nextLine(StateWaitMs) == QLatin1String("running") && waitPublished(name, instance.processId());
+}
+
+// Waits until the running instance has gone through a whole periodic check that began after this
+// call. Each check begins by asking whether the instance runs, and one instance's checks follow each
+// other: once a second check has begun after the count was read, the first one has ended.
+bool waitWholeCheck(HelperProcess &instance)
+{
+    const int seen = instance.command(QStringLiteral("checks")).toInt();
+    return QTest::qWaitFor([&] { return instance.command(QStringLiteral("checks")).toInt() >= seen + 2; }, StateWaitMs);
+}
+
+// Another process of the probe's program that only waits.
+bool startSleeper(HelperProcess &process, bool nobody = false)
+{
+    return process.startHelper({QStringLiteral("sleep")}, nobody, probePath())
+           && process.nextLine(StateWaitMs) == QLatin1String("ready");
 }
 
 } // namespace
@@ -84,7 +108,7 @@ private slots:
         HelperProcess first;
         QVERIFY(startInstance(first, name));
         QVERIFY(askAsNewInstance(name));
-        QCOMPARE(first.nextLine(), QStringLiteral("check requested"));
+        QCOMPARE(first.nextLine(StateWaitMs), QStringLiteral("check requested"));
     }
 
     void instanceAnsweringNotRunningLetsAskerGoOn()
@@ -93,7 +117,7 @@ private slots:
         HelperProcess first;
         QVERIFY(startInstance(first, name));
         first.write("pause\n");
-        QVERIFY(QTest::qWaitFor([&] { return !askAsNewInstance(name); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !askAsNewInstance(name); }, StateWaitMs));
         QCOMPARE(first.state(), QProcess::Running);
     }
 
@@ -113,28 +137,30 @@ private slots:
         QVERIFY(startInstance(first, name));
         QLocalSocket socket;
         socket.connectToServer(name);
-        QVERIFY(socket.waitForConnected(2000));
+        QVERIFY(socket.waitForConnected(StateWaitMs));
         socket.write("not the name");
-        QVERIFY(socket.waitForBytesWritten(2000));
+        QVERIFY(socket.waitForBytesWritten(StateWaitMs));
         // The instance reads the request and closes the connection without a word.
-        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, StateWaitMs);
         QVERIFY(socket.readAll().isEmpty());
     }
 
-    void secondInstanceEnds()
+    // A second instance, a process of the same program, asks the first, which comes forward, and
+    // leaves by itself; the first runs on with its id in the block.
+    void secondInstanceAsksAndLeaves()
     {
         const QString name = nextName();
         HelperProcess first;
         QVERIFY(startInstance(first, name));
         HelperProcess second;
         QVERIFY(second.startHelper({QStringLiteral("singleton"), name}, false, probePath()));
-        QVERIFY(second.waitForFinished(20000));
-        // It either learns that the first runs and leaves, or the first ends it beforehand.
-        QVERIFY2(second.exitStatus() == QProcess::CrashExit || second.exitCode() == 2,
-                 qPrintable(QString::number(second.exitCode())));
+        QCOMPARE(second.nextLine(StateWaitMs), QStringLiteral("already running"));
+        QVERIFY(second.waitForFinished(StateWaitMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 2);
+        QCOMPARE(first.nextLine(StateWaitMs), QStringLiteral("check requested"));
         QCOMPARE(first.state(), QProcess::Running);
-        // A second that got to publish its own id before it was ended is replaced at the first's next check.
-        QTRY_COMPARE_WITH_TIMEOUT(publishedPid(name), first.processId(), 10000);
+        QCOMPARE(publishedPid(name), first.processId());
     }
 
     void hungInstanceIsEndedBySecond_data()
@@ -158,8 +184,8 @@ private slots:
         // The first cannot answer at all, so the second may give up on it soon.
         HelperProcess second;
         QVERIFY(second.startHelper({QStringLiteral("singleton"), name, QStringLiteral("300")}, nobody, probePath()));
-        QCOMPARE(second.nextLine(30000), QStringLiteral("running"));
-        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(second.nextLine(StateWaitMs), QStringLiteral("running"));
+        QVERIFY(first.waitForFinished(StateWaitMs));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);
         QVERIFY(waitPublished(name, second.processId()));
         QVERIFY(askAsNewInstance(name));
@@ -176,25 +202,38 @@ private slots:
         HelperProcess second;
         QVERIFY(startInstance(second, name));
         QVERIFY(askAsNewInstance(name));
-        QCOMPARE(second.nextLine(), QStringLiteral("check requested"));
+        QCOMPARE(second.nextLine(StateWaitMs), QStringLiteral("check requested"));
     }
 
-    // Another user's process of the same program is left alone: it was already running when the
-    // check that ended this user's process looked at the process table.
-    void otherProcessOfSameProgramIsEnded()
+    // A process of the program that started a moment ago may still be asking: the running
+    // instance leaves it alone.
+    void newProcessOfSameProgramIsLeftAlone()
     {
         const QString name = nextName();
         HelperProcess first;
-        QVERIFY(startInstance(first, name));
+        QVERIFY(startInstance(first, name, false, {ProgramAnswerWait, LongGrace}));
+        HelperProcess other;
+        QVERIFY(startSleeper(other));
+        QVERIFY(waitWholeCheck(first));
+        QCOMPARE(other.state(), QProcess::Running);
+    }
+
+    // Past its grace a process of the program is ended. Another user's process of the program is
+    // left alone: it was already running when the check that ended this user's process looked at
+    // the process table.
+    void olderProcessOfSameProgramIsEnded()
+    {
+        const QString name = nextName();
+        HelperProcess first;
+        QVERIFY(startInstance(first, name, false, {ProgramAnswerWait, ShortGrace}));
         HelperProcess otherUser;
         const bool nobody = ShmTest::canRunAsNobody();
-        if (nobody) {
-            QVERIFY(otherUser.startHelper({QStringLiteral("sleep")}, true, probePath()));
-            QCOMPARE(otherUser.nextLine(), QStringLiteral("ready"));
-        }
+        if (nobody)
+            QVERIFY(startSleeper(otherUser, true));
+        // It may be ended before it has said that it is ready.
         HelperProcess other;
         QVERIFY(other.startHelper({QStringLiteral("sleep")}, false, probePath()));
-        QVERIFY(other.waitForFinished(15000));
+        QVERIFY(other.waitForFinished(StateWaitMs));
         QCOMPARE(other.exitStatus(), QProcess::CrashExit);
         if (nobody)
             QCOMPARE(otherUser.state(), QProcess::Running);
@@ -209,7 +248,7 @@ private slots:
         QVERIFY(startInstance(first, name));
         HelperProcess stranger;
         QVERIFY(stranger.startHelper({QStringLiteral("connect"), name}, true));
-        QVERIFY(stranger.waitForFinished(10000));
+        QVERIFY(stranger.waitForFinished(StateWaitMs));
         QCOMPARE(stranger.exitCode(), 1);
     }
 };

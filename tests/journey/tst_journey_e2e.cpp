@@ -1,0 +1,97 @@
+// The whole suite as a user runs it. This test prepares a clean user folder and a copy of the
+// program folder in which TavrimelHub is the journey program (the real program's entry with a
+// journey driving its windows, see kiv_journey_hub.cpp), runs it on this display inside the
+// test LAN, and checks what can only be seen from outside: its exit, its children and its log.
+
+#include "hubprocess.h"
+#include "screenshots.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int JourneyMs = 20 * 60 * 1000;
+
+// Places the journey program in the copy as TavrimelHub, so that its children, its log and its
+// settings carry the program's own names.
+bool installJourneyAsProgram(const QString &folder)
+{
+    const QString program = QDir(folder).filePath(QStringLiteral("TavrimelHub"));
+    return QFile::remove(program)
+           && QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kiv_journey_hub")), program)
+           && QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class TstJourneyE2e : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void journey()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString folder = home.filePath(QStringLiteral("bin"));
+        QVERIFY(HubTest::copyProgramFolder(folder));
+        QVERIFY(installJourneyAsProgram(folder));
+        QDir().mkpath(home.filePath(QStringLiteral("tmp")));
+        HubTest::Hub hub(folder, home.path());
+        QProcessEnvironment env = HubTest::Hub::environment(home.path());
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        hub.process.setProcessEnvironment(env);
+        hub.process.setProcessChannelMode(QProcess::ForwardedChannels);
+        hub.process.start(hub.program(), QStringList());
+        QVERIFY(hub.process.waitForStarted(30000));
+        hub.runPid = hub.process.processId();
+        const QMap<qint64, QString> seen = waitForEnd(hub);
+
+        // Screenshots go to the copy's own folder; they belong with the other tests' ones.
+        const QDir shots(home.filePath(QStringLiteral("screenshots")));
+        QFile report(shots.filePath(QStringLiteral("journey-report.txt")));
+        if (hub.process.exitCode() != 0 && report.open(QIODevice::ReadOnly))
+            qInfo("%s", report.readAll().constData());
+        for (const QString &name : shots.entryList({QStringLiteral("journey-*.png")}, QDir::Files)) {
+            QFile::remove(KivTest::screenshotPath(name));
+            QFile::copy(shots.filePath(name), KivTest::screenshotPath(name));
+        }
+        QCOMPARE(hub.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hub.process.exitCode(), 0);
+
+        // Step 11 seen from outside: no child left, the log ends with the stop banner.
+        QVERIFY(!seen.isEmpty());
+        for (auto child = seen.cbegin(); child != seen.cend(); ++child)
+            QVERIFY2(!QFile::exists(QStringLiteral("/proc/%1").arg(child.key())), qPrintable(child.value()));
+        const QStringList lines = hub.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.last().contains(QStringLiteral("TavrimelHub stopped")), qPrintable(lines.last()));
+    }
+
+private:
+    // Every child the run has had (ids are rarely reused in one run), gathered until it ends.
+    static QMap<qint64, QString> waitForEnd(HubTest::Hub &hub)
+    {
+        QMap<qint64, QString> seen;
+        QDeadlineTimer deadline(JourneyMs);
+        while (!hub.process.waitForFinished(200) && !deadline.hasExpired())
+            seen.insert(hub.children());
+        if (hub.process.state() != QProcess::NotRunning) {
+            hub.process.kill();
+            hub.process.waitForFinished(10000);
+        }
+        return seen;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The journey is one long test function.
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(JourneyMs + 60000));
+    QCoreApplication app(argc, argv);
+    TstJourneyE2e test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_journey_e2e.moc"
