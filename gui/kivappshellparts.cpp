@@ -3,6 +3,7 @@
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
+#include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 
 #include <QMetaMethod>
@@ -50,8 +51,12 @@ QWidget *KivAppShellParts::createSceneStrip(QWidget *)
     return nullptr;
 }
 
-QWidget *KivAppShellParts::createCaptureCard(int, QWidget *)
+QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 {
+    if (ctrlFlag == 2)
+        return new DesktopCapturerShortcutCtrl(parent);
+    if (ctrlFlag == 4)
+        return new AudioCapturerShortcutCtrl(parent);
     return nullptr;
 }
 

@@ -825,4 +825,117 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>إعادة التشغيل</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>يُرجى ضبط موضع الشاشة ودقتها في نظام التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>تبديل الشاشة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>غير مهيأ</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>مهيأ</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>مخطط مناطق التقاط الألوان</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>بعد إضافة الجهاز إلى منطقة، يتغير لونه وفق لون موضع الشاشة الذي حددته</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>السرعة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>،</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>أُضيف إلى المنطقة </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>حدّد المقاطع واسحبها إلى منطقة الشاشة على اليسار</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>منطقة التقاط اللون </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>بطيء</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>متوسط</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>سريع</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>السرعة: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>ابدأ</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>أضف جهازًا</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+</context>
 </TS>

@@ -825,4 +825,117 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>Reiniciar</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>Configure la posición y la resolución de la pantalla en el sistema operativo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>Cambiar de pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>Sin configurar</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>Configurado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>Esquema de zonas de captura de color</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>Tras añadir el dispositivo a una zona, cambiará según el color de la posición de pantalla que indicó</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>Velocidad</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Ya añadido a la zona </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>Seleccione los segmentos y arrástrelos a una zona de la pantalla de la izquierda</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>Zona de color </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>Lenta</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>Velocidad: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>Añadir dispositivo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+</context>
 </TS>

@@ -825,4 +825,117 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <translation>再起動</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>画面の位置と解像度はOSで設定してください</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>画面を切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>設定済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>色取得エリアの図</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>エリアに追加したデバイスは、指定した画面位置の色に合わせて変化します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>速度</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>エリア </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation> に追加済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>セグメントを選択して左の画面エリアへドラッグ</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>色取得エリア </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>速度：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>デバイスを追加</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+</context>
 </TS>
