@@ -4,6 +4,8 @@
 
 #include "kivqtlogger.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
+#include "tavrimelscene/tavrimelscenepage.h"
+#include "tavrimelscene/tavrimelscenesdisplayarea.h"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -35,6 +37,8 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
     if (pageName == QLatin1String("PAGENAME_ABOUT"))
         return new KivAppAboutPage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_SCENE"))
+        return new KivAppScenePage(nullptr);
     return nullptr;
 }
 
@@ -45,9 +49,9 @@ QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
     return panel;
 }
 
-QWidget *KivAppShellParts::createSceneStrip(QWidget *)
+QWidget *KivAppShellParts::createSceneStrip(QWidget *parent)
 {
-    return nullptr;
+    return new TavrimelScenesHomePageDisplayArea(1, parent);
 }
 
 QWidget *KivAppShellParts::createCaptureCard(int, QWidget *)
