@@ -427,7 +427,7 @@ void TavrimelSceneActionInfoEditCtrl::setParamChip(QLabel *chip, const TavrimelS
     }
     const QString text = prefix + shown;
     chip->setText(text);
-    chip->setFixedWidth(static_cast<int>(getTextWidth(text, ChipFontSize)) + 12);
+    chip->setFixedWidth(static_cast<int>(getTextWidth(text, ChipFontSize, true)) + 12);
     const bool off = param.getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_PowerOff;
     const QString colour = off ? QStringLiteral("rgb(8,8,10)") : QStringLiteral("rgb(4,4,6)");
     const QString background = off ? QStringLiteral("qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, stop:0 rgb(163,194,255), "

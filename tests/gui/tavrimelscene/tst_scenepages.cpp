@@ -9,6 +9,7 @@
 #include "testfiles.h"
 #include "scenepagesupport.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
 #include "tavrimelscene/tavrimelsceneeditdialog.h"
 #include "tavrimelscene/tavrimelscenelogoeditdialog.h"
@@ -250,7 +251,7 @@ void TstScenePages::tileTicksShowLoadingThenSuccessThenName()
 void TstScenePages::tilePinRules()
 {
     QStringList ids;
-    for (const QString &name : {"A", "B", "C", "D", "E"})
+    for (const char *name : {"A", "B", "C", "D", "E"})
         ids << SceneTest::storeScene(name);
     TavrimelSceneShortcutCtrl_ManageArea pinned(runMgr()->findTavrimelSceneInfo(ids.at(0)));
     TavrimelSceneShortcutCtrl_ManageArea loose(runMgr()->findTavrimelSceneInfo(ids.at(4)));
@@ -971,7 +972,7 @@ void TstScenePages::scenePageSwitchesViews()
     page.show();
     QVERIFY(page.isInitialised());
     QVERIFY(page.isShowingEmptyView());
-    QCOMPARE(page.getModelListPage()->width(), int(TavrimelSceneModelListPage::ShownWidth));
+    QTRY_COMPARE(page.getModelListPage()->width(), int(TavrimelSceneModelListPage::ShownWidth));
     QVERIFY(page.getHomePageArea()->isOptionEnabled());
     QVERIFY(page.getManagementArea()->isOptionEnabled());
 

@@ -68,7 +68,7 @@ public:
         setStyleSheet(QStringLiteral("QWidget#scenes{background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 rgb(36,40,58), "
                                      "stop:1 rgb(22,24,32));}"));
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(32, 10, 0, 0);
+        column->setContentsMargins(32, 10, 32, 0);
         column->setSpacing(0);
         strip = new TavrimelScenesHomePageDisplayArea(1, this);
         column->addWidget(strip);
