@@ -7,6 +7,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "logcapture.h"
 #include "testfiles.h"
+#include "scenelights.h"
 #include "scenepagesupport.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
@@ -33,17 +34,11 @@ using SceneTest::ShownBox;
 namespace {
 
 const QList<SceneTest::Light> Lights = {{"plain"}, {"bg", 0, true}};
-const QString Flow = QStringLiteral("0,1,500,1,16711680,100,500,2,2700,80");
 constexpr int English = 1033;
 
 TavrimelSceneRunMgr *runMgr()
 {
     return getTavrimelSceneRunMgr();
-}
-
-TavrimelDeviceAppInfo *light(const QString &did)
-{
-    return GetTavrimelConnectRunMgr()->findDeviceAppInfo(did);
 }
 
 // The row of that light in a shown editor.
@@ -75,20 +70,7 @@ QString modelDisplayName(const QString &modelName)
 
 void setParam(TavrimelSceneActionInfo *action, int lightType, const QString &kind)
 {
-    if (kind == "on")
-        action->setPowerOn(lightType);
-    else if (kind == "off")
-        action->setPowerOff(lightType);
-    else {
-        Tavrimel::TavrimelParamInfo param;
-        if (kind == "ct")
-            param.setParam_ct(3000, 40);
-        else if (kind == "rgb")
-            param.setParam_rgb(0xFF0000, 60);
-        else if (kind == "cf")
-            param.setParam_cf(Flow);
-        action->setParam(lightType, param);
-    }
+    action->setParam(lightType, SceneTest::paramOf(kind));
 }
 
 // Which of a group's three actions carry the check mark: "on", "off", "param" or "".
@@ -777,18 +759,18 @@ void TstScenePages::rowMenus_data()
                                << QStringList{"on"} << QList<bool>{true} << 158;
     QTest::newRow("plain, off") << "plain" << "off" << "" << QStringList{"关灯"} << QStringList{"开灯", "关灯", "开灯并调光"}
                                 << QStringList{"off"} << QList<bool>{true} << 158;
-    QTest::newRow("plain, colour") << "plain" << "rgb" << "" << QStringList{"60% (255,0,0)"}
+    QTest::newRow("plain, colour") << "plain" << "rgb" << "" << QStringList{"80% (255,128,0)"}
                                    << QStringList{"开灯", "关灯", "开灯并调光"} << QStringList{"param"} << QList<bool>{true} << 158;
     QTest::newRow("plain, flow") << "plain" << "cf" << "" << QStringList{"color flow"}
                                  << QStringList{"开灯", "关灯", "开灯并流光"} << QStringList{"param"} << QList<bool>{false} << 158;
     QTest::newRow("background light, off and temperature")
-        << "bg" << "off" << "ct" << QStringList{main + "关灯", back + "40% 3000k"}
+        << "bg" << "off" << "ct" << QStringList{main + "关灯", back + "50% 4000k"}
         << QStringList{"开主灯", "关主灯", "开主灯并调光", "开氛围灯", "关氛围灯", "开氛围灯并调光"} << QStringList{"off", "param"}
         << QList<bool>{true, true} << 290;
     QTest::newRow("background light, flows") << "bg" << "cf" << "cf" << QStringList{"", back + "color flow"}
                                              << QStringList{"开主灯", "关主灯", "开主灯并调光", "开氛围灯", "关氛围灯", "开氛围灯并流光"}
                                              << QStringList{"", "param"} << QList<bool>{true, false} << 290;
-    QTest::newRow("background light, main colour") << "bg" << "rgb" << "on" << QStringList{main + "60% (255,0,0)", back + "开灯"}
+    QTest::newRow("background light, main colour") << "bg" << "rgb" << "on" << QStringList{main + "80% (255,128,0)", back + "开灯"}
                                                    << QStringList{"开主灯", "关主灯", "开主灯并调光", "开氛围灯", "关氛围灯", "开氛围灯并调光"}
                                                    << QStringList{"", "on"} << QList<bool>{true, true} << 290;
 }
@@ -804,7 +786,7 @@ void TstScenePages::rowMenus()
     QFETCH(QList<bool>, subMenus);
     QFETCH(int, height);
 
-    TavrimelSceneActionInfoEditCtrl row(light(did));
+    TavrimelSceneActionInfoEditCtrl row(SceneTest::model(did));
     row.resize(1000, 85);
     TavrimelSceneActionInfo *action = row.getActionInfo();
     setParam(action, 0, mainParam);
@@ -832,7 +814,7 @@ void TstScenePages::rowMenus()
 
 void TstScenePages::menuChoiceChecksTheRow()
 {
-    TavrimelSceneActionInfoEditCtrl row(light("plain"));
+    TavrimelSceneActionInfoEditCtrl row(SceneTest::model("plain"));
     row.resize(1000, 85);
     row.setAllPowerOn();
     row.show();
@@ -851,7 +833,7 @@ void TstScenePages::menuChoiceChecksTheRow()
 
 void TstScenePages::confirmedParameterIsStored()
 {
-    TavrimelSceneActionInfoEditCtrl row(light("plain"));
+    TavrimelSceneActionInfoEditCtrl row(SceneTest::model("plain"));
     row.resize(1000, 85);
     setParam(row.getActionInfo(), 0, "ct");
     row.show();
@@ -860,14 +842,14 @@ void TstScenePages::confirmedParameterIsStored()
     group->updateParamMenuShow();
     QCOMPARE(dialog->height(), int(TavrimelSceneActionParamEditDialog::WhiteHeight));
     const TAVRIMELSWITCHSTATUS values = dialog->getEditCtrl()->getSwitchStatus();
-    QCOMPARE(values.bright, 40);
-    QCOMPARE(values.ct, 3000);
+    QCOMPARE(values.bright, 50);
+    QCOMPARE(values.ct, 4000);
 
     // Cancelling keeps the parameter and its check mark.
     dialog->reject();
     QTRY_COMPARE(dialog->getEditResult(), int(TavrimelSceneActionParamEditDialog::Cancelled));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(row.getActionInfo()->getParam(0)->getCt(), 3000u);
+    QCOMPARE(row.getActionInfo()->getParam(0)->getCt(), 4000u);
 
     // Confirming stores what the pop-up shows and moves the check mark to its entry.
     row.getActionInfo()->setPowerOn(0);

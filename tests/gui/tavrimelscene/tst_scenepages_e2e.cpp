@@ -7,6 +7,7 @@
 #include "kivappcommon/kivapppushbutton.h"
 #include "lightsimulator.h"
 #include "logcapture.h"
+#include "scenelights.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
@@ -27,24 +28,14 @@
 #include <QtTest>
 
 using namespace TavrimelApp;
+using SceneTest::model;
+using SceneTest::ready;
 
 namespace {
 
 constexpr int LongWaitMs = 60000;
 constexpr int ChineseLangId = 2052;
 const QString TemplateName = QStringLiteral("Reading");
-
-TavrimelDeviceAppInfo *model(const QString &did)
-{
-    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    return bridge ? bridge->findDeviceAppInfo(did) : nullptr;
-}
-
-bool ready(const QString &did)
-{
-    const TavrimelDeviceAppInfo *light = model(did);
-    return light && light->isRegistered() && light->isConnected();
-}
 
 // The main window with a dialog host over it, as a compositing desktop shows them.
 QImage composeOver(QWidget *main, QWidget *host)
