@@ -113,6 +113,7 @@ private slots:
     void isChangedMatrix_data();
     void isChangedMatrix();
     void saveWithoutRowsStoresNothing();
+    void previewAppliesWithoutStoring();
     void failedSaveKeepsTheEdit();
     void restoreResetsParametersKeepsChecks();
     void noRestoreWithoutTemplate();
@@ -627,6 +628,25 @@ void TstScenePages::saveWithoutRowsStoresNothing()
     QVERIFY(!dialog.isSaved());
     QCOMPARE(runMgr()->getSceneCount(), 0);
     QCOMPARE(SceneTest::SceneDb().rows("SELECT COUNT(*) FROM dbtavrimelsceneinfo"), QStringList{"0"});
+}
+
+void TstScenePages::previewAppliesWithoutStoring()
+{
+    const int before = SceneTest::sentTo(bridge, "plain");
+    ShownBox hint;
+    whenModalShown<TavrimelSceneEditDialog>([&](TavrimelSceneEditDialog *dialog, AppDialog *host) {
+        SceneTest::answerNextBox(hint);
+        dialog->onBtnPreviewClicked();
+        QVERIFY(hint.shown);
+        rowOf(dialog, "plain")->setChecked(true);
+        dialog->onBtnPreviewClicked();
+        host->reject();
+    });
+    TavrimelSceneEditDialog dialog(nullptr);
+    dialog.exec(nullptr);
+    QCOMPARE(hint.type, 0);
+    QTRY_COMPARE(SceneTest::sentTo(bridge, "plain"), before + 1);
+    QCOMPARE(runMgr()->getSceneCount(), 0);
 }
 
 void TstScenePages::failedSaveKeepsTheEdit()
