@@ -5,6 +5,8 @@
 #include "kivqtlogger.h"
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
+#include "tavrimelscene/tavrimelscenepage.h"
+#include "tavrimelscene/tavrimelscenesdisplayarea.h"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -36,6 +38,8 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
     if (pageName == QLatin1String("PAGENAME_ABOUT"))
         return new KivAppAboutPage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_SCENE"))
+        return new KivAppScenePage(nullptr);
     return nullptr;
 }
 
@@ -46,9 +50,9 @@ QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
     return panel;
 }
 
-QWidget *KivAppShellParts::createSceneStrip(QWidget *)
+QWidget *KivAppShellParts::createSceneStrip(QWidget *parent)
 {
-    return nullptr;
+    return new TavrimelScenesHomePageDisplayArea(1, parent);
 }
 
 QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)

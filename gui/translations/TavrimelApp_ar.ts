@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>المشهد</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>مشهد</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>DesktopCapturer Title</source>
         <translation>مزامنة الشاشة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>جارٍ التطبيق...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>تم التطبيق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>إزالة من &quot;الرئيسية&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>مفضلة</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>تعديل المشهد</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>إضافة إلى &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>تسمح &quot;الرئيسية&quot; بإضافة 4 مشاهد على الأكثر</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>لم تُضف أي مشهد بعد</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>إضافة مشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>تعديل أيقونة المشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>تشغيل الإضاءة المحيطة</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>إيقاف الإضاءة المحيطة</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>تشغيل الإضاءة المحيطة وضبطها</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>تشغيل الإضاءة المحيطة بتدفق</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>تشغيل الضوء الرئيسي</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>إيقاف الضوء الرئيسي</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>تشغيل الضوء الرئيسي وضبطه</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>تشغيل الضوء الرئيسي بتدفق</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>تشغيل الضوء</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>إيقاف الضوء</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>تشغيل الضوء وضبطه</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>تشغيل الضوء بتدفق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>الإجراء</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>تعديل</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>تعديل المشهد</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>يرجى اختيار جهاز أولاً</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>قالب</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>حذف المشهد</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>استعادة القيم الأولية</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>إضافة إلى مفضلة &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>اختر الأجهزة المنفِّذة</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>عدد الأجهزة المحددة</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>لا يمكن أن يكون اسم المشهد فارغًا</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>اسم المشهد موجود بالفعل</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     اختر جهازًا واحدًا على الأقل واضبط تأثيرات المشهد.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>فشل حفظ المشهد، يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>تم حفظ المشهد بنجاح</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>تم إنشاء المشهد بنجاح</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>تم إنشاء المشهد وإضافته إلى مفضلة &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>هل تريد بالتأكيد حذف المشهد؟</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>فشل حذف المشهد</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>تم حذف المشهد بنجاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>إنشاء من قالب</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>لم تُضف أي مشهد بعد</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>إضافة مشهد</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>المشاهد المفضلة</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>كل المشاهد</translation>
     </message>
 </context>
 </TS>

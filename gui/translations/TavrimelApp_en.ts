@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>Scene</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>DesktopCapturer Title</source>
         <translation>Vavov Avid</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Applying...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Succeeded</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Remove from &quot;Home&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Common</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Edit Scene</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Add to &quot;Home&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>The &quot;Home&quot; allows adding up to 4 scenes at most</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>You haven&apos;t added any scene</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Add Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Edit Scene Icon</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Turn on the ambilight</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Turn off the ambilight</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Turn on the ambilight and dim</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Turn on the ambilight and stream</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Turn on the main light</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Turn off the main light</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Turn on the main light and dim</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Turn on the main light and stream</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on the light</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off the light</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Turn on the lights and dim</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Turn the light on and stream</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>execute action</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Edit Scene</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Please select device first</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>delete scene</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Restore initial value</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Add to &quot;Home&quot; favorites</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Select device for execution</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Number of devices selected</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Scene Name cannot be empty</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>The scene name already exists</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Select at least one device and set scene effects.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Failed to save scene, please try again.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Scene saved successfully</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Scene created successfully</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Scene created successfully, and added to &quot;Home&quot; favorites</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Are you sure to delete the scene?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Failed to delete scene</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Scene deleted successfully</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Create from template</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>You haven&apos;t added any scene yet</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Add Scene</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Common scenes</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>All Scenes</translation>
     </message>
 </context>
 </TS>

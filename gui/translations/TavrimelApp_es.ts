@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>Escena</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Escena</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>DesktopCapturer Title</source>
         <translation>Pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Aplicando...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Aplicado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Quitar de &quot;Inicio&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Frecuente</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Editar escena</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Añadir a &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>&quot;Inicio&quot; admite como máximo 4 escenas</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Aún no ha añadido ninguna escena</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Añadir escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Editar icono de escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Encender la luz ambiental</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Apagar la luz ambiental</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Encender la luz ambiental y ajustar</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Encender la luz ambiental con flujo</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Encender la luz principal</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Apagar la luz principal</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Encender la luz principal y ajustar</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Encender la luz principal con flujo</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Encender la luz</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Apagar la luz</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Encender y ajustar</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Encender con flujo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>acción</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Editar escena</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Seleccione primero un dispositivo</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Plantilla</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Eliminar escena</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Restaurar valores iniciales</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Añadir a favoritos de &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Seleccione los dispositivos</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Dispositivos seleccionados</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>El nombre de la escena no puede estar vacío</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>El nombre de la escena ya existe</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Seleccione al menos un dispositivo y configure los efectos.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>No se pudo guardar la escena; inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Escena guardada</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Escena creada</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Escena creada y añadida a favoritos de &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>¿Seguro que desea eliminar la escena?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>No se pudo eliminar la escena</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Escena eliminada</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Crear desde plantilla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Aún no ha añadido ninguna escena</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Añadir escena</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Escenas frecuentes</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Todas las escenas</translation>
     </message>
 </context>
 </TS>

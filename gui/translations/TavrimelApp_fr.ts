@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>Scène</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>DesktopCapturer Title</source>
         <translation>Écran</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Application...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Appliquée</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Retirer de « Accueil »</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Favori</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Modifier la scène</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Ajouter à « Accueil »</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>« Accueil » accepte 4 scènes au plus</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Vous n&apos;avez ajouté aucune scène</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Ajouter une scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Modifier l&apos;icône de la scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Allumer l&apos;éclairage d&apos;ambiance</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Éteindre l&apos;éclairage d&apos;ambiance</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Allumer l&apos;ambiance et régler</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Allumer l&apos;ambiance en flux</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Allumer la lumière principale</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Éteindre la lumière principale</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Allumer la principale et régler</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Allumer la principale en flux</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Allumer la lumière</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Éteindre la lumière</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Allumer et régler</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Allumer en flux</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>action</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation> :</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Modifier la scène</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Sélectionnez d&apos;abord un appareil</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Supprimer la scène</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Rétablir les valeurs initiales</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Ajouter aux favoris de « Accueil »</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Sélectionnez les appareils</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Appareils sélectionnés</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Le nom de la scène ne peut pas être vide</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>Ce nom de scène existe déjà</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Sélectionnez au moins un appareil et réglez les effets.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Échec de l&apos;enregistrement de la scène, réessayez.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Scène enregistrée</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Scène créée</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Scène créée et ajoutée aux favoris de « Accueil »</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Voulez-vous vraiment supprimer la scène ?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Échec de la suppression de la scène</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Scène supprimée</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Créer depuis un modèle</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune scène</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Ajouter une scène</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Toutes les scènes</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>シーン</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>DesktopCapturer Title</source>
         <translation>画面同期</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>適用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>「ホーム」から削除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>よく使う</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>シーンを編集</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>「ホーム」に追加</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>「ホーム」に追加できるシーンは最大4つです</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>シーンがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>シーンを追加</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>シーンアイコンを編集</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>アンビエントライトをオン</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>アンビエントライトをオフ</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>アンビエントライトをオンにして調光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>アンビエントライトをオンにしてフロー</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>メインライトをオン</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>メインライトをオフ</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>メインライトをオンにして調光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>メインライトをオンにしてフロー</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>ライトをオン</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>ライトをオフ</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>オンにして調光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>オンにしてフロー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>シーン編集</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>先にデバイスを選択してください</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>シーンを削除</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>初期値に戻す</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>「ホーム」のよく使うシーンに追加</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>実行するデバイスを選択</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>選択したデバイス数</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>シーン名を空にすることはできません</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>このシーン名は既に存在します</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     デバイスを1つ以上選択し、シーンの効果を設定してください。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>シーンを保存できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>シーンを保存しました</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>シーンを作成しました</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>シーンを作成し、「ホーム」に追加しました</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>このシーンを削除しますか？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>シーンを削除できませんでした</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>シーンを削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>テンプレートから作成</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>シーンがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>シーンを追加</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>よく使うシーン</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>すべてのシーン</translation>
     </message>
 </context>
 </TS>

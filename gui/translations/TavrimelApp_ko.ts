@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>장면</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>DesktopCapturer Title</source>
         <translation>화면 동기화</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>적용 중...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>적용 완료</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>&quot;홈&quot;에서 제거</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>자주 사용</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>장면 편집</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>&quot;홈&quot;에 추가</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>&quot;홈&quot;에는 최대 4개의 장면만 추가할 수 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>추가된 장면이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>장면 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>장면 아이콘 편집</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>앰비언트 조명 켜기</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>앰비언트 조명 끄기</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>앰비언트 조명 켜고 조광</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>앰비언트 조명 켜고 흐름</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>메인 조명 켜기</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>메인 조명 끄기</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>메인 조명 켜고 조광</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>메인 조명 켜고 흐름</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>조명 켜기</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>조명 끄기</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>켜고 조광</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>켜고 흐름</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>동작</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>장면 편집</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>먼저 기기를 선택하세요</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>템플릿</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>장면 삭제</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>초기값 복원</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>&quot;홈&quot; 즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>실행할 기기 선택</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>선택한 기기 수</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>장면 이름은 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>이미 있는 장면 이름입니다</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     기기를 하나 이상 선택하고 장면 효과를 설정하세요.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>장면을 저장하지 못했습니다. 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>장면을 저장했습니다</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>장면을 만들었습니다</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>장면을 만들고 &quot;홈&quot; 즐겨찾기에 추가했습니다</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>이 장면을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>장면을 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>장면을 삭제했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>템플릿으로 만들기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>아직 추가된 장면이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>장면 추가</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>자주 쓰는 장면</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>모든 장면</translation>
     </message>
 </context>
 </TS>

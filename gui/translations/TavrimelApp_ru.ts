@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>Сцена</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>DesktopCapturer Title</source>
         <translation>Экран</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Применение...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Применено</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Убрать с «Главной»</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Частые</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Изменить сцену</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Добавить на «Главную»</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>На «Главную» можно добавить не более 4 сцен</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Вы ещё не добавили ни одной сцены</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Добавить сцену</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Изменить значок сцены</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Включить фоновую подсветку</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Выключить фоновую подсветку</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Включить подсветку и настроить</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Включить подсветку с переливом</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Включить основной свет</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Выключить основной свет</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Включить основной и настроить</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Включить основной с переливом</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Включить свет</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Выключить свет</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Включить и настроить</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Включить с переливом</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>действие</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Редактирование сцены</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Сначала выберите устройство</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Шаблон</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Удалить сцену</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Восстановить исходные</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Добавить в избранное «Главной»</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Выберите устройства</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Выбрано устройств</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Имя сцены не может быть пустым</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>Сцена с таким именем уже есть</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Выберите хотя бы одно устройство и задайте эффекты сцены.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Не удалось сохранить сцену, повторите попытку.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Сцена сохранена</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Сцена создана</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Сцена создана и добавлена в избранное «Главной»</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Удалить эту сцену?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Не удалось удалить сцену</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Сцена удалена</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Создать по шаблону</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Вы ещё не добавили ни одной сцены</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Добавить сцену</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Частые сцены</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Все сцены</translation>
     </message>
 </context>
 </TS>

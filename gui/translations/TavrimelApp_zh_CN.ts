@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>DesktopCapturer Title</source>
         <translation>屏幕同步</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>应用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>应用成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>从首页移除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>编辑情景</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>添加至首页</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>首页至多允许添加4个情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>您还没有添加任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>添加情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>编辑情景图标</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>开氛围灯</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>关氛围灯</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>开氛围灯并调光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>开氛围灯并流光</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>开主灯</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>关主灯</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>开主灯并调光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>开主灯并流光</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>开灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>关灯</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>开灯并调光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>开灯并流光</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>执行动作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>情景编辑</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>请先选择设备</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>删除情景</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>恢复初始值</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>添加至“首页”常用情景中</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>选择执行设备</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>已选择设备数</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>情景名称不能为空</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>情景名称已存在</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     请至少选择一个设备，并设置情景效果。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>情景保存失败,请重试。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>情景保存成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>情景创建成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>情景创建成功，并已添加至首页</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>确定要删除该情景吗？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>情景删除失败</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>情景删除成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>根据模板新建</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>您还没有添加任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>添加情景</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情景</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>全部情景</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,10 @@
         <source>Scene Title</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -936,6 +940,243 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>DesktopCapturer Title</source>
         <translation>螢幕同步</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>套用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>套用成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>從首頁移除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>編輯情景</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>新增至首頁</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>首頁至多允許新增4個情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>您還沒有新增任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>新增情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>編輯情景圖示</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>開氛圍燈</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>關氛圍燈</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>開氛圍燈並調光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>開氛圍燈並流光</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>開主燈</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>關主燈</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>開主燈並調光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>開主燈並流光</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>開燈</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>關燈</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>開燈並調光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>開燈並流光</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>執行動作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>情景編輯</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>請先選擇裝置</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>刪除情景</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>恢復初始值</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>新增至「首頁」常用情景中</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>選擇執行裝置</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>已選擇裝置數</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>情景名稱不能為空</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>情景名稱已存在</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     請至少選擇一個裝置，並設定情景效果。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>情景儲存失敗，請重試。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>情景儲存成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>情景建立成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>情景建立成功，並已新增至首頁</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>確定要刪除該情景嗎？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>情景刪除失敗</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>情景刪除成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>根據範本新建</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>您還沒有新增任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>新增情景</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情景</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>全部情景</translation>
     </message>
 </context>
 </TS>

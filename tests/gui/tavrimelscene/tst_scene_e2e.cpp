@@ -4,6 +4,7 @@
 #include "daemonhost.h"
 #include "lightsimulator.h"
 #include "logcapture.h"
+#include "scenelights.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 using namespace TavrimelApp;
+using SceneTest::model;
+using SceneTest::ready;
 
 namespace {
 
@@ -21,20 +24,8 @@ constexpr int LongWaitMs = 60000;
 
 enum LightIndex { Plain, Background, ColourOnBackground, NoTemperature, Gone, LightCount };
 
-const QString Flow = QStringLiteral("0,1,500,1,16711680,100,500,2,2700,80");
+const QString Flow = SceneTest::FlowText;
 const QString UnknownLight = QStringLiteral("0x0000000000000bad");
-
-TavrimelDeviceAppInfo *model(const QString &did)
-{
-    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    return bridge ? bridge->findDeviceAppInfo(did) : nullptr;
-}
-
-bool ready(const QString &did)
-{
-    const TavrimelDeviceAppInfo *light = model(did);
-    return light && light->isRegistered() && light->isConnected();
-}
 
 Tavrimel::TavrimelParamInfo param(const QString &kind)
 {
