@@ -319,7 +319,7 @@ AudioCapturerRgbSelectGroupTabButton::AudioCapturerRgbSelectGroupTabButton(const
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton{background:transparent; font-family: \"%1\" ; font-size:16px; font-weight:400; "
                                  "color:rgba(255,255,255,153); border-radius:8px;}"
-                                 "QPushButton:checked{font-size:%2px; font-weight:600; color:rgba(255,255,255);}"
+                                 "QPushButton:checked{font-size:%2px; font-weight:600; color:rgb(255,255,255);}"
                                  "QPushButton:hover{background:rgba(255,255,255,25);}")
                       .arg(getAppFontFamily())
                       .arg(checkedSize));

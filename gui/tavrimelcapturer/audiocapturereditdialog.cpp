@@ -92,7 +92,7 @@ AudioKivDeviceSelectCtrl::AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *light)
 QString AudioKivDeviceSelectCtrl::updateStyle()
 {
     return QStringLiteral("QWidget{border-radius:12px;background:transparent;font: 12px %1;color:rgb(255,255,255);}"
-                          "QFrame{background:transparent;} QFrame:hover{background:rgb(49,53,68,50);}"
+                          "QFrame{background:transparent;} QFrame:hover{background:rgba(49,53,68,50);}"
                           "QLabel{background:transparent;font-size:16px;font-weight:600;}")
         .arg(getAppFontFamilyQuoted());
 }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -98,13 +99,19 @@ private:
     std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<TavrimelAppRunMgr> runMgr;
     AudioCapturerEditDialog *editor = nullptr;
+    QTranslator english;
 };
 
 void TstAudioCapturerEditorNet::initTestCase()
 {
     KIV_REQUIRE_TESTLAN();
+    initAppFont();
+    QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+    QCoreApplication::installTranslator(&english);
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("bridge_lights.json")), error), qPrintable(error));
+    if (qEnvironmentVariableIsSet("KIV_ECHO"))
+        rig.logs.setEchoLevel(1);
     settings = std::make_unique<SupervisionTest::SettingsFile>();
     QVERIFY(settings->write({}));
     QFile models(settings->dir.filePath(QStringLiteral("audiocapturermodels.kiv")));
@@ -195,6 +202,8 @@ void TstAudioCapturerEditorNet::rowsEditAndEnableLights()
     QVERIFY(runMgr->getAudioCapturerEditCache()->hasDeviceCapturerData(first));
     QTRY_VERIFY(!editor->deviceNameLabel()->text().isEmpty());
 
+    // Rows build their check boxes at their first show.
+    QTRY_VERIFY(row(DeviceTestRig::Strip)->isInitialised() && row(DeviceTestRig::Bulb)->isInitialised());
     pressRow(row(DeviceTestRig::Strip));
     QCOMPARE(page->selectedDeviceId(), rig.dids.at(DeviceTestRig::Strip));
     QTRY_VERIFY(rig.model(DeviceTestRig::Strip)->hasAllowCtrlFlag(AudioFlag));

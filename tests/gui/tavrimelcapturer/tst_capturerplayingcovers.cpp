@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,6 +28,14 @@ public:
     int mode = 2;
 };
 
+// Shows a cover over the whole window, as the main window does.
+void showOver(CapturerPlayingCover &cover, TestMainWindow &window)
+{
+    cover.setParent(&window.window);
+    cover.setGeometry(window.window.rect());
+    cover.show();
+}
+
 } // namespace
 
 class TstCapturerPlayingCovers : public QObject
@@ -34,6 +43,12 @@ class TstCapturerPlayingCovers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        initAppFont();
+        QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&english);
+    }
     void init() { SetKivAppModeHolder(&appMode); }
     void cleanup() { SetKivAppModeHolder(nullptr); }
 
@@ -46,6 +61,7 @@ private slots:
 
 private:
     RecordingAppMode appMode;
+    QTranslator english;
 };
 
 // The dots come while the window keeps answering; a second click is ignored and closed() comes
@@ -55,9 +71,7 @@ void TstCapturerPlayingCovers::stopShowsDotsAndClosesOnce()
     KitDoubles doubles;
     TestMainWindow window;
     CapturerPlayingCover cover(QStringLiteral("Screen Sync"), QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);
-    cover.setParent(&window.window);
-    cover.setGeometry(window.window.rect());
-    cover.show();
+    showOver(cover, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window.window));
     QVERIFY(cover.isInitialised());
     KivAppPushButton *stop = cover.stopButton();
@@ -79,9 +93,8 @@ void TstCapturerPlayingCovers::stopShowsDotsAndClosesOnce()
     QTest::qWait(140);
     QVERIFY(closed.isEmpty());
     QVERIFY(stop->text().startsWith(before + QStringLiteral(" .")));
-    stop->grab().save(screenshotPath(QStringLiteral("playing-cover-stopping-button.png")));
-    window.window.grab().save(screenshotPath(QStringLiteral("playing-cover-stopping.png")));
     QVERIFY(closed.wait(2000));
+    window.window.grab().save(screenshotPath(QStringLiteral("playing-cover-stopping.png")));
     QVERIFY(clock.elapsed() >= 340);
     QVERIFY(otherEvents >= 5);
     QCOMPARE(stop->text(), before + QStringLiteral(" . . . ."));
@@ -95,9 +108,7 @@ void TstCapturerPlayingCovers::backButtonClosesWithoutDots()
     KitDoubles doubles;
     TestMainWindow window;
     AudioCapturerEditDialog editor;
-    editor.setParent(&window.window);
-    editor.setGeometry(window.window.rect());
-    editor.show();
+    showOver(editor, window);
     QVERIFY(editor.isInitialised());
     QVERIFY(!editor.stopButton());
     QSignalSpy closed(&editor, &IMainWindowStackedContent::closed);
@@ -167,9 +178,7 @@ void TstCapturerPlayingCovers::playWithoutLightsWarnsAndStaysOff()
     KitDoubles doubles;
     TestMainWindow window;
     AudioCapturerEditDialog editor;
-    editor.setParent(&window.window);
-    editor.setGeometry(window.window.rect());
-    editor.show();
+    showOver(editor, window);
     AudioCapturerEditPlayingBottomWidget *strip = editor.strip();
     QTRY_VERIFY(!strip->playState());
 
