@@ -260,7 +260,7 @@ void CapturerEditPlayingCover::initTopFrame()
     btnBack->setFixedSize(28, 46);
     btnBack->setCursor(Qt::PointingHandCursor);
     btnBack->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent; image:url(:/images/images/btn_narrow_left_large.png); padding-left:2px;}"
+        "QPushButton{background:transparent; border:none; image:url(:/images/images/btn_narrow_left_large.png); padding-left:2px;}"
         "QPushButton:hover{background:rgba(255,255,255,25); border-radius:6px;}"));
     connect(btnBack, &QPushButton::clicked, this, &CapturerPlayingCover::onBtnStopClicked);
     topLayout->addWidget(btnBack);
