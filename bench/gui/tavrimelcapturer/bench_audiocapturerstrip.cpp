@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -88,9 +88,13 @@ int main(int argc, char **argv)
 
     KivQtCommonLib::LocalSocketServer server(QStringLiteral("KIV_AUDIOSPECTRUM"));
     server.checkListen();
-    QSignalSpy clients(&server, &KivQtCommonLib::LocalSocketServer::createdNewSocket);
+    bool connected = false;
+    QObject::connect(&server, &KivQtCommonLib::LocalSocketServer::createdNewSocket, [&connected] { connected = true; });
     strip.onUpdateTimerTick();
-    if (clients.isEmpty() && !clients.wait(5000)) {
+    const QDeadlineTimer deadline(5000);
+    while (!connected && !deadline.hasExpired())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!connected) {
         std::printf("spectrum server not reached\n");
         return 1;
     }
