@@ -3,6 +3,8 @@
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
+#include "tavrimelcapturer/audiocapturereditdialog.h"
+#include "tavrimelcapturer/capturerplayingcover.h"
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimelscene/tavrimelscenepage.h"
@@ -64,14 +66,14 @@ QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
     return nullptr;
 }
 
-IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &, const QString &, int)
+IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &title, const QString &logo, int ctrlFlag)
 {
-    return nullptr;
+    return new CapturerPlayingCover(title, logo, ctrlFlag);
 }
 
 IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
 {
-    return nullptr;
+    return new AudioCapturerEditDialog();
 }
 
 IKivAppShellParts *appShellParts()

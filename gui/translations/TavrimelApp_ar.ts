@@ -1179,4 +1179,98 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>كل المشاهد</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>طيف</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>تنفس</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>تفتح</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>تقارب</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>طيف</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>تنفس</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>تفتح</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>تقارب</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>وضع الإيقاع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>لون الإيقاع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>إيقاف </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>لم يتم ربط أي مصباح بـ </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> بعد</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. يرجى إعداد الوظيفة أولاً.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>الحساسية: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>هادئ</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>قياسي</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>شديد</translation>
+    </message>
+</context>
 </TS>

@@ -1179,4 +1179,98 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <translation>All Scenes</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Breathe</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Blooming</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Breathing</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Blooming</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergence</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Rhythmic mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Rhythmic color</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Stop </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>No light has been bound with </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> yet</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Please configure the function first.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensitivity: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Soothing</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Modest</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>drastic</translation>
+    </message>
+</context>
 </TS>

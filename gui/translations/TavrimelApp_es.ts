@@ -1179,4 +1179,98 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>Todas las escenas</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Espectro</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Respirar</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Floración</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergencia</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Espectro</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Respiración</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Floración</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergencia</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Modo de ritmo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Color del ritmo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Detener </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Ningún foco está vinculado a </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> todavía</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Configure primero la función.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensibilidad: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Suave</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Intenso</translation>
+    </message>
+</context>
 </TS>

@@ -1179,4 +1179,98 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <translation>Toutes les scènes</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Respiration</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Éclosion</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Respiration</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Éclosion</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergence</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Mode rythmique</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Couleur rythmique</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensibilité : </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Apaisant</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Intense</translation>
+    </message>
+</context>
 </TS>

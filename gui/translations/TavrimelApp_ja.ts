@@ -1179,4 +1179,98 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <translation>すべてのシーン</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>スペクトラム</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>開花</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>収束</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>スペクトラム</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>開花</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>収束</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>リズムモード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>リズムカラー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>「</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>」に関連付けられたライトがありません</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>。先に機能を設定してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>感度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>穏やか</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激しい</translation>
+    </message>
+</context>
 </TS>

@@ -1179,4 +1179,98 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <translation>모든 장면</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>스펙트럼</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>호흡</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>개화</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>수렴</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>스펙트럼</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>호흡</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>개화</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>수렴</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>리듬 모드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>리듬 색상</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>중지: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>&apos;에 연결된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. 먼저 기능을 설정하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>감도: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>부드럽게</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>표준</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>강렬하게</translation>
+    </message>
+</context>
 </TS>

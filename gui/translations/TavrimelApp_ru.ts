@@ -1179,4 +1179,98 @@ Tavrimel Hub позволяет управлять всеми светильни
         <translation>Все сцены</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Дыхание</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Цветение</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Схождение</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Дыхание</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Цветение</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Схождение</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Режим ритма</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Цвет ритма</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Остановить: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Нет ламп, привязанных к режиму «</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Сначала настройте функцию.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Чувствительность: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Плавно</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Стандарт</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Интенсивно</translation>
+    </message>
+</context>
 </TS>

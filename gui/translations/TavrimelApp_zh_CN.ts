@@ -1179,4 +1179,98 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>全部情景</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>频谱</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>绽放</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>汇聚</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>频谱模式</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸模式</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>绽放模式</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>汇聚模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>律动模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>律动颜色</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未关联</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相关设备</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，请先完成功能配置。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音乐律动</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>灵敏度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>舒缓</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激烈</translation>
+    </message>
+</context>
 </TS>

@@ -1179,4 +1179,98 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>全部情景</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>頻譜</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>綻放</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>匯聚</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>頻譜模式</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸模式</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>綻放模式</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>匯聚模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>律動模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>律動顏色</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未關聯</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相關裝置</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，請先完成功能設定。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>靈敏度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>舒緩</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激烈</translation>
+    </message>
+</context>
 </TS>
