@@ -1,5 +1,6 @@
 #include "kivappshellparts.h"
 
+#include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
@@ -35,6 +36,8 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
     if (pageName == QLatin1String("PAGENAME_ABOUT"))
         return new KivAppAboutPage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))
+        return new KivAppThirdPartyPage(nullptr);
     return nullptr;
 }
 

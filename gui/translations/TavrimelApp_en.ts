@@ -118,6 +118,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Third Party</source>
+        <translation>Third-party</translation>
+    </message>
+    <message>
         <source>color flow</source>
         <translation>Automatic Color</translation>
     </message>
@@ -823,6 +827,36 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>重启软件</source>
         <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Third-party Platform</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Start Running</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Set Up Now</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
     </message>
 </context>
 </TS>
