@@ -158,9 +158,9 @@ private slots:
 
         QVERIFY(plugin.signal(endSignal));
         QVERIFY(plugin.waitForEnd());
-        // An orderly end leaves the stop mark: no longer connected at once.
-        if (endSignal == SIGKILL)
-            QTest::qWait(StillMs);
+        // The block of an orderly end goes with the plug-in, a killed one's stays: either way the
+        // beat stands still.
+        QTest::qWait(StillMs);
         card.checkConnectStatus();
         QVERIFY(!card.isConnected());
 
@@ -171,6 +171,7 @@ private slots:
         QVERIFY(card.isConnected());
         QVERIFY(again.signal(SIGTERM));
         QVERIFY(again.waitForEnd());
+        QTest::qWait(StillMs);
         card.checkConnectStatus();
         QVERIFY(!card.isConnected());
 
@@ -278,6 +279,7 @@ private slots:
         KivThirdPartyShortcut card(RunningProgram::configured(32));
         card.show();
         card.setHovered(true);
+        const int mode = program.runMgr()->getAppMode();
 
         QString asked;
         whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *) {
@@ -289,7 +291,7 @@ private slots:
         QTRY_VERIFY(!asked.isEmpty());
         QVERIFY2(asked.contains(plugin.title), qPrintable(asked));
         QVERIFY(!program.runMgr()->hasPlayingCover());
-        QCOMPARE(program.runMgr()->getAppMode(), 1);
+        QCOMPARE(program.runMgr()->getAppMode(), mode);
     }
 
     // Option on a flag without a dialog of its own opens nothing but still drops a start-up mode

@@ -187,9 +187,14 @@ private slots:
         PluginTest::FakePlugin plugin;
         QVERIFY(plugin.start(running));
 
-        auto *page = new KivAppThirdPartyPage(&main.window);
-        page->setGeometry(main.window.rect());
-        page->show();
+        // Inside a frame styled as the main window styles the frame of its pages.
+        auto *frame = new QFrame(&main.window);
+        frame->setStyleSheet(QStringLiteral("QFrame{background: transparent;color: rgb(255, 255, 255); font: 14px %1;}")
+                                 .arg(getAppFontFamilyQuoted()));
+        frame->setGeometry(main.window.rect());
+        auto *page = new KivAppThirdPartyPage(frame);
+        page->setGeometry(frame->rect());
+        frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(&main.window));
         const QList<KivThirdPartyShortcut *> cards = cardsLeftToRight(*page);
         QCOMPARE(cards.size(), 2);
