@@ -45,7 +45,8 @@ public:
         return QTest::qWaitFor([&] { return (output += process.readAllStandardOutput()).contains("beating"); }, 10000);
     }
     bool signal(int number) { return ::kill(static_cast<pid_t>(process.processId()), number) == 0; }
-    bool waitForEnd() { return process.waitForFinished(10000); }
+    // Sends the signal and waits for the plug-in to end.
+    bool end(int number) { return signal(number) && process.waitForFinished(10000); }
 
     QProcess process;
 };

@@ -139,41 +139,36 @@ private slots:
         QVERIFY(log.start());
         const Kiv3rdPartyInterfaceInfo info = pluginInfo(uniqueName("CardFollow"), 32);
         KivThirdPartyShortcut card(&info);
-        card.checkConnectStatus();
-        QVERIFY(!card.isConnected());
+        // A check by hand; the card's timer checks as well.
+        const auto checked = [&card] {
+            card.checkConnectStatus();
+            return card.isConnected();
+        };
+        QVERIFY(!checked());
 
         FakePlugin plugin;
         QVERIFY(plugin.start(info.name));
-        card.checkConnectStatus();
-        QVERIFY(card.isConnected());
-
+        QVERIFY(checked());
         QVERIFY(plugin.signal(SIGSTOP));
         QTest::qWait(StillMs);
-        card.checkConnectStatus();
-        QVERIFY(!card.isConnected());
-
+        QVERIFY(!checked());
         // The card's own timer notices the beat again.
         QVERIFY(plugin.signal(SIGCONT));
         QTRY_VERIFY_WITH_TIMEOUT(card.isConnected(), 10000);
 
-        QVERIFY(plugin.signal(endSignal));
-        QVERIFY(plugin.waitForEnd());
         // The block of an orderly end goes with the plug-in, a killed one's stays: either way the
         // beat stands still.
+        QVERIFY(plugin.end(endSignal));
         QTest::qWait(StillMs);
-        card.checkConnectStatus();
-        QVERIFY(!card.isConnected());
+        QVERIFY(!checked());
 
-        // Over the stop mark or the block a killed plug-in left behind.
+        // Over the block a killed plug-in left behind, too.
         FakePlugin again;
         QVERIFY(again.start(info.name));
-        card.checkConnectStatus();
-        QVERIFY(card.isConnected());
-        QVERIFY(again.signal(SIGTERM));
-        QVERIFY(again.waitForEnd());
+        QVERIFY(checked());
+        QVERIFY(again.end(SIGTERM));
         QTest::qWait(StillMs);
-        card.checkConnectStatus();
-        QVERIFY(!card.isConnected());
+        QVERIFY(!checked());
 
         const QString line = QStringLiteral("[%1] connect state changed to [%2]");
         QCOMPARE(log.count(line.arg(info.name, QStringLiteral("connected")), QtLog::LevelInfo), 3);
@@ -195,8 +190,7 @@ private slots:
 
         program.send(KivAppPowerEvent::Suspend);
         QTRY_VERIFY(program.runMgr()->isSystemSleep());
-        QVERIFY(first.signal(SIGTERM));
-        QVERIFY(first.waitForEnd());
+        QVERIFY(first.end(SIGTERM));
         card.checkConnectStatus();
         QTest::qWait(StillMs);
         card.checkConnectStatus();

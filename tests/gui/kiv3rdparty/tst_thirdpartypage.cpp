@@ -214,8 +214,7 @@ private slots:
         QVERIFY(cards.at(0)->playButton()->isVisible() && cards.at(0)->optionButton()->isVisible());
         QVERIFY(main.window.grab().save(screenshotPath(QStringLiteral("thirdparty-page-hover.png"))));
 
-        QVERIFY(plugin.signal(SIGTERM));
-        QVERIFY(plugin.waitForEnd());
+        QVERIFY(plugin.end(SIGTERM));
     }
 
 private:
