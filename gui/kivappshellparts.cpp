@@ -1,5 +1,6 @@
 #include "kivappshellparts.h"
 
+#include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
@@ -42,6 +43,8 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
         return new KivAppAboutPage(nullptr);
     if (pageName == QLatin1String("PAGENAME_SCENE"))
         return new KivAppScenePage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))
+        return new KivAppThirdPartyPage(nullptr);
     return nullptr;
 }
 

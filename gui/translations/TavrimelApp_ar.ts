@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>مشهد</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>جهات خارجية</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>激烈</source>
         <translation>شديد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>المنصات الخارجية</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>يتيح التعاون بين Tavrimel Hub ومنصات الألعاب الخارجية مزامنة أضوائك مع أحداث محددة في الألعاب الشائعة، لتعيش تجربة لعب ملحمية وتضفي أجواء إضاءة مذهلة على غرفة الألعاب.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>بدء التشغيل</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>الإعداد الآن</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>متصل</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>غير متصل</translation>
     </message>
 </context>
 </TS>

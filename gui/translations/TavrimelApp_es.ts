@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>Escena</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Terceros</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>激烈</source>
         <translation>Intenso</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Plataformas de terceros</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>La colaboración entre Tavrimel Hub y las plataformas de juegos de terceros permite que tus luces se sincronicen con acciones concretas de los juegos más populares para crear una experiencia de juego épica y llevar una atmósfera de iluminación asombrosa a tu sala de juegos.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Configurar ahora</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>No conectado</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>Scène</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>激烈</source>
         <translation>Intense</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Plateformes tierces</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>La coopération entre Tavrimel Hub et les plateformes de jeux tierces permet à vos lumières de se synchroniser avec des actions précises des jeux populaires, pour une expérience de jeu épique et une ambiance lumineuse étonnante dans votre salle de jeu.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Configurer</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Non connecté</translation>
     </message>
 </context>
 </TS>

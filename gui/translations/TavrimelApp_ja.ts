@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>シーン</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>サードパーティ</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>激烈</source>
         <translation>激しい</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>サードパーティプラットフォーム</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub とサードパーティのゲームプラットフォームの連携により、ライトを人気ゲームの特定のアクションと同期させ、壮大なゲーム体験と驚きの照明演出をゲームルームにもたらします。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>今すぐ設定</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未接続</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>장면</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>타사 연동</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>激烈</source>
         <translation>강렬하게</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>타사 플랫폼</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub와 타사 게임 플랫폼의 연동으로 조명이 인기 게임의 특정 동작과 동기화되어, 멋진 게임 경험과 놀라운 조명 분위기를 게임룸에 선사합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>지금 설정</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>연결됨</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>연결 안 됨</translation>
     </message>
 </context>
 </TS>

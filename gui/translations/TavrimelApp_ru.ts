@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>Сцена</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Сторонние</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>激烈</source>
         <translation>Интенсивно</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Сторонние платформы</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Сотрудничество Tavrimel Hub со сторонними игровыми платформами позволяет синхронизировать свет с определёнными действиями в популярных играх, создавая эпическую игровую атмосферу и потрясающее освещение в вашей игровой комнате.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Не подключено</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>激烈</source>
         <translation>激烈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>三方平台</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub 与第三方游戏平台合作，让您的灯光与主流游戏中的特定动作同步，打造史诗级的游戏体验，为您的游戏房间带来令人惊叹的灯光氛围。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>开始运行</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>立即设置</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未连接</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,10 @@
         <source>Scene</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -1271,6 +1275,36 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>激烈</source>
         <translation>激烈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>三方平台</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub 與第三方遊戲平台合作，讓您的燈光與主流遊戲中的特定動作同步，打造史詩級的遊戲體驗，為您的遊戲房間帶來令人驚嘆的燈光氛圍。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>開始執行</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>立即設定</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未連線</translation>
     </message>
 </context>
 </TS>

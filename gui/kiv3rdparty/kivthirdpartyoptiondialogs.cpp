@@ -1,0 +1,10 @@
+#include "kivthirdpartyoptiondialogs.h"
+
+namespace TavrimelApp {
+
+bool execThirdPartyOptionDialog(int, QWidget *)
+{
+    return false;
+}
+
+} // namespace TavrimelApp
