@@ -261,8 +261,10 @@ void KivChromaDeviceSelectCtrl::refreshMarks()
             names << it.key();
     }
     const QString joined = names.join(tr(","));
+    // The closing word has a message of its own: in English it is a full stop, not the menu's "Area ".
     updateConfigLabel(joined.isEmpty() ? QString()
-                                       : QStringLiteral("%1%2%3").arg(tr("已经设备添加至"), joined, tr("区域")));
+                                       : QStringLiteral("%1%2%3").arg(tr("已经设备添加至"), joined,
+                                                                      tr("区域", "after the zone names")));
 }
 
 bool KivChromaDeviceSelectCtrl::hasSegments(const QVector<int> &indexes) const

@@ -39,14 +39,14 @@ KivOverwolfOptionTitleFrame::KivOverwolfOptionTitleFrame(const QString &title, c
                                                          QWidget *parent)
     : QFrame(parent), title(title), description(description)
 {
-    layout = new QVBoxLayout(this);
-    layout->addStretch();
+    buttonLayout = new QVBoxLayout(this);
+    buttonLayout->addStretch();
     const QString text = tr("Download");
     button = new KivOverwolfButton(QStringLiteral(":/overwolf/images/overwolf/btn_download.png"), text, this);
     button->setFixedSize(static_cast<int>(getTextWidth(text, 14, true)) + 72, 48);
     button->hide();
-    layout->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
-    layout->addStretch();
+    buttonLayout->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
+    buttonLayout->addStretch();
     connect(button, &KivOverwolfButton::clicked, this, &KivOverwolfOptionTitleFrame::btnDownloadClicked);
 }
 
@@ -84,7 +84,7 @@ void KivOverwolfOptionTitleFrame::resizeEvent(QResizeEvent *event)
                       titleHeight);
     descriptionArea = QRect(titleArea.left(), titleArea.top() + titleArea.height() + gap, titleArea.width(),
                             static_cast<int>(wrapped.height()));
-    layout->setContentsMargins(descriptionArea.left() + descriptionArea.width() + margin, h - b, margin, 0);
+    buttonLayout->setContentsMargins(descriptionArea.left() + descriptionArea.width() + margin, h - b, margin, 0);
     button->show();
 }
 

@@ -53,7 +53,7 @@ private:
     QRect descriptionArea;
     int titleSize = 24;
     int descriptionSize = 14;
-    QVBoxLayout *layout = nullptr;
+    QVBoxLayout *buttonLayout = nullptr;
     KivOverwolfButton *button = nullptr;
 };
 
