@@ -122,7 +122,7 @@ KivOverwolfGameFilterFrame::KivOverwolfGameFilterFrame(QWidget *parent)
     innerRow->setSpacing(0);
     innerRow->setContentsMargins(0, 0, 0, 0);
     const QString style =
-        QStringLiteral("QPushButton{background:transparent; font: %2px %1; font-weight:500; color:rgba(255,255,255,180);}"
+        QStringLiteral("QPushButton{background:transparent; border:0px; font: %2px %1; font-weight:500; color:rgba(255,255,255,180);}"
                        "QPushButton:checked{font-size:%3px; background:rgba(209,219,255,78); border-radius:8px; "
                        "color:rgb(255,255,255);font-weight:600;}")
             .arg(getAppFontFamilyQuoted())

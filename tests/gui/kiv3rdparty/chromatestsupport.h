@@ -6,6 +6,7 @@
 #include "thirdpartylan.h"
 
 #include "kiv3rdparty/kivchromaoptiondialog.h"
+#include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
@@ -103,7 +104,11 @@ public:
         const QString id = strip();
         whenModalShown<TavrimelApp::KivChromaOptionDialog>([=](TavrimelApp::KivChromaOptionDialog *content,
                                                                TavrimelApp::AppDialog *) {
-            QTest::qWaitFor([&] { return row(content, id) && row(content, id)->isInitialised(); }, 10000);
+            if (!QTest::qWaitFor([&] { return row(content, id) && row(content, id)->isInitialised(); }, 10000)) {
+                qWarning("the strip's row was not built");
+                content->reject();
+                return;
+            }
             action(content);
         });
         return dialog.exec(parent);

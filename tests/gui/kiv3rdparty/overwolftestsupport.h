@@ -24,11 +24,17 @@ inline bool resetDatabase(const QStringList &extra = {})
 {
     const QString fixtures =
         QDir(qEnvironmentVariable("KIV_SOURCE_DIR")).filePath(QStringLiteral("tests/public/include/TavrimelCommon"));
-    QFile::remove(storeDbPath());
-    return QDir().mkpath(QFileInfo(storeDbPath()).absolutePath())
-           && KivTest::runSqlScript(storeDbPath(), fixtures + QStringLiteral("/overwolf_schema.sql"))
-           && KivTest::runSqlScript(storeDbPath(), fixtures + QStringLiteral("/overwolf_fixture.sql"))
-           && (extra.isEmpty() || KivTest::execSql(storeDbPath(), extra));
+    // A journal left beside an old file would be taken for the new one's.
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(storeDbPath() + QLatin1String(suffix));
+    QString error;
+    const bool made = QDir().mkpath(QFileInfo(storeDbPath()).absolutePath())
+                      && KivTest::runSqlScript(storeDbPath(), fixtures + QStringLiteral("/overwolf_schema.sql"), &error)
+                      && KivTest::runSqlScript(storeDbPath(), fixtures + QStringLiteral("/overwolf_fixture.sql"), &error)
+                      && (extra.isEmpty() || KivTest::execSql(storeDbPath(), extra, &error));
+    if (!made)
+        qWarning("fixture database not made: %s", qPrintable(error));
+    return made;
 }
 
 inline KivQtCommonLib::Kiv3rdPartyInterfaceInfo pluginInfo()

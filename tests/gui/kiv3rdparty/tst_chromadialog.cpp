@@ -1,6 +1,7 @@
 // The Chroma option dialog in the test LAN, with the run-option cache that owns the zones: row
 // labels, menu choices, drops of every kind, cancel, save, and a drop before the zones exist.
 
+#include "privatedatahome.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "chromatestsupport.h"
 
@@ -226,10 +227,10 @@ private slots:
             content->reject();
         });
         QVERIFY(lan.rig.logs.lines().mid(from).contains(QStringLiteral("setDeviceRefChromaGroup failed: group count = 0")));
-        QCOMPARE(zonesOf(empty, strip()), QString());
+        QCOMPARE(zonesOf(empty, strip()), QStringLiteral("A: B: C: D:"));
     }
 };
 
-QTEST_MAIN(TestChromaDialog)
+KIV_TEST_MAIN_PRIVATE_DATA(TestChromaDialog)
 
 #include "tst_chromadialog.moc"

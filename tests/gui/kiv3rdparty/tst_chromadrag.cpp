@@ -1,6 +1,7 @@
 // A real drag in the Chroma dialog on a display: segments 3 and 4 of the strip, dragged with the
 // pointer (xdotool) onto zone C, move there; the row's marks and label follow.
 
+#include "privatedatahome.h"
 #include "chromatestsupport.h"
 
 #include "kivappcommon/kivdevicesegmentitems.h"
@@ -92,6 +93,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromaDrag)
+KIV_TEST_MAIN_PRIVATE_DATA(TestChromaDrag)
 
 #include "tst_chromadrag.moc"

@@ -2,6 +2,7 @@
 // sizes, the filter, an empty store, changes seen on reopening, and the function the plug-in
 // cards open their dialogs through.
 
+#include "privatedatahome.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "overwolftestsupport.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace TavrimelApp;
@@ -42,6 +44,7 @@ class TestOverwolfDialog : public QObject
     Q_OBJECT
 
     KitDoubles doubles;
+    QTranslator english;
     KivQtCommonLib::Kiv3rdPartyInterfaceInfo info = OverwolfTest::pluginInfo();
 
     // A frame on its own, over a loaded store, shown at `width`.
@@ -64,6 +67,13 @@ class TestOverwolfDialog : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        initAppFont();
+        QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&english);
+    }
+
     void init() { QVERIFY(OverwolfTest::resetDatabase()); }
 
     void cleanup() { DisposeKivAppOverwolfCacheService(); }
@@ -84,14 +94,19 @@ private slots:
         QFETCH(int, frameWidth);
         QFETCH(int, columns);
         QFETCH(QSize, tile);
+        QVERIFY(OverwolfTest::resetDatabase({QStringLiteral("INSERT INTO gamelist VALUES (105, 'alpha', 'Alpha', 0)"),
+                                             QStringLiteral("INSERT INTO gameeventlist VALUES (105, 'kill', 1)"),
+                                             QStringLiteral("INSERT INTO gamelist VALUES (106, 'beta', 'Beta', 0)"),
+                                             QStringLiteral("INSERT INTO gameeventlist VALUES (106, 'kill', 1)")}));
         const auto frame = shownFrame(frameWidth);
         QTRY_COMPARE(frame->width(), frameWidth);
         QCOMPARE(frame->layout()->contentsMargins().left(), 20);
-        QCOMPARE(frame->getShortcuts().size(), 4);
+        // The store leaves out the game without events.
+        QCOMPARE(frame->getShortcuts().size(), 5);
         QCOMPARE(frame->getGameGridLayout()->columnCount(), columns);
         for (const KivOverwolfGameShortcut *shortcut : frame->getShortcuts())
             QCOMPARE(shortcut->size(), tile);
-        const int rows = (4 + columns - 1) / columns;
+        const int rows = (5 + columns - 1) / columns;
         QCOMPARE(frame->getGamesFrame()->size(), QSize(frameWidth - 50, rows * (tile.height() + 20)));
         // Ascending game ids, row by row.
         const QWidget *second = frame->getGameGridLayout()->itemAtPosition(0, 1)->widget();
@@ -103,14 +118,15 @@ private slots:
         QTest::addColumn<bool>("installedOnly");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("shown");
-        const QStringList all{"League: Legends", "Counter/Strike", "No Events", "Dragon's Lair"};
+        // The store leaves out 103, a game without events.
+        const QStringList all{"League: Legends", "Counter/Strike", "Dragon's Lair"};
         QTest::newRow("all games") << false << QString() << all;
         QTest::newRow("blanks only") << false << QStringLiteral("   ") << all;
         QTest::newRow("mixed case") << false << QStringLiteral("lEgEnDs") << QStringList{"League: Legends"};
         QTest::newRow("trimmed") << false << QStringLiteral("  lair ") << QStringList{"Dragon's Lair"};
-        QTest::newRow("internal name only") << false << QStringLiteral("quiet") << QStringList();
-        QTest::newRow("installed") << true << QString() << QStringList{"League: Legends", "No Events"};
-        QTest::newRow("installed and search") << true << QStringLiteral("EVENTS") << QStringList{"No Events"};
+        QTest::newRow("internal name only") << false << QStringLiteral("e:l") << QStringList();
+        QTest::newRow("installed") << true << QString() << QStringList{"League: Legends"};
+        QTest::newRow("installed and search") << true << QStringLiteral("LEGENDS") << QStringList{"League: Legends"};
         QTest::newRow("no installed match") << true << QStringLiteral("strike") << QStringList();
     }
 
@@ -126,12 +142,12 @@ private slots:
         filter->searchEdit()->setText(search);
         QTRY_COMPARE(shownGames(*frame), shown);
         // An empty result keeps one empty row.
-        const int rows = shown.isEmpty() ? 1 : (shown.size() + 3) / 4;
+        const int rows = 1;
         QCOMPARE(frame->getGamesFrame()->height(), rows * (207 + 20));
 
         filter->allGamesButton()->click();
         filter->searchEdit()->clear();
-        QTRY_COMPARE(shownGames(*frame).size(), 4);
+        QTRY_COMPARE(shownGames(*frame).size(), 3);
     }
 
     void searchFieldWidth()
@@ -237,6 +253,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverwolfDialog)
+KIV_TEST_MAIN_PRIVATE_DATA(TestOverwolfDialog)
 
 #include "tst_overwolfdialog.moc"

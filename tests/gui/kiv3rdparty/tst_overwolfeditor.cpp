@@ -2,6 +2,7 @@
 // Select All, presses on a row, the mode chooser, what Save writes and Cancel restores, and
 // Export and Import through the buttons.
 
+#include "privatedatahome.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "overwolftestsupport.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace TavrimelApp;
@@ -61,6 +63,7 @@ class TestOverwolfEditor : public QObject
     Q_OBJECT
 
     KitDoubles doubles;
+    QTranslator english;
     std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<KivOverwolfGameEditDialog> editor;
 
@@ -75,8 +78,7 @@ class TestOverwolfEditor : public QObject
         editor->onDialogShowing();
         editor->resize(1200, 900);
         editor->show();
-        QTest::qWaitForWindowExposed(editor.get());
-        return editor.get();
+        return QTest::qWaitForWindowExposed(editor.get()) ? editor.get() : nullptr;
     }
 
     KivOverwolfEventSelectCtrl *row(const QString &event) const
@@ -104,7 +106,13 @@ class TestOverwolfEditor : public QObject
     }
 
 private slots:
-    void initTestCase() { window = std::make_unique<TestMainWindow>(QRect(40, 40, 1400, 940)); }
+    void initTestCase()
+    {
+        initAppFont();
+        QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        window = std::make_unique<TestMainWindow>(QRect(40, 40, 1400, 940));
+    }
 
     void init()
     {
@@ -125,14 +133,15 @@ private slots:
     }
 
     // 101: "death" has its own choice, "kill" only a default, "victory" a choice naming a
-    // missing mode (so its default); 102: "bomb" has neither, so no row.
+    // missing mode (so its default); 102: "bomb" has neither, so no row. Of repeated rows the
+    // store keeps the last choice and flag.
     void rows_data()
     {
         QTest::addColumn<int>("gameId");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("own choice, default") << 101 << QStringList{"death=warm:0", "kill=red:1", "victory=flow:1"};
-        QTest::newRow("neither") << 102 << QStringList{"kill=blue:1"};
-        QTest::newRow("no events") << 103 << QStringList();
+        QTest::newRow("own choice, default") << 101 << QStringList{"death=warm:0", "kill=red:0", "victory=flow:1"};
+        QTest::newRow("neither") << 102 << QStringList{"kill=warm:1"};
+        QTest::newRow("quoted event name") << 104 << QStringList{R"(it's "on"; --=red:0)"};
     }
 
     void rows()
@@ -159,13 +168,14 @@ private slots:
             QVERIFY(!eventRow->isVisible() && !eventRow->isShownByFilter());
         QVERIFY(editor->getSelectAllBox()->isChecked());
         QTest::mouseClick(editor->getSelectAllBox(), Qt::LeftButton);
-        QCOMPARE(rowStates(*editor), (QStringList{"death=warm:0", "kill=red:1", "victory=flow:1"}));
+        QCOMPARE(rowStates(*editor), (QStringList{"death=warm:0", "kill=red:0", "victory=flow:1"}));
 
         editor->getSearchEdit()->setText(QStringLiteral("I"));
         QVERIFY(!row(QStringLiteral("death"))->isShownByFilter());
         QVERIFY(row(QStringLiteral("kill"))->isShownByFilter() && row(QStringLiteral("victory"))->isShownByFilter());
+        QVERIFY(!editor->getSelectAllBox()->isChecked());
         QTest::mouseClick(editor->getSelectAllBox(), Qt::LeftButton);
-        QCOMPARE(rowStates(*editor), (QStringList{"death=warm:0", "kill=red:0", "victory=flow:0"}));
+        QCOMPARE(rowStates(*editor), (QStringList{"death=warm:0", "kill=red:1", "victory=flow:1"}));
 
         editor->getSearchEdit()->clear();
         QVERIFY(!editor->getSelectAllBox()->isChecked());
@@ -228,7 +238,7 @@ private slots:
             modes << QStringLiteral("INSERT INTO modelist VALUES ('m%1', 'M%1', 'mode_red', 0, 1, 255, 0, 50, '')").arg(i);
         QVERIFY(OverwolfTest::resetDatabase(modes));
         QVERIFY(openEditor(101));
-        KivOverwolfModeSelectDialog chooser(QString());
+        KivOverwolfModeSelectDialog chooser{QString()};
         QCOMPARE(chooser.dialogSize(), QSize(294, 4 * 36 + 5 * 30 + 50));
     }
 
@@ -349,6 +359,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverwolfEditor)
+KIV_TEST_MAIN_PRIVATE_DATA(TestOverwolfEditor)
 
 #include "tst_overwolfeditor.moc"

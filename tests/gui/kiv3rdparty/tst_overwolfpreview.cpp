@@ -2,9 +2,11 @@
 // lights get the mode's command, smooth over 100 ms; other mode types and unknown modes send
 // nothing.
 
+#include "privatedatahome.h"
 #include "overwolftestsupport.h"
 #include "thirdpartylan.h"
 
+#include "kiv3rdparty/kivoverwolfcontrols.h"
 #include "kiv3rdparty/kivoverwolfgameeditdialog.h"
 #include "kivappoverwolfcacheservice.h"
 
@@ -86,6 +88,9 @@ private slots:
         const int logFrom = lan.rig.logs.lines().size();
 
         KivOverwolfEventSelectCtrl row(QStringLiteral("kill"), mode);
+        row.resize(600, KivOverwolfEventSelectCtrl::RowHeight);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
         QTest::mouseClick(row.getPreviewButton(), Qt::LeftButton);
         QVERIFY(!row.isEventChecked());
 
@@ -115,6 +120,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverwolfPreview)
+KIV_TEST_MAIN_PRIVATE_DATA(TestOverwolfPreview)
 
 #include "tst_overwolfpreview.moc"
