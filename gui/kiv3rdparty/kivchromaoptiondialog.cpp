@@ -32,6 +32,29 @@ KivAppChromaGroupRunCache *runManagerCache()
     return runMgr ? runMgr->getChromaGroupRunCache() : nullptr;
 }
 
+// Lines of at most `width` pixels, broken between words where the text has blanks; a word (or a
+// text without blanks) wider than a line is broken where it must be.
+QStringList hintLines(const QString &text, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (getTextWidth(joined, HintPixels) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        const QStringList pieces = getWrappedTextLines(word, HintPixels, width);
+        lines << pieces.mid(0, pieces.size() - 1);
+        line = pieces.isEmpty() ? QString() : pieces.last();
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
 QLabel *hintLineLabel(const QString &line, QWidget *parent)
 {
     auto *label = new QLabel(line, parent);
@@ -187,7 +210,7 @@ void KivChromaOptionFrame::createContentFrame()
     layout->addWidget(strip, 0, Qt::AlignCenter);
     layout->addSpacing(16);
 
-    const QStringList lines = getWrappedTextLines(tr("设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作"), HintPixels, HintWidth);
+    const QStringList lines = hintLines(tr("设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作"), HintWidth);
     for (int i = 0; i < lines.size(); ++i) {
         auto *row = new QHBoxLayout();
         row->setContentsMargins(0, 0, 0, 0);

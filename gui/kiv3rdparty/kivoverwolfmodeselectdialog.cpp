@@ -36,8 +36,8 @@ void KivOverwolfLogoCtrl::refreshLogo()
 
 void KivOverwolfLogoCtrl::paintCheckMark(QPainter *painter, const QRect &rect)
 {
+    // Drawn inside the logo's round clip: the outlines become a black and a white ring.
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setClipping(false);
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(Qt::black, 12));
     painter->drawEllipse(rect);
@@ -106,7 +106,9 @@ void KivOverwolfModeSelectDialog::initCtrl()
     titleFrame->setObjectName(QStringLiteral("titleFrame"));
     titleFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     titleFrame->setFixedHeight(TitleHeight);
-    titleFrame->setStyleSheet(QStringLiteral("QFrame#%1{border-bottom:1px solid rgba(209,219,255,76);border-radius:0px;}")
+    // Transparent, so that the chooser's rounded corners show above it.
+    titleFrame->setStyleSheet(QStringLiteral("QFrame#%1{border-bottom:1px solid rgba(209,219,255,76);border-radius:0px; "
+                                             "background:transparent;}")
                                   .arg(titleFrame->objectName()));
     auto *titleRow = new QHBoxLayout(titleFrame);
     titleRow->setContentsMargins(20, 0, 20, 0);

@@ -136,14 +136,14 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
         const auto frame = shownFrame(1240);
+        QTRY_COMPARE(frame->width(), 1240);
         KivOverwolfGameFilterFrame *filter = frame->getFilterFrame();
         if (installedOnly)
             filter->installedOnlyButton()->click();
         filter->searchEdit()->setText(search);
         QTRY_COMPARE(shownGames(*frame), shown);
-        // An empty result keeps one empty row.
-        const int rows = 1;
-        QCOMPARE(frame->getGamesFrame()->height(), rows * (207 + 20));
+        // One row; an empty result keeps one empty row.
+        QCOMPARE(frame->getGamesFrame()->height(), frame->getShortcuts().first()->height() + 20);
 
         filter->allGamesButton()->click();
         filter->searchEdit()->clear();

@@ -68,11 +68,13 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("command");
-        QTest::newRow("colour") << "red" << R"(set_scene ["color",16711680,80,100,"smooth"])";
-        QTest::newRow("temperature") << "warm" << R"(set_scene ["ct",2700,70,100,"smooth"])";
-        QTest::newRow("flow") << "flow" << R"(set_scene ["cf",0,1,"500,1,16711680,100,500,2,2700,80"])";
-        QTest::newRow("power off") << "off" << QString();
-        QTest::newRow("unknown mode") << "nowhere" << QString();
+        QTest::addColumn<bool>("stripTakesIt");
+        QTest::newRow("colour") << "red" << R"(set_scene ["color",16711680,80,100,"smooth"])" << true;
+        // The strip has no colour temperature: the daemon does not pass the command on to it.
+        QTest::newRow("temperature") << "warm" << R"(set_scene ["ct",2700,70,100,"smooth"])" << false;
+        QTest::newRow("flow") << "flow" << R"(set_scene ["cf",0,1,"500,1,16711680,100,500,2,2700,80"])" << true;
+        QTest::newRow("power off") << "off" << QString() << false;
+        QTest::newRow("unknown mode") << "nowhere" << QString() << false;
     }
 
     // The strip, the bulb and the off-line bulb are selected; the other bulb is not.
@@ -80,6 +82,7 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(QString, command);
+        QFETCH(bool, stripTakesIt);
         GetKivAppOverwolfCacheService()->setSelectedDeviceIds(
             {lan.id(ThirdPartyLan::Strip), lan.id(ThirdPartyLan::Bulb), lan.id(ThirdPartyLan::Offline)});
         QList<int> from;
@@ -95,13 +98,13 @@ private slots:
         QVERIFY(!row.isEventChecked());
 
         const QStringList expected = command.isEmpty() ? QStringList() : QStringList{command};
-        if (!command.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(commands(ThirdPartyLan::Strip, from.at(0)), expected, 20000);
+        if (!command.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(commands(ThirdPartyLan::Bulb, from.at(1)), expected, 20000);
-        }
+        if (stripTakesIt)
+            QTRY_COMPARE_WITH_TIMEOUT(commands(ThirdPartyLan::Strip, from.at(0)), expected, 20000);
         // Anything sent to the unselected bulb would have arrived by the time the others got theirs.
         QTest::qWait(command.isEmpty() ? 1500 : 300);
-        QCOMPARE(commands(ThirdPartyLan::Strip, from.at(0)), expected);
+        QCOMPARE(commands(ThirdPartyLan::Strip, from.at(0)), stripTakesIt ? expected : QStringList());
         QCOMPARE(commands(ThirdPartyLan::OtherBulb, from.at(2)), QStringList());
         int sent = 0;
         for (const QString &line : lan.rig.logs.lines().mid(logFrom))
