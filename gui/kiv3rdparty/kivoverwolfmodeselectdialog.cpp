@@ -114,7 +114,7 @@ void KivOverwolfModeSelectDialog::initCtrl()
     titleRow->setContentsMargins(20, 0, 20, 0);
     titleRow->setSpacing(0);
     auto *titleLabel = new QLabel(title(), titleFrame);
-    titleLabel->setStyleSheet(QStringLiteral("QFrame{font: 16px %1; font-weight:600; color:rgb(255,255,255);}")
+    titleLabel->setStyleSheet(QStringLiteral("QFrame{font: 16px %1; font-weight:600; color:rgb(255,255,255); background:transparent;}")
                                   .arg(getAppFontFamilyQuoted()));
     titleRow->addWidget(titleLabel);
     closeButton = new QPushButton(titleFrame);
