@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace TavrimelApp;
@@ -38,42 +39,113 @@ public:
     void onDropText(const QString &text) override { dropped << text; }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        ++enters;
         KivAppAcceptDropFrame::dragEnterEvent(event);
+        noteAnswer(event);
     }
-    int enters = 0;
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        KivAppAcceptDropFrame::dragMoveEvent(event);
+        noteAnswer(event);
+    }
+    std::function<void()> onAnswered;
     QStringList dropped;
+
+private:
+    void noteAnswer(const QDragMoveEvent *event)
+    {
+        if (event->isAccepted() && ++m_answers == 2 && onAnswered)
+            onAnswered();
+    }
+    int m_answers = 0;
 };
 
-// Presses at `from`, moves in steps to `to` with the button held, then ends with `finish`
-// (the release, or Escape and then the release).
-bool pointerDrag(const QPoint &from, const QPoint &to, bool cancel)
+// Drives a drag with the real pointer through xdotool. Qt runs a drag in an event loop of its
+// own and a loaded machine can fold many moves into one, so nothing here waits on fixed pauses:
+// once the pointer is over the target it is nudged until the target has answered twice, then
+// released (or Escape is pressed first). A drag that never reaches the target is released after
+// a while so that the test fails instead of hanging.
+class PointerDragDriver : public QObject
 {
-    // The pointer rests on the segment first: the first press of a run must not meet a window
-    // that has not seen the pointer yet.
-    QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
-                     QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
-                     QString::number(from.x()),   QString::number(from.y()),     QStringLiteral("sleep"),
-                     QStringLiteral("0.3"),       QStringLiteral("mousedown"),   QStringLiteral("1")};
-    for (int step = 1; step <= 6; ++step) {
-        const QPoint at = from + (to - from) * step / 6;
-        args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove") << QString::number(at.x())
-             << QString::number(at.y());
+public:
+    PointerDragDriver(RecordingDropFrame *target, bool cancel)
+        : m_target(target)
+        , m_cancel(cancel)
+    {
+        target->onAnswered = [this] { release(); };
+        m_nudges.setInterval(200);
+        connect(&m_nudges, &QTimer::timeout, this, &PointerDragDriver::nudge);
+        QTimer::singleShot(20000, this, &PointerDragDriver::release);
     }
-    // Moves inside the target, so that it has answered the drag before the release.
-    for (const QPoint &nudge : {QPoint(3, 0), QPoint(3, 3), QPoint(0, 3)}) {
-        args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mousemove")
-             << QString::number(to.x() + nudge.x()) << QString::number(to.y() + nudge.y());
+    ~PointerDragDriver() override { m_target->onAnswered = nullptr; }
+
+    void start(const QPoint &from, const QPoint &to)
+    {
+        m_to = to;
+        // The pointer rests on the segment first: the first press of a run must not meet a
+        // window that has not seen the pointer yet.
+        QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
+                         QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
+                         QString::number(from.x()),   QString::number(from.y()),     QStringLiteral("sleep"),
+                         QStringLiteral("0.3"),       QStringLiteral("mousedown"),   QStringLiteral("1")};
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (to - from) * step / 6;
+            args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
+                 << QString::number(at.x()) << QString::number(at.y());
+        }
+        QProcess *mover = run(args);
+        connect(mover, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
+            if (!m_released)
+                m_nudges.start();
+        });
     }
-    args << QStringLiteral("sleep") << QStringLiteral("0.3");
-    if (cancel)
-        args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
-    args << QStringLiteral("mouseup") << QStringLiteral("1");
-    auto *xdotool = new QProcess();
-    QObject::connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), xdotool, &QObject::deleteLater);
-    xdotool->start(QStringLiteral("xdotool"), args);
-    return xdotool->waitForStarted(5000);
-}
+
+    // True once released and every xdotool run has ended, so none reaches the next drag.
+    bool done() const { return m_released && m_running == 0; }
+
+private:
+    QProcess *run(const QStringList &args)
+    {
+        auto *xdotool = new QProcess(this);
+        ++m_running;
+        connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this, xdotool] {
+            --m_running;
+            xdotool->deleteLater();
+        });
+        xdotool->start(QStringLiteral("xdotool"), args);
+        return xdotool;
+    }
+
+    void nudge()
+    {
+        // One nudge at a time: a run still going means the machine is slow, not that it needs more.
+        if (m_running > 0)
+            return;
+        m_nudged = !m_nudged;
+        const QPoint at = m_to + (m_nudged ? QPoint(3, 3) : QPoint());
+        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_nudges.stop();
+        QStringList args;
+        if (m_cancel)
+            args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
+        args << QStringLiteral("mouseup") << QStringLiteral("1");
+        run(args);
+    }
+
+    RecordingDropFrame *m_target;
+    const bool m_cancel;
+    QPoint m_to;
+    QTimer m_nudges;
+    bool m_nudged = false;
+    bool m_released = false;
+    int m_running = 0;
+};
 
 } // namespace
 
@@ -111,6 +183,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The view takes its fixed size when first shown; the layout places the target after it.
+        QTRY_VERIFY(view->size() == view->minimumSize() && drop->geometry().left() > view->geometry().right());
         QSignalSpy finished(view, &KivDeviceSegmentSelectView::dragFinished);
 
         // Two segments of a band selection; the pressed segment joins them.
@@ -118,9 +192,10 @@ private slots:
         view->segmentItem(2)->setChecked(true);
         const QPoint from =
             view->viewport()->mapToGlobal(view->mapFromScene(view->segmentItem(4)->sceneRectOfItem().center()));
-        QVERIFY(pointerDrag(from, drop->mapToGlobal(drop->rect().center()), cancel));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-        QTest::qWait(300);
+        PointerDragDriver driver(drop, cancel);
+        driver.start(from, drop->mapToGlobal(drop->rect().center()));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
         QCOMPARE(finished.count(), 1);
         QVERIFY(view->getSelectedSegments().isEmpty());
         if (cancel) {
