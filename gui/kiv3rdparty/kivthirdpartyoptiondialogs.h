@@ -4,8 +4,8 @@ class QWidget;
 
 namespace TavrimelApp {
 
-// Runs the option dialog of the plug-in with that control flag modally; false when the flag has
-// no option dialog, and then nothing opens.
+// Runs the option dialog of the plug-in with this control flag (8 Chroma, 32 Overwolf) for its
+// configured entry; false, with nothing opened, for any other flag or an unconfigured plug-in.
 bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent);
 
 } // namespace TavrimelApp

@@ -1307,4 +1307,170 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>غير متصل</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>تنزيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>كل الألعاب</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>مثبتة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>أدخل اسم لعبة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>مثبتة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf أداة مساعدة للألعاب تحظى بتقدير كبير، وتدعم كثيرًا من الألعاب الشائعة مثل lol وcsgo وdota2. من خلال Overwolf يمكن للاعبين ربط أضواء Tavrimel الذكية باللعبة للحصول على إضاءة تفاعلية وتجربة لعب مميزة، كما يمكنهم استخدام مكوّن Tavrimel Hub الإضافي لضبط تأثيرات الإضاءة المفضلة لأحداث اللعبة المختلفة لتجربة لعب أكثر انغماسًا.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>كيف تربط Overwolf؟</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>كيف تربط Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>تنزيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>تبديل الوضع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>معاينة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>استيراد</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>تصدير</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>أدخل اسم حدث</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>تحديد الكل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>تعريف المناطق</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>تقابل المناطق الأربع هنا بالترتيب النقاط الأربع في Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma من أشهر أنظمة الإضاءة لأجهزة الألعاب، ويدعم حاليًا آلاف الأجهزة من أكثر من 50 شريكًا. يمكنك استخدام تطبيق Razer Synapse لتخصيص إضاءة جهازك لتجربة أكثر انغماسًا. عند تفعيل &quot;Razer Chroma&quot; في تطبيق Tavrimel Hub يمكنك التحكم في إضاءة جهاز Tavrimel من تطبيق Razer Synapse أو مزامنة إضاءته مع أجهزة Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>كيف تتصل بـ Razer Chroma؟</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. نزّل تطبيق Tavrimel على هاتفك، وأضف جهازك إليه، ثم فعّل التحكم عبر الشبكة المحلية في صفحة إعدادات الجهاز.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. اجعل الكمبيوتر والجهاز على الشبكة المحلية نفسها.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. فعّل ربط Chroma في تطبيق Tavrimel Hub واختر الأجهزة التي تريد ربطها.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. نزّل تطبيق Razer Synapse وشغّله، ثم فعّل مفتاح &quot;CHROMA CONNECT&quot; واضبط الإضاءة لتبدأ إضاءة الألعاب.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>كيف تتصل بـ Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>تنزيل Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>ستُوزَّع الأجهزة على أربع مناطق، وسيعمل Razer Chroma وفق هذا الإعداد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>المنطقة </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>، </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>أُضيف إلى المنطقة </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>حدّد المقاطع بالسحب ثم اسحبها إلى منطقة Chroma على اليسار</translation>
+    </message>
+</context>
 </TS>

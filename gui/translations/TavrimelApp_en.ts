@@ -1307,4 +1307,170 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <translation>Not connected</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>All Games</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Enter a game name</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf is a highly regarded gaming assistant tool, supporting many popular games such as lol, csgo, and dota2. Through Overwolf, players can link Tavrimel smart lights to the game for interactive lighting and gaming experiences. Players can also use the Tavrimel Hub plugin to configure their favorite lighting effects for various in-game events, enhancing their immersive gaming experience.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>How to link Overwolf?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>How to link Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Toggle Mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Enter an event name</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>Partition introduction</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>The four partitions here correspond to the four points in Razer Synapse in order</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma is one of the best-known lighting ecosystems for gaming devices. It currently supports thousands of devices across over 50 hardware partners. You can use the Razer Synapse app to customize lighting for your device, making your lighting experience more immersive than ever. By enabling &quot;Razer Chroma&quot; in the Tavrimel Hub app, you can control the lighting of your Tavrimel device in the Razer Synapse app, or make your device snyc lighting with Razer Chroma devices.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>How to connect to Razer Chroma?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Download Tavrimel APP/Tavrimel Hub APP on your phone, add your device to Tavrimel APP/Tavrimel Hub APP, and trun on LAN control for the device on the setting page.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Keep your PC and mobile phone on the same network.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Enable Chroma interaction at Tavrimel PC station, choose the devices you want to interact with.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Open Razer synapse, turn on &quot;Chroma connect&quot; and configure the lighting to start the game lighting.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>How to connect to Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Downlad Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>The device will be mapped into the four partitions and the Razer Chroma will work according to this setting</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Area </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Already added to area </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Select and drag the segment to the left Chroma partition</translation>
+    </message>
+</context>
 </TS>

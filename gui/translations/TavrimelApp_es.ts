@@ -1307,4 +1307,170 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>No conectado</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>Todos los juegos</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Instalados</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Introduce el nombre de un juego</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Instalado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf es una herramienta de asistencia para juegos muy valorada que admite muchos juegos populares como lol, csgo y dota2. Con Overwolf, los jugadores pueden vincular las luces inteligentes Tavrimel al juego para disfrutar de una iluminación interactiva. También pueden usar el complemento de Tavrimel Hub para configurar sus efectos de luz favoritos para distintos eventos del juego y vivir una experiencia más inmersiva.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>¿Cómo vincular Overwolf?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Cómo vincular Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Cambiar modo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Vista previa</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Introduce el nombre de un evento</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>Acerca de las zonas</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>Las cuatro zonas corresponden, en orden, a los cuatro puntos de Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma es uno de los ecosistemas de iluminación más conocidos para dispositivos de juego y admite miles de dispositivos de más de 50 socios. Puedes usar la aplicación Razer Synapse para personalizar la iluminación de tu dispositivo. Al activar &quot;Razer Chroma&quot; en Tavrimel Hub, puedes controlar la luz de tu dispositivo Tavrimel desde Razer Synapse o sincronizarla con dispositivos Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>¿Cómo conectar con Razer Chroma?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Descarga la app Tavrimel en tu teléfono, añade tu dispositivo y activa el control por LAN en la página de ajustes del dispositivo.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Conecta el PC y el dispositivo a la misma red local.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Activa la vinculación con Chroma en Tavrimel Hub y elige los dispositivos que quieres vincular.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Descarga y abre Razer Synapse, activa &quot;CHROMA CONNECT&quot; y configura la iluminación para empezar.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Cómo conectar con Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Descargar Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>Los dispositivos se asignarán a las cuatro zonas y Razer Chroma funcionará según esta configuración</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Zona </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Añadido a la zona </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Selecciona los segmentos y arrástralos a una zona Chroma de la izquierda</translation>
+    </message>
+</context>
 </TS>

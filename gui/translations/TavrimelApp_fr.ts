@@ -1307,4 +1307,170 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <translation>Non connecté</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>Tous les jeux</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installés</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Saisissez le nom d&apos;un jeu</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installé</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf est un assistant de jeu très apprécié qui prend en charge de nombreux jeux populaires comme lol, csgo et dota2. Grâce à Overwolf, les joueurs peuvent relier les lumières connectées Tavrimel au jeu pour un éclairage interactif. Ils peuvent aussi utiliser le plug-in Tavrimel Hub pour configurer leurs effets lumineux préférés pour différents événements du jeu et rendre leur expérience encore plus immersive.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Comment relier Overwolf ?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Relier Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Changer de mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Saisissez le nom d&apos;un événement</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>À propos des zones</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>Les quatre zones correspondent, dans l&apos;ordre, aux quatre points de Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma est l&apos;un des écosystèmes d&apos;éclairage les plus connus pour les périphériques de jeu et prend en charge des milliers d&apos;appareils de plus de 50 partenaires. L&apos;application Razer Synapse permet de personnaliser l&apos;éclairage de votre appareil. En activant « Razer Chroma » dans Tavrimel Hub, vous pouvez piloter l&apos;éclairage de votre appareil Tavrimel depuis Razer Synapse ou le synchroniser avec vos appareils Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Comment se connecter à Razer Chroma ?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Téléchargez l&apos;application Tavrimel sur votre téléphone, ajoutez-y votre appareil et activez le contrôle LAN dans la page de réglages de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Connectez le PC et l&apos;appareil au même réseau local.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Activez la liaison Chroma dans Tavrimel Hub et choisissez les appareils à relier.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Téléchargez et lancez Razer Synapse, activez « CHROMA CONNECT » et configurez l&apos;éclairage pour commencer.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Se connecter à Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Télécharger Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>Les appareils seront répartis dans les quatre zones et Razer Chroma suivra ce réglage</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Zone </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Ajouté à la zone </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Sélectionnez des segments et faites-les glisser vers une zone Chroma à gauche</translation>
+    </message>
+</context>
 </TS>

@@ -1307,4 +1307,170 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <translation>未接続</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>すべてのゲーム</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>ゲーム名を入力</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf は lol、csgo、dota2 など多くの人気ゲームに対応した、評価の高いゲーム支援ツールです。Overwolf を使うと、Tavrimel スマートライトをゲームと連動させ、インタラクティブな照明とゲーム体験を楽しめます。Tavrimel Hub プラグインで、ゲーム内のさまざまなイベントにお好みの照明効果を設定し、没入感をさらに高めることもできます。</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Overwolf との連携方法</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Overwolf 連携方法</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>モード切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>プレビュー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>イベント名を入力</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>エリアの説明</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>ここの4つのエリアは、順に Razer Synapse の4つのポイントに対応します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma はゲーミングデバイス向けの最も有名なライティングエコシステムの一つで、50社以上のパートナーの数千種類のデバイスに対応しています。Razer Synapse アプリでデバイスのライティングをカスタマイズできます。Tavrimel Hub で「Razer Chroma」を有効にすると、Razer Synapse から Tavrimel デバイスの照明を操作したり、Razer Chroma デバイスと同期させたりできます。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Razer Chroma との接続方法</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. スマートフォンに Tavrimel アプリをダウンロードしてデバイスを追加し、デバイス設定ページで LAN コントロールをオンにします。</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. PC とデバイスを同じ LAN に接続します。</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Tavrimel Hub で Chroma 連携を有効にし、連携させるライトを選びます。</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Razer Synapse をダウンロードして起動し、「CHROMA CONNECT」をオンにしてライティングを設定すれば、ゲーム連動が始まります。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Razer との接続方法</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Razer Synapse をダウンロード</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>デバイスは4つのエリアに割り当てられ、Razer Chroma はこの設定に従って動作します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>エリア</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>に追加済み</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>エリア</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>セグメントを囲んで選択し、左側の Chroma エリアへドラッグします</translation>
+    </message>
+</context>
 </TS>

@@ -1307,4 +1307,170 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <translation>연결 안 됨</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>모든 게임</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>설치됨</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>게임 이름 입력</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>설치됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf는 lol, csgo, dota2 등 많은 인기 게임을 지원하는 호평받는 게임 도우미 도구입니다. Overwolf를 통해 플레이어는 Tavrimel 스마트 조명을 게임과 연동하여 인터랙티브한 조명과 게임 경험을 즐길 수 있습니다. 또한 Tavrimel Hub 플러그인으로 게임 내 다양한 이벤트에 원하는 조명 효과를 설정해 몰입감을 높일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Overwolf 연결 방법</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Overwolf 연결 방법</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>모드 전환</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>미리 보기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>이벤트 이름 입력</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>영역 소개</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>여기의 네 영역은 순서대로 Razer Synapse의 네 지점에 대응합니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma는 게이밍 기기를 위한 가장 잘 알려진 조명 생태계 중 하나로, 50개 이상의 파트너사의 수천 가지 기기를 지원합니다. Razer Synapse 앱으로 기기 조명을 원하는 대로 설정할 수 있습니다. Tavrimel Hub에서 &quot;Razer Chroma&quot;를 켜면 Razer Synapse에서 Tavrimel 기기의 조명을 제어하거나 Razer Chroma 기기와 조명을 동기화할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Razer Chroma 연결 방법</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. 휴대폰에 Tavrimel 앱을 내려받아 기기를 추가하고, 기기 설정 페이지에서 LAN 제어를 켭니다.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. PC와 기기를 같은 LAN에 연결합니다.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Tavrimel Hub에서 Chroma 연동을 켜고 연동할 조명 기기를 선택합니다.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Razer Synapse를 내려받아 실행하고 &quot;CHROMA CONNECT&quot;를 켠 뒤 조명을 설정하면 게임 조명 연동이 시작됩니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Razer 연결 방법</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Razer Synapse 다운로드</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>기기는 네 영역에 매핑되며 Razer Chroma는 이 설정에 따라 동작합니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>영역 </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>에 추가됨</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>영역 </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>세그먼트를 드래그로 선택한 뒤 왼쪽 Chroma 영역으로 끌어다 놓으세요</translation>
+    </message>
+</context>
 </TS>

@@ -1307,4 +1307,170 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>未連線</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>全部遊戲</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>已安裝</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>輸入遊戲名稱</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>已安裝</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf 是一款廣受好評的遊戲助手工具，支援 lol、csgo、dota2 等眾多熱門遊戲。透過 Overwolf，玩家可以將 Tavrimel 智慧燈與遊戲連動，獲得互動燈光與遊戲體驗；還可以使用 Tavrimel Hub 外掛為各種遊戲事件設定喜愛的燈光效果，讓遊戲更加身歷其境。</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>如何連結Overwolf？</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>如何連結Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>切換模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>預覽</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>輸入事件名稱</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>分區介紹</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>此處的四個分區，按照順序分別對應Razer Synapse中的四個點</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma 是遊戲裝置中最知名的燈光生態之一，目前支援 50 多家硬體合作夥伴的數千款裝置。你可以使用 Razer Synapse 應用程式自訂裝置燈光，讓燈光體驗更加身歷其境。在 Tavrimel Hub 中啟用「Razer Chroma」後，即可在 Razer Synapse 中控制 Tavrimel 裝置的燈光，或讓裝置與 Razer Chroma 裝置同步燈效。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>如何連結Razer Chroma？</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. 手機下載Tavrimel APP，將裝置新增至Tavrimel APP中，在Tavrimel APP裝置設定頁中開啟區域網路控制。</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. 將電腦和裝置連接在同一區域網路下。</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. 在Tavrimel Hub應用程式中啟用Chroma連動，選擇想要連動的燈光裝置。</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. 下載並啟動Razer synapse應用程式，開啟「幻彩互聯（CHROMA CONNECT）」開關，設定燈光即可開始遊戲燈效連動。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>如何連結Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>下載 Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>裝置將對應到四個分區當中，Razer Chroma將會遵循此設定工作</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>已將裝置新增至</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>框選後拖曳分段至左側Chroma分區</translation>
+    </message>
+</context>
 </TS>
