@@ -123,6 +123,11 @@ if [ ${#failed[@]} -gt 0 ]; then
         echo
         echo "== $name failed; its input is left in $dir/fuzz-findings/$name/:"
         ls -1 "$dir/fuzz-findings/$name/"
+        # A stalled machine can make any input late: the time of the input run alone tells.
+        for input in "$dir/fuzz-findings/$name"/timeout-*; do
+            [ -f "$input" ] || continue
+            echo "-- $(basename "$input") run alone: $("$dir/bin/$name" "$input" 2>&1 | grep -o 'Executed .* in [0-9]* ms' | sed 's/.* in //')"
+        done
         echo "-- end of $dir/fuzz-logs/$name.log:"
         grep -v -E '^#[0-9]+\s' "$dir/fuzz-logs/$name.log" | tail -n 40
     done
