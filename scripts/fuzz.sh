@@ -11,9 +11,10 @@
 #
 # A crash, a sanitizer report, a leak, an input that takes longer than 1 s or goes over 2 GB
 # stops that target and fails the command; the input is left in BUILD_DIR/fuzz-findings/NAME/
-# (run it again with BUILD_DIR/bin/NAME FILE). What the fuzzer learns is kept between runs in
-# BUILD_DIR/fuzz-corpus/NAME/; each run's output is in BUILD_DIR/fuzz-logs/NAME.log. At the end a
-# table shows every target's inputs run and executions per second.
+# until that target runs again (run it alone with BUILD_DIR/bin/NAME FILE). What the fuzzer
+# learns is kept between runs in BUILD_DIR/fuzz-corpus/NAME/; each run's output is in
+# BUILD_DIR/fuzz-logs/NAME.log. At the end a table shows every target's inputs run and
+# executions per second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -81,6 +82,7 @@ run_target() {
     local options corpora=("$dir/fuzz-corpus/$name")
     options=$(cat "$dir/bin/$name.options")
     [ -d "$root/fuzz/corpus/$name" ] && corpora+=("$root/fuzz/corpus/$name")
+    rm -rf "$dir/fuzz-findings/$name"
     mkdir -p "$dir/fuzz-corpus/$name" "$dir/fuzz-findings/$name"
     # shellcheck disable=SC2086 # the options file holds several flags
     "$dir/bin/$name" $options -timeout=1 -rss_limit_mb=2048 -max_total_time="$seconds" \
