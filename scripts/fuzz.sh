@@ -46,8 +46,9 @@ if [ ${#positional[@]} -gt 2 ] || ! [[ $seconds =~ ^[0-9]+$ && $jobs =~ ^[1-9][0
 fi
 
 if [ $build -eq 1 ]; then
+    "$root/scripts/setup.sh"
     export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-    cmake -S "$root" -B "$dir" -DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+    cmake -S "$root" -B "$dir" -DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
 fi

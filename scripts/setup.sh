@@ -16,6 +16,7 @@ packages=(
     fonts-dejavu-core fonts-droid-fallback
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
     pulseaudio pulseaudio-utils
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
