@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>لا يمكن أن يكون اسم المصباح فارغًا</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>يجب أن يكون طول اسم المصباح أقل من 100 حرف</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>تم تعيين اسم المصباح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>غير متصل</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>مطفأ</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>مضاء</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>الإضاءة الخلفية</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>الإضاءة الرئيسية</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>تمت إضافة المصباح</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>تمت إزالة المصباح</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp</name>
     <message>
         <source>请依次检查</source>
@@ -67,6 +113,63 @@
     <message>
         <source>cancel</source>
         <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>لون تلقائي</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>إيقاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>مشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>ملف الإعدادات (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>تصدير الملف</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>تم التصدير بنجاح</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>فشل التصدير</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>اختر الملف</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>تعذر استيراد الملف، يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>لا يمكن استيراد الملف لأن اللعبة غير مطابقة. يرجى التحقق والمحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>تم الاستيراد بنجاح</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>The light name cannot be empty</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>The length of light name must be less than 100</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>set light name succeed</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>off-line</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>Back Light</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>Main Light</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>add light succeed</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>remove light succeed</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp</name>
     <message>
         <source>请依次检查</source>
@@ -67,6 +113,63 @@
     <message>
         <source>cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>Automatic Color</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>Configuration file (*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>export file</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Export successfully</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select The File</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>Failed to import the file, please check and try again</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>The file cannot be imported because the game does not match. Please check and try again</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Import succeeded</translation>
     </message>
 </context>
 </TS>

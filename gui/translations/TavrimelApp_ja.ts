@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>ライト名を空にすることはできません</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>ライト名は100文字未満にしてください</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>ライト名を設定しました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>オフライン</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>バックライト</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>メインライト</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>ライトを追加しました</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>ライトを削除しました</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp</name>
     <message>
         <source>请依次检查</source>
@@ -67,6 +113,63 @@
     <message>
         <source>cancel</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自動カラー</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>点灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>消灯</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>設定ファイル(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>ファイルをエクスポート</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>エクスポートに失敗しました</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>ファイルをインポートできませんでした。確認してもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>ゲームが一致しないため、ファイルをインポートできません。確認してもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>インポートしました</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>灯名不能为空</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>灯名长度必须少于100个字符</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>设置灯名成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>已开启</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>背景灯</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>主灯</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>添加灯成功</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>删除灯成功</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp</name>
     <message>
         <source>请依次检查</source>
@@ -67,6 +113,63 @@
     <message>
         <source>cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自动变色</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>开灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>关灯</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>配置文件(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>导出文件</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>导出失败</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>文件导入失败，请检查后重试</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>游戏不匹配，导入失败，请检查后重试</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>导入成功</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>TavrimelApp::KivAppDaemonConnectRunMgr</name>
+    <message>
+        <source>The light name cannot be empty</source>
+        <translation>燈名不能為空</translation>
+    </message>
+    <message>
+        <source>The length of light name must be less than 100</source>
+        <translation>燈名長度必須少於100個字元</translation>
+    </message>
+    <message>
+        <source>set light name succeed</source>
+        <translation>設定燈名成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelDeviceAppInfo</name>
+    <message>
+        <source>off-line</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>已關閉</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>已開啟</translation>
+    </message>
+    <message>
+        <source>Back Light</source>
+        <translation>背景燈</translation>
+    </message>
+    <message>
+        <source>Main Light</source>
+        <translation>主燈</translation>
+    </message>
+    <message>
+        <source>add light succeed</source>
+        <translation>新增燈成功</translation>
+    </message>
+    <message>
+        <source>remove light succeed</source>
+        <translation>刪除燈成功</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp</name>
     <message>
         <source>请依次检查</source>
@@ -67,6 +113,63 @@
     <message>
         <source>cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>color flow</source>
+        <translation>自動變色</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>開燈</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>關燈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneRunMgr</name>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
+    <message>
+        <source>配置文件(*kivog)</source>
+        <translation>設定檔(*kivog)</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>匯出檔案</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>匯出失敗</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇檔案</translation>
+    </message>
+    <message>
+        <source>文件导入失败，请检查后重试</source>
+        <translation>檔案匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>游戏不匹配，导入失败，请检查后重试</source>
+        <translation>遊戲不相符，匯入失敗，請檢查後重試</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>匯入成功</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace KivTest {
 
 // Writes the whole file, making its folder first.
@@ -30,14 +33,37 @@ inline QByteArray readFile(const QString &path)
 
 // Runs a test object with the shared data folder (it follows XDG_DATA_HOME) inside a
 // temporary folder of this run.
-template<class TestObject>
+template<class TestObject, class Application = QCoreApplication>
 int execWithPrivateDataHome(int argc, char **argv)
 {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
 }
+
+// Files cannot grow past the limit while it holds, whoever writes them (root included).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
 
 } // namespace KivTest

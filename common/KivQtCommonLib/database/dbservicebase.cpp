@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+
 #include <exception>
 
 namespace KivQtCommonLib {
@@ -35,12 +37,20 @@ DbServiceBase::~DbServiceBase()
     {
         QMutexLocker locker(mMutex);
         if (mSqlDb) {
+            const QString connection = mSqlDb->connectionName();
             mSqlDb->close();
             delete mSqlDb;
             mSqlDb = nullptr;
+            QSqlDatabase::removeDatabase(connection);
         }
     }
     delete mMutex;
+}
+
+QString DbServiceBase::uniqueConnectionName(const QString &base)
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("%1#%2").arg(base).arg(++counter);
 }
 
 bool DbServiceBase::checkSqlIsValid()

@@ -56,6 +56,10 @@ public:
 protected:
     virtual bool checkSqlIsValid();
 
+    // A connection name no other service of the process uses: two services on one file would
+    // otherwise replace each other's connection, and a deleted service could not release it.
+    static QString uniqueConnectionName(const QString &base);
+
     QSqlDatabase *mSqlDb = nullptr;
     bool mEnableTransaction = false;
     QMutex *mMutex = nullptr;

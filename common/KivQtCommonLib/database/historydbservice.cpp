@@ -23,7 +23,7 @@ void applySetting(QSqlDatabase &db, const DataBaseSetting &setting)
 
 HistoryDbService::HistoryDbService(const DataBaseSetting &setting)
 {
-    mSqlDb = new QSqlDatabase(QSqlDatabase::addDatabase(dbType(), QStringLiteral("HistoryDbService")));
+    mSqlDb = new QSqlDatabase(QSqlDatabase::addDatabase(dbType(), uniqueConnectionName(QStringLiteral("HistoryDbService"))));
     applySetting(*mSqlDb, setting);
     if (mSqlDb->open())
         mEnableTransaction = mSqlDb->driver()->hasFeature(QSqlDriver::Transactions);

@@ -12,7 +12,7 @@ namespace KivQtCommonLib {
 SqliteDbService::SqliteDbService(const QString &folder, const QString &fileName)
     : mDbFolder(folder), mDbFileName(fileName)
 {
-    const QString connectionName = fileName.split(QLatin1Char('.')).first();
+    const QString connectionName = uniqueConnectionName(fileName.split(QLatin1Char('.')).first());
     mSqlDb = new QSqlDatabase(QSqlDatabase::addDatabase(dbType(), connectionName));
     mSqlDb->setDatabaseName(pathCombine(folder, fileName));
     mEnableTransaction = mSqlDb->driver() && mSqlDb->driver()->hasFeature(QSqlDriver::Transactions);

@@ -80,13 +80,21 @@ private slots:
         QVERIFY(!db.isOpen());
     }
 
-    void connectionNameIsTheFileNameUpToItsFirstDot()
+    void servicesSharingAFileStemKeepTheirOwnConnections()
     {
-        TestSqliteDbService first(mFolder, QStringLiteral("shared.db3"));
-        QVERIFY(QSqlDatabase::contains(QStringLiteral("shared")));
-        TestSqliteDbService second(mFolder, QStringLiteral("shared.backup.db3"));
-        QVERIFY(QSqlDatabase::contains(QStringLiteral("shared")));
-        QVERIFY(!QSqlDatabase::contains(QStringLiteral("shared.backup")));
+        const QStringList before = QSqlDatabase::connectionNames();
+        {
+            TestSqliteDbService first(mFolder, QStringLiteral("shared.db3"));
+            TestSqliteDbService second(mFolder, QStringLiteral("shared.backup.db3"));
+            createTable(first);
+            createTable(second);
+            QVERIFY(first.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("a")}, false));
+            QVERIFY(second.exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("b")}, false));
+            QCOMPARE(names(first), QStringList{QStringLiteral("a")});
+            QCOMPARE(names(second), QStringList{QStringLiteral("b")});
+        }
+        // A deleted service releases its connection, so the next one on the file starts clean.
+        QCOMPARE(QSqlDatabase::connectionNames(), before);
     }
 
     void transactionRollbackLeavesNothingApplied()
@@ -249,7 +257,6 @@ private slots:
         QVERIFY(db->isDbConnect(true));
         QVERIFY(QFileInfo::exists(pathCombine({getAppDataPath(), QStringLiteral("localcache"),
                                                QStringLiteral("kivlocaldb.db3")})));
-        QVERIFY(QSqlDatabase::contains(QStringLiteral("kivlocaldb")));
         DisposeKivlocalDbService();
         DisposeKivlocalDbService();
         InitKivlocalDbService();

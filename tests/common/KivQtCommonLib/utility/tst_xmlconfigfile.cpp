@@ -6,9 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using KivQtCommonLib::IXmlSerializable;
 using KivQtCommonLib::XmlConfigFile;
 
@@ -44,29 +41,6 @@ public:
         name = element.attribute(QStringLiteral("name"));
         return true;
     }
-};
-
-// Files larger than the limit cannot be written while it holds.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
 };
 
 } // namespace
@@ -161,7 +135,7 @@ private slots:
         root.appendChild(big.createTextNode(QString(64 * 1024, QLatin1Char('x'))));
         QString error;
         {
-            FileSizeLimit limit(4096);
+            KivTest::FileSizeLimit limit(4096);
             QVERIFY(!XmlConfigFile::SaveDocument(path, big, error));
         }
         QVERIFY(!error.isEmpty());

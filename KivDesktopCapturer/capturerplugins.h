@@ -1,0 +1,64 @@
+#pragma once
+
+#include "utility/qtthreadrunmgr.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace KivDesktopCapturer {
+
+class DesktopInfoRunMgr;
+
+// The desktop capturer as the service drives it: started and stopped by the application mode,
+// fed by the KIV_DESKTOPCAPTURERECT client, asking for its settings by needSendCapturerRequest().
+class DesktopCapturerBase : public KivQtCommonLib::QtThreadRunMgr
+{
+    Q_OBJECT
+
+public:
+    using QtThreadRunMgr::QtThreadRunMgr;
+
+signals:
+    void needSendCapturerRequest();
+
+public slots:
+    virtual void onReciveLocalSocketData(QByteArray bytes) = 0;
+};
+
+// A speaker capturer as the service drives it: one per default output device while audio
+// capture is wanted; its spectrum messages go to the KIV_AUDIOSPECTRUM clients.
+class SpeakerCapturerBase : public KivQtCommonLib::QtThreadRunMgr
+{
+    Q_OBJECT
+
+public:
+    using QtThreadRunMgr::QtThreadRunMgr;
+
+    virtual QString deviceId() const = 0;
+    virtual QString deviceName() const = 0;
+
+signals:
+    void needSendSpectrumData(QByteArray bytes);
+};
+
+// Makes the capturers the service runs; desktop capture and sound capture plug in here.
+class CapturerFactory
+{
+public:
+    virtual ~CapturerFactory() = default;
+
+    // Null while the program has no desktop capture.
+    virtual DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *screenWatcher) = 0;
+    // Logs the output devices.
+    virtual void getAudioDeviceList() = 0;
+    // Null when there is no default output device (or no sound capture).
+    virtual SpeakerCapturerBase *createDefaultSpeakerCapturer() = 0;
+    // The default output device's id; null when it cannot be told.
+    virtual QString defaultSpeakerId() = 0;
+
+    static std::unique_ptr<CapturerFactory> createProgramCapturers();
+};
+
+} // namespace KivDesktopCapturer

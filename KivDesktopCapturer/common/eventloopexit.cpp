@@ -1,0 +1,16 @@
+#include "common/eventloopexit.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace KivDesktopCapturer {
+
+void requestEventLoopExit(int code)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+} // namespace KivDesktopCapturer

@@ -1,0 +1,330 @@
+#include "kivdesktopcapturerservice.h"
+
+#include "common/eventloopexit.h"
+#include "desktop/desktopinforunmgr.h"
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+#include "socket/localsocket.h"
+#include "tavrimelconfig.h"
+#include "utility/qprocessex.h"
+#include "utility/qtthreadtimer.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace KivDesktopCapturer {
+
+using namespace KivQtCommonLib;
+
+const QString KivDesktopCapturerService::ServiceName = QStringLiteral("KivDesktopCapturer");
+
+namespace {
+
+constexpr int DesktopCaptureBit = 2;
+constexpr int AudioCaptureBit = 4;
+constexpr int SpeakerChecksBetweenCompares = 2;
+constexpr int DaemonFailuresBeforeExit = 3;
+constexpr unsigned long RestartPauseMs = 50;
+constexpr unsigned long LogFlushPauseMs = 1000;
+const QByteArray DesktopSettingsRequest("KIV_DESKTOPCAPTURE_REQUEST");
+
+QString banner(const QString &what)
+{
+    const QString stars(36, QLatin1Char('*'));
+    return QStringLiteral("%1 %2 %3 %1").arg(stars, KivDesktopCapturerService::ServiceName, what);
+}
+
+} // namespace
+
+KivDesktopCapturerService::KivDesktopCapturerService(int argc, char **argv, const Timing &timing, PlugIns plugIns)
+    : QtHeartBeatAttachedProcess(ServiceName, argc, argv),
+      KivServiceShell(argc, argv, ServiceName),
+      timing(timing),
+      daemon(plugIns.daemon ? std::move(plugIns.daemon) : DaemonConnection::createLibraryConnection()),
+      capturers(plugIns.capturers ? std::move(plugIns.capturers) : CapturerFactory::createProgramCapturers())
+{
+}
+
+KivDesktopCapturerService::KivDesktopCapturerService(int argc, char **argv)
+    : KivDesktopCapturerService(argc, argv, Timing(), PlugIns())
+{
+}
+
+KivDesktopCapturerService::~KivDesktopCapturerService() { stop(); }
+
+QCoreApplication *KivDesktopCapturerService::createApplication(int &argc, char **argv)
+{
+    return new QApplication(argc, argv);
+}
+
+void KivDesktopCapturerService::start()
+{
+    if (!stopped)
+        return;
+    stopped = false;
+    if (TavrimelConfig::isLogEnabled())
+        loggerCreated = CreateLoggerInstance(TavrimelConfig::configDirPath(), ServiceName, nullptr, QString());
+    KIV_LOG_ERROR(banner(QStringLiteral("started")));
+    KIV_LOG_INFO(QStringLiteral("ProcessID\uFF1A[%1]").arg(QProcessEx::GetCurrentPid()));
+
+    startHeartBeat();
+
+    screenInfosTimer = std::make_unique<QElapsedTimer>();
+    screenInfosTimer->start();
+    screenInfosServer = std::make_unique<LocalSocketServer>(QStringLiteral("KIV_SCREENINFOS"));
+    screenInfosServer->checkListen();
+
+    desktopInfoRunMgr = std::make_unique<DesktopInfoRunMgr>(nullptr, timing.screenCheckPasses);
+    connect(desktopInfoRunMgr.get(), &DesktopInfoRunMgr::screenChanged, this,
+            &KivDesktopCapturerService::onNeedRestartApp, Qt::QueuedConnection);
+    desktopInfoRunMgr->start(QThread::InheritPriority);
+
+    daemon->init();
+
+    desktopCapturer.reset(capturers->createDesktopCapturer(desktopInfoRunMgr.get()));
+    desktopRectSocket = std::make_unique<LocalSocket>(QStringLiteral("KIV_DESKTOPCAPTURERECT"));
+    if (desktopCapturer) {
+        connect(desktopRectSocket.get(), &LocalSocket::reciveSocketData, desktopCapturer.get(),
+                &DesktopCapturerBase::onReciveLocalSocketData);
+        connect(desktopCapturer.get(), &DesktopCapturerBase::needSendCapturerRequest, this,
+                &KivDesktopCapturerService::onNeedSendDesktopSettingsRequest);
+    }
+    KIV_LOG_INFO(QStringLiteral("init LocalSocket"));
+    desktopRectSocket->checkConnectStatus();
+
+    if (!appModeMemory)
+        appModeMemory = std::make_unique<QtSharedMemoryHelper>(QStringLiteral("KIV_APP_MODE"));
+    if (!appModeTimer) {
+        appModeTimer = std::make_unique<QElapsedTimer>();
+        appModeTimer->start();
+    }
+    if (!checkTimer) {
+        checkTimer = std::make_unique<QtThreadTimer>();
+        connect(checkTimer.get(), &QtThreadTimer::timeout, this, &KivDesktopCapturerService::onCheckElapsed);
+        checkTimer->start(timing.checkIntervalMs);
+    }
+
+    spectrumServer = std::make_unique<LocalSocketServer>(QStringLiteral("KIV_AUDIOSPECTRUM"));
+    spectrumServer->checkListen();
+    spectrumListenTimer = std::make_unique<QElapsedTimer>();
+    spectrumListenTimer->start();
+}
+
+void KivDesktopCapturerService::stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    // The capturers end first: their last requests (leaving the lights' live modes) still need
+    // the daemon connection.
+    stopSpeakCapturer();
+    releaseDesktopCapturer();
+    daemon->dispose();
+    spectrumServer.reset();
+    if (checkTimer) {
+        checkTimer->disconnect(this);
+        checkTimer.reset();
+    }
+    appModeMemory.reset();
+    appModeTimer.reset();
+    spectrumListenTimer.reset();
+    if (desktopRectSocket) {
+        desktopRectSocket.reset();
+        KIV_LOG_INFO(QStringLiteral("release LocalSocket"));
+    }
+    if (desktopInfoRunMgr) {
+        desktopInfoRunMgr->disconnect(this);
+        desktopInfoRunMgr->stop();
+        desktopInfoRunMgr.reset();
+    }
+    screenInfosServer.reset();
+    screenInfosTimer.reset();
+    stopHeartBeat();
+    KIV_LOG_ERROR(banner(QStringLiteral("stopped")));
+    if (loggerCreated) {
+        // The writers get a moment for the last lines.
+        QThread::msleep(LogFlushPauseMs);
+        DisposeLoggerInstance();
+        loggerCreated = false;
+    }
+}
+
+void KivDesktopCapturerService::releaseDesktopCapturer()
+{
+    if (!desktopCapturer)
+        return;
+    if (desktopRectSocket)
+        desktopRectSocket->disconnect(desktopCapturer.get());
+    desktopCapturer->disconnect(this);
+    desktopCapturer.reset();
+}
+
+void KivDesktopCapturerService::onParentHeartBeatTimeout()
+{
+    stop();
+    QProcessEx::ExitCurrentProcess();
+}
+
+bool KivDesktopCapturerService::isCaptureWanted(int modeBit) const
+{
+    return appModeTimer && (appMode & modeBit) != 0 && appModeTimer->elapsed() < timing.appModeValidityMs;
+}
+
+bool KivDesktopCapturerService::isDesktopCaptureWanted() const { return isCaptureWanted(DesktopCaptureBit); }
+
+bool KivDesktopCapturerService::isAudioCaptureWanted() const { return isCaptureWanted(AudioCaptureBit); }
+
+void KivDesktopCapturerService::onCheckElapsed()
+{
+    if (stopped || !appModeMemory)
+        return;
+    readAppMode();
+    if (!daemon->checkState()) {
+        failDaemonCheck();
+        return;
+    }
+    if (desktopRectSocket)
+        desktopRectSocket->checkConnectStatus();
+    checkSpeakCapturer();
+    checkDesktopCapturer();
+}
+
+void KivDesktopCapturerService::readAppMode()
+{
+    QString text;
+    QString error;
+    const bool read = appModeMemory->getSharedMemory(text, error, true);
+    if (read && !text.isEmpty()) {
+        const int mode = parseUShortValue(text, 0);
+        if (mode == 0) {
+            KIV_LOG_WARN(QStringLiteral("KivDesktopCapturerService check app mode error : memoryData is invalid"));
+            return;
+        }
+        appMode = mode;
+        appModeTimer->restart();
+        return;
+    }
+    KIV_LOG_WARN(QStringLiteral("KivDesktopCapturerService check app mode error : %1")
+                     .arg(read ? QStringLiteral("memoryData is null") : error));
+    if (appModeTimer->elapsed() > timing.appModeValidityMs) {
+        appModeTimer->restart();
+        appMode = 0;
+    }
+}
+
+void KivDesktopCapturerService::failDaemonCheck()
+{
+    KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState Fatal"));
+    // Failures count over the whole life of the process: the fourth one ends it.
+    if (daemonCheckFailedCount >= DaemonFailuresBeforeExit) {
+        KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState failed, exit the service."));
+        requestEventLoopExit(0);
+    }
+    ++daemonCheckFailedCount;
+    daemon->dispose();
+    daemon->init();
+}
+
+void KivDesktopCapturerService::checkSpeakCapturer()
+{
+    if (spectrumListenTimer->elapsed() > timing.spectrumListenMs) {
+        spectrumServer->checkListen();
+        spectrumListenTimer->restart();
+    }
+    if (!isAudioCaptureWanted()) {
+        stopSpeakCapturer();
+        return;
+    }
+    if (!speakerCapturer) {
+        capturers->getAudioDeviceList();
+        speakerCapturer.reset(capturers->createDefaultSpeakerCapturer());
+        if (!speakerCapturer)
+            return;
+        connect(speakerCapturer.get(), &SpeakerCapturerBase::needSendSpectrumData, this,
+                &KivDesktopCapturerService::onNeedSendSpectrumData);
+        speakerCapturer->start(QThread::InheritPriority);
+        KIV_LOG_WARN(QStringLiteral("start speaker device capture [id:%1 name:%2]")
+                         .arg(speakerCapturer->deviceId(), speakerCapturer->deviceName()));
+        speakerCheckCount = 0;
+        return;
+    }
+    // The default device is compared on every third pass.
+    if (speakerCheckCount < SpeakerChecksBetweenCompares) {
+        ++speakerCheckCount;
+        return;
+    }
+    const QString defaultId = capturers->defaultSpeakerId();
+    if (!defaultId.isNull() && defaultId != speakerCapturer->deviceId()) {
+        KIV_LOG_WARN(QStringLiteral("checkSpeakCapturer changed from [%1] to [%2]").arg(speakerCapturer->deviceId(), defaultId));
+        stopSpeakCapturer();
+    } else {
+        speakerCheckCount = 0;
+    }
+}
+
+void KivDesktopCapturerService::stopSpeakCapturer()
+{
+    if (!speakerCapturer)
+        return;
+    KIV_LOG_WARN(QStringLiteral("stop speaker device capture [id:%1 name:%2]")
+                     .arg(speakerCapturer->deviceId(), speakerCapturer->deviceName()));
+    speakerCapturer->disconnect(this);
+    speakerCapturer->stop();
+    speakerCapturer.reset();
+}
+
+void KivDesktopCapturerService::checkDesktopCapturer()
+{
+    if (screenInfosTimer->elapsed() > timing.screenInfosPushMs) {
+        screenInfosTimer->restart();
+        pushScreenInfos();
+    }
+    if (!desktopCapturer)
+        return;
+    const bool wanted = isDesktopCaptureWanted();
+    if (wanted && !desktopCapturer->isRunning()) {
+        desktopCapturer->start(QThread::InheritPriority);
+        onNeedSendDesktopSettingsRequest();
+        KIV_LOG_WARN(QStringLiteral("start desktop capture"));
+    } else if (!wanted && desktopCapturer->isRunning()) {
+        desktopCapturer->stop();
+        KIV_LOG_WARN(QStringLiteral("stop desktop capture"));
+    }
+}
+
+void KivDesktopCapturerService::onNeedSendScreenInfos() { pushScreenInfos(); }
+
+void KivDesktopCapturerService::pushScreenInfos()
+{
+    if (!desktopInfoRunMgr || !screenInfosServer)
+        return;
+    screenInfosServer->checkListen();
+    QByteArray payload;
+    if (desktopInfoRunMgr->writeScreenInfosToMemory(payload))
+        screenInfosServer->sendSocket(payload);
+}
+
+void KivDesktopCapturerService::onNeedSendDesktopSettingsRequest()
+{
+    if (!desktopRectSocket || !desktopRectSocket->checkConnectStatus())
+        return;
+    desktopRectSocket->sendSocketData(DesktopSettingsRequest);
+    KIV_LOG_DEBUG(QStringLiteral("SendDesktopSettingsRequest"));
+}
+
+void KivDesktopCapturerService::onNeedSendSpectrumData(const QByteArray &bytes)
+{
+    if (spectrumServer)
+        spectrumServer->sendSocket(bytes);
+}
+
+void KivDesktopCapturerService::onNeedRestartApp()
+{
+    KIV_LOG_ERROR(QStringLiteral("needRestartApp"));
+    stop();
+    QThread::msleep(RestartPauseMs);
+    requestEventLoopExit(0);
+}
+
+} // namespace KivDesktopCapturer

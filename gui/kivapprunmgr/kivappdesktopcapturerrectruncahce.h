@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kivdesktopcapturerrectdata.h"
+
+namespace TavrimelApp {
+
+class KivAppDesktopCaptureRectEditCache;
+
+// The committed desktop-capture settings as the capture program works with them: one rectangle
+// per screen area that has a light, in pixels of the virtual desktop, with its lights and
+// segments. Owns the edit cache. GUI thread only.
+class KivAppDesktopCapturerRectRunCahce : public Tavrimel::KivDesktopCapturerRectDataList
+{
+    Q_OBJECT
+
+public:
+    KivAppDesktopCapturerRectRunCahce();
+    ~KivAppDesktopCapturerRectRunCahce() override;
+
+    KivAppDesktopCaptureRectEditCache *getEditCache() const { return m_editCache; }
+
+    // The settings-file form; a readable one becomes the committed state.
+    bool parseEditCache(const QByteArray &bytes);
+    QByteArray saveEditCache() const;
+
+    // The serialised absolute list as last built (or parsed).
+    QByteArray saveToLocal() override;
+    // Reads a list of the older absolute format and carries its lights onto the main screen's
+    // rectangles of the same names.
+    bool parseFromProtoData(const QByteArray &bytes) override;
+
+    // Pixel rectangle of a rectangle given in percent of a screen.
+    static QRect absoluteRect(const QRect &screen, const QRect &percent);
+
+signals:
+    void cacheChanged();
+
+public slots:
+    void resetMapCapturer();
+
+private:
+    KivAppDesktopCaptureRectEditCache *const m_editCache;
+};
+
+} // namespace TavrimelApp

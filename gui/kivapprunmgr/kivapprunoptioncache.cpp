@@ -1,0 +1,581 @@
+#include "kivapprunoptioncache.h"
+
+#include "kivappaudiocapturereditcache.h"
+#include "kivappchromagroupruncache.h"
+#include "kivappdesktopcapturerecteditcache.h"
+#include "kivappdesktopcapturerlocalserver.h"
+#include "kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunoptioncache.pb.h"
+#include "kivprotobytes.h"
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "sharedmemory/qtsharedmemoryhelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+using Tavrimel::KivProtoBytes;
+
+namespace TavrimelApp {
+
+namespace {
+
+const QString RunOptionFileName = QStringLiteral("runoption.kivlocal");
+const QString LocalCacheFolder = QStringLiteral("localcache");
+const QString DesktopFileName = QStringLiteral("kivdesktop.kivlocal");
+const QString ChromaFileName = QStringLiteral("kivchroma.kivlocal");
+const QString AudioFileName = QStringLiteral("kivaudio.kivlocal");
+constexpr int SaveAttempts = 3;
+
+// Runs one load or save step; anything it throws is logged with the step's fatal text.
+template <typename Step>
+bool runGuarded(const QString &fatalText, Step step)
+{
+    try {
+        return step();
+    } catch (...) {
+        KIV_LOG_ERROR(fatalText);
+        return false;
+    }
+}
+
+QByteArray toBytes(const std::string &bytes)
+{
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+KivAppRunOptionCache::KivAppRunOptionCache()
+    : m_appDataPath(KivQtCommonLib::getAppDataPath()),
+      m_audioCapturerEditCache(new KivAppAudioCapturerEditCache()),
+      m_desktopCapturerRectRunCache(new KivAppDesktopCapturerRectRunCahce()),
+      m_chromaGroupRunCache(new KivAppChromaGroupRunCache()),
+      m_appModeMemory{QStringLiteral("KIV_APP_MODE"), 5, nullptr},
+      m_pcModeMemory{QStringLiteral("KIV_PC_MODE"), 5, nullptr},
+      m_audioCaptureMemory{QStringLiteral("KIV_AUDIOCAPTUREDATA"), 5, nullptr},
+      m_chromaGroupMemory{QStringLiteral("KIV_CHROMAGROUPDATA"), 2046, nullptr}
+{
+    KIV_LOG_INFO(QStringLiteral("KivLocalCache path[%1] file[%2]").arg(m_appDataPath, RunOptionFileName));
+    m_audioCapturerEditCache->loadModels();
+    m_localServer = InitKivAppDesktopCapturerLocalServer();
+    m_localServer->setRunCache(m_desktopCapturerRectRunCache);
+
+    connect(m_audioCapturerEditCache, &KivAppAudioCapturerEditCache::saveCache, this,
+            &KivAppRunOptionCache::saveAudioToLocal, Qt::DirectConnection);
+    connect(m_desktopCapturerRectRunCache->getEditCache(), &KivAppDesktopCaptureRectEditCache::saveCache, this,
+            &KivAppRunOptionCache::saveDesktopToLocal, Qt::DirectConnection);
+    connect(m_chromaGroupRunCache, &KivAppChromaGroupRunCache::saveCache, this,
+            &KivAppRunOptionCache::saveChromaToLocal, Qt::DirectConnection);
+    connect(this, &KivAppRunOptionCache::needCheckListen, m_localServer.data(),
+            &KivAppDesktopCapturerLocalServer::checkListen, Qt::QueuedConnection);
+    connect(this, &KivAppRunOptionCache::needWriteSharedMemory, this, &KivAppRunOptionCache::writeSharedMemory,
+            Qt::QueuedConnection);
+}
+
+KivAppRunOptionCache::~KivAppRunOptionCache()
+{
+    // The worker must have ended before the caches it was handed bytes of go away.
+    stopAndJoin();
+    if (m_localServer)
+        m_localServer->clearRunCache();
+    DisposeKivAppDesktopCapturerLocalServer();
+    disconnect(m_audioCapturerEditCache, nullptr, this, nullptr);
+    disconnect(m_desktopCapturerRectRunCache->getEditCache(), nullptr, this, nullptr);
+    disconnect(m_chromaGroupRunCache, nullptr, this, nullptr);
+    delete m_audioCapturerEditCache;
+    delete m_desktopCapturerRectRunCache;
+    delete m_chromaGroupRunCache;
+}
+
+int KivAppRunOptionCache::getDesktopCaptureSpeed() const
+{
+    return m_desktopCapturerRectRunCache->getEditCache()->getCaptureSpeed();
+}
+
+void KivAppRunOptionCache::setAppMode(int mode)
+{
+    m_appMode.store(mode);
+    writeAppModeToMemory();
+    KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
+}
+
+void KivAppRunOptionCache::setMainWindowShowType(int showType)
+{
+    if (showType == m_mainWindowShowType)
+        return;
+    m_mainWindowShowType = showType;
+    KIV_LOG_INFO(QStringLiteral("setMainWindowShowType[%1]").arg(showType));
+}
+
+void KivAppRunOptionCache::setAppModeStartup(int mode)
+{
+    if (mode == m_appModeStartup)
+        return;
+    m_appModeStartup = mode;
+    saveToLocal();
+    KIV_LOG_INFO(QStringLiteral("setAppModeStartup[%1]").arg(mode));
+}
+
+void KivAppRunOptionCache::setMainWindowShowTypeStartup(int showType)
+{
+    if (showType == m_mainWindowShowTypeStartup)
+        return;
+    m_mainWindowShowTypeStartup = showType;
+    saveToLocal();
+    KIV_LOG_INFO(QStringLiteral("setMainWindowShowTypeStartup[%1]").arg(showType));
+}
+
+void KivAppRunOptionCache::setIsWindowMaxmum(bool maximum)
+{
+    if (maximum == m_windowMaxmum)
+        return;
+    m_windowMaxmum = maximum;
+    saveToLocal();
+    KIV_LOG_INFO(QStringLiteral("setIsWindowMaxmum[%1]").arg(flagText(maximum)));
+}
+
+void KivAppRunOptionCache::setSceneIdStartup(const QString &sceneId)
+{
+    if (sceneId == m_sceneIdStartup)
+        return;
+    m_sceneIdStartup = sceneId;
+    saveToLocal();
+    KIV_LOG_INFO(QStringLiteral("setSceneIdStartup[%1]").arg(sceneId));
+}
+
+void KivAppRunOptionCache::setWindowGeometry(const QRect &geometry)
+{
+    if (geometry == m_windowGeometry)
+        return;
+    m_windowGeometry = geometry;
+    saveToLocal();
+    KIV_LOG_INFO(QStringLiteral("setWindowGeometry[x:%1 y:%2 width:%3 height:%4]")
+                     .arg(geometry.x())
+                     .arg(geometry.y())
+                     .arg(geometry.width())
+                     .arg(geometry.height()));
+}
+
+void KivAppRunOptionCache::setDesktopCaptureSpeed(int speed)
+{
+    m_desktopCapturerRectRunCache->getEditCache()->setCaptureSpeed(speed);
+}
+
+bool KivAppRunOptionCache::checkFilePath(QString &error, const QString &folder, const QString &fileName)
+{
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        error = QStringLiteral("mkdir failed [%1]").arg(folder);
+        return false;
+    }
+    if (fileName.isEmpty())
+        return true;
+    if (!KivQtCommonLib::isFileExist(KivQtCommonLib::pathCombine(folder, fileName))) {
+        error = QStringLiteral("no such file [%1]").arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool KivAppRunOptionCache::readWholeFile(const QString &path, QByteArray &data, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("open file failed");
+        return false;
+    }
+    if (file.size() > MaxCacheFileBytes) {
+        error = QStringLiteral("file over %1 bytes").arg(MaxCacheFileBytes);
+        return false;
+    }
+    data = file.readAll();
+    return true;
+}
+
+// Each attempt writes a new file beside the old one and puts it in place only when complete,
+// so a failed or interrupted save leaves the previous content.
+bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteArray &data, const QString &step)
+{
+    for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Aopen file failed [%2]").arg(step, path));
+        } else if (file.write(data) != data.size() || !file.commit()) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Awrite file failed [%2] %3")
+                              .arg(step, path, file.errorString()));
+        } else {
+            KIV_LOG_DEBUG(QStringLiteral("KivAppRunOptionCache %1 succeed").arg(step));
+            return true;
+        }
+        if (attempt < SaveAttempts)
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache retry %1[%2]").arg(step, path));
+    }
+    KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 gave up, the previous file stays [%2]").arg(step, path));
+    return false;
+}
+
+bool KivAppRunOptionCache::loadLocalFileData(const QString &fileName, QByteArray &data)
+{
+    return runGuarded(QStringLiteral("KivAppRunOptionCache load[%1] fatal").arg(fileName), [&] {
+        const QString folder = KivQtCommonLib::pathCombine(m_appDataPath, LocalCacheFolder);
+        QString error;
+        if (!checkFilePath(error, folder, fileName)) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache load[%1] failed\uFF1A%2").arg(fileName, error));
+            return false;
+        }
+        const QString path = KivQtCommonLib::pathCombine(folder, fileName);
+        if (!readWholeFile(path, data, error)) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache load[%1] failed\uFF1A%2").arg(path, error));
+            return false;
+        }
+        return true;
+    });
+}
+
+bool KivAppRunOptionCache::loadAudioFromLocal()
+{
+    return runGuarded(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal fatal"), [&] {
+        QByteArray content;
+        if (!loadLocalFileData(AudioFileName, content))
+            return false;
+        if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
+            saveAudioToLocal();
+            return false;
+        }
+        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal succeed"));
+        return true;
+    });
+}
+
+bool KivAppRunOptionCache::loadChromaFromLocal()
+{
+    return runGuarded(QStringLiteral("KivAppRunOptionCache loadChromaToLocal fatal"), [&] {
+        QByteArray content;
+        if (!loadLocalFileData(ChromaFileName, content))
+            return false;
+        if (!m_chromaGroupRunCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed"));
+            saveChromaToLocal();
+            return false;
+        }
+        m_chromaGroupRunCache->onSaveCache();
+        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadChromaToLocal succeed"));
+        return true;
+    });
+}
+
+bool KivAppRunOptionCache::loadDesktopFromLocal()
+{
+    return runGuarded(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal fatal"), [&] {
+        QByteArray content;
+        if (!loadLocalFileData(DesktopFileName, content))
+            return false;
+        if (!m_desktopCapturerRectRunCache->parseEditCache(KivProtoBytes::decodeHexOrRaw(content))
+            && !m_desktopCapturerRectRunCache->parseFromProtoData(content)) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
+            saveDesktopToLocal();
+            return false;
+        }
+        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal succeed"));
+        return true;
+    });
+}
+
+bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptionCache &message)
+{
+    QString error;
+    QByteArray content;
+    if (!checkFilePath(error, m_appDataPath, RunOptionFileName)
+        || !readWholeFile(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName), content, error)) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1A%1").arg(error));
+        return false;
+    }
+    if (!KivProtoBytes::parse(message, content)) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed"));
+        message.Clear();
+        saveToLocal();
+        return false;
+    }
+    return true;
+}
+
+void KivAppRunOptionCache::takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message)
+{
+    m_appModeStartup = message.cache_appmode();
+    m_mainWindowShowTypeStartup = message.cache_appshowstyle();
+    m_sceneIdStartup = KivProtoBytes::toText(message.cache_sceneid());
+    m_windowMaxmum = message.cache_windowmaxmum();
+    const QStringList parts = KivProtoBytes::toText(message.cache_windowgeometry()).split(QLatin1Char(','));
+    if (parts.size() == 4) {
+        m_windowGeometry = QRect(KivQtCommonLib::parseIntValue(parts.at(0), 0),
+                                 KivQtCommonLib::parseIntValue(parts.at(1), 0),
+                                 KivQtCommonLib::parseIntValue(parts.at(2), 0),
+                                 KivQtCommonLib::parseIntValue(parts.at(3), 0));
+    }
+}
+
+// Settings of older versions lived in the run-option file; they count while the desktop file
+// gives no assignment.
+void KivAppRunOptionCache::loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message)
+{
+    if (loadDesktopFromLocal() && !m_desktopCapturerRectRunCache->getEditCache()->isEmpty())
+        return;
+    KIV_LOG_WARN(QStringLiteral("load old version desktop capturer settings"));
+    m_desktopCapturerRectRunCache->getEditCache()->setCaptureSpeed(message.cache_desktopcapturespeed());
+    const QByteArray oldList = toBytes(message.cache_desktopcapturerectlist());
+    if (!oldList.isEmpty() && !m_desktopCapturerRectRunCache->parseEditCache(oldList))
+        m_desktopCapturerRectRunCache->parseFromProtoData(oldList);
+    saveDesktopToLocal();
+}
+
+void KivAppRunOptionCache::loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message)
+{
+    if (loadChromaFromLocal() && !m_chromaGroupRunCache->isCacheEmpty())
+        return;
+    m_chromaGroupRunCache->parseFromProtoData(toBytes(message.cache_chromagroupdatalist()));
+    m_chromaGroupRunCache->onSaveCache();
+    saveChromaToLocal();
+}
+
+// Each playing-settings file is read on its own, also when the run-option file is missing or
+// unreadable: a later save of one of them must not replace the stored settings with nothing.
+void KivAppRunOptionCache::loadFromLocal()
+{
+    runGuarded(QStringLiteral("KivAppRunOptionCache loadFromLocal fatal"), [&] {
+        proto_tavrimel::protoKivAppRunOptionCache message;
+        const bool runOptionRead = readRunOptionFile(message);
+        if (runOptionRead)
+            takeRunOptions(message);
+        loadOldVersionDesktop(message);
+        loadOldVersionChroma(message);
+        loadAudioFromLocal();
+        if (runOptionRead) {
+            KIV_LOG_WARN(
+                QStringLiteral("KivAppRunOptionCache loadFromLocal succeed [appMode:%1][mainWindowShowType:%2]")
+                    .arg(m_appMode.load())
+                    .arg(m_mainWindowShowType));
+        }
+        return runOptionRead;
+    });
+}
+
+void KivAppRunOptionCache::saveToLocal()
+{
+    runGuarded(QStringLiteral("KivAppRunOptionCache saveToLocal fatal"), [&] {
+        QString error;
+        if (!checkFilePath(error, m_appDataPath, QString())) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache saveToLocal failed\uFF1A%1").arg(error));
+            return false;
+        }
+        proto_tavrimel::protoKivAppRunOptionCache message;
+        message.set_cache_appmode(m_appModeStartup);
+        message.set_cache_appshowstyle(m_mainWindowShowTypeStartup);
+        message.set_cache_sceneid(KivProtoBytes::fromText(m_sceneIdStartup));
+        message.set_cache_windowgeometry(KivProtoBytes::fromText(QStringLiteral("%1,%2,%3,%4")
+                                                                     .arg(m_windowGeometry.x())
+                                                                     .arg(m_windowGeometry.y())
+                                                                     .arg(m_windowGeometry.width())
+                                                                     .arg(m_windowGeometry.height())));
+        message.set_cache_windowmaxmum(m_windowMaxmum);
+        bool ok = false;
+        const QByteArray bytes = KivProtoBytes::serialize(message, ok);
+        if (!ok) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache saveToLocal failed : SerializeToArray failed"));
+            return false;
+        }
+        return writeFileAtomically(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName), bytes,
+                                   QStringLiteral("saveToLocal"));
+    });
+}
+
+void KivAppRunOptionCache::savePlayingSettingsToLocal(const QByteArray &data, const QString &fileName,
+                                                      const QString &kind)
+{
+    const QString step = QStringLiteral("save%1ToLocal").arg(kind);
+    runGuarded(QStringLiteral("KivAppRunOptionCache %1 fatal").arg(step), [&] {
+        KIV_LOG_DEBUG(step);
+        const QString folder = KivQtCommonLib::pathCombine(m_appDataPath, LocalCacheFolder);
+        QString error;
+        if (!checkFilePath(error, folder, QString())) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1A%2").arg(step, error));
+            return false;
+        }
+        return writeFileAtomically(KivQtCommonLib::pathCombine(folder, fileName), data, step);
+    });
+}
+
+void KivAppRunOptionCache::saveAudioToLocal()
+{
+    savePlayingSettingsToLocal(m_audioCapturerEditCache->saveToLocal().toHex(), AudioFileName, QStringLiteral("Audio"));
+}
+
+void KivAppRunOptionCache::saveChromaToLocal()
+{
+    savePlayingSettingsToLocal(m_chromaGroupRunCache->saveToLocal(), ChromaFileName, QStringLiteral("Chroma"));
+}
+
+void KivAppRunOptionCache::saveDesktopToLocal()
+{
+    savePlayingSettingsToLocal(m_desktopCapturerRectRunCache->saveEditCache(), DesktopFileName,
+                               QStringLiteral("Desktop"));
+}
+
+void KivAppRunOptionCache::writeSharedMemory(bool withCaptureData)
+{
+    QByteArray audioHex;
+    QByteArray chromaHex;
+    if (withCaptureData) {
+        audioHex = m_audioCapturerEditCache->saveToLocal().toHex();
+        chromaHex = m_chromaGroupRunCache->saveToLocal().toHex();
+    }
+    QMutexLocker locker(&m_requestMutex);
+    m_writeCaptureData = withCaptureData;
+    m_audioCaptureHex = audioHex;
+    m_chromaGroupHex = chromaHex;
+    m_writePending = true;
+}
+
+void KivAppRunOptionCache::onRunningBegin()
+{
+    releaseAllSharedMemory();
+    m_checkListenTimer.start();
+    emit needCheckListen();
+    // The release took KIV_APP_MODE away from the capture program: put the mode back at once.
+    writeAppModeToMemory();
+}
+
+void KivAppRunOptionCache::onRunningElapsed(int *)
+{
+    if (m_checkListenTimer.elapsed() > m_listenCheckIntervalMs.load()) {
+        m_checkListenTimer.restart();
+        emit needCheckListen();
+    }
+    bool withCaptureData = false;
+    QByteArray audioHex;
+    QByteArray chromaHex;
+    {
+        QMutexLocker locker(&m_requestMutex);
+        if (!m_writePending)
+            return;
+        m_writePending = false;
+        withCaptureData = m_writeCaptureData;
+        audioHex = m_audioCaptureHex;
+        chromaHex = m_chromaGroupHex;
+    }
+    writeAppModeToMemory();
+    writePCModeSharedMemory();
+    if (withCaptureData) {
+        emit needCheckListen();
+        writeChromaGroupToMemory(chromaHex);
+        writeAudioCaptureDataToMemory(audioHex);
+    }
+}
+
+void KivAppRunOptionCache::onRunningEnd()
+{
+    releaseAllSharedMemory();
+    m_checkListenTimer.invalidate();
+}
+
+bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &content, QString &error)
+{
+    if (!block.memory) {
+        auto memory = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(block.name);
+        if (!memory->createSharedMemory(block.minSize, error))
+            return false;
+        KIV_LOG_INFO(error);
+        block.memory = std::move(memory);
+    }
+    return block.memory->setSharedMemoryData(content, error);
+}
+
+void KivAppRunOptionCache::writeAppModeToMemory()
+{
+    QMutexLocker locker(&m_appModeMutex);
+    const int mode = m_appMode.load();
+    const QByteArray text = QByteArray::number(mode);
+    QString error;
+    if (writeBlock(m_appModeMemory, text, error))
+        KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
+    else
+        KIV_LOG_WARN(error);
+}
+
+void KivAppRunOptionCache::writePCModeSharedMemory()
+{
+    const bool sleep = m_isSystemSleep.load();
+    const bool monitorOn = m_isMonitorOn.load();
+    const bool lidOpen = m_isLidOpen.load();
+    proto_tavrimel::protoKivAppPCModeData message;
+    message.set_pcmode_issystemsleep(sleep);
+    message.set_pcmode_ismonitoron(monitorOn);
+    message.set_pcmode_islidopen(lidOpen);
+    bool ok = false;
+    const QByteArray bytes = KivProtoBytes::serialize(message, ok);
+    if (!ok) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache writePCModeSharedMemory failed : SerializeToArray failed"));
+        return;
+    }
+    QString error;
+    if (writeBlock(m_pcModeMemory, bytes, error)) {
+        KIV_LOG_DEBUG(
+            QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
+                .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
+    } else {
+        KIV_LOG_WARN(error);
+    }
+}
+
+void KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexText)
+{
+    QString error;
+    if (writeBlock(m_audioCaptureMemory, hexText, error))
+        KIV_LOG_DEBUG(
+            QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
+    else
+        KIV_LOG_WARN(QStringLiteral("write audio capture data failed : %1").arg(error));
+}
+
+void KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
+{
+    QString error;
+    if (writeBlock(m_chromaGroupMemory, hexText, error))
+        KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
+    else
+        KIV_LOG_WARN(QStringLiteral("write chroma group failed : %1").arg(error));
+}
+
+void KivAppRunOptionCache::releaseSharedMemory(SharedBlock &block)
+{
+    if (!block.memory)
+        return;
+    QString error;
+    if (block.memory->detachSharedMemory(error))
+        KIV_LOG_INFO(QStringLiteral("detach sharedmemory[%1] succeed").arg(block.name));
+    else
+        KIV_LOG_WARN(error);
+    block.memory.reset();
+}
+
+void KivAppRunOptionCache::releaseAllSharedMemory()
+{
+    KIV_LOG_DEBUG(QStringLiteral("releaseAllSharedMemory begin"));
+    {
+        QMutexLocker locker(&m_appModeMutex);
+        releaseSharedMemory(m_appModeMemory);
+    }
+    releaseSharedMemory(m_pcModeMemory);
+    releaseSharedMemory(m_audioCaptureMemory);
+    releaseSharedMemory(m_chromaGroupMemory);
+    KIV_LOG_DEBUG(QStringLiteral("releaseAllSharedMemory finish"));
+}
+
+} // namespace TavrimelApp

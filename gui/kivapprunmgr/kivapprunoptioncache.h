@@ -1,0 +1,159 @@
+#pragma once
+
+#include "utility/qtthreadrunmgr.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace KivQtCommonLib {
+class QtSharedMemoryHelper;
+}
+
+namespace proto_tavrimel {
+class protoKivAppRunOptionCache;
+}
+
+namespace TavrimelApp {
+
+class KivAppAudioCapturerEditCache;
+class KivAppChromaGroupRunCache;
+class KivAppDesktopCapturerLocalServer;
+class KivAppDesktopCapturerRectRunCahce;
+
+// What must survive a restart or reach another process about what the program plays: the
+// start-up options, the three live-mode caches with their files, and the shared-memory blocks
+// that the capture program and the daemon host read. The object and its caches belong to the
+// GUI thread; the worker only writes the blocks, from bytes the GUI thread hands over.
+class KivAppRunOptionCache : public KivQtCommonLib::QtThreadRunMgr
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ListenCheckIntervalMs = 5000;
+    // A cache file larger than this is not read.
+    static constexpr qint64 MaxCacheFileBytes = 4 * 1024 * 1024;
+
+    KivAppRunOptionCache();
+    ~KivAppRunOptionCache() override;
+
+    int getAppMode() const { return m_appMode.load(); }
+    int getAppModeStartup() const { return m_appModeStartup; }
+    int getMainWindowShowType() const { return m_mainWindowShowType; }
+    int getMainWindowShowTypeStartup() const { return m_mainWindowShowTypeStartup; }
+    bool isWindowMaxmum() const { return m_windowMaxmum; }
+    QRect getWindowGeometry() const { return m_windowGeometry; }
+    QString getSceneIdStartup() const { return m_sceneIdStartup; }
+    bool isSystemSleep() const { return m_isSystemSleep.load(); }
+    KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const { return m_audioCapturerEditCache; }
+    KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const { return m_desktopCapturerRectRunCache; }
+    KivAppChromaGroupRunCache *getChromaGroupRunCache() const { return m_chromaGroupRunCache; }
+    int getDesktopCaptureSpeed() const;
+
+    // Publishes KIV_APP_MODE at once; not saved.
+    void setAppMode(int mode);
+    void setMainWindowShowType(int showType);
+    void setAppModeStartup(int mode);
+    void setMainWindowShowTypeStartup(int showType);
+    void setIsWindowMaxmum(bool maximum);
+    void setSceneIdStartup(const QString &sceneId);
+    void setWindowGeometry(const QRect &geometry);
+    // Published with the next write request.
+    void setIsSystemSleep(bool on) { m_isSystemSleep.store(on); }
+    void setIsMonitorOn(bool on) { m_isMonitorOn.store(on); }
+    void setIsLidOpen(bool on) { m_isLidOpen.store(on); }
+    void setDesktopCaptureSpeed(int speed);
+
+    // Tests shorten the listen check; the program keeps ListenCheckIntervalMs.
+    void setListenCheckInterval(int ms) { m_listenCheckIntervalMs.store(ms); }
+
+signals:
+    void needWriteSharedMemory(bool withCaptureData);
+    void needCheckListen();
+
+public slots:
+    void loadFromLocal();
+    bool loadDesktopFromLocal();
+    bool loadChromaFromLocal();
+    bool loadAudioFromLocal();
+    void saveToLocal();
+    void saveDesktopToLocal();
+    void saveChromaToLocal();
+    void saveAudioToLocal();
+    // Asks the worker for one write of the blocks; a later request before it is served
+    // replaces this one's argument.
+    void writeSharedMemory(bool withCaptureData);
+    bool loadLocalFileData(const QString &fileName, QByteArray &data);
+    void savePlayingSettingsToLocal(const QByteArray &data, const QString &fileName, const QString &kind);
+
+protected:
+    void onRunningBegin() override;
+    void onRunningElapsed(int *sleepMs) override;
+    void onRunningEnd() override;
+
+private:
+    // One named block, made on its first write and released when the worker stops.
+    struct SharedBlock
+    {
+        QString name;
+        int minSize;
+        std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> memory;
+    };
+
+    bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
+    bool readWholeFile(const QString &path, QByteArray &data, QString &error);
+    bool writeFileAtomically(const QString &path, const QByteArray &data, const QString &step);
+    bool readRunOptionFile(proto_tavrimel::protoKivAppRunOptionCache &message);
+    void takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message);
+    void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);
+    void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
+
+    bool writeBlock(SharedBlock &block, const QByteArray &content, QString &error);
+    void writeAppModeToMemory();
+    void writePCModeSharedMemory();
+    void writeAudioCaptureDataToMemory(const QByteArray &hexText);
+    void writeChromaGroupToMemory(const QByteArray &hexText);
+    void releaseAllSharedMemory();
+    void releaseSharedMemory(SharedBlock &block);
+
+    const QString m_appDataPath;
+    std::atomic<int> m_appMode{1};
+    int m_mainWindowShowType = 0;
+    bool m_windowMaxmum = false;
+    QRect m_windowGeometry{0, 0, 0, 0};
+    int m_appModeStartup = 1;
+    int m_mainWindowShowTypeStartup = 1;
+    QString m_sceneIdStartup;
+    KivAppAudioCapturerEditCache *const m_audioCapturerEditCache;
+    KivAppDesktopCapturerRectRunCahce *const m_desktopCapturerRectRunCache;
+    KivAppChromaGroupRunCache *const m_chromaGroupRunCache;
+    QPointer<KivAppDesktopCapturerLocalServer> m_localServer;
+
+    QElapsedTimer m_checkListenTimer;
+    std::atomic<int> m_listenCheckIntervalMs{ListenCheckIntervalMs};
+    std::atomic<bool> m_isSystemSleep{false};
+    std::atomic<bool> m_isMonitorOn{false};
+    std::atomic<bool> m_isLidOpen{false};
+
+    // The pending write request and the capture data serialised for it on the GUI thread.
+    QMutex m_requestMutex;
+    bool m_writeCaptureData = false;
+    bool m_writePending = false;
+    QByteArray m_audioCaptureHex;
+    QByteArray m_chromaGroupHex;
+
+    // KIV_APP_MODE is written by setAppMode on the GUI thread and by the worker.
+    QMutex m_appModeMutex;
+    SharedBlock m_appModeMemory;
+    SharedBlock m_pcModeMemory;
+    SharedBlock m_audioCaptureMemory;
+    SharedBlock m_chromaGroupMemory;
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace TavrimelApp {
+
+// What the device layer needs of the program around it: crash notices, the daemon service,
+// the stores that reference a light, and the toast. The application run manager installs
+// itself before the daemon bridge is made and takes itself away after the bridge is disposed.
+class IKivDeviceAppHost
+{
+public:
+    virtual ~IKivDeviceAppHost() = default;
+
+    // Called on the daemon bridge's thread.
+    virtual void noticeCrashRpt(int code) = 0;
+    virtual void restartDaemonService() = 0;
+
+    // A removed light leaves every store, called in this order on the remover's thread.
+    virtual void removeDeviceFromScenes(const QString &lightId) = 0;
+    // Removes it from every capture rectangle and the enabled lights, then asks to save that cache.
+    virtual void removeDeviceFromDesktopCapture(const QString &lightId) = 0;
+    virtual void removeDeviceFromAudioCapture(const QString &lightId) = 0;
+    // Removes it from every Chroma zone, then asks to save that cache.
+    virtual void removeDeviceFromChromaGroups(const QString &lightId) = 0;
+
+    // GUI thread.
+    virtual void showAppToast(const QString &text, int seconds) = 0;
+};
+
+// The installed host, or null; without one the device layer logs each call it skips.
+void SetKivDeviceAppHost(IKivDeviceAppHost *host);
+IKivDeviceAppHost *GetKivDeviceAppHost();
+
+} // namespace TavrimelApp

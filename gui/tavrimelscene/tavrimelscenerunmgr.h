@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace Tavrimel {
+class TavrimelParamInfo;
+}
+
+namespace TavrimelApp {
+
+class TavrimelDeviceAppInfo;
+class TavrimelSceneInfo;
+class TavrimelSceneInfoDbService;
+class TavrimelSceneModelInfo;
+
+// The process-wide keeper of scene templates, scenes and the home-page list: stores every
+// change and applies scenes to the lights. Lives on the GUI thread and is used only there.
+class TavrimelSceneRunMgr : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxHomePageScenes = 4;
+
+    TavrimelSceneRunMgr();
+    ~TavrimelSceneRunMgr() override;
+
+    const QList<TavrimelSceneModelInfo *> &getSceneModelInfoList() const { return sceneModels; }
+    const QList<TavrimelSceneInfo *> &getSceneInfoList() const { return scenes; }
+    const QList<TavrimelSceneInfo *> &getHomePageSceneInfoList() const { return homePageScenes; }
+    int getSceneCount() const { return scenes.size(); }
+    int homePageSceneCount() const { return homePageScenes.size(); }
+    bool canAddHomePageScene() const { return homePageScenes.size() < MaxHomePageScenes; }
+
+    TavrimelSceneInfo *findTavrimelSceneInfo(const QString &sceneId) const;
+    TavrimelSceneModelInfo *findTavrimelSceneModelInfo(const QString &modelName) const;
+    bool isHomePageScene(const QString &sceneId) const;
+    bool isSceneNameExist(const QString &name) const;
+    // The base (tr("Scene") when empty), or the base with the first counter from 1 that no
+    // scene uses as its name.
+    QString createUniqueSceneName(const QString &baseName) const;
+
+    // The caller keeps its scene; the manager stores a copy.
+    bool appendTavrimelSceneInfo(const TavrimelSceneInfo &scene);
+    // Sets the scene's update time, stores it and copies it over the kept scene.
+    bool updateTavrimelSceneInfo(TavrimelSceneInfo &scene);
+    bool removeTavrimelSceneInfo(const QString &sceneId);
+    bool addHomePageScene(const QString &sceneId);
+    bool removeHomePageScene(const QString &sceneId);
+
+    bool executeTavrimelScene(const QString &sceneId);
+    bool executeTavrimelScene(const TavrimelSceneInfo &scene);
+    void setActionParam(TavrimelDeviceAppInfo *device, const Tavrimel::TavrimelParamInfo &param, int lightType);
+    void setActionPower(TavrimelDeviceAppInfo *device, bool on, int lightType);
+
+    void removeDeviceFromScenes(const QString &deviceId);
+    // Drops the actions of lights that are no longer registered; stores nothing.
+    void removeUnknownDeviceActions(TavrimelSceneInfo &scene);
+
+signals:
+    void homePageSceneChanged();
+    void sceneCountChanged();
+
+private:
+    friend bool initTavrimelSceneRunMgr();
+
+    // Creates the instance, makes it current at once (loading reaches it) and loads it.
+    static void createInstance();
+    void load();
+    bool storeHomePage(const QList<TavrimelSceneInfo *> &pinned);
+
+    QList<TavrimelSceneModelInfo *> sceneModels;
+    QList<TavrimelSceneInfo *> scenes;
+    QList<TavrimelSceneInfo *> homePageScenes;
+    TavrimelSceneInfoDbService *dbService = nullptr;
+};
+
+// Creates and loads the instance once. From another thread it has the GUI thread do it and
+// waits; the wait ends without an instance when the caller is being stopped or the program ends.
+bool initTavrimelSceneRunMgr();
+void disposeTavrimelSceneRunMgr();
+TavrimelSceneRunMgr *getTavrimelSceneRunMgr();
+
+} // namespace TavrimelApp

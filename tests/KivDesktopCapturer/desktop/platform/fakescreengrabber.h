@@ -1,0 +1,67 @@
+#pragma once
+
+// A grabber with scripted screens: each screen's picture is one colour, and every grabbed area
+// is recorded.
+
+#include "desktop/platform/screengrabber.h"
+
+#include <QColor>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <memory>
+
+namespace KivTest {
+
+class FakeGrabs
+{
+public:
+    QList<QRect> takeAreas()
+    {
+        QMutexLocker locker(&mutex);
+        return std::exchange(areas, {});
+    }
+
+    void record(const QRect &area)
+    {
+        QMutexLocker locker(&mutex);
+        areas.append(area);
+    }
+
+    std::atomic<bool> failing{false};
+
+private:
+    QMutex mutex;
+    QList<QRect> areas;
+};
+
+class FakeScreenGrabber : public KivDesktopCapturer::ScreenGrabber
+{
+public:
+    FakeScreenGrabber(const QList<KivDesktopCapturer::NamedScreen> &screens, std::shared_ptr<FakeGrabs> grabs)
+        : fakeScreens(screens), grabs(std::move(grabs))
+    {
+    }
+
+    QList<KivDesktopCapturer::NamedScreen> screens() override { return fakeScreens; }
+
+    bool grabScreen(const QRect &area, QImage &image) override
+    {
+        grabs->record(area);
+        if (grabs->failing)
+            return false;
+        image = QImage(area.size(), QImage::Format_RGB32);
+        image.fill(colorOf(area));
+        return true;
+    }
+
+    // A colour per area, so a test can tell the pictures apart.
+    static QColor colorOf(const QRect &area) { return QColor::fromHsv((area.x() / 8) % 360, 255, 255); }
+
+private:
+    QList<KivDesktopCapturer::NamedScreen> fakeScreens;
+    std::shared_ptr<FakeGrabs> grabs;
+};
+
+} // namespace KivTest

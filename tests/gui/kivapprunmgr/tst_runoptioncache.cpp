@@ -1,0 +1,589 @@
+#include "capturetestsupport.h"
+#include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/kivappdesktopcapturerlocalserver.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
+#include "logcapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace TavrimelApp;
+using KivQtCommonLib::getAppDataPath;
+using KivQtCommonLib::pathCombine;
+namespace pt = proto_tavrimel;
+
+namespace {
+
+constexpr int NobodyId = 65534;
+
+QString runOptionPath()
+{
+    return pathCombine(getAppDataPath(), QStringLiteral("runoption.kivlocal"));
+}
+
+QString localCachePath(const QString &fileName)
+{
+    return pathCombine({getAppDataPath(), QStringLiteral("localcache"), fileName});
+}
+
+pt::protoKivAppRunOptionCache readRunOption()
+{
+    pt::protoKivAppRunOptionCache message;
+    const QByteArray bytes = KivTest::readFile(runOptionPath());
+    if (!message.ParseFromArray(bytes.constData(), bytes.size()))
+        message.set_cache_appmode(-1);
+    return message;
+}
+
+QByteArray chromaList(int zone, const char *deviceId, std::initializer_list<int> segments)
+{
+    pt::protoChromaGroupDataList list;
+    pt::protoChromaGroupData *group = list.add_cache_chromagroups();
+    group->set_group_id(zone);
+    pt::protoChromaGroupDeviceData *device = group->add_group_devices();
+    device->set_device_id(deviceId);
+    for (const int segment : segments)
+        device->add_strip_num(segment);
+    return serialized(list);
+}
+
+// What a second process finds in a block: its size and content in hex, or empty when it is missing.
+QByteArray readBlockInChild(const QString &name)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-block"), name});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return QByteArray();
+    return child.readAllStandardOutput().trimmed();
+}
+
+QByteArray blockText(int size, const QByteArray &content)
+{
+    return QByteArray::number(size) + ' ' + (content + QByteArray(size - content.size(), '\0')).toHex();
+}
+
+// Child modes of this test program.
+int readBlock(const QString &name)
+{
+    QSharedMemory block(name);
+    if (!block.attach(QSharedMemory::ReadOnly) || !block.lock())
+        return 1;
+    const QByteArray content(static_cast<const char *>(block.constData()), block.size());
+    block.unlock();
+    std::printf("%d %s\n", block.size(), content.toHex().constData());
+    return 0;
+}
+
+// Saves the window geometry again and again until it is killed.
+int saveInLoop()
+{
+    KivAppRunOptionCache cache;
+    for (int i = 0;; ++i) {
+        cache.setWindowGeometry(QRect(i, i, 800, 600));
+        if (i == 0) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+// Tries to change the stored settings without the right to write them.
+int saveWithoutWriteAccess()
+{
+    if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
+        return 2;
+    KivAppRunOptionCache cache;
+    cache.setAppModeStartup(8);
+    emit cache.getChromaGroupRunCache()->saveCache();
+    return 0;
+}
+
+} // namespace
+
+class TestRunOptionCache : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void runOptionsRoundTrip();
+    void windowGeometryText_data();
+    void windowGeometryText();
+    void shownTypeIsNeverSaved();
+    void playingSettingsFilesRoundTrip_data();
+    void playingSettingsFilesRoundTrip();
+    void oldVersionFieldsAreReadNeverWritten();
+    void emptyChromaFileTakesTheOldZones();
+    void unreadableFilesLeaveTheOthersLoaded_data();
+    void unreadableFilesLeaveTheOthersLoaded();
+    void failedSaveKeepsThePreviousFile();
+    void killedSaveLeavesAWholeFile_data();
+    void killedSaveLeavesAWholeFile();
+
+    void appModeBlockWithoutFiles();
+    void appModeIsPublishedAtOnce();
+    void pcModeBlock_data();
+    void pcModeBlock();
+    void captureBlocksCarryTheCaches();
+    void laterRequestReplacesTheEarlier();
+    void listenCheckMakesTheServerListenAgain();
+    void workerWritesWhileTheEditorsEdit();
+
+private:
+    std::unique_ptr<KivAppRunOptionCache> loadedCache();
+    void waitForLogs(const QString &part, int level, int count);
+
+    LogCapture m_log;
+    CaptureTest::ConfigFolder m_configs;
+};
+
+void TestRunOptionCache::initTestCase()
+{
+    QVERIFY(m_log.start());
+    QVERIFY(m_configs.useTemplates(CaptureTest::standardTemplates()));
+    QVERIFY(m_configs.writeFile(QStringLiteral("audiocapturermodels.kiv"),
+                                KivTest::readFile(QStringLiteral(KIV_SHIPPED_CONFIGS "/audiocapturermodels.kiv"))));
+}
+
+void TestRunOptionCache::init()
+{
+    QVERIFY(QDir(getAppDataPath()).removeRecursively());
+    m_log.clear();
+}
+
+std::unique_ptr<KivAppRunOptionCache> TestRunOptionCache::loadedCache()
+{
+    auto cache = std::make_unique<KivAppRunOptionCache>();
+    cache->loadFromLocal();
+    return cache;
+}
+
+void TestRunOptionCache::waitForLogs(const QString &part, int level, int count)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(part, level) >= count, 10000);
+}
+
+void TestRunOptionCache::runOptionsRoundTrip()
+{
+    {
+        auto cache = loadedCache();
+        QCOMPARE(cache->getAppModeStartup(), 1);
+        QCOMPARE(cache->getMainWindowShowTypeStartup(), 1);
+        QCOMPARE(cache->getWindowGeometry(), QRect(0, 0, 0, 0));
+        cache->setAppModeStartup(4);
+        cache->setMainWindowShowTypeStartup(3);
+        cache->setIsWindowMaxmum(true);
+        cache->setSceneIdStartup(QStringLiteral("scène-7"));
+        cache->setWindowGeometry(QRect(-5, 10, 800, 600));
+    }
+    QCOMPARE(m_log.countExact(QStringLiteral("KivAppRunOptionCache saveToLocal succeed")), 5);
+    const pt::protoKivAppRunOptionCache stored = readRunOption();
+    QCOMPARE(QString::fromStdString(stored.cache_windowgeometry()), QStringLiteral("-5,10,800,600"));
+
+    auto cache = loadedCache();
+    QCOMPARE(cache->getAppModeStartup(), 4);
+    QCOMPARE(cache->getMainWindowShowTypeStartup(), 3);
+    QVERIFY(cache->isWindowMaxmum());
+    QCOMPARE(cache->getSceneIdStartup(), QStringLiteral("scène-7"));
+    QCOMPARE(cache->getWindowGeometry(), QRect(-5, 10, 800, 600));
+    QCOMPARE(cache->getAppMode(), 1);
+    QCOMPARE(cache->getMainWindowShowType(), 0);
+}
+
+void TestRunOptionCache::windowGeometryText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("four parts") << "10,20,800,600" << QRect(10, 20, 800, 600);
+    QTest::newRow("three parts") << "10,20,800" << QRect(0, 0, 0, 0);
+    QTest::newRow("empty") << "" << QRect(0, 0, 0, 0);
+    QTest::newRow("first not a number") << "x,20,800,600" << QRect(0, 20, 800, 600);
+    QTest::newRow("five parts") << "1,2,3,4,5" << QRect(0, 0, 0, 0);
+}
+
+void TestRunOptionCache::windowGeometryText()
+{
+    pt::protoKivAppRunOptionCache stored;
+    stored.set_cache_appmode(1);
+    QFETCH(QString, text);
+    stored.set_cache_windowgeometry(text.toStdString());
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));
+    QFETCH(QRect, geometry);
+    QCOMPARE(loadedCache()->getWindowGeometry(), geometry);
+}
+
+void TestRunOptionCache::shownTypeIsNeverSaved()
+{
+    auto cache = std::make_unique<KivAppRunOptionCache>();
+    cache->setMainWindowShowType(3);
+    cache->setMainWindowShowTypeStartup(1);
+    cache->setAppModeStartup(1);
+    cache->setAppMode(2);
+    QCOMPARE(cache->getMainWindowShowType(), 3);
+    QCOMPARE(cache->getAppMode(), 2);
+    QVERIFY(!QFile::exists(runOptionPath()));
+}
+
+void TestRunOptionCache::playingSettingsFilesRoundTrip_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("rewriteAsHex");
+
+    QTest::newRow("audio") << "kivaudio.kivlocal" << false;
+    QTest::newRow("chroma") << "kivchroma.kivlocal" << false;
+    QTest::newRow("chroma as hex") << "kivchroma.kivlocal" << true;
+    QTest::newRow("desktop") << "kivdesktop.kivlocal" << false;
+    QTest::newRow("desktop as hex") << "kivdesktop.kivlocal" << true;
+}
+
+void TestRunOptionCache::playingSettingsFilesRoundTrip()
+{
+    QFETCH(QString, fileName);
+    const QString path = localCachePath(fileName);
+    QByteArray audio, chroma, desktop;
+    {
+        auto cache = loadedCache();
+        KivAppAudioCapturerEditCache *audioCache = cache->getAudioCapturerEditCache();
+        audioCache->ensureDeviceCapturerData(QStringLiteral("L"));
+        audioCache->setDeviceCapturerMode(QStringLiteral("M"), 3);
+        audioCache->setCaptureSpeed(1);
+        KivAppChromaGroupRunCache *chromaCache = cache->getChromaGroupRunCache();
+        chromaCache->setDeviceRefChromaGroup(QStringLiteral("L"), {1, 2}, QStringLiteral("C"));
+        emit chromaCache->saveCache();
+        KivAppDesktopCaptureRectEditCache *editCache = cache->getDesktopCapturerRectRunCache()->getEditCache();
+        editCache->setDeviceRefRectValue(QStringLiteral("L"), {4}, QStringLiteral("B"));
+        editCache->setDeviceEnabled(QStringLiteral("L"), true);
+        cache->setDesktopCaptureSpeed(3);
+        emit editCache->saveCache();
+
+        audio = audioCache->saveToLocal();
+        chroma = chromaCache->saveToLocal();
+        desktop = editCache->saveToLocal();
+    }
+    QCOMPARE(KivTest::readFile(localCachePath("kivaudio.kivlocal")), audio.toHex());
+    QCOMPARE(KivTest::readFile(localCachePath("kivchroma.kivlocal")), chroma);
+    QCOMPARE(KivTest::readFile(localCachePath("kivdesktop.kivlocal")), desktop);
+    QFETCH(bool, rewriteAsHex);
+    if (rewriteAsHex)
+        QVERIFY(KivTest::writeFile(path, KivTest::readFile(path).toHex()));
+
+    m_log.clear();
+    auto cache = loadedCache();
+    QCOMPARE(cache->getAudioCapturerEditCache()->saveToLocal(), audio);
+    QCOMPARE(cache->getChromaGroupRunCache()->saveToLocal(), chroma);
+    QCOMPARE(cache->getDesktopCapturerRectRunCache()->saveEditCache(), desktop);
+    QCOMPARE(cache->getDesktopCaptureSpeed(), 3);
+    QVERIFY(!cache->getChromaGroupRunCache()->isCacheChanged());
+    QVERIFY(!cache->getDesktopCapturerRectRunCache()->getEditCache()->isChanged());
+    QCOMPARE(m_log.count(QStringLiteral("load old version"), QtLog::LevelWarn), 0);
+}
+
+void TestRunOptionCache::oldVersionFieldsAreReadNeverWritten()
+{
+    pt::protoDesktopCaptureRectDataList oldRects;
+    pt::protoDesktopCaptureRectData *rect = oldRects.add_cache_desktopcapturerects();
+    rect->set_rect_name("A");
+    pt::protoDesktopCaptureDeviceData *device = rect->add_rect_devices();
+    device->set_device_id("L");
+    device->add_strip_num(1);
+    pt::protoKivAppRunOptionCache stored;
+    stored.set_cache_appmode(2);
+    stored.set_cache_desktopcapturespeed(3);
+    stored.set_cache_desktopcapturerectlist(serialized(oldRects).toStdString());
+    stored.set_cache_chromagroupdatalist(chromaList(1, "L", {2}).toStdString());
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));
+
+    auto cache = loadedCache();
+    QCOMPARE(cache->getAppModeStartup(), 2);
+    QCOMPARE(cache->getDesktopCaptureSpeed(), 3);
+    KivAppDesktopCaptureRectEditCache::StripMap devices;
+    QVERIFY(cache->getDesktopCapturerRectRunCache()->getEditCache()->getRectRefDevices(QStringLiteral("A"), devices));
+    QCOMPARE(devices, (KivAppDesktopCaptureRectEditCache::StripMap{{"L", {1}}}));
+    KivAppChromaGroupRunCache::ZoneSegments zones;
+    QVERIFY(cache->getChromaGroupRunCache()->getDeviceRefChromaGroups(QStringLiteral("L"), zones));
+    QCOMPARE(zones, (KivAppChromaGroupRunCache::ZoneSegments{{"B", {2}}}));
+    QVERIFY(QFile::exists(localCachePath("kivdesktop.kivlocal")));
+    QCOMPARE(KivTest::readFile(localCachePath("kivchroma.kivlocal")), cache->getChromaGroupRunCache()->saveToLocal());
+
+    cache->setAppModeStartup(4);
+    const pt::protoKivAppRunOptionCache saved = readRunOption();
+    QCOMPARE(saved.cache_appmode(), 4);
+    QCOMPARE(saved.cache_desktopcapturespeed(), 0);
+    QVERIFY(saved.cache_desktopcapturerectlist().empty());
+    QVERIFY(saved.cache_chromagroupdatalist().empty());
+
+    // Once their own files hold the settings, the old fields no longer count.
+    cache.reset();
+    stored.set_cache_chromagroupdatalist(chromaList(3, "Z", {9}).toStdString());
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));
+    zones.clear();
+    QVERIFY(loadedCache()->getChromaGroupRunCache()->getDeviceRefChromaGroups(QStringLiteral("L"), zones));
+    QCOMPARE(zones, (KivAppChromaGroupRunCache::ZoneSegments{{"B", {2}}}));
+}
+
+void TestRunOptionCache::emptyChromaFileTakesTheOldZones()
+{
+    pt::protoKivAppRunOptionCache stored;
+    stored.set_cache_chromagroupdatalist(chromaList(0, "L", {5}).toStdString());
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));
+    {
+        KivAppChromaGroupRunCache empty;
+        QVERIFY(empty.parseFromProtoData(QByteArray()));
+        QVERIFY(KivTest::writeFile(localCachePath("kivchroma.kivlocal"), empty.saveToLocal()));
+    }
+    auto cache = loadedCache();
+    QVERIFY(cache->getChromaGroupRunCache()->isDeviceRefChromaGroup(QStringLiteral("L")));
+    QCOMPARE(KivTest::readFile(localCachePath("kivchroma.kivlocal")), cache->getChromaGroupRunCache()->saveToLocal());
+}
+
+void TestRunOptionCache::unreadableFilesLeaveTheOthersLoaded_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray garbage("\xff\xfe\xfd garbage", 12);
+    QTest::newRow("run options corrupt") << "runoption.kivlocal" << garbage;
+    QTest::newRow("run options missing") << "" << QByteArray();
+    QTest::newRow("audio over 4 MiB") << "localcache/kivaudio.kivlocal"
+                                      << QByteArray(int(KivAppRunOptionCache::MaxCacheFileBytes) + 2, '0');
+}
+
+// Each file loads on its own: one that cannot be read costs only its own settings.
+void TestRunOptionCache::unreadableFilesLeaveTheOthersLoaded()
+{
+    QByteArray audio, chroma, desktop;
+    {
+        auto cache = loadedCache();
+        cache->setAppModeStartup(8);
+        cache->getAudioCapturerEditCache()->setDeviceCapturerMode(QStringLiteral("L"), 4);
+        cache->getChromaGroupRunCache()->setDeviceRefChromaGroup(QStringLiteral("L"), {1}, QStringLiteral("D"));
+        emit cache->getChromaGroupRunCache()->saveCache();
+        cache->getDesktopCapturerRectRunCache()->getEditCache()->setDeviceRefRectValue(QStringLiteral("L"), {2},
+                                                                                     QStringLiteral("C"));
+        emit cache->getDesktopCapturerRectRunCache()->getEditCache()->saveCache();
+        audio = cache->getAudioCapturerEditCache()->saveToLocal();
+        chroma = cache->getChromaGroupRunCache()->saveToLocal();
+        desktop = cache->getDesktopCapturerRectRunCache()->saveEditCache();
+    }
+    QFETCH(QString, fileName);
+    const QString path = pathCombine(getAppDataPath(), fileName);
+    QFETCH(QByteArray, content);
+    if (fileName.isEmpty())
+        QVERIFY(QFile::remove(runOptionPath()));
+    else
+        QVERIFY(KivTest::writeFile(path, content));
+
+    auto cache = loadedCache();
+    const bool audioLost = fileName.contains(QLatin1String("kivaudio"));
+    QCOMPARE(cache->getAudioCapturerEditCache()->saveToLocal() == audio, !audioLost);
+    QCOMPARE(cache->getChromaGroupRunCache()->saveToLocal(), chroma);
+    QCOMPARE(cache->getDesktopCapturerRectRunCache()->saveEditCache(), desktop);
+    QCOMPARE(cache->getAppModeStartup(), fileName.isEmpty() || fileName.startsWith("runoption") ? 1 : 8);
+    if (fileName.startsWith(QLatin1String("runoption")))
+        QCOMPARE(readRunOption().cache_appmode(), 1); // replaced by what the cache holds
+}
+
+void TestRunOptionCache::failedSaveKeepsThePreviousFile()
+{
+    const QString childHome = pathCombine(QDir::tempPath(), QStringLiteral("readonlyhome"));
+    QDir(childHome).removeRecursively();
+    const QString home = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    const QString childData = childHome + getAppDataPath().mid(home.size());
+    const QString childRunOption = pathCombine(childData, QStringLiteral("runoption.kivlocal"));
+    const QString childChroma =
+        pathCombine({childData, QStringLiteral("localcache"), QStringLiteral("kivchroma.kivlocal")});
+    QVERIFY(KivTest::writeFile(childRunOption, "old options"));
+    QVERIFY(KivTest::writeFile(childChroma, "old zones"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    for (QString dir = QFileInfo(childChroma).path(); dir.startsWith(childHome); dir = QFileInfo(dir).path())
+        QVERIFY(QFile::setPermissions(dir, readOnly));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), childHome);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-without-write-access")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(KivTest::readFile(childRunOption), QByteArray("old options"));
+    QCOMPARE(KivTest::readFile(childChroma), QByteArray("old zones"));
+    for (QString dir = QFileInfo(childChroma).path(); dir.startsWith(childHome); dir = QFileInfo(dir).path())
+        QFile::setPermissions(dir, readOnly | QFile::WriteOwner);
+}
+
+void TestRunOptionCache::killedSaveLeavesAWholeFile_data()
+{
+    QTest::addColumn<int>("delayMs");
+    for (const int delay : {0, 1, 3, 7, 15, 40, 100})
+        QTest::addRow("%d ms", delay) << delay;
+}
+
+void TestRunOptionCache::killedSaveLeavesAWholeFile()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-in-loop")});
+    QVERIFY(child.waitForReadyRead(30000));
+    QFETCH(int, delayMs);
+    QThread::msleep(delayMs);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+
+    const pt::protoKivAppRunOptionCache stored = readRunOption();
+    QCOMPARE(stored.cache_appmode(), 1);
+    const QStringList parts = QString::fromStdString(stored.cache_windowgeometry()).split(QLatin1Char(','));
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts.at(0), parts.at(1));
+    QCOMPARE(parts.mid(2), (QStringList{"800", "600"}));
+}
+
+void TestRunOptionCache::appModeBlockWithoutFiles()
+{
+    auto cache = loadedCache();
+    cache->setAppMode(cache->getAppModeStartup());
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
+}
+
+void TestRunOptionCache::appModeIsPublishedAtOnce()
+{
+    KivAppRunOptionCache cache;
+    cache.setAppMode(4);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "4"));
+    cache.setAppMode(123456);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"));
+    cache.setAppMode(32);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(6, "32"));
+}
+
+void TestRunOptionCache::pcModeBlock_data()
+{
+    QTest::addColumn<bool>("sleep");
+    QTest::addColumn<bool>("monitorOn");
+    QTest::addColumn<bool>("lidOpen");
+    QTest::addColumn<QByteArray>("block");
+
+    QTest::newRow("none") << false << false << false << blockText(5, QByteArray());
+    QTest::newRow("monitor on") << false << true << false << blockText(5, QByteArray("\x10\x01", 2));
+    QTest::newRow("all") << true << true << true << blockText(6, QByteArray("\x08\x01\x10\x01\x18\x01", 6));
+}
+
+void TestRunOptionCache::pcModeBlock()
+{
+    KivAppRunOptionCache cache;
+    QFETCH(bool, sleep);
+    cache.setIsSystemSleep(sleep);
+    QFETCH(bool, monitorOn);
+    cache.setIsMonitorOn(monitorOn);
+    QFETCH(bool, lidOpen);
+    cache.setIsLidOpen(lidOpen);
+    QVERIFY(cache.isSystemSleep() == sleep);
+    cache.start();
+    emit cache.needWriteSharedMemory(false);
+    waitForLogs(QStringLiteral("writePCModeToMemory"), QtLog::LevelDebug, 1);
+    QFETCH(QByteArray, block);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_PC_MODE")), block);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
+    cache.stop();
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_PC_MODE")), QByteArray());
+}
+
+void TestRunOptionCache::captureBlocksCarryTheCaches()
+{
+    auto cache = loadedCache();
+    KivAppAudioCapturerEditCache *audio = cache->getAudioCapturerEditCache();
+    for (int i = 0; i < 40; ++i)
+        audio->ensureDeviceCapturerData(QStringLiteral("light-%1").arg(i));
+    cache->getChromaGroupRunCache()->setDeviceRefChromaGroup(QStringLiteral("L"), {1, 2, 3}, QStringLiteral("A"));
+    const QByteArray audioHex = audio->saveToLocal().toHex();
+    const QByteArray chromaHex = cache->getChromaGroupRunCache()->saveToLocal().toHex();
+    QVERIFY(audioHex.size() > 2046);
+
+    cache->start();
+    cache->writeSharedMemory(true);
+    waitForLogs(QStringLiteral("write audio capture data["), QtLog::LevelDebug, 1);
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_AUDIOCAPTUREDATA")), blockText(audioHex.size(), audioHex));
+    QCOMPARE(readBlockInChild(QStringLiteral("KIV_CHROMAGROUPDATA")), blockText(2046, chromaHex));
+}
+
+void TestRunOptionCache::laterRequestReplacesTheEarlier()
+{
+    KivAppRunOptionCache cache;
+    cache.writeSharedMemory(true);
+    cache.writeSharedMemory(false);
+    cache.start();
+    waitForLogs(QStringLiteral("writePCModeToMemory"), QtLog::LevelDebug, 1);
+    cache.stop();
+    QCOMPARE(m_log.count(QStringLiteral("writePCModeToMemory"), QtLog::LevelDebug), 1);
+    QCOMPARE(m_log.count(QStringLiteral("write chroma group"), QtLog::LevelDebug), 0);
+    QCOMPARE(m_log.count(QStringLiteral("write audio capture data"), QtLog::LevelDebug), 0);
+}
+
+void TestRunOptionCache::listenCheckMakesTheServerListenAgain()
+{
+    KivAppRunOptionCache cache;
+    cache.setListenCheckInterval(100);
+    const QString serverName = QStringLiteral("KIV_DESKTOPCAPTURERECT");
+    QVERIFY(!KivQtCommonLib::LocalSocketServer::isServerAlive(serverName));
+    cache.start();
+    QTRY_VERIFY(KivQtCommonLib::LocalSocketServer::isServerAlive(serverName));
+    InitKivAppDesktopCapturerLocalServer()->close();
+    QVERIFY(!KivQtCommonLib::LocalSocketServer::isServerAlive(serverName));
+    QTRY_VERIFY(KivQtCommonLib::LocalSocketServer::isServerAlive(serverName));
+}
+
+void TestRunOptionCache::workerWritesWhileTheEditorsEdit()
+{
+    auto cache = loadedCache();
+    cache->start();
+    KivAppAudioCapturerEditCache *audio = cache->getAudioCapturerEditCache();
+    KivAppChromaGroupRunCache *chroma = cache->getChromaGroupRunCache();
+    for (int i = 0; i < 300; ++i) {
+        const QString light = QStringLiteral("light-%1").arg(i % 17);
+        audio->setDeviceCapturerMode(light, 1 + i % 4);
+        if (i % 5 == 0)
+            audio->removeDevice(light);
+        chroma->setDeviceRefChromaGroup(light, {i % 30, i % 7}, chroma->zoneNames().at(i % 4));
+        if (i % 3 == 0)
+            chroma->rollBackCache();
+        emit cache->needWriteSharedMemory(true);
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    cache->writeSharedMemory(true);
+    const int written = m_log.count(QStringLiteral("write chroma group["), QtLog::LevelDebug);
+    waitForLogs(QStringLiteral("write chroma group["), QtLog::LevelDebug, written + 1);
+    cache->stop();
+    QVERIFY(written > 1);
+}
+
+int main(int argc, char **argv)
+{
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--read-block") && argc > 2) {
+        QCoreApplication app(argc, argv);
+        return readBlock(QString::fromLocal8Bit(argv[2]));
+    }
+    if (mode == QLatin1String("--save-in-loop") || mode == QLatin1String("--save-without-write-access")) {
+        QCoreApplication app(argc, argv);
+        return mode == QLatin1String("--save-in-loop") ? saveInLoop() : saveWithoutWriteAccess();
+    }
+    return KivTest::execWithPrivateDataHome<TestRunOptionCache>(argc, argv);
+}
+
+#include "tst_runoptioncache.moc"

@@ -1,0 +1,309 @@
+// The light model on its own: logos, names, state texts, capabilities, segment counts, the
+// local power switch, what it refuses without a ready bridge, and the bridge's name rule.
+
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "logcapture.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Tavrimel::TavrimelInfo)
+
+using namespace Tavrimel;
+using namespace TavrimelApp;
+
+namespace {
+
+struct Record
+{
+    std::string model = "kivbulb";
+    std::string name = "Desk";
+    int deviceType = 0;
+    int lightType = 0;
+    int stripLength = 0;
+    std::vector<int> tessel;
+};
+
+TavrimelInfo makeInfo(const Record &r)
+{
+    TavrimelInfo info;
+    info.setId(7);
+    info.setDid("0x00000000000000a1");
+    info.setModel(r.model);
+    info.setName(r.name);
+    info.setDeviceType(r.deviceType);
+    info.setLightType(r.lightType);
+    info.setStripLength(r.stripLength);
+    info.setTesselTopology(r.tessel);
+    info.setConnected(true);
+    return info;
+}
+
+// A connected light with a background light: main on at `mainBright`, background on or off.
+TavrimelInfo twoRecords(bool connected, bool mainOn, uint8_t mainBright, bool bgOn)
+{
+    TavrimelInfo info = makeInfo({});
+    info.setLightType(LIGHT_TYPE_BG);
+    info.setConnected(connected);
+    info.getActionInfo(0)->setPower(mainOn);
+    info.getActionInfo(0)->setBright(mainBright);
+    info.getBgActionInfo()->setPower(bgOn);
+    info.getBgActionInfo()->setBright(10);
+    return info;
+}
+
+} // namespace
+
+class TestTavrimelDeviceAppInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void logoFamilies_data();
+    void logoFamilies();
+    void displayName();
+    void segmentCount_data();
+    void segmentCount();
+    void capabilities_data();
+    void capabilities();
+    void statusText_data();
+    void statusText();
+    void actionTextAndRecords();
+    void switchPower();
+    void switchPowerWithoutThatRecord();
+    void nothingChangesWithoutAReadyBridge();
+    void bridgeNameRule_data();
+    void bridgeNameRule();
+
+private:
+    LogCapture logs;
+    QTranslator english;
+};
+
+void TestTavrimelDeviceAppInfo::initTestCase()
+{
+    QVERIFY(logs.start());
+    // The texts a user sees are the English translation's.
+    QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QVERIFY(!GetTavrimelConnectRunMgr());
+}
+
+void TestTavrimelDeviceAppInfo::logoFamilies_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("miral") << "MIRAL-2" << "miral";
+    QTest::newRow("quenlo") << "Quenlo5" << "quenlo";
+    QTest::newRow("vormex draws as falor") << "vOrMeX2" << "falor";
+    QTest::newRow("falor") << "falor8" << "falor";
+    QTest::newRow("norv") << "norv1" << "norv";
+    QTest::newRow("tessel") << "TesselGrid" << "tessel";
+    QTest::newRow("pelin") << "Pelin" << "pelin";
+    QTest::newRow("prefix only at the start") << "xmiral" << "default";
+    QTest::newRow("other") << "kivbulb" << "default";
+    QTest::newRow("empty") << "" << "default";
+}
+
+void TestTavrimelDeviceAppInfo::logoFamilies()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, family);
+    Record r;
+    r.model = model.toStdString();
+    const TavrimelDeviceAppInfo light(makeInfo(r));
+    const QString base = QStringLiteral(":/lightlogo/logos/light/") + family;
+    QCOMPARE(light.getLogo(), base + QStringLiteral(".png"));
+    QCOMPARE(light.getLogoOnline(), base + QStringLiteral("_online.png"));
+    QCOMPARE(light.getLogoOffline(), base + QStringLiteral("_offline.png"));
+    for (const QString &path : {light.getLogo(), light.getLogoOnline(), light.getLogoOffline()})
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+}
+
+void TestTavrimelDeviceAppInfo::displayName()
+{
+    QCOMPARE(TavrimelDeviceAppInfo(makeInfo({})).getDisplayName(), QStringLiteral("Desk"));
+    Record unnamed;
+    unnamed.name.clear();
+    QCOMPARE(TavrimelDeviceAppInfo(makeInfo(unnamed)).getDisplayName(), QStringLiteral("kivbulb"));
+    QCOMPARE(TavrimelDeviceAppInfo(makeInfo({})).getDeviceId(), QStringLiteral("0x00000000000000a1"));
+}
+
+void TestTavrimelDeviceAppInfo::segmentCount_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<int>("stripLength");
+    QTest::addColumn<QList<int>>("tessel");
+    QTest::addColumn<int>("count");
+    QTest::newRow("60 LEDs, 5 a segment") << "Vormex2" << 0 << 60 << QList<int>() << 12;
+    QTest::newRow("61 LEDs, 5 a segment") << "Vormex2" << 0 << 61 << QList<int>() << 13;
+    QTest::newRow("one LED a segment") << "kivstrip" << 0 << 7 << QList<int>() << 7;
+    QTest::newRow("Pelin, whatever its strip") << "pelin" << DEVICE_TYPE_PELIN << 61 << QList<int>() << 30;
+    QTest::newRow("Tessel nodes") << "TesselGrid" << DEVICE_TYPE_TESSEL << 60 << QList<int>{1, 3, 1} << 3;
+    QTest::newRow("Tessel without nodes") << "TesselGrid" << DEVICE_TYPE_TESSEL << 60 << QList<int>() << 12;
+    QTest::newRow("no LEDs") << "kivbulb" << 0 << 0 << QList<int>() << 0;
+    QTest::newRow("negative length") << "kivstrip" << 0 << -5 << QList<int>() << 0;
+}
+
+void TestTavrimelDeviceAppInfo::segmentCount()
+{
+    QFETCH(QString, model);
+    QFETCH(int, deviceType);
+    QFETCH(int, stripLength);
+    QFETCH(QList<int>, tessel);
+    QFETCH(int, count);
+    Record r;
+    r.model = model.toStdString();
+    r.deviceType = deviceType;
+    r.stripLength = stripLength;
+    r.tessel = std::vector<int>(tessel.begin(), tessel.end());
+    QCOMPARE(TavrimelDeviceAppInfo(makeInfo(r)).getSegmentCount(), count);
+}
+
+void TestTavrimelDeviceAppInfo::capabilities_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<int>("stripLength");
+    QTest::addColumn<QString>("expected"); // segment, music, leds, pelin, tessel as 0/1
+    QTest::newRow("bulb") << 0 << 0 << "00000";
+    QTest::newRow("segment colours") << DEVICE_TYPE_SEGMENT_RGB << 30 << "10000";
+    QTest::newRow("segment colours, no strip") << DEVICE_TYPE_SEGMENT_RGB << 0 << "00000";
+    QTest::newRow("LED runs, music") << (DEVICE_TYPE_UPDATE_LEDS | DEVICE_TYPE_FX_MODE | DEVICE_TYPE_MUSIC) << 30
+                                     << "11100";
+    QTest::newRow("Pelin") << DEVICE_TYPE_PELIN << 0 << "00010";
+    QTest::newRow("Tessel without nodes") << DEVICE_TYPE_TESSEL << 0 << "00000";
+}
+
+void TestTavrimelDeviceAppInfo::capabilities()
+{
+    QFETCH(int, deviceType);
+    QFETCH(int, stripLength);
+    QFETCH(QString, expected);
+    Record r;
+    r.deviceType = deviceType;
+    r.stripLength = stripLength;
+    const TavrimelDeviceAppInfo light(makeInfo(r));
+    const auto bit = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
+    const QString actual = QString() + bit(light.isSegmentDevice()) + bit(light.isSupportMusicData())
+                           + bit(light.isSupportLedsUpdate()) + bit(light.isPelinDevice()) + bit(light.isTesselDevice());
+    QCOMPARE(actual, expected);
+    QCOMPARE(light.isSupportDesktopCapture(), light.isSegmentDevice());
+}
+
+void TestTavrimelDeviceAppInfo::statusText_data()
+{
+    QTest::addColumn<TavrimelInfo>("info");
+    QTest::addColumn<QString>("text");
+    TavrimelInfo single = makeInfo({});
+    single.getActionInfo(0)->setPower(true);
+    single.getActionInfo(0)->setBright(100);
+    QTest::newRow("one light on") << single << "100%";
+    QTest::newRow("main on, background off") << twoRecords(true, true, 80, false) << "80% | Off";
+    QTest::newRow("main off, background on") << twoRecords(true, false, 80, true) << "Off | 10%";
+    QTest::newRow("not connected") << twoRecords(false, true, 80, true) << "off-line";
+}
+
+void TestTavrimelDeviceAppInfo::statusText()
+{
+    QFETCH(TavrimelInfo, info);
+    QFETCH(QString, text);
+    QCOMPARE(TavrimelDeviceAppInfo(info).getStatusText(), text);
+}
+
+void TestTavrimelDeviceAppInfo::actionTextAndRecords()
+{
+    const TavrimelDeviceAppInfo light(twoRecords(true, true, 80, false));
+    QCOMPARE(light.getActionText(light.getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN), false), QStringLiteral("On"));
+    QCOMPARE(light.getActionText(light.getActionInfo(ETAVRIMEL_LIGHTTYPE_BG), false), QStringLiteral("Off"));
+    QCOMPARE(light.getActionText(std::nullopt, true), QStringLiteral("off-line"));
+    QVERIFY(light.isPowerOn());
+    QCOMPARE(TavrimelDeviceAppInfo::getLightTypeName(ETAVRIMEL_LIGHTTYPE_BG), QStringLiteral("Back Light"));
+    QCOMPARE(TavrimelDeviceAppInfo::getLightTypeName(ETAVRIMEL_LIGHTTYPE_MAIN), QStringLiteral("Main Light"));
+
+    const TavrimelDeviceAppInfo single(makeInfo({}));
+    QVERIFY(!single.getActionInfo(ETAVRIMEL_LIGHTTYPE_BG).has_value());
+    QVERIFY(single.getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN).has_value());
+}
+
+void TestTavrimelDeviceAppInfo::switchPower()
+{
+    TavrimelDeviceAppInfo light(twoRecords(true, true, 80, true));
+    QSignalSpy changed(&light, &TavrimelDeviceAppInfo::actionInfoChanged);
+    light.switchPower(false, ETAVRIMEL_LIGHTTYPE_BG);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(light.getActionInfo(ETAVRIMEL_LIGHTTYPE_BG)->getPower(), false);
+    QCOMPARE(light.getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), true);
+    QCOMPARE(light.getStatusText(), QStringLiteral("80% | Off"));
+    QCOMPARE(logs.countExact(QStringLiteral("[Desk] switch power[lightType:2] to [power_off]")), 1);
+}
+
+void TestTavrimelDeviceAppInfo::switchPowerWithoutThatRecord()
+{
+    TavrimelInfo info = makeInfo({});
+    info.getActionInfo(0)->setPower(true);
+    TavrimelDeviceAppInfo light(info);
+    QSignalSpy changed(&light, &TavrimelDeviceAppInfo::actionInfoChanged);
+    logs.clear();
+    light.switchPower(false, ETAVRIMEL_LIGHTTYPE_BG);
+    QCOMPARE(logs.count(QStringLiteral("lighttype is invalid"), QtLog::LevelWarn), 1);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(light.isPowerOn());
+}
+
+void TestTavrimelDeviceAppInfo::nothingChangesWithoutAReadyBridge()
+{
+    TavrimelDeviceAppInfo light(makeInfo({}));
+    QSignalSpy renamed(&light, &TavrimelDeviceAppInfo::deviceNameChanged);
+    TavrimelInfo fresh = makeInfo({});
+    fresh.setName("Other");
+    QVERIFY(!light.updateFromInfo(fresh));
+
+    QString message;
+    QVERIFY(!light.setLightName(QStringLiteral("Lamp"), message));
+    QCOMPARE(message, QStringLiteral("KivAppDaemonConnectRunMgr is not ready"));
+
+    light.setRegistered(false);
+    light.setAllowCtrlFlag(4, true);
+    QVERIFY(light.isInTopology());
+    QVERIFY(!light.hasAllowCtrlFlag(4));
+    QCOMPARE(light.getDisplayName(), QStringLiteral("Desk"));
+    QCOMPARE(renamed.count(), 0);
+
+    QList<TavrimelDeviceAppInfo *> list{&light};
+    GetTavrimelDeviceAppInfoList(list, false);
+    QCOMPARE(list.size(), 1);
+    QVERIFY(!IsTavrimelConnectRunMgrReady());
+}
+
+// Names count in UTF-16 units, so a character outside the basic plane counts twice.
+void TestTavrimelDeviceAppInfo::bridgeNameRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message");
+    const QString pair = QString::fromUtf8("\xF0\x9F\x92\xA1"); // a light bulb, two units
+    QTest::newRow("empty") << QString() << false << "The light name cannot be empty";
+    QTest::newRow("99 units") << QString(97, QLatin1Char('a')) + pair << true << "set light name succeed";
+    QTest::newRow("100 units") << QString(98, QLatin1Char('a')) + pair << false
+                               << "The length of light name must be less than 100";
+}
+
+void TestTavrimelDeviceAppInfo::bridgeNameRule()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    KivAppDaemonConnectRunMgr bridge;
+    QString reply;
+    QCOMPARE(bridge.setLightName(QStringLiteral("0x1"), name, reply), accepted);
+    QCOMPARE(reply, message);
+}
+
+QTEST_GUILESS_MAIN(TestTavrimelDeviceAppInfo)
+#include "tst_tavrimeldeviceappinfo.moc"
