@@ -1,17 +1,27 @@
 #include "capturerplugins.h"
 
+#include "audio/linux/pulsespeakercapturer.h"
+#include "common/daemonexports.h"
+#include "desktop/desktopcapturer.h"
+
 namespace KivDesktopCapturer {
 
 namespace {
 
-// The program's capturers so far: none of either kind yet.
+// The program's capturers: the X11 desktop, and sound from the PulseAudio server's default output.
 class ProgramCapturers : public CapturerFactory
 {
 public:
-    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *) override { return nullptr; }
-    void getAudioDeviceList() override {}
-    SpeakerCapturerBase *createDefaultSpeakerCapturer() override { return nullptr; }
-    QString defaultSpeakerId() override { return QString(); }
+    DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *screenWatcher) override
+    {
+        return new DesktopCapturer(screenWatcher);
+    }
+    void getAudioDeviceList() override { PulseAudioDeviceCapturer::getAudioDeviceList(PulseAudioDeviceCapturer::OutputDevices); }
+    SpeakerCapturerBase *createDefaultSpeakerCapturer() override
+    {
+        return PulseSpeakerCapturer::createDefaultSpeakerCapturer(DaemonExports::library());
+    }
+    QString defaultSpeakerId() override { return PulseAudioDeviceCapturer::defaultSpeakerId(); }
 };
 
 } // namespace

@@ -46,6 +46,8 @@ QMutex lifecycleMutex;
 
 } // namespace
 
+std::atomic<int> QtLog::activeMinimumLevel{QtLog::LevelOff};
+
 bool CreateLoggerInstance(const QString &configDir, const QString &loggerName, QtLog::IQtLoggerEx *sink,
                           const QString &subFolder)
 {
@@ -57,6 +59,7 @@ bool CreateLoggerInstance(const QString &configDir, const QString &loggerName, Q
         return false;
     auto *logger = new QtLog::LoggerAcc(loader.loggerConfig(), loader.sharedLoggerConfig(), configDir, sink, subFolder);
     gate.open(logger);
+    logger->publishActiveLevel();
     return logger->writerRunning();
 }
 
@@ -69,4 +72,6 @@ void DisposeLoggerInstance()
 {
     QMutexLocker lock(&lifecycleMutex);
     delete gate.close();
+    // After the delete: the watcher that publishes level changes has ended with the logger.
+    QtLog::activeMinimumLevel.store(QtLog::LevelOff);
 }

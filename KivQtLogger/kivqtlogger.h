@@ -1,11 +1,25 @@
 #pragma once
 
 #include <QString>
+
+#include <atomic>
 #include <string>
 
 namespace QtLog {
 
 enum LogLevel { LevelDebug = 1, LevelInfo = 2, LevelWarn = 3, LevelError = 4, LevelFatal = 5 };
+
+// Above every level: nothing is taken.
+constexpr int LevelOff = LevelFatal + 1;
+
+// The lowest level the process logger takes at the moment (LevelOff while there is none, or
+// while it writes nothing). Only a hint for skipping work: the logger still filters each record.
+extern std::atomic<int> activeMinimumLevel;
+
+inline bool isLevelActive(int level)
+{
+    return level >= activeMinimumLevel.load(std::memory_order_relaxed);
+}
 
 class IQtLogger
 {
@@ -37,11 +51,14 @@ bool CreateLoggerInstance(const QString &configDir, const QString &loggerName,
 QtLog::IQtLogger *GetLoggerInstance();
 void DisposeLoggerInstance();
 
-// Every log call asks for the process logger first; without one the text is never built.
+// A log call checks the level first and then asks for the process logger; below the level, or
+// without a logger, the text is never built.
 #define KIV_LOG(level, text)                                                                   \
     do {                                                                                       \
-        if (QtLog::IQtLogger *kivLogger_ = GetLoggerInstance())                                \
-            kivLogger_->log(QStringLiteral(__FILE__), __LINE__, (level), (text));              \
+        if (QtLog::isLevelActive(level)) {                                                     \
+            if (QtLog::IQtLogger *kivLogger_ = GetLoggerInstance())                            \
+                kivLogger_->log(QStringLiteral(__FILE__), __LINE__, (level), (text));          \
+        }                                                                                      \
     } while (0)
 
 #define KIV_LOG_DEBUG(text) KIV_LOG(QtLog::LevelDebug, text)

@@ -4,6 +4,9 @@
 #include "logsharedwriter.h"
 #include "logwriter.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace QtLog {
 
 LoggerAcc::LoggerAcc(const LoggerConfig &loggerConfig, const SharedLoggerConfig &sharedConfig,
@@ -44,12 +47,26 @@ void LoggerAcc::log(const QString &file, const int &line, const int &level, cons
 void LoggerAcc::onLogLevelChanged(const int &level)
 {
     m_writer->setLevel(level);
+    publishActiveLevel();
 }
 
 void LoggerAcc::onSharedLogLevelChanged(const int &level)
 {
     if (m_sharedWriter)
         m_sharedWriter->setLevel(level);
+    publishActiveLevel();
+}
+
+void LoggerAcc::publishActiveLevel() const
+{
+    // The sink takes every record unfiltered.
+    int lowest = m_sink ? std::numeric_limits<int>::min() : LevelOff;
+    for (const LogWriterBase *writer : {static_cast<const LogWriterBase *>(m_writer.get()),
+                                        static_cast<const LogWriterBase *>(m_sharedWriter.get())}) {
+        if (writer && writer->enabled())
+            lowest = std::min(lowest, writer->level());
+    }
+    activeMinimumLevel.store(lowest);
 }
 
 } // namespace QtLog

@@ -26,6 +26,8 @@ public:
     void onSharedLogLevelChanged(const int &level) override;
 
     bool writerRunning() const { return m_writerRunning; }
+    // Stores the lowest level that any of its outputs takes in QtLog::activeMinimumLevel.
+    void publishActiveLevel() const;
 
 private:
     QString m_loggerName;

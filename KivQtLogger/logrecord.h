@@ -44,6 +44,11 @@ QString levelName(int level);
 // "yyyy-MM-dd hh:mm:ss.zzz" in local time.
 QString logTimeText(qint64 timeMs);
 
+// A record's text as it goes into its one line: line breaks and the other control characters
+// are written as escapes ("\n", "\r", "\t", "\x1b", "\u2028"), so that no text, wherever it
+// came from, can end a log line or make one up.
+QString oneLineText(const QString &text);
+
 } // namespace QtLog
 
 // The writer queues grow under the callers' lock; let reallocation move records bitwise.

@@ -22,7 +22,7 @@ QString LogSharedWriter::formatLine(const LogRecord &record)
 {
     return QStringLiteral("%1    %2    %3    %4(%5)    %6")
         .arg(logTimeText(record.timeMs), levelName(record.level), record.loggerName, record.file,
-             QString::number(record.line), record.text);
+             QString::number(record.line), oneLineText(record.text));
 }
 
 QString LogSharedWriter::chooseLogFile(const QString &current) const

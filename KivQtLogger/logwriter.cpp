@@ -28,7 +28,7 @@ LogWriter::~LogWriter()
 QString LogWriter::formatLine(const LogRecord &record)
 {
     return QStringLiteral("%1    %2    %3(%4)    %5")
-        .arg(logTimeText(record.timeMs), levelName(record.level), record.file, QString::number(record.line), record.text);
+        .arg(logTimeText(record.timeMs), levelName(record.level), record.file, QString::number(record.line), oneLineText(record.text));
 }
 
 QString LogWriter::chooseLogFile(bool reuse) const

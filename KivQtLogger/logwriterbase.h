@@ -29,6 +29,7 @@ public:
 
     void setLevel(int level) { m_level.store(level, std::memory_order_relaxed); }
     int level() const { return m_level.load(std::memory_order_relaxed); }
+    bool enabled() const { return m_enabled; }
     // The folder in use; an empty or unusable configured folder is replaced by the fallback log's.
     QString path() const { return m_path; }
 

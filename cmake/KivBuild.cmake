@@ -14,6 +14,8 @@ if(CCACHE_PROGRAM)
 endif()
 
 option(KIV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KIV_BUILD_TESTS "Build the tests (tests/) with everything else" ON)
+option(KIV_BUILD_BENCHMARKS "Build the benchmarks (bench/)" ON)
 
 # Everything lands in one self-contained folder: programs, libraries, Resources.
 set(KIV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
@@ -84,12 +86,18 @@ function(kiv_add_test name)
 endfunction()
 
 # kiv_add_bench(NAME SOURCES a.cpp ... [LIBS ...])
-# Benchmarks print their figures; they are built with everything else and run by scripts/bench.sh.
+# Benchmarks print their figures; scripts/bench.sh runs them. The target kiv_benchmarks builds
+# every benchmark (add_dependencies on it for the programs a benchmark starts).
 function(kiv_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    if(NOT TARGET kiv_benchmarks)
+        add_custom_target(kiv_benchmarks)
+        add_dependencies(kiv_benchmarks kiv_resources)
+    endif()
+    add_dependencies(kiv_benchmarks ${name})
 endfunction()
 
 # Copies the shipped Resources folder beside the programs on every build.

@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Usage: scripts/build.sh [release|test]
-#   release: optimised build in build/           (the programs)
-#   test:    sanitizer build in build-test/      (what the tests run against)
+# Builds one kind of build into its fixed folder; prints nothing but the build's own output.
+#
+#   scripts/build.sh release   the programs, optimised (RelWithDebInfo), into build/bin/
+#   scripts/build.sh bench     the benchmarks and what they need, optimised, into build/bin/
+#   scripts/build.sh test      programs and tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                              into build-test/bin/ (no benchmarks)
+#
+# The optimised build builds no tests (only the helper programs a benchmark starts) and the
+# sanitizer build no benchmarks. KIV_JOBS sets the number of parallel jobs (default: the number
+# of processors). ccache is used when present.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
+jobs=${KIV_JOBS:-$(nproc)}
 
+usage() {
+    echo "usage: $0 release|bench|test   (KIV_JOBS=N for N parallel jobs)" >&2
+    exit 2
+}
+[ $# -le 1 ] || usage
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "build: KIV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
+
+optimised=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_SANITIZE=OFF -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCHMARKS=ON)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCHMARKS=OFF)
 case "$kind" in
-    release) dir="$root/build";      opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-    test)    dir="$root/build-test"; opts=(-DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON) ;;
-    *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
+    release) dir="$root/build";      opts=("${optimised[@]}"); target=all ;;
+    bench)   dir="$root/build";      opts=("${optimised[@]}"); target=kiv_benchmarks ;;
+    test)    dir="$root/build-test"; opts=("${sanitized[@]}"); target=all ;;
+    *) usage ;;
 esac
 
 export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
 cmake -S "$root" -B "$dir" "${opts[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
-echo "$dir"
+cmake --build "$dir" --parallel "$jobs" --target "$target"

@@ -30,7 +30,9 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 export PATH="$bin:$PATH"
 sim_pid=
 host_pid=
+window_pid=
 cleanup() {
+    [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null && wait "$window_pid" 2>/dev/null || true
     [ -n "$host_pid" ] && kill -TERM "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null || true
     exec 3>&- 2>/dev/null || true
     [ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
@@ -48,6 +50,27 @@ wait_for() { # FILE TEXT SECONDS
     return 1
 }
 
+# until SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
+until_true() {
+    local seconds=$1 what=$2
+    shift 2
+    for _ in $(seq 1 $((seconds * 5))); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    echo "demo: $what did not happen within $seconds s" >&2
+    return 1
+}
+
+# output_has_all TEXT... < OUTPUT: every TEXT is in the output.
+output_has_all() {
+    local output
+    output=$(cat)
+    for text in "$@"; do
+        grep -qF -- "$text" <<<"$output" || return 1
+    done
+}
+
 # The simulator runs until its control channel (stdin) closes.
 mkfifo "$work/lights.ctl"
 "$KIV_TESTLAN_SCRIPT" --lights "$bin/kivlightsim" --lights "$lights" --records "$work/records" \
@@ -61,27 +84,37 @@ host_pid=$!
 wait_for "$work/host.out" "listening on" 30
 cat "$work/host.out"
 
-echo "== discovery window open; the lights answer and show up unregistered"
-kivdaemonctl discover 10 &
-sleep 5
-kivdaemonctl topology
-
 dids=()
 for i in $(seq 0 $((lights - 1))); do
     dids+=("$(printf '0x4b495600%02x%02x%02x%02x' 10 77 0 $((11 + i)))")
 done
+published_has_all() { kivdaemonctl topology 2>/dev/null | output_has_all "${dids[@]/#/\"}"; }
+ready_has_all() { kivdaemonctl send '{"id":2,"method":"get.topology"}' 2>/dev/null | output_has_all "${dids[@]/#/\"}"; }
+read_first() {
+    kivdaemonctl send "{\"id\":5,\"method\":\"get_prop\",\"did\":\"${dids[0]}\",\"params\":[\"power\",\"bright\",\"rgb\"]}"
+}
+first_shows_new_colour() { read_first 2>/dev/null | output_has_all '"on"' '"40"' '"65280"'; }
+
+echo "== discovery window open; the lights answer and show up unregistered"
+kivdaemonctl discover 60 &
+window_pid=$!
+until_true 30 "discovery of every light" published_has_all
+kivdaemonctl topology
+kill "$window_pid" && wait "$window_pid" 2>/dev/null || true
+window_pid=
+
 nodes=$(printf '{"did":"%s","registered":true},' "${dids[@]}")
 echo "== registering ${dids[*]}"
 kivdaemonctl send "{\"id\":1,\"method\":\"set.toplogy\",\"nodes\":[${nodes%,}]}"
-sleep 5
+until_true 60 "every light ready" ready_has_all
 echo "== lights ready for commands"
 kivdaemonctl send '{"id":2,"method":"get.topology"}'
 echo "== switching ${dids[0]} on, green at 40 %, and reading it back"
 kivdaemonctl send \
     "{\"id\":3,\"method\":\"set_power\",\"nodes\":[{\"did\":\"${dids[0]}\",\"params\":[\"on\",\"smooth\",500]}]}" \
     "{\"id\":4,\"method\":\"set_scene\",\"nodes\":[{\"did\":\"${dids[0]}\",\"params\":[\"color\",65280,40,500,\"smooth\"]}]}"
-sleep 1
-kivdaemonctl send "{\"id\":5,\"method\":\"get_prop\",\"did\":\"${dids[0]}\",\"params\":[\"power\",\"bright\",\"rgb\"]}"
+until_true 10 "the new colour" first_shows_new_colour
+read_first
 
 if [ -t 0 ]; then
     echo

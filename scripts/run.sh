@@ -9,8 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/setup.sh"
-dir=$("$root/scripts/build.sh" release | tail -n 1)
-bin="$dir/bin"
+"$root/scripts/build.sh" release
+bin="$root/build/bin"
 
 echo "Built into $bin:"
 ls "$bin" | grep -v -E '^(tst_|bench_)' | sed 's/^/  /'

@@ -16,6 +16,7 @@ packages=(
     fonts-dejavu-core fonts-droid-fallback
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
     pulseaudio pulseaudio-utils
+    mariadb-server libqt5sql5-mysql
     clang-14 libclang-rt-14-dev
 )
 
@@ -31,6 +32,14 @@ if [ ${#missing[@]} -gt 0 ]; then
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
+    # Installing a server package must not start its service (the database tests start their
+    # own servers): a policy that refuses every start, unless the machine has one already.
+    policy=/usr/sbin/policy-rc.d
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' >"$policy"
+        chmod 755 "$policy"
+        trap 'rm -f "$policy"' EXIT
+    fi
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

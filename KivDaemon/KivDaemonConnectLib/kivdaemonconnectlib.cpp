@@ -3,10 +3,10 @@
 #include "kivdaemonconnectrunmgr.h"
 #include "kivdaemonconnector.h"
 #include "kivqtlogger.h"
+#include "utility/qtusegate.h"
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <QWaitCondition>
 
 namespace KivDaemonConnectLib {
 
@@ -20,11 +20,9 @@ constexpr qint64 kStalledPassMs = 2000;
 // and waits for the uses under way, so no export ever meets a deleted run manager.
 struct RunMgrSlot
 {
-    QMutex lifecycleMutex;
-    QMutex useMutex;
-    QWaitCondition usesEnded;
-    KivDaemonConnectRunMgr *runMgr = nullptr;
-    int uses = 0;
+    QMutex lifecycleMutex; // Init and Dispose, one at a time
+    KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr> gate;
+    KivDaemonConnectSettings settings; // guarded by lifecycleMutex
 };
 
 RunMgrSlot &slot()
@@ -33,32 +31,10 @@ RunMgrSlot &slot()
     return instance;
 }
 
-class RunMgrUse
+class RunMgrUse : public KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr>::Use
 {
 public:
-    RunMgrUse()
-    {
-        QMutexLocker locker(&slot().useMutex);
-        runMgr = slot().runMgr;
-        if (runMgr)
-            ++slot().uses;
-    }
-    ~RunMgrUse()
-    {
-        if (!runMgr)
-            return;
-        QMutexLocker locker(&slot().useMutex);
-        if (--slot().uses == 0)
-            slot().usesEnded.wakeAll();
-    }
-    RunMgrUse(const RunMgrUse &) = delete;
-    RunMgrUse &operator=(const RunMgrUse &) = delete;
-
-    explicit operator bool() const { return runMgr != nullptr; }
-    KivDaemonConnectRunMgr *operator->() const { return runMgr; }
-
-private:
-    KivDaemonConnectRunMgr *runMgr = nullptr;
+    RunMgrUse() : Use(slot().gate) {}
 };
 
 void withConnector(const std::function<void(KivDaemonConnector &)> &use)
@@ -100,27 +76,27 @@ bool Init_KivDaemonConnect(bool writeDiscoverState)
 {
     QMutexLocker lifecycle(&slot().lifecycleMutex);
     KIV_LOG_INFO(QStringLiteral("Init_KivDaemonConnect"));
-    QMutexLocker locker(&slot().useMutex);
-    if (slot().runMgr)
+    if (slot().gate.current())
         return true;
-    locker.unlock();
-    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState);
+    auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState, slot().settings);
     runMgr->start(QThread::InheritPriority);
-    locker.relock();
-    slot().runMgr = runMgr;
+    slot().gate.install(runMgr);
     return true;
+}
+
+void setInitSettings(const KivDaemonConnectSettings &settings)
+{
+    QMutexLocker lifecycle(&slot().lifecycleMutex);
+    slot().settings = settings;
 }
 
 void Dispose_KivDaemonConnect()
 {
     QMutexLocker lifecycle(&slot().lifecycleMutex);
-    QMutexLocker locker(&slot().useMutex);
-    KivDaemonConnectRunMgr *runMgr = slot().runMgr;
-    slot().runMgr = nullptr;
-    while (slot().uses > 0)
-        slot().usesEnded.wait(&slot().useMutex);
-    locker.unlock();
-    delete runMgr;
+    if (KivDaemonConnectRunMgr *runMgr = slot().gate.take()) {
+        delete runMgr;
+        slot().gate.endTake();
+    }
     KIV_LOG_INFO(QStringLiteral("Dispose_KivDaemonConnect"));
 }
 

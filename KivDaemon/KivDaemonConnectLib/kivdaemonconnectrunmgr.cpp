@@ -11,6 +11,13 @@ namespace KivDaemonConnectLib {
 
 using KivQtCommonLib::QtSharedMemoryHelper;
 
+namespace {
+
+// How long a dispose waits for queued requests to be written.
+constexpr int FlushOnDisposeMs = 1000;
+
+} // namespace
+
 KivDaemonConnectRunMgr::KivDaemonConnectRunMgr(bool writeDiscoverState, QObject *parent)
     : KivDaemonConnectRunMgr(writeDiscoverState, KivDaemonConnectSettings(), parent)
 {
@@ -85,6 +92,7 @@ void KivDaemonConnectRunMgr::checkDaemonConnect()
     locker.unlock();
 
     auto connector = std::make_unique<KivDaemonTcpConnector>(ip, port);
+    connector->setRetryPauseMs(settings.connectorRetryPauseMs);
     connector->startSocket();
     KIV_LOG_INFO(QStringLiteral("Init KivDaemonTcpConnector [%1:%2]").arg(connector->hostText()).arg(port));
     locker.relock();
@@ -121,6 +129,9 @@ void KivDaemonConnectRunMgr::disposeTcpConnector(std::unique_ptr<KivDaemonTcpCon
     KIV_LOG_INFO(QStringLiteral("Dispose KivDaemonTcpConnector [%1:%2]")
                      .arg(connector->peerAddress())
                      .arg(connector->peerPort()));
+    // The last requests (a program leaving the lights' live modes as it ends) still go out.
+    if (!connector->waitForRequestsSent(FlushOnDisposeMs))
+        KIV_LOG_WARN(QStringLiteral("Dispose KivDaemonTcpConnector : requests left unsent"));
     connector->stopSocket();
 }
 

@@ -29,8 +29,13 @@ struct KivDaemonConnectSettings
     QString topologyBlock = QStringLiteral("KIV_GETTOPOlOGY");
     QString discoverStateBlock = QStringLiteral("KIV_DISCOVER_STATE");
     int passMs = 75;
+    // The connector's rest after each connection attempt.
+    int connectorRetryPauseMs = 1000;
     KivDiscoverWindow::Clock discoverClock;
 };
+
+// The settings of the run managers that Init_KivDaemonConnect makes from now on.
+void setInitSettings(const KivDaemonConnectSettings &settings);
 
 // The process's worker that finds the daemon host, keeps one connector to it, copies the
 // published topology and, in the instance made for it, publishes the discovery window.

@@ -2,6 +2,9 @@
 
 #include "qtcommonlib.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace KivDaemonConnectLib {
 
 KivDaemonTcpConnector::KivDaemonTcpConnector(const QString &host, quint16 port)
@@ -11,13 +14,24 @@ KivDaemonTcpConnector::KivDaemonTcpConnector(const QString &host, quint16 port)
 
 KivDaemonTcpConnector::~KivDaemonTcpConnector()
 {
-    stopSocket();
+    stopAndJoinSocket();
     daemonPort = 0;
 }
 
 void KivDaemonTcpConnector::sendJsonObject(const QJsonObject &request)
 {
     sendData(QString(), KivQtCommonLib::serilizeJsonObjectToByteArray(request));
+}
+
+bool KivDaemonTcpConnector::waitForRequestsSent(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!isSendQueueEmpty()) {
+        if (!isConnectState() || deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 void KivDaemonTcpConnector::onSocketReadReady(const QByteArray &chunk)

@@ -15,6 +15,8 @@ public:
     ~KivDaemonTcpConnector() override;
 
     void sendJsonObject(const QJsonObject &request) override;
+    // Waits, at most timeoutMs, until the queued requests are written; false when some are left.
+    bool waitForRequestsSent(int timeoutMs);
 
     QString hostText() const { return host; }
     quint16 endpointPort() const { return daemonPort; }

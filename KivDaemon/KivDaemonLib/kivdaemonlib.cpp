@@ -3,6 +3,7 @@
 #include "kivdaemonrequestbuilder.h"
 #include "kivdaemonrunmgr.h"
 #include "qtcommonlib.h"
+#include "utility/qtusegate.h"
 
 #include <QUuid>
 
@@ -12,23 +13,32 @@ namespace KivDaemonLib {
 
 namespace {
 
-// Not locked: the host creates it with Init_KivDaemon before other threads call in, and
-// disposes of it only when no export runs.
-KivDaemonRunMgr *runMgrInstance = nullptr;
-
-KivDaemonRunMgr *runMgr()
+// The process's run manager. Exports hold a use while they touch it, and the first export makes
+// it; Dispose takes it away and waits for the uses under way, so no export ever meets a deleted
+// run manager, and none brings up a new one before Dispose has ended.
+KivQtCommonLib::QtUseGate<KivDaemonRunMgr> &runMgrGate()
 {
-    if (!runMgrInstance) {
-        runMgrInstance = new KivDaemonRunMgr();
-        runMgrInstance->start(QThread::InheritPriority);
-    }
-    return runMgrInstance;
+    static KivQtCommonLib::QtUseGate<KivDaemonRunMgr> gate;
+    return gate;
 }
+
+KivDaemonRunMgr *makeStartedRunMgr()
+{
+    auto *runMgr = new KivDaemonRunMgr();
+    runMgr->start(QThread::InheritPriority);
+    return runMgr;
+}
+
+class RunMgrUse : public KivQtCommonLib::QtUseGate<KivDaemonRunMgr>::Use
+{
+public:
+    RunMgrUse() : Use(runMgrGate(), makeStartedRunMgr) {}
+};
 
 void enterRequest(Tavrimel::IKivDaemonRequestClient *client, const QByteArray &text, RequestKey &key)
 {
-    KivDaemonRunMgr *mgr = runMgr();
-    if (!mgr->isRunning())
+    RunMgrUse mgr;
+    if (!mgr || !mgr->isRunning())
         return;
     std::memset(key, 0, sizeof(key));
     QString keyText = QUuid::createUuid().toString();
@@ -52,31 +62,47 @@ void enterRequest(Tavrimel::IKivDaemonRequestClient *client, const QByteArray &t
 
 bool Init_KivDaemon()
 {
-    runMgr();
+    RunMgrUse mgr;
     // Does nothing when it runs already.
-    runMgrInstance->start(QThread::InheritPriority);
+    if (mgr)
+        mgr->start(QThread::InheritPriority);
     return true;
 }
 
+// Must not be called from inside onRequestResult: it waits for the export that called it.
 void Dispose_KivDaemon()
 {
-    delete runMgrInstance;
-    runMgrInstance = nullptr;
+    if (KivDaemonRunMgr *runMgr = runMgrGate().take()) {
+        delete runMgr;
+        runMgrGate().endTake();
+    }
 }
 
 void GetTavrimelTopology(std::list<Tavrimel::TavrimelInfo> &lights, bool readyOnly)
 {
+    RunMgrUse mgr;
+    if (!mgr)
+        return;
     QList<Tavrimel::TavrimelInfo> topology;
-    runMgr()->getTopology(topology, readyOnly);
+    mgr->getTopology(topology, readyOnly);
     lights.insert(lights.end(), topology.cbegin(), topology.cend());
 }
 
 void GetTavrimelTopologyQ(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly)
 {
-    runMgr()->getTopology(lights, readyOnly);
+    RunMgrUse mgr;
+    if (mgr)
+        mgr->getTopology(lights, readyOnly);
+    else
+        lights.clear();
 }
 
-void GetTavrimelTopologyQ(QJsonObject &topology, bool readyOnly) { runMgr()->getTopologyJson(topology, readyOnly); }
+void GetTavrimelTopologyQ(QJsonObject &topology, bool readyOnly)
+{
+    RunMgrUse mgr;
+    if (mgr)
+        mgr->getTopologyJson(topology, readyOnly);
+}
 
 QString ParseLightTypeJsonKey(const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
 {
@@ -183,6 +209,11 @@ void SendKivRequest_DeActiveFxMode(const std::string &did)
     enterRequest(nullptr, KivDaemonRequestBuilder::deactivateFxMode(did));
 }
 
-void getLocalIps(QList<QString> &ips) { ips.append(runMgr()->getLocalIps()); }
+void getLocalIps(QList<QString> &ips)
+{
+    RunMgrUse mgr;
+    if (mgr)
+        ips.append(mgr->getLocalIps());
+}
 
 } // namespace KivDaemonLib

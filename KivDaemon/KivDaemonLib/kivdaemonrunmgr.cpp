@@ -6,53 +6,66 @@
 
 namespace KivDaemonLib {
 
-// Serves request handling from the process-wide run cache and the run manager's discovery.
+// Serves request handling from the run manager's run cache and discovery runner. Requests reach
+// it only while the run manager runs (the exports hold it meanwhile), so both exist then.
 class KivDaemonRunMgr::RunCacheBackend : public IKivDaemonLightBackend
 {
 public:
-    explicit RunCacheBackend(const std::atomic<TavrimelDiscover *> &discover) : discover(discover) {}
+    RunCacheBackend(const std::atomic<TavrimelRunCache *> &runCache, const std::atomic<TavrimelDiscover *> &discover)
+        : runCache(runCache), discover(discover)
+    {
+    }
 
-    QString getDeviceIdByInternalId(int id) override { return TavrimelRunCache::instance()->getDeviceIdByInternalId(id); }
+    QString getDeviceIdByInternalId(int id) override
+    {
+        return withCache(QString(), [id](TavrimelRunCache &cache) { return cache.getDeviceIdByInternalId(id); });
+    }
 
     bool sendMsg_setCommand(const QString &did, const QString &method, const QJsonArray &params) override
     {
-        return TavrimelRunCache::instance()->sendMsg_setCommand(did, method, params);
+        return withCache(false, [&](TavrimelRunCache &cache) { return cache.sendMsg_setCommand(did, method, params); });
     }
 
     bool sendMsg_getCommandByInternalID(int id, const TAVRIMELREQUESTINFO &request, const QJsonArray &params) override
     {
-        return TavrimelRunCache::instance()->sendMsg_getCommandByInternalID(id, request, params);
+        return withCache(false, [&](TavrimelRunCache &cache) {
+            return cache.sendMsg_getCommandByInternalID(id, request, params);
+        });
     }
 
     bool sendMsg_getCommandByDeviceID(const QString &did, const TAVRIMELREQUESTINFO &request,
                                       const QJsonArray &params) override
     {
-        return TavrimelRunCache::instance()->sendMsg_getCommandByDeviceID(did, request, params);
+        return withCache(false, [&](TavrimelRunCache &cache) {
+            return cache.sendMsg_getCommandByDeviceID(did, request, params);
+        });
     }
 
     bool setDeviceIP(const QString &did, const QString &ip) override
     {
-        return TavrimelRunCache::instance()->setDeviceIP(did, ip);
+        return withCache(false, [&](TavrimelRunCache &cache) { return cache.setDeviceIP(did, ip); });
     }
 
     bool setAllowCtrlFlag(const QString &did, int flag) override
     {
-        return TavrimelRunCache::instance()->setAllowCtrlFlag(did, flag);
+        return withCache(false, [&](TavrimelRunCache &cache) { return cache.setAllowCtrlFlag(did, flag); });
     }
 
     bool setRegisteredFlag(const QString &did, bool flag) override
     {
-        return TavrimelRunCache::instance()->setRegisteredFlag(did, flag);
+        return withCache(false, [&](TavrimelRunCache &cache) { return cache.setRegisteredFlag(did, flag); });
     }
 
     void getLights(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly) override
     {
-        TavrimelRunCache::instance()->getLights(lights, readyOnly);
+        lights.clear();
+        withCache(true, [&](TavrimelRunCache &cache) { cache.getLights(lights, readyOnly); return true; });
     }
 
     void getCachedLights(QList<Tavrimel::TavrimelInfo> &lights) override
     {
-        TavrimelRunCache::instance()->getCachedLights(lights);
+        lights.clear();
+        withCache(true, [&](TavrimelRunCache &cache) { cache.getCachedLights(lights); return true; });
     }
 
     void sendDiscoverMsgByIP(const QString &ip) override
@@ -62,10 +75,21 @@ public:
     }
 
 private:
+    template <typename Result, typename Call>
+    Result withCache(Result none, const Call &call)
+    {
+        TavrimelRunCache *cache = runCache.load();
+        return cache ? Result(call(*cache)) : none;
+    }
+
+    const std::atomic<TavrimelRunCache *> &runCache;
     const std::atomic<TavrimelDiscover *> &discover;
 };
 
-KivDaemonRunMgr::KivDaemonRunMgr() : backend(std::make_unique<RunCacheBackend>(discover)), protocol(*backend) {}
+KivDaemonRunMgr::KivDaemonRunMgr()
+    : backend(std::make_unique<RunCacheBackend>(runCache, discover)), protocol(*backend)
+{
+}
 
 KivDaemonRunMgr::~KivDaemonRunMgr() { stopAndJoin(); }
 
@@ -91,8 +115,9 @@ void KivDaemonRunMgr::sendResult(const TAVRIMELREQUESTINFO &request, const QJson
 
 void KivDaemonRunMgr::onStart()
 {
-    TavrimelRunCache::startInstance();
-    auto *runner = new TavrimelDiscover();
+    TavrimelRunCache *cache = TavrimelRunCache::startInstance();
+    runCache.store(cache);
+    auto *runner = new TavrimelDiscover(cache);
     discover.store(runner);
     runner->start(QThread::InheritPriority);
 }
@@ -103,6 +128,7 @@ void KivDaemonRunMgr::onStop()
         runner->stop();
         delete runner;
     }
+    runCache.store(nullptr);
     TavrimelRunCache::stopInstance();
 }
 

@@ -15,6 +15,7 @@
 namespace KivDaemonLib {
 
 class TavrimelDiscover;
+class TavrimelRunCache;
 
 // The daemon's run manager: brings up the run cache and discovery, and answers every request
 // that reaches the library.
@@ -41,6 +42,7 @@ protected:
 private:
     class RunCacheBackend;
 
+    std::atomic<TavrimelRunCache *> runCache{nullptr};
     std::atomic<TavrimelDiscover *> discover{nullptr};
     std::unique_ptr<RunCacheBackend> backend;
     KivDaemonRequestProtocol protocol;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -9,7 +10,9 @@
 class QTcpSocket;
 
 // The host's TCP endpoint on the loopback address: reads each connection's stream, cuts it
-// into requests at "\r\n" and writes replies back to the connection they belong to.
+// into requests at "\r\n" and writes replies back to the connection they belong to. A
+// connection's requests are handled a batch at a time, so that the others are served in
+// between, and not at all while its client leaves too many replies unread.
 class KivDaemonEndpoint : public QObject
 {
     Q_OBJECT
@@ -17,6 +20,12 @@ class KivDaemonEndpoint : public QObject
 public:
     // A request longer than this without its "\r\n" ends the connection.
     static constexpr int maxRequestBytes = 1024 * 1024;
+    // Requests of one connection handled before the event loop runs again.
+    static constexpr int requestsPerBatch = 32;
+    // Unread replies above this hold the connection's requests back until the client reads...
+    static constexpr qint64 pauseReplyBytes = 4 * 1024 * 1024;
+    // ...and above this end the connection.
+    static constexpr qint64 maxReplyBytes = 64 * 1024 * 1024;
 
     explicit KivDaemonEndpoint(QObject *parent = nullptr);
     ~KivDaemonEndpoint() override;
@@ -26,7 +35,7 @@ public:
     quint16 port() const;
     void close();
 
-    // False when the connection has gone.
+    // False when the connection has gone (or was closed for the replies it left unread).
     bool send(quint64 connection, const QByteArray &data);
     int connectionCount() const;
 
@@ -39,11 +48,20 @@ private:
     struct Connection
     {
         QTcpSocket *socket = nullptr;
-        QByteArray buffer;
+        QByteArray buffer;         // read, not yet cut into requests
+        QList<QByteArray> pending; // cut, not yet handled
+        bool paused = false;       // waiting for the client to read its replies
+        bool batchQueued = false;
     };
 
     void acceptConnections();
-    void readConnection(quint64 id);
+    void handleBatch(quint64 id);
+    void queueBatch(quint64 id);
+    bool readRequests(quint64 id);
+    void resumeWhenRead(quint64 id);
+    bool hasWork(const Connection &connection) const;
+    // Logs why a misbehaving client loses its connection, then drops it.
+    void closeConnection(quint64 id, const QString &reason);
     void dropConnection(quint64 id);
 
     QTcpServer server;

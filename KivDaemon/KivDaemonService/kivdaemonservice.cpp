@@ -85,7 +85,10 @@ void KivDaemonService::onRequest(quint64 connection, const QByteArray &request)
 {
     char key[32];
     std::memset(key, 0, sizeof(key));
-    KivDaemonLib::SendKivRequest_JsonValue(&router, request.constData(), key);
+    // The library takes the text up to its first zero byte; a request holding one is not what
+    // it would see, so it gets the empty text, which it answers as a malformed request.
+    const char *text = request.contains('\0') ? "" : request.constData();
+    KivDaemonLib::SendKivRequest_JsonValue(&router, text, key);
     // A key still all zeros means the library dropped the request and will not answer.
     const QByteArray keyText(key, sizeof(key));
     if (keyText != QByteArray(sizeof(key), '\0'))

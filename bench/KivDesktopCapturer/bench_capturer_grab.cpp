@@ -3,6 +3,7 @@
 // --small runs a size CI finishes in seconds. It runs itself on a private Xvfb display.
 
 #include "desktop/desktoprectrgbcalculatecache.h"
+#include "onxvfb.h"
 #include "desktop/platform/screengrabber.h"
 
 #include <QApplication>
@@ -14,9 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 using namespace KivDesktopCapturer;
@@ -24,7 +23,6 @@ using namespace KivDesktopCapturer;
 namespace {
 
 const QRect Display(0, 0, 1920, 1080);
-const char OnXvfb[] = "KIV_BENCH_ON_XVFB";
 
 struct Spread
 {
@@ -138,17 +136,8 @@ void benchColours(const QImage &picture, int runs)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet(OnXvfb)) {
-        qputenv(OnXvfb, "1");
-        std::vector<char *> args{const_cast<char *>(KIV_XVFB_SCRIPT), const_cast<char *>("--screens"),
-                                 const_cast<char *>("-screen 0 1920x1080x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(KIV_XVFB_SCRIPT, args.data());
-        std::perror("bench_capturer_grab: cannot run on Xvfb");
+    if (!KivBench::runOnXvfb(argc, argv, "-screen 0 1920x1080x24"))
         return 2;
-    }
 
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);

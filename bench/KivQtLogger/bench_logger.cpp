@@ -1,4 +1,5 @@
-// Log-call latency seen by callers (1 and 8 threads) and the writer's throughput to disk.
+// Log-call latency seen by callers (1 and 8 threads), the cost of a line below the level, and the
+// writer's throughput to disk.
 // --small runs a size CI finishes in seconds.
 
 #include "kivqtlogger.h"
@@ -24,6 +25,7 @@ struct Size
 {
     int callsPerThread;
     int writerRecords;
+    int skippedCalls;
     int runs;
 };
 
@@ -106,6 +108,34 @@ void benchLatency(const QString &configDir, int threads, const Size &size)
                 p99.low, p99.high);
 }
 
+// A debug line whose text takes formatting, as a per-datagram line does, with the logger at Info:
+// the level check alone runs. The same line at an active level shows what the check saves.
+void benchSkippedLine(const QString &configDir, const Size &size)
+{
+    const QByteArray datagram = R"({"id":12,"method":"set_power","params":["on","smooth",500],"token":"0123abcd"})";
+    std::vector<double> skipped;
+    std::vector<double> built;
+    volatile int sink = 0;
+    for (int run = 0; run < size.runs; ++run) {
+        CreateLoggerInstance(configDir, QStringLiteral("Bench"), nullptr, QString());
+        auto start = Clock::now();
+        for (int i = 0; i < size.skippedCalls; ++i)
+            KIV_LOG_DEBUG(QStringLiteral("datagram[%1] from %2:%3").arg(QString::fromUtf8(datagram)).arg(i).arg(55443));
+        skipped.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / size.skippedCalls);
+        DisposeLoggerInstance();
+
+        start = Clock::now();
+        for (int i = 0; i < size.skippedCalls; ++i)
+            sink = sink + QStringLiteral("datagram[%1] from %2:%3").arg(QString::fromUtf8(datagram)).arg(i).arg(55443).size();
+        built.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / size.skippedCalls);
+    }
+    const Spread off = spreadOf(skipped);
+    const Spread on = spreadOf(built);
+    std::printf("debug line below the level (logger at Info), %d calls, %d runs: median %.2f ns (%.2f..%.2f); "
+                "building its text alone: %.1f ns (%.1f..%.1f)\n",
+                size.skippedCalls, size.runs, off.median, off.low, off.high, on.median, on.low, on.high);
+}
+
 void benchThroughput(const QString &folder, const Size &size)
 {
     std::vector<double> rates;
@@ -142,7 +172,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const bool small = app.arguments().contains(QStringLiteral("--small"));
-    const Size size = small ? Size{20000, 100000, 3} : Size{200000, 2000000, 7};
+    const Size size = small ? Size{20000, 100000, 1000000, 3} : Size{200000, 2000000, 20000000, 7};
 
     QTemporaryDir tmp;
     const QString configDir = tmp.path() + QStringLiteral("/Resources/Configs");
@@ -154,6 +184,7 @@ int main(int argc, char **argv)
                 std::thread::hardware_concurrency());
     benchLatency(configDir, 1, size);
     benchLatency(configDir, 8, size);
+    benchSkippedLine(configDir, size);
     benchThroughput(tmp.path() + QStringLiteral("/Throughput"), size);
     return 0;
 }

@@ -33,12 +33,12 @@ public slots:
 protected:
     KivAppPushButton *m_btnSave = nullptr;
     KivAppPushButton *m_btnPreview = nullptr;
+    QHBoxLayout *m_buttonLayout = nullptr;
 
 private:
     void buildButtonRow();
 
     bool m_hasPreview;
-    QHBoxLayout *m_buttonLayout = nullptr;
 };
 
 } // namespace TavrimelApp

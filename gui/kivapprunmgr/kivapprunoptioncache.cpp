@@ -361,7 +361,7 @@ void KivAppRunOptionCache::loadFromLocal()
             KIV_LOG_WARN(
                 QStringLiteral("KivAppRunOptionCache loadFromLocal succeed [appMode:%1][mainWindowShowType:%2]")
                     .arg(m_appMode.load())
-                    .arg(m_mainWindowShowType));
+                    .arg(m_mainWindowShowType.load()));
         }
         return runOptionRead;
     });

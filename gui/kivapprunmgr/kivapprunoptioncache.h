@@ -45,7 +45,7 @@ public:
 
     int getAppMode() const { return m_appMode.load(); }
     int getAppModeStartup() const { return m_appModeStartup; }
-    int getMainWindowShowType() const { return m_mainWindowShowType; }
+    int getMainWindowShowType() const { return m_mainWindowShowType.load(); }
     int getMainWindowShowTypeStartup() const { return m_mainWindowShowTypeStartup; }
     bool isWindowMaxmum() const { return m_windowMaxmum; }
     QRect getWindowGeometry() const { return m_windowGeometry; }
@@ -124,7 +124,8 @@ private:
 
     const QString m_appDataPath;
     std::atomic<int> m_appMode{1};
-    int m_mainWindowShowType = 0;
+    // Read by the run manager's watchdog.
+    std::atomic<int> m_mainWindowShowType{0};
     bool m_windowMaxmum = false;
     QRect m_windowGeometry{0, 0, 0, 0};
     int m_appModeStartup = 1;

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>إيقاف</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>الأسئلة الشائعة</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>الخيارات</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>تحديث البرنامج</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>حول Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>حول</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>وضع الموسيقى</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>المشهد</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>تم الاستيراد بنجاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>حول Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>الموقع الرسمي:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>تصنع Tavrimel أضواء ذكية للمنزل والمكتب.
+يتيح لك Tavrimel Hub التحكم في كل الأضواء على شبكتك من حاسوبك.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>دعم العملاء:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>الاستفسارات التجارية:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>حدثت مشكلة</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>قد تحل إعادة تشغيل البرنامج المشكلة.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>تصدير السجلات</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>جارٍ التصدير...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>اكتمل التصدير</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>إظهار في المجلد</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>حفظ باسم</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>ملفات zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>ماذا أفعل إذا لم يُعثر على أي ضوء؟</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>تحقق من تفعيل التحكم عبر الشبكة المحلية في الضوء.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>ضوء مضاف غير متصل. كيف أصلح ذلك؟</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>تحقق من توصيل الضوء بالكهرباء؛</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>تحقق من وجود الحاسوب والضوء على الشبكة نفسها؛</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>تحقق من عمل شبكة الضوء.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>ما الأضواء التي يعمل معها Tavrimel Hub؟</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>تفضل بزيارة موقع </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> للاطلاع على قائمة الأضواء المدعومة.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>أسئلة أخرى</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>امسح رمز QR أدناه لمزيد من الإجابات.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>لم يُضبط بعد. اضبطه أولًا.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>اضبط</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>التشغيل مع بدء النظام</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>يبدأ Tavrimel Hub تلقائيًا عند تسجيل الدخول إلى الحاسوب.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>بدء هذه الوظيفة بعد التشغيل</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>البدء بهدوء في الخلفية</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>يبدأ البرنامج في الخلفية دون فتح نافذته.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>تفعيل السجلات</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>يكتب البرنامج ملفات السجل.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>تبديل اللغة إلى</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>يتطلب إعادة التشغيل.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>تفعيل </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>تعطيل </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>السجلات </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>هذا أحدث إصدار</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>إصدار جديد:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>الإصدار الحالي:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>حدّث الآن</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>محدّث</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>إصدار جديد:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>جارٍ تنزيل التحديث...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>حدّث الآن</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>جارٍ التحديث</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>فشل التحديث. حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>هل تريد إيقاف التحديث؟</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>إيقاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>لم يتم ربط أي مصباح بـ </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> بعد</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. يرجى إعداد الوظيفة أولاً.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>إعداد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>التشغيل التلقائي عند بدء التشغيل</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>جارٍ التحميل...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>المشاهد</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>جهات خارجية</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>حول</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>المشاهد المفضلة</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>المزيد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>أضوائي</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>إضافة أضواء</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>لم تقم بإضافة أي ضوء بعد</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>إضافة ضوء</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>متصل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>جديد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>غير محدد</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>محدد</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>غير محدد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>السطوع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>درجة حرارة اللون</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>اللون</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>متدفق</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>وضع التأثير</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>انقر لإضافة الضوء</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>جارٍ البحث عن الأضواء القريبة...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>لم تجد ضوءك؟</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>إضافة الكل</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>لم يتم العثور على أضواء بعد</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>اكتشاف</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>مزيد من المعلومات</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>حذف الضوء</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>إصلاح الضوء</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>الطراز: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>عنوان IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>هل أنت متأكد من حذف هذا الضوء؟</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>أدخل عنوان IP للضوء:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>إصلاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>مسح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>بداية الشريط</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>البداية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>الضوء الرئيسي</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>الإضاءة الخلفية</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>إضاءة القاعدة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>الأجهزة المنفذة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>عدم التذكير مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>المصباح الرئيسي هو الذي يحمل زر التشغيل، أما المصباح المساعد فلا زر له.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>المصباح الرئيسي</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>المصباح المساعد</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>غير مهيأ</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>يرجى إعداد منطقة التقاط الألوان أولاً</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>حسنًا</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>حدثت مشكلة صغيرة</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>قد تحل إعادة تشغيل البرنامج المشكلة.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>إعادة التشغيل</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Apagar</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Acerca de Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Modo música</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Sincronización de pantalla</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Escena</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>Importado correctamente</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Acerca de Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Sitio web:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel fabrica luces inteligentes para el hogar y el escritorio.
+Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Atención al cliente:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Consultas comerciales:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Se ha producido un problema</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Reiniciar el programa puede solucionarlo.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Exportar registros</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exportando...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportación completada</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Archivos zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>¿Qué hago si no se encuentra ninguna luz?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Comprueba que el control LAN de la luz esté activado.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Una luz añadida está desconectada. ¿Cómo lo soluciono?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Comprueba que la luz tenga corriente;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Comprueba que el ordenador y la luz estén en la misma red;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Comprueba que la red de la luz funcione.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>¿Con qué luces funciona Tavrimel Hub?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Visita el sitio de </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> para ver la lista de luces compatibles.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Más preguntas</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Escanea el código QR de abajo para ver más respuestas.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>aún no está configurado. Configúralo primero.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Iniciar con el sistema</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub se inicia solo al iniciar sesión en el ordenador.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Iniciar esta función al abrir</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Iniciar en segundo plano</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>El programa se inicia en segundo plano sin abrir su ventana.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Activar registro</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>El programa escribe archivos de registro.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Para cambiar el idioma a</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>hay que reiniciar.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Para activar </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Para desactivar </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>el registro </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>Es la versión más reciente</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nueva versión:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Versión actual:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>Actualizado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nueva versión:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Descargando la actualización...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Actualizando</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>La actualización ha fallado. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>¿Detener la actualización?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Detener</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Ningún foco está vinculado a </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> todavía</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Configure primero la función.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Inicio automático</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Cargando...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Escenas</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Terceros</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Escenas favoritas</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Más</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mis luces</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Añadir luces</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Aún no has añadido ninguna luz</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Añadir luz</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En línea</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Encendido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Seleccionado</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>No seleccionado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flujo</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>modo efecto</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Haz clic para añadir</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Buscando luces cercanas...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>¿No encuentras tu luz?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Añadir todas</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aún no se han encontrado luces</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Más información</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Eliminar luz</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Reparar luz</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modelo: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Dirección IP: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>¿Seguro que quieres eliminar esta luz?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Introduce la dirección IP de la luz:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Reparar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Borrar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Inicio de la tira</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Inicio</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Luz principal</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Luz trasera</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Luz de la base</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Luces</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>No volver a recordar</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lámpara principal tiene el botón de encendido; la auxiliar no lo tiene.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lámpara principal</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lámpara auxiliar</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Sin configurar</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configure primero el área de captura de color</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Entendido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Se ha producido un problema</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Reiniciar el programa puede solucionarlo.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Reiniciar</translation>
     </message>
 </context>
 </TS>

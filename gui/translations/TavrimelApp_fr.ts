@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Éteindre</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Mise à jour du logiciel</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>À propos de Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Mode musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Synchro écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Scène</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>Importation réussie</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>À propos de Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Site web :</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel fabrique des éclairages intelligents pour la maison et le bureau.
+Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Service client :</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Contact commercial :</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le logiciel peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Exporter les journaux</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exportation...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exportation terminée</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Fichiers zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>Que faire si aucune lampe n’est trouvée ?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Vérifiez que le contrôle LAN de la lampe est activé.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Une lampe ajoutée est hors ligne. Comment y remédier ?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Vérifiez que la lampe est alimentée ;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Vérifiez que l’ordinateur et la lampe sont sur le même réseau ;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Vérifiez que le réseau de la lampe fonctionne.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Avec quelles lampes Tavrimel Hub fonctionne-t-il ?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Consultez le site </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> pour la liste des lampes prises en charge.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Autres questions</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Scannez le code QR ci-dessous pour plus de réponses.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>n’est pas encore configuré. Configurez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Lancer au démarrage</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub se lance tout seul à l’ouverture de votre session.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Lancer cette fonction au démarrage</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Démarrer discrètement en arrière-plan</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>Le logiciel démarre en arrière-plan sans ouvrir sa fenêtre.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Activer la journalisation</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>Le logiciel écrit des fichiers journaux.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Passer la langue en</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>nécessite un redémarrage.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Activer </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Désactiver </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>la journalisation </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>C’est la dernière version</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nouvelle version :</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Version actuelle :</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>À jour</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Nouvelle version :</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Téléchargement de la mise à jour...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>La mise à jour a échoué. Réessayez.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>Arrêter la mise à jour ?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Configurer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Démarrage automatique</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Chargement...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scènes</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Mes lumières</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Ajouter des lumières</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune lumière</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Allumage</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Sélectionné</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Non sélectionné</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Température de couleur</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>en flux</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>mode effet</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Cliquez pour ajouter</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Recherche des lumières à proximité...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Vous ne trouvez pas votre lumière ?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Tout ajouter</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Aucune lumière trouvée pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Plus d&apos;informations</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Supprimer la lumière</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Réparer la lumière</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Modèle : </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>Adresse IP : </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer cette lumière ?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Saisissez l&apos;adresse IP de la lumière :</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Réparer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Début du ruban</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Début</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Lumière principale</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Lumière arrière</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Lumière du socle</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Lumières</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Ne plus me le rappeler</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>La lampe principale porte le bouton d&apos;allumage ; la lampe auxiliaire n&apos;en a pas.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Lampe principale</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Lampe auxiliaire</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Configurez d&apos;abord la zone de capture des couleurs</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Compris</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Redémarrer le programme peut le résoudre.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Redémarrer</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>消灯</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>よくある質問</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>ソフトウェア更新</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimelについて</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>ミュージックモード</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>シーン</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>インポートしました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimelについて</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>公式サイト：</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimelは家庭とデスクのためのスマート照明を作っています。
+Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパソコンから操作できます。</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>カスタマーサポート：</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>ビジネスのお問い合わせ：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>問題が発生しました</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>ソフトを再起動すると解決する場合があります。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>ログをエクスポート</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>エクスポート中...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>フォルダーで表示</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>ZIPファイル (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>ライトが見つからない場合は？</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>ライトのLAN制御がオンになっているか確認してください。</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>追加したライトがオフラインです。どうすればよいですか？</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>ライトに電源が入っているか確認してください。</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>パソコンとライトが同じネットワークにあるか確認してください。</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>ライトのネットワークが正常か確認してください。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hubはどのライトに対応していますか？</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>対応ライトの一覧は</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>のウェブサイトでご覧いただけます。</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>その他の質問</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>その他のご質問は下のQRコードをスキャンしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>はまだ設定されていません。先に設定してください。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>設定する</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>システム起動時に開始</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>パソコンにログオンするとTavrimel Hubが自動で起動します。</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>起動後にこの機能を開始</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>バックグラウンドで静かに起動</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>ウィンドウを開かずにバックグラウンドで起動します。</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>ログを有効にする</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>ソフトがログファイルを書き出します。</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>言語の切り替え：</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>再起動が必要です。</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>有効化：</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>無効化：</translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>ログ機能。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>新しいバージョン：</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>現在のバージョン：</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐ更新</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>最新です</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>新しいバージョン：</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>更新をダウンロード中...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐ更新</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>更新中</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>更新に失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>更新を中止しますか？</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>中止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>「</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>」に関連付けられたライトがありません</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>。先に機能を設定してください。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>設定する</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>自動起動</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>読み込み中...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>サードパーティ</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>情報</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>よく使うシーン</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>もっと見る</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>マイライト</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>ライトを追加</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>まだライトが追加されていません</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>オンライン</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>電源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>未選択</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>選択中</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>未選択</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>明るさ</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>色温度</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>フロー中</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>エフェクト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>クリックして追加</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>近くのライトを検索中...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>ライトが見つかりませんか？</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>すべて追加</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>利用可能なライトはまだ見つかっていません</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>ライトのIPアドレスを入力してください：</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>詳細情報</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>ライトを削除</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>ライトを修復</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>モデル：</translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IPアドレス：</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>このライトを削除しますか？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>ライトのIPアドレスを入力してください：</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>修復</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>クリア</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>ライトストリップの始点</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>始点</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>メインライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>バックライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>ベースライト</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>実行デバイス</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>今後表示しない</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>メインランプ</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>サブランプ</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>電源ボタンがあるのがメインランプ、ないのがサブランプです。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>メインランプ</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>サブランプ</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>先に色の取得エリアを設定してください</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>問題が発生しました</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>ソフトウェアを再起動すると解決する場合があります。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>再起動</translation>
     </message>
 </context>
 </TS>

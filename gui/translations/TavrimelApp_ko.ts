@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>끄기</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>자주 묻는 질문</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>소프트웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimel 정보</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 모드</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>장면</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>가져오기 성공</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>Tavrimel 정보</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>웹사이트:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel은 집과 책상을 위한 스마트 조명을 만듭니다.
+Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>고객 지원:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>비즈니스 문의:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>문제가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>프로그램을 다시 시작하면 해결될 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>로그 내보내기</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>내보내는 중...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>내보내기 완료</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>폴더에서 보기</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>ZIP 파일 (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>조명이 검색되지 않으면 어떻게 하나요?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>조명의 LAN 제어가 켜져 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>추가한 조명이 오프라인입니다. 어떻게 해결하나요?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>조명에 전원이 들어와 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>컴퓨터와 조명이 같은 네트워크에 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>조명의 네트워크가 정상인지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hub는 어떤 조명과 함께 작동하나요?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>지원 조명 목록은 </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation> 웹사이트에서 확인하세요.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>기타 질문</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>더 많은 답변은 아래 QR 코드를 스캔하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>아직 설정되지 않았습니다. 먼저 설정하세요.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>설정하기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>시스템 시작 시 실행</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>컴퓨터에 로그온하면 Tavrimel Hub가 자동으로 시작됩니다.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>시작 후 이 기능 실행</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>백그라운드에서 조용히 시작</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>창을 열지 않고 백그라운드에서 시작합니다.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>로그 사용</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>프로그램이 로그 파일을 기록합니다.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>언어 변경:</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>다시 시작해야 합니다.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>사용: </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>사용 안 함: </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>로그 기능. </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>새 버전:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>현재 버전:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>지금 업데이트</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>최신 상태</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>새 버전:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>업데이트 다운로드 중...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>지금 업데이트</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>업데이트 중</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>업데이트에 실패했습니다. 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>업데이트를 중지할까요?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>중지</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>&apos;에 연결된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. 먼저 기능을 설정하세요.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>설정하기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>자동 시작</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>종료</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>불러오는 중...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>타사 연동</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>자주 쓰는 장면</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>더보기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>내 조명</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>아직 추가된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>조명 추가</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>온라인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>신규</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>전원</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>선택됨</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>선택 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>밝기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>색온도</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>플로우 중</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>효과 모드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>클릭하여 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>주변 조명 검색 중...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>조명을 찾을 수 없나요?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>모두 추가</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>아직 사용 가능한 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>자세한 정보</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>조명 삭제</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>조명 복구</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>모델: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP 주소: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>이 조명을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>조명의 IP 주소를 입력하세요:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>복구</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>지우기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>스트립 시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>시작점</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>메인 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>백라이트</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>베이스 조명</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>실행 기기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>다시 알리지 않음</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>전원 버튼이 있는 것이 메인 램프이고, 없는 것이 보조 램프입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>메인 램프</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>보조 램프</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>먼저 색상 추출 영역을 설정하세요</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>문제가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>프로그램을 다시 시작하면 해결될 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>다시 시작</translation>
     </message>
 </context>
 </TS>

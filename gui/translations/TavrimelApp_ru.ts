@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>Выключить</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Вопросы и ответы</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>О Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Режим музыки</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Синхронизация с экраном</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>Сцена</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>Импорт выполнен</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>О Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Сайт:</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel выпускает умное освещение для дома и рабочего стола.
+Tavrimel Hub позволяет управлять всеми светильниками в вашей сети с компьютера.</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>Поддержка клиентов:</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>Деловые вопросы:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Возникла проблема</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Перезапуск программы может помочь.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Перезапустить</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>Экспорт журналов</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Экспорт завершён</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>Показать в папке</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>Архивы zip (*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>Что делать, если светильник не найден?</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>Проверьте, включено ли управление по локальной сети у светильника.</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>Добавленный светильник не в сети. Что делать?</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>Проверьте, подано ли питание на светильник;</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>Проверьте, что компьютер и светильник в одной сети;</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>Проверьте, работает ли сеть светильника.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>С какими светильниками работает Tavrimel Hub?</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>Посетите сайт </translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>, чтобы увидеть список поддерживаемых светильников.</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>Другие вопросы</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>Отсканируйте QR-код ниже, чтобы узнать больше.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>ещё не настроен. Сначала настройте его.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Настроить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>Запускать вместе с системой</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>Tavrimel Hub будет запускаться сам при входе в систему.</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>Включать эту функцию после запуска</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>Тихий запуск в фоне</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>Программа запускается в фоне, не открывая окно.</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>Вести журнал</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>Программа записывает файлы журнала.</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>Для смены языка на</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>нужен перезапуск.</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Перезапустить</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Для включения </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Для отключения </translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>журнала </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>Это последняя версия</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Новая версия:</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>Текущая версия:</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>Актуальная версия</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>Новая версия:</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>Загрузка обновления...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>Не удалось обновить. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>Остановить обновление?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Остановить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>Нет ламп, привязанных к режиму «</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Сначала настройте функцию.</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>Настроить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцены</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Сторонние</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Избранные сцены</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>Мои лампы</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>Добавить лампы</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>Вы ещё не добавили ни одной лампы</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>Новая</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>Питание</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>Не выбрано</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Не выбрано</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>перелив</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>эффект</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>Нажмите, чтобы добавить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>Поиск ламп поблизости...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>Не нашли свою лампу?</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>Добавить все</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>Лампы пока не найдены</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Введите IP-адрес лампы:</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>Найти</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>Подробнее</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Удалить лампу</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>Восстановить лампу</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>Модель: </translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP-адрес: </translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>Удалить эту лампу?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>Введите IP-адрес лампы:</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>Восстановить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>Начало ленты</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>Начало</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>Основной свет</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>Задняя подсветка</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>Подсветка основания</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>Светильники</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>Больше не напоминать</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>Основная лампа — с кнопкой включения, у дополнительной кнопки нет.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>Основная лампа</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>Дополнительная лампа</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>Не настроено</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>Сначала настройте область захвата цвета</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Понятно</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>Возникла проблема</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>Перезапуск программы может помочь.</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>Перезапустить</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,50 @@
         <source>关灯</source>
         <translation>關燈</translation>
     </message>
+    <message>
+        <source>TAVRIMEL</source>
+        <translation>TAVRIMEL</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常見問題</translation>
+    </message>
+    <message>
+        <source>Configration</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sofeware Update</source>
+        <translation>軟體更新</translation>
+    </message>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>關於Tavrimel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂模式</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Razer Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+    <message>
+        <source>Scene Title</source>
+        <translation>情景</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -170,6 +214,615 @@
     <message>
         <source>导入成功</source>
         <translation>匯入成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAboutTabPage</name>
+    <message>
+        <source>About Tavrimel</source>
+        <translation>關於Tavrimel</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>官方網址：</translation>
+    </message>
+    <message>
+        <source>Tavrimel makes smart lights for the home and the desk.
+Tavrimel Hub lets you control every light on your network from your computer.</source>
+        <translation>Tavrimel 為居家與桌面打造智慧燈具。
+透過 Tavrimel Hub，您可以在電腦上控制網路中的每一盞燈。</translation>
+    </message>
+    <message>
+        <source>Customer support:</source>
+        <translation>客戶支援：</translation>
+    </message>
+    <message>
+        <source>Business support:</source>
+        <translation>商務合作：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppCrashRptNoticeDialog</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>遇到了一些小問題</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>您可以嘗試重新啟動軟體解決。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>重新啟動軟體</translation>
+    </message>
+    <message>
+        <source>退出软件</source>
+        <translation>結束軟體</translation>
+    </message>
+    <message>
+        <source>导出日志</source>
+        <translation>匯出日誌</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>正在匯出...</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>打开目录</source>
+        <translation>開啟目錄</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>另存新檔</translation>
+    </message>
+    <message>
+        <source>压缩文件(*zip)</source>
+        <translation>壓縮檔(*.zip)</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivFaqTabPage</name>
+    <message>
+        <source>扫描不到设备时怎么办？</source>
+        <translation>掃描不到裝置時怎麼辦？</translation>
+    </message>
+    <message>
+        <source>请检查灯具的局域网控制功能是否打开。</source>
+        <translation>請檢查燈具的區域網路控制功能是否開啟。</translation>
+    </message>
+    <message>
+        <source>已添加的设备离线了，应该怎样排除问题？</source>
+        <translation>已新增的裝置離線了，應該怎樣排除問題？</translation>
+    </message>
+    <message>
+        <source>检查设备是否上电；</source>
+        <translation>檢查裝置是否通電；</translation>
+    </message>
+    <message>
+        <source>检查电脑和设备是否在同一网络下；</source>
+        <translation>檢查電腦和裝置是否在同一網路下；</translation>
+    </message>
+    <message>
+        <source>检查设备所在网络是否通畅。</source>
+        <translation>檢查裝置所在網路是否通暢。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub支持与哪些设备联动？</source>
+        <translation>Tavrimel Hub支援與哪些裝置連動？</translation>
+    </message>
+    <message>
+        <source>欢迎访问</source>
+        <translation>歡迎造訪</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub</source>
+        <translation>Tavrimel Hub</translation>
+    </message>
+    <message>
+        <source>网站查看已经支持的设备列表。</source>
+        <translation>網站查看已支援的裝置清單。</translation>
+    </message>
+    <message>
+        <source>更多问题</source>
+        <translation>更多問題</translation>
+    </message>
+    <message>
+        <source>更多问题请扫描下方二维码查看</source>
+        <translation>更多問題請掃描下方QR碼查看</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionRadioButton</name>
+    <message>
+        <source>功能未配置，请先完成功能配置。</source>
+        <translation>功能未設定，請先完成功能設定。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>前往設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOptionTabPage</name>
+    <message>
+        <source>开机自动运行</source>
+        <translation>開機自動執行</translation>
+    </message>
+    <message>
+        <source>启用此功能后，将在计算机启动时自动开启Tavrimel Hub应用程序</source>
+        <translation>啟用此功能後，將在電腦啟動時自動開啟Tavrimel Hub應用程式</translation>
+    </message>
+    <message>
+        <source>软件启动后自动开启以下功能</source>
+        <translation>軟體啟動後自動開啟以下功能</translation>
+    </message>
+    <message>
+        <source>后台免打扰运行</source>
+        <translation>背景免打擾執行</translation>
+    </message>
+    <message>
+        <source>开启此选型后，软件将在后台静默启动，不会弹出完整窗口</source>
+        <translation>開啟此選項後，軟體將在背景靜默啟動，不會彈出完整視窗</translation>
+    </message>
+    <message>
+        <source>选择语言</source>
+        <translation>選擇語言</translation>
+    </message>
+    <message>
+        <source>启用日志</source>
+        <translation>啟用日誌</translation>
+    </message>
+    <message>
+        <source>启用此功能后，软件将输出打印日志文件。</source>
+        <translation>啟用此功能後，軟體將輸出日誌檔案。</translation>
+    </message>
+    <message>
+        <source>将语言切换至</source>
+        <translation>將語言切換至</translation>
+    </message>
+    <message>
+        <source>需要重启软件。</source>
+        <translation>需要重新啟動軟體。</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>日志功能</source>
+        <translation>日誌功能</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>已是最新版本</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>发现新版本：</source>
+        <translation>發現新版本：</translation>
+    </message>
+    <message>
+        <source>当前版本：</source>
+        <translation>目前版本：</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>立即更新</translation>
+    </message>
+    <message>
+        <source>已是最新</source>
+        <translation>已是最新</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppUpdateDialog</name>
+    <message>
+        <source>发现新版本：</source>
+        <translation>發現新版本：</translation>
+    </message>
+    <message>
+        <source>正在下载软件更新...</source>
+        <translation>正在下載軟體更新...</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>取消更新</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>立即更新</translation>
+    </message>
+    <message>
+        <source>正在更新</source>
+        <translation>正在更新</translation>
+    </message>
+    <message>
+        <source>软件更新失败，请重试。</source>
+        <translation>軟體更新失敗，請重試。</translation>
+    </message>
+    <message>
+        <source>是否停止新版本更新？</source>
+        <translation>是否停止新版本更新？</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppRunMgr</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未關聯</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相關裝置</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，請先完成功能設定。</translation>
+    </message>
+    <message>
+        <source>去配置</source>
+        <translation>前往設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivShortcutMenuButton</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+    <message>
+        <source>Chroma Title</source>
+        <translation>Chroma</translation>
+    </message>
+    <message>
+        <source>Overwolf</source>
+        <translation>Overwolf</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppTrayMenu</name>
+    <message>
+        <source>Automatic startup</source>
+        <translation>開機自動啟動</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>結束</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelAppSplashScreen</name>
+    <message>
+        <source>正在加载...</source>
+        <translation>正在載入...</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::MainWindowNavigator</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>情境</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppHomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情境</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppDeviceRunMgrPage</name>
+    <message>
+        <source>My Lights</source>
+        <translation>我的燈具</translation>
+    </message>
+    <message>
+        <source>Add Lights</source>
+        <translation>新增燈具</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t added any light yet</source>
+        <translation>您尚未新增任何燈具</translation>
+    </message>
+    <message>
+        <source>Add Light</source>
+        <translation>新增燈具</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>線上</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceShortcutCtrl</name>
+    <message>
+        <source>New</source>
+        <translation>新</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicePowerSwitchCtrl</name>
+    <message>
+        <source>开关</source>
+        <translation>開關</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelActionInfoEditSlider</name>
+    <message>
+        <source>UnChecked</source>
+        <translation>未選取</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>已選取</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>未選取</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelBrightInfoEditSlider</name>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorTempratureInfoEditSlider</name>
+    <message>
+        <source>Color Temprature</source>
+        <translation>色溫</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelColorRgbInfoEditSlider</name>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>flowing</source>
+        <translation>流光中</translation>
+    </message>
+    <message>
+        <source>effect mode</source>
+        <translation>效果模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverItem</name>
+    <message>
+        <source>click to add the light</source>
+        <translation>點擊新增燈具</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceDiscoverDialog</name>
+    <message>
+        <source>扫描附近设备...</source>
+        <translation>掃描附近裝置...</translation>
+    </message>
+    <message>
+        <source>没有找到我的设备？</source>
+        <translation>沒有找到我的裝置？</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>全部新增</translation>
+    </message>
+    <message>
+        <source>暂未发现可用设备</source>
+        <translation>暫未發現可用裝置</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>請輸入裝置的IP位址：</translation>
+    </message>
+    <message>
+        <source>Discover</source>
+        <translation>搜尋</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceEditDialog</name>
+    <message>
+        <source>更多信息</source>
+        <translation>更多資訊</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>刪除裝置</translation>
+    </message>
+    <message>
+        <source>Repair Device</source>
+        <translation>修復裝置</translation>
+    </message>
+    <message>
+        <source>Light Model: </source>
+        <translation>燈具型號：</translation>
+    </message>
+    <message>
+        <source>IP Address : </source>
+        <translation>IP位址：</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation>確定要刪除此裝置嗎？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Please input the IP address of the device:</source>
+        <translation>請輸入裝置的IP位址：</translation>
+    </message>
+    <message>
+        <source>Reapir</source>
+        <translation>修復</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentRectSelectMenu</name>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceStripStartPointItem</name>
+    <message>
+        <source>灯带起始端</source>
+        <translation>燈帶起始端</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceTesselItem</name>
+    <message>
+        <source>起始端</source>
+        <translation>起始端</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinMainLightSelectView</name>
+    <message>
+        <source>主光源</source>
+        <translation>主光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinBackLightSelectView</name>
+    <message>
+        <source>背光源</source>
+        <translation>背光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivPelinStandLightSelectView</name>
+    <message>
+        <source>底光源</source>
+        <translation>底光源</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDevicesSelectPage</name>
+    <message>
+        <source>执行设备</source>
+        <translation>執行裝置</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceLightToolTip</name>
+    <message>
+        <source>No more reminders</source>
+        <translation>不再提醒</translation>
+    </message>
+    <message>
+        <source>Main Lamp</source>
+        <translation>主燈</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>副燈</translation>
+    </message>
+    <message>
+        <source>The main lamp with the key is turned on, and the auxiliary lamp is not turned on the key</source>
+        <translation>帶按鍵的是主燈，不帶按鍵的是副燈。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivDeviceSegmentSelectCtrl</name>
+    <message>
+        <source>Main Lamp</source>
+        <translation>主燈</translation>
+    </message>
+    <message>
+        <source>Auxiliary Lamp</source>
+        <translation>副燈</translation>
+    </message>
+    <message>
+        <source>未配置</source>
+        <translation>未配置</translation>
+    </message>
+    <message>
+        <source>请先配置拾色区域</source>
+        <translation>請先配置拾色區域</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppShellDialogs</name>
+    <message>
+        <source>遇到了一些小问题</source>
+        <translation>遇到了一些小問題</translation>
+    </message>
+    <message>
+        <source>您可以尝试重启软件解决。</source>
+        <translation>您可以嘗試重新啟動軟體解決。</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>重新啟動軟體</translation>
     </message>
 </context>
 </TS>

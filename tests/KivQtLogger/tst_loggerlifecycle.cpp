@@ -153,6 +153,63 @@ private slots:
         QVERIFY(!anyContains(install.lines() + install.sharedLines(), QStringLiteral("refused")));
     }
 
+    void textBuiltOnlyAtTakenLevels_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<bool>("withSink");
+        QTest::addColumn<QString>("built"); // one letter per level from debug to fatal, '-' when skipped
+
+        const auto logger = [](const QString &enabled, const QString &level, const QString &shared,
+                               const QString &sharedLevel) {
+            return sharedElement({{"LogName", "Shared"}, {"LogPath", "../Logs/Shared"}})
+                   + loggerElement("TavrimelHub", {{"EnableLogger", enabled},
+                                                   {"LogLevel", level},
+                                                   {"LogPath", "../Logs"},
+                                                   {"EnableSharedLog", shared},
+                                                   {"SharedLogLevel", sharedLevel}});
+        };
+        QTest::newRow("no logger") << QString() << false << "-----";
+        QTest::newRow("own log at warn") << logger("true", "Warn", "false", "Debug") << false << "--WEF";
+        QTest::newRow("shared log lower") << logger("true", "Error", "true", "Info") << false << "-IWEF";
+        QTest::newRow("both disabled") << logger("false", "Debug", "false", "Debug") << false << "-----";
+        QTest::newRow("only shared") << logger("false", "Debug", "true", "Fatal") << false << "----F";
+        QTest::newRow("sink takes all") << logger("true", "Fatal", "false", "Fatal") << true << "DIWEF";
+    }
+
+    // A line below every taken level costs no text: its argument is never evaluated.
+    void textBuiltOnlyAtTakenLevels()
+    {
+        QFETCH(QString, elements);
+        QFETCH(bool, withSink);
+        QFETCH(QString, built);
+        Install install;
+        RecordingSink sink;
+        if (!elements.isEmpty()) {
+            QVERIFY(LogTest::writeConfig(install.configDir, elements));
+            QVERIFY(CreateLoggerInstance(install.configDir, QStringLiteral("TavrimelHub"), withSink ? &sink : nullptr,
+                                         QString()));
+        }
+        QString seen;
+        const auto text = [&seen](char letter) {
+            seen += QLatin1Char(letter);
+            return QStringLiteral("line");
+        };
+        const auto logAll = [&] {
+            seen.clear();
+            KIV_LOG_DEBUG(text('D'));
+            KIV_LOG_INFO(text('I'));
+            KIV_LOG_WARN(text('W'));
+            KIV_LOG_ERROR(text('E'));
+            KIV_LOG_FATAL(text('F'));
+            return seen;
+        };
+        QString expected = built;
+        expected.remove(QLatin1Char('-'));
+        QCOMPARE(logAll(), expected);
+        DisposeLoggerInstance();
+        QCOMPARE(logAll(), QString());
+    }
+
     // Every record whose log call returned before the dispose began is written; calls racing
     // with the dispose neither crash nor corrupt the files.
     void disposeWhileThreadsLog()

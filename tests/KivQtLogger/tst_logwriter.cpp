@@ -88,6 +88,19 @@ private slots:
         QVERIFY(lines[2].endsWith(QStringLiteral("    调试    f.cpp(7)    debug after change")));
     }
 
+    void textStaysOnItsLine()
+    {
+        {
+            LogWriter writer(config(QStringLiteral("One"), 3));
+            QVERIFY(writer.appendRecord(
+                record(3, QStringLiteral("a\r\n2099-01-01 00:00:00.000    ERROR    x\tb%1c%2").arg(QChar(0x1b)).arg(QChar(0x2028)))));
+        }
+        const QStringList lines = LogTest::readFolderLines(m_tmp->path());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith(QStringLiteral("    a\\r\\n2099-01-01 00:00:00.000    ERROR    x\\tb\\x1bc\\u2028")),
+                 qPrintable(lines[0]));
+    }
+
     void disabledWriterRefuses()
     {
         LoggerConfig disabled = config(QStringLiteral("Off"), 0);

@@ -8,6 +8,8 @@
 
 #include <QMutexLocker>
 #include <QStringList>
+#include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <vector>
@@ -70,10 +72,59 @@ void readTesselText(const QString &value, TavrimelInfo &info)
 
 } // namespace
 
+// Runs the cache's saves one after another whenever a change asks for one.
+class TavrimelLocalCache::BackgroundSaver : public QThread
+{
+public:
+    explicit BackgroundSaver(TavrimelLocalCache &cache) : cache(cache) { start(); }
+
+    ~BackgroundSaver() override
+    {
+        {
+            QMutexLocker locker(&mutex);
+            quit = true;
+            wake.wakeAll();
+        }
+        wait();
+    }
+
+    void request()
+    {
+        QMutexLocker locker(&mutex);
+        requested = true;
+        wake.wakeAll();
+    }
+
+protected:
+    void run() override
+    {
+        QMutexLocker locker(&mutex);
+        while (!quit) {
+            if (!requested) {
+                wake.wait(&mutex);
+                continue;
+            }
+            requested = false;
+            locker.unlock();
+            cache.persistIfNeeded();
+            locker.relock();
+        }
+    }
+
+private:
+    TavrimelLocalCache &cache;
+    QMutex mutex;
+    QWaitCondition wake;
+    bool requested = false;
+    bool quit = false;
+};
+
 TavrimelLocalCache::TavrimelLocalCache() = default;
 
 TavrimelLocalCache::~TavrimelLocalCache()
 {
+    // The saver ends first; what it left pending is saved here.
+    mSaver.reset();
     persistIfNeeded();
     if (mPersistTimer) {
         disconnect(mPersistTimer, nullptr, this, nullptr);
@@ -83,6 +134,12 @@ TavrimelLocalCache::~TavrimelLocalCache()
 }
 
 void TavrimelLocalCache::setPersistInterval(int ms) { mPersistIntervalMs = ms; }
+
+void TavrimelLocalCache::saveInBackground()
+{
+    if (!mSaver)
+        mSaver = std::make_unique<BackgroundSaver>(*this);
+}
 
 QString TavrimelLocalCache::tableName() { return topologyTable; }
 
@@ -222,7 +279,17 @@ void TavrimelLocalCache::persistIfNeeded()
         mSavedCount = target;
 }
 
-void TavrimelLocalCache::checkNeedPersist() { persistIfNeeded(); }
+void TavrimelLocalCache::checkNeedPersist() { saveChanges(); }
+
+void TavrimelLocalCache::saveChanges()
+{
+    if (!isPersistPending())
+        return;
+    if (mSaver)
+        mSaver->request();
+    else
+        persistIfNeeded();
+}
 
 bool TavrimelLocalCache::releaseIp(const QString &ip, const QString &did)
 {
@@ -285,7 +352,7 @@ void TavrimelLocalCache::appendLightLocalCache(KivUdpLight *session)
     markChanged();
     locker.unlock();
     session->setId(id);
-    persistIfNeeded();
+    saveChanges();
 }
 
 void TavrimelLocalCache::removeLightLocalCache(const QString &did)
@@ -297,7 +364,7 @@ void TavrimelLocalCache::removeLightLocalCache(const QString &did)
         KIV_LOG_WARN(QStringLiteral("removeLightLocalCache [devId:%1]").arg(did));
         markChanged();
     }
-    persistIfNeeded();
+    saveChanges();
 }
 
 bool TavrimelLocalCache::setAllowCtrlFlag(const QString &did, int flag)
@@ -313,7 +380,7 @@ bool TavrimelLocalCache::setAllowCtrlFlag(const QString &did, int flag)
             markChanged();
         }
     }
-    persistIfNeeded();
+    saveChanges();
     return true;
 }
 
@@ -332,7 +399,7 @@ bool TavrimelLocalCache::setRegisteredFlag(const QString &did, bool flag)
             markChanged();
         }
     }
-    persistIfNeeded();
+    saveChanges();
     return true;
 }
 
@@ -349,7 +416,7 @@ bool TavrimelLocalCache::setDeviceName(const QString &did, const QString &name)
             markChanged();
         }
     }
-    persistIfNeeded();
+    saveChanges();
     return true;
 }
 
@@ -368,7 +435,7 @@ bool TavrimelLocalCache::setDeviceIP(const QString &did, const QString &ip)
             markChanged();
         }
     }
-    persistIfNeeded();
+    saveChanges();
     return true;
 }
 
@@ -411,7 +478,7 @@ void TavrimelLocalCache::updateLightProps(const TavrimelInfo &info)
     }
     if (isPersistPending()) {
         KIV_LOG_DEBUG(QStringLiteral("updateLightSupport [devId:%1]").arg(did));
-        persistIfNeeded();
+        saveChanges();
     }
 }
 
@@ -429,7 +496,7 @@ void TavrimelLocalCache::updateLightSupport(const TavrimelInfo &info)
             markChanged();
         }
     }
-    persistIfNeeded();
+    saveChanges();
 }
 
 void TavrimelLocalCache::getRegisteredLights(QList<TavrimelInfo> &lights)

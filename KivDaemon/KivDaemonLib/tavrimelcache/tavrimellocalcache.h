@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 namespace KivQtCommonLib {
 class QtThreadTimer;
@@ -33,6 +34,10 @@ public:
 
     // Period of the retry of failed saves; takes effect at the first load.
     void setPersistInterval(int ms);
+    // From here on a change is saved on a thread of the cache's own instead of the caller's, so
+    // that callers holding locks or serving requests never wait for the disk. Changes made
+    // while a save runs are saved together by the next one.
+    void saveInBackground();
 
     bool load() override;
     void appendLightLocalCache(KivUdpLight *session);
@@ -61,11 +66,15 @@ protected:
     bool loadSqlite(QString &err) override;
 
 private:
+    class BackgroundSaver;
+
     void parseRows(const QList<QMap<QString, QVariant>> &rows);
     // Marks a change; the caller holds mMutex.
     void markChanged();
     // Saves when a change is pending; runs without mMutex.
     void persistIfNeeded();
+    // After a change: saves at once, on this thread or the background saver's.
+    void saveChanges();
     // Takes `ip` away from every cached light but `did`; the caller holds mMutex.
     bool releaseIp(const QString &ip, const QString &did);
     // The next free internal id after the last one; the caller holds mMutex.
@@ -81,6 +90,7 @@ private:
     QMutex mMutex;
     // Saves start on several threads; one at a time, so an older snapshot never lands last.
     QMutex mSaveMutex;
+    std::unique_ptr<BackgroundSaver> mSaver;
 };
 
 } // namespace KivDaemonLib

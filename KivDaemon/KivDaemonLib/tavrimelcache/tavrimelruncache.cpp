@@ -7,20 +7,20 @@
 #include "tavrimellocalcache.h"
 
 #include <QMutexLocker>
+#include <QNetworkInterface>
+
+#include <algorithm>
 
 namespace KivDaemonLib {
 
 using Tavrimel::TavrimelInfo;
 
 namespace {
+
+// The process-wide run cache; the mutex orders its creation and deletion.
+QMutex instanceMutex;
 TavrimelRunCache *runCacheInstance = nullptr;
 
-TavrimelRunCache *createStarted(const TavrimelRunCache::Timing &timing)
-{
-    auto *cache = new TavrimelRunCache(timing);
-    cache->start(QThread::InheritPriority);
-    return cache;
-}
 } // namespace
 
 TavrimelRunCache::TavrimelRunCache(const Timing &timing, const QString &discoverStateKey)
@@ -30,8 +30,11 @@ TavrimelRunCache::TavrimelRunCache(const Timing &timing, const QString &discover
 {
     housekeepingTimer.start();
     discoverTimer.start();
+    starters.setMaxThreadCount(qMax(1, timing.starterThreads));
+    readOwnAddresses();
     localCache->setPersistInterval(timing.persistIntervalMs);
     localCache->load();
+    localCache->saveInBackground();
 }
 
 TavrimelRunCache::~TavrimelRunCache()
@@ -39,30 +42,32 @@ TavrimelRunCache::~TavrimelRunCache()
     // The worker uses everything below; it must be gone first.
     stopAndJoin();
     clearDiscoverLight();
-    clearDiscoverTcpLight();
     clear();
+    // Starts still queued find their lights stopped and do nothing.
+    starters.waitForDone();
 }
 
-TavrimelRunCache *TavrimelRunCache::instance()
-{
-    if (!runCacheInstance)
-        runCacheInstance = createStarted(Timing());
-    return runCacheInstance;
-}
-
-void TavrimelRunCache::startInstance(const Timing &timing)
+TavrimelRunCache *TavrimelRunCache::startInstance(const Timing &timing)
 {
     stopInstance();
-    runCacheInstance = createStarted(timing);
+    auto *cache = new TavrimelRunCache(timing);
+    cache->start(QThread::InheritPriority);
+    QMutexLocker locker(&instanceMutex);
+    runCacheInstance = cache;
+    return cache;
 }
 
 void TavrimelRunCache::stopInstance()
 {
-    if (!runCacheInstance)
+    TavrimelRunCache *cache = nullptr;
+    {
+        QMutexLocker locker(&instanceMutex);
+        std::swap(cache, runCacheInstance);
+    }
+    if (!cache)
         return;
-    runCacheInstance->stop();
-    delete runCacheInstance;
-    runCacheInstance = nullptr;
+    cache->stop();
+    delete cache;
 }
 
 bool TavrimelRunCache::isValidLightIp(const QString &ip)
@@ -90,10 +95,12 @@ void TavrimelRunCache::onRunningElapsed(int *sleepMs)
 {
     if (housekeepingTimer.elapsed() >= timing.housekeepingMs) {
         housekeepingTimer.restart();
+        readOwnAddresses();
         readDiscoverState();
         checkCachedLights();
         checkKeepAlive();
     }
+    stopRemovedLights();
     QList<ReceivedReply> replies;
     {
         QMutexLocker locker(&queueMutex);
@@ -129,6 +136,8 @@ void TavrimelRunCache::readDiscoverState()
     }
 }
 
+void TavrimelRunCache::readOwnAddresses() { ownAddresses = QNetworkInterface::allAddresses(); }
+
 void TavrimelRunCache::checkCachedLights()
 {
     if (reconnectCounter < timing.cachedCheckSteps) {
@@ -136,39 +145,43 @@ void TavrimelRunCache::checkCachedLights()
         return;
     }
     reconnectCounter = 0;
-    QList<TavrimelInfo> lights;
-    localCache->getRegisteredLights(lights);
-    QMutexLocker locker(&mapMutex);
-    for (const TavrimelInfo &info : qAsConst(lights)) {
-        const QString did = QString::fromStdString(info.getDid());
-        if (udpLights.contains(did))
-            continue;
-        removeTcpLight(did);
-        reconnectLight(info);
+    QList<TavrimelInfo> cached;
+    localCache->getRegisteredLights(cached);
+    QStringList probes;
+    {
+        QMutexLocker locker(&mapMutex);
+        for (const TavrimelInfo &info : qAsConst(cached)) {
+            if (!lights.contains(QString::fromStdString(info.getDid())))
+                probes << reconnectLight(info);
+        }
     }
+    probeAddresses(probes);
 }
 
 void TavrimelRunCache::checkKeepAlive()
 {
-    QMutexLocker locker(&mapMutex);
-    const QStringList udpIds = udpLights.keys();
-    for (const QString &did : udpIds) {
-        KivUdpLight *session = udpLights.value(did);
-        if (!session->checkLightState() || !tcpLights.contains(did)) {
-            KIV_LOG_WARN(QStringLiteral("remove tavrimel[%1 %2] because of keep alive timeout ").arg(did, session->getName()));
-            removeLight(did);
+    const QMap<QString, Light> current = liveLights();
+    QList<Light> quiet;
+    for (const Light &light : current) {
+        if (!light->checkState())
+            quiet << light;
+        else if (light->isRunning())
+            light->tcp()->checkLightProp(!light->udp()->isAlreadyGetProp());
+    }
+    if (quiet.isEmpty())
+        return;
+    {
+        QMutexLocker locker(&mapMutex);
+        for (const Light &light : qAsConst(quiet)) {
+            // Only the sessions checked here: the light may have been replaced meanwhile.
+            if (lights.value(light->did()) != light)
+                continue;
+            KIV_LOG_WARN(QStringLiteral("remove tavrimel[%1 %2] because of keep alive timeout ")
+                             .arg(light->did(), light->udp()->getName()));
+            removeLight(light->did());
         }
     }
-    const QStringList tcpIds = tcpLights.keys();
-    for (const QString &did : tcpIds) {
-        KivUdpLight *session = udpLights.value(did);
-        if (session) {
-            tcpLights.value(did)->checkLightProp(!session->isAlreadyGetProp());
-        } else {
-            KIV_LOG_WARN(QStringLiteral("udplight[%1] not contains, need remove the tcplight").arg(did));
-            removeTcpLight(did);
-        }
-    }
+    stopRemovedLights();
 }
 
 std::unique_ptr<KivUdpLight> TavrimelRunCache::createKivUdpLight(const ReceivedReply &reply)
@@ -192,6 +205,14 @@ std::unique_ptr<KivUdpLight> TavrimelRunCache::createKivUdpLight(const ReceivedR
                          .arg(reply.sender.toString(), session->getIp()));
         return nullptr;
     }
+    // The host itself, loopback or a group is no light: its sessions would talk to the host.
+    const bool own = std::any_of(ownAddresses.cbegin(), ownAddresses.cend(), [&location](const QHostAddress &address) {
+        return address.isEqual(location, QHostAddress::TolerantConversion);
+    });
+    if (own || !isValidLightIp(session->getIp())) {
+        KIV_LOG_WARN(QStringLiteral("createKivUdpLight[faild] : location [%1] is no light address").arg(session->getIp()));
+        return nullptr;
+    }
     return session;
 }
 
@@ -200,15 +221,21 @@ void TavrimelRunCache::takeInReply(const ReceivedReply &reply)
     std::unique_ptr<KivUdpLight> session = createKivUdpLight(reply);
     if (!session)
         return;
-    QMutexLocker locker(&mapMutex);
-    if (isAlreadyFound(session.get()))
-        return;
-    if (localCache->isLightRegistered(session->getDid())) {
-        KIV_LOG_DEBUG(QStringLiteral("onRunningElapsed registeNewLight"));
-        appendLight(session.release());
-        return;
+    Light added;
+    {
+        QMutexLocker locker(&mapMutex);
+        if (isAlreadyFound(session.get()))
+            return;
+        if (localCache->isLightRegistered(session->getDid())) {
+            KIV_LOG_DEBUG(QStringLiteral("onRunningElapsed registeNewLight"));
+            added = appendLight(std::move(session));
+        } else {
+            appendDiscoverLight(std::move(session));
+        }
     }
-    appendDiscoverLight(std::move(session));
+    // The sessions this reply displaced go first: a light that moved keeps its local ports.
+    stopRemovedLights();
+    startLight(added);
 }
 
 bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
@@ -216,9 +243,9 @@ bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
     const QString did = session->getDid();
     const QString ip = session->getIp();
     bool found = false;
-    const QStringList ids = udpLights.keys();
+    const QStringList ids = lights.keys();
     for (const QString &other : ids) {
-        KivUdpLight *known = udpLights.value(other);
+        KivUdpLight *known = lights.value(other)->udp();
         const QString knownIp = known->getIp();
         if (other != did) {
             if (knownIp == ip) {
@@ -237,6 +264,9 @@ bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
             known->getLightInfo(record);
             localCache->updateLightSupport(record);
             found = true;
+        } else if (!acceptAddressChange(did, ip)) {
+            // Dropped: the light stays where it is, and answers the next search from there.
+            found = true;
         } else {
             KIV_LOG_WARN(QStringLiteral("isAlreadyFound light[%1], but the light ip changed[%2 to %3], remove light")
                              .arg(did, ip, knownIp));
@@ -249,38 +279,45 @@ bool TavrimelRunCache::isAlreadyFound(KivUdpLight *session)
     return found;
 }
 
-void TavrimelRunCache::appendLight(KivUdpLight *session)
+// Anyone on the network can answer for any light (the protocol has no secret): a light moves at
+// most once a search period, and only once its last move has been carried out.
+bool TavrimelRunCache::acceptAddressChange(const QString &did, const QString &ip)
 {
-    appendUdpLight(session);
-    appendTcpLight(session);
-}
-
-void TavrimelRunCache::appendUdpLight(KivUdpLight *session)
-{
-    const QString did = session->getDid();
-    KIV_LOG_WARN(QStringLiteral("find new tavrimel [id:%1][name:%2]").arg(did, session->getName()));
-    udpLights.insert(did, session);
-    KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendUdpLight [deviceId:%1]").arg(did));
-    // Both sessions take their local ports from the internal id, so it comes first.
-    localCache->appendLightLocalCache(session);
-    connect(session, &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet,
-            Qt::QueuedConnection);
-    session->startLight();
-}
-
-void TavrimelRunCache::appendTcpLight(KivUdpLight *session)
-{
-    const QString did = session->getDid();
-    KivTcpLight *tcp = nullptr;
-    {
-        QMutexLocker recordLocker(session->getInfoMutex());
-        tcp = new KivTcpLight(session->getInfo(), session->getInfoMutex());
+    const bool settling = !lights.value(did)->isRunning()
+        || std::any_of(removedLights.cbegin(), removedLights.cend(), [&did](const Light &light) { return light->did() == did; });
+    const auto last = addressChanges.constFind(did);
+    if (settling || (last != addressChanges.constEnd() && !last->hasExpired(timing.addressChangeMs))) {
+        KIV_LOG_DEBUG(QStringLiteral("isAlreadyFound light[%1] moves to [%2] too soon after its last move, reply dropped")
+                          .arg(did, ip));
+        return false;
     }
-    tcp->setTiming(timing.tcp);
-    tcpLights.insert(did, tcp);
+    addressChanges[did].start();
+    return true;
+}
+
+TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLight> session)
+{
+    KivUdpLight *udp = session.get();
+    const QString did = udp->getDid();
+    KIV_LOG_WARN(QStringLiteral("find new tavrimel [id:%1][name:%2]").arg(did, udp->getName()));
+    // Both sessions take their local ports from the internal id, so it comes first.
+    localCache->appendLightLocalCache(udp);
+    auto light = std::make_shared<TavrimelLightSessions>(std::move(session), timing.tcp);
+    lights.insert(did, light);
+    KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendUdpLight [deviceId:%1]").arg(did));
     KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendTcpLight [deviceId:%1]").arg(did));
-    connect(tcp, &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp, Qt::QueuedConnection);
-    tcp->startSocket();
+    connect(udp, &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet,
+            Qt::QueuedConnection);
+    connect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp,
+            Qt::QueuedConnection);
+    return light;
+}
+
+void TavrimelRunCache::startLight(const Light &light)
+{
+    if (!light)
+        return;
+    starters.start([light] { light->start(); });
 }
 
 void TavrimelRunCache::appendDiscoverLight(std::unique_ptr<KivUdpLight> session)
@@ -296,80 +333,105 @@ void TavrimelRunCache::appendDiscoverLight(std::unique_ptr<KivUdpLight> session)
         known->reviceKplMsg(false);
         return;
     }
+    if (discoveredLights.size() >= maxDiscoveredLights) {
+        if (!discoveredOverflowLogged)
+            KIV_LOG_WARN(QStringLiteral("TavrimelRunCache appendDiscoverLight: more than %1 lights, the oldest are dropped")
+                             .arg(maxDiscoveredLights));
+        discoveredOverflowLogged = true;
+        delete discoveredLights.take(discoveredOrder.takeFirst());
+    }
     KIV_LOG_WARN(QStringLiteral("TavrimelRunCache appendDiscoverLight [%1][%2]").arg(did, model));
     session->reviceKplMsg(false);
     discoveredLights.insert(did, session.release());
+    discoveredOrder.append(did);
 }
 
-bool TavrimelRunCache::registeNewLight(const QString &did)
+TavrimelRunCache::Light TavrimelRunCache::registeNewLight(const QString &did)
 {
     KIV_LOG_DEBUG(QStringLiteral("registeNewLight did:%1").arg(did));
-    KivUdpLight *session = discoveredLights.take(did);
+    std::unique_ptr<KivUdpLight> session(discoveredLights.take(did));
+    discoveredOrder.removeOne(did);
     if (!session) {
         KIV_LOG_ERROR(QStringLiteral("registeNewLight faild : can't find light[id:%1]").arg(did));
-        return false;
+        return nullptr;
     }
-    appendLight(session);
-    return true;
+    return appendLight(std::move(session));
 }
 
-void TavrimelRunCache::reconnectLight(const TavrimelInfo &info)
+QString TavrimelRunCache::reconnectLight(const TavrimelInfo &info)
 {
     const QString did = QString::fromStdString(info.getDid());
     const QString ip = QString::fromStdString(info.getIp());
     if (!isValidLightIp(ip)) {
         KIV_LOG_WARN(QStringLiteral("reconnect light[did:%1][ip:%2] ip is not valid").arg(did, ip));
-        return;
+        return QString();
     }
-    for (auto it = udpLights.cbegin(); it != udpLights.cend(); ++it) {
+    for (auto it = lights.cbegin(); it != lights.cend(); ++it) {
         if (it.key() == did)
-            return;
-        if ((*it)->getIp() == ip) {
+            return QString();
+        if ((*it)->udp()->getIp() == ip) {
             localCache->setDeviceIP(did, QString());
             KIV_LOG_WARN(QStringLiteral("reconnect light[did:%1][ip:%2] ip is already find, reset the ip to null").arg(did, ip));
-            return;
+            return QString();
         }
     }
-    KIV_LOG_WARN(QStringLiteral("need reconnectLight: %1").arg(ip));
-    emit needReconnectLight(ip);
+    return ip;
 }
 
-// The TCP session writes into the UDP session's record: it goes first.
+void TavrimelRunCache::probeAddresses(const QStringList &addresses)
+{
+    for (const QString &ip : addresses) {
+        if (ip.isEmpty())
+            continue;
+        KIV_LOG_WARN(QStringLiteral("need reconnectLight: %1").arg(ip));
+        emit needReconnectLight(ip);
+    }
+}
+
 void TavrimelRunCache::removeLight(const QString &did)
 {
-    removeTcpLight(did);
-    removeUdpLight(did);
-}
-
-void TavrimelRunCache::removeUdpLight(const QString &did)
-{
-    KivUdpLight *session = udpLights.take(did);
-    if (!session)
+    const Light light = lights.take(did);
+    if (!light)
         return;
-    disconnect(session, &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet);
-    delete session;
+    disconnect(light->udp(), &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet);
+    disconnect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp);
+    removedLights.append(light);
     KIV_LOG_WARN(QStringLiteral("remove udplight did:%1").arg(did));
 }
 
-void TavrimelRunCache::removeTcpLight(const QString &did)
+void TavrimelRunCache::stopRemovedLights()
 {
-    delete tcpLights.take(did);
+    QList<Light> removed;
+    {
+        QMutexLocker locker(&mapMutex);
+        removed.swap(removedLights);
+    }
+    TavrimelLightSessions::stopAll(removed);
+}
+
+TavrimelRunCache::Light TavrimelRunCache::findLight(const QString &did)
+{
+    QMutexLocker locker(&mapMutex);
+    return lights.value(did);
+}
+
+// A copy is cheap until the map changes; the lights in it stay whole while the copy lives.
+QMap<QString, TavrimelRunCache::Light> TavrimelRunCache::liveLights()
+{
+    QMutexLocker locker(&mapMutex);
+    return lights;
 }
 
 void TavrimelRunCache::clear()
 {
     KIV_LOG_DEBUG(QStringLiteral("TavrimelRunCache clear"));
-    QMutexLocker locker(&mapMutex);
-    for (KivTcpLight *tcp : qAsConst(tcpLights)) {
-        disconnect(tcp, nullptr, this, nullptr);
-        delete tcp;
+    {
+        QMutexLocker locker(&mapMutex);
+        const QStringList ids = lights.keys();
+        for (const QString &did : ids)
+            removeLight(did);
     }
-    tcpLights.clear();
-    for (KivUdpLight *session : qAsConst(udpLights)) {
-        disconnect(session, nullptr, this, nullptr);
-        delete session;
-    }
-    udpLights.clear();
+    stopRemovedLights();
     KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::clear"));
 }
 
@@ -377,30 +439,26 @@ void TavrimelRunCache::clearDiscoverLight()
 {
     KIV_LOG_WARN(QStringLiteral("clearDiscoverLight"));
     QMutexLocker locker(&mapMutex);
+    // Never started: deleting them joins no thread.
     qDeleteAll(discoveredLights);
     discoveredLights.clear();
+    discoveredOrder.clear();
+    discoveredOverflowLogged = false;
 }
 
-void TavrimelRunCache::clearDiscoverTcpLight()
+void TavrimelRunCache::getLights(QList<TavrimelInfo> &lightList, bool readyOnly)
 {
-    QMutexLocker locker(&mapMutex);
-    qDeleteAll(tcpLights);
-    tcpLights.clear();
-    KIV_LOG_INFO(QStringLiteral("clearDiscoverTcpLight"));
-}
-
-void TavrimelRunCache::getLights(QList<TavrimelInfo> &lights, bool readyOnly)
-{
-    lights.clear();
-    const auto take = [&lights](const KivUdpLight *session) {
+    lightList.clear();
+    const auto take = [&lightList](const KivUdpLight *session) {
         TavrimelInfo info;
         if (session->getLightInfo(info)) {
             info.setConnected(true);
-            lights.append(info);
+            lightList.append(info);
         }
     };
     QMutexLocker locker(&mapMutex);
-    for (const KivUdpLight *session : qAsConst(udpLights)) {
+    for (const Light &light : qAsConst(lights)) {
+        const KivUdpLight *session = light->udp();
         if (session->isUdpConnected() && (!readyOnly || (session->isRegistered() && session->isAllowSendCmd())))
             take(session);
     }
@@ -412,17 +470,17 @@ void TavrimelRunCache::getLights(QList<TavrimelInfo> &lights, bool readyOnly)
     }
 }
 
-void TavrimelRunCache::getCachedLights(QList<TavrimelInfo> &lights)
+void TavrimelRunCache::getCachedLights(QList<TavrimelInfo> &cached)
 {
-    lights.clear();
-    localCache->getRegisteredLights(lights);
+    cached.clear();
+    localCache->getRegisteredLights(cached);
 }
 
 QString TavrimelRunCache::getDeviceIdByInternalId(int id)
 {
     QMutexLocker locker(&mapMutex);
-    for (auto it = udpLights.cbegin(); it != udpLights.cend(); ++it) {
-        if (int((*it)->getId()) == id)
+    for (auto it = lights.cbegin(); it != lights.cend(); ++it) {
+        if (int((*it)->udp()->getId()) == id)
             return it.key();
     }
     return QString();
@@ -431,13 +489,12 @@ QString TavrimelRunCache::getDeviceIdByInternalId(int id)
 bool TavrimelRunCache::sendMsg_getCommandByDeviceID(const QString &did, const TAVRIMELREQUESTINFO &request,
                                                     const QJsonArray &params)
 {
-    QMutexLocker locker(&mapMutex);
-    KivTcpLight *tcp = tcpLights.value(did);
-    if (!tcp) {
+    const Light light = findLight(did);
+    if (!light) {
         KIV_LOG_WARN(QStringLiteral("TavrimelRunCache::sendMsg_getCommandByDeviceID failed: can not find device[%1]").arg(did));
         return false;
     }
-    tcp->sendCommand(request, params);
+    light->tcp()->sendCommand(request, params);
     return true;
 }
 
@@ -459,29 +516,26 @@ bool TavrimelRunCache::sendMsg_setCommand(const QString &did, const QString &met
         const QJsonValue name = params.at(0);
         return name.isString() && setName(did, name.toString());
     }
-    QMutexLocker locker(&mapMutex);
-    KivUdpLight *session = udpLights.value(did);
-    if (!session) {
+    const Light light = findLight(did);
+    if (!light) {
         KIV_LOG_WARN(QStringLiteral("TavrimelRunCache::sendMsg_setCommand[%1] failed: can not find device[%2]").arg(method, did));
         return false;
     }
-    session->ctrlMsg_command_set(method, params);
+    light->udp()->ctrlMsg_command_set(method, params);
     return true;
 }
 
 bool TavrimelRunCache::setName(const QString &did, const QString &name)
 {
-    QMutexLocker locker(&mapMutex);
-    if (KivUdpLight *session = udpLights.value(did))
-        session->setName(name);
+    if (const Light light = findLight(did))
+        light->udp()->setName(name);
     return localCache->setDeviceName(did, name);
 }
 
 bool TavrimelRunCache::setAllowCtrlFlag(const QString &did, int flag)
 {
-    QMutexLocker locker(&mapMutex);
-    if (KivUdpLight *session = udpLights.value(did))
-        session->setAllowCtrl(flag);
+    if (const Light light = findLight(did))
+        light->udp()->setAllowCtrl(flag);
     return localCache->setAllowCtrlFlag(did, flag);
 }
 
@@ -493,18 +547,20 @@ bool TavrimelRunCache::setDeviceIP(const QString &did, const QString &ip)
     };
     if (!isValidLightIp(ip))
         return refuse(QStringLiteral("is not valid ip"));
-    QMutexLocker locker(&mapMutex);
-    const QStringList ids = udpLights.keys();
-    for (const QString &other : ids) {
-        KivUdpLight *session = udpLights.value(other);
-        if (other != did) {
-            if (session->getIp() == ip)
-                return refuse(QStringLiteral("ip is contains"));
-        } else if (session->isUdpConnected()) {
-            return refuse(QStringLiteral("light is udpconnected, not allow to set ip"));
-        } else {
-            KIV_LOG_WARN(QStringLiteral("reset ip[%1] need remove udplight[%2]").arg(ip, did));
-            removeLight(did);
+    {
+        QMutexLocker locker(&mapMutex);
+        const QStringList ids = lights.keys();
+        for (const QString &other : ids) {
+            const KivUdpLight *session = lights.value(other)->udp();
+            if (other != did) {
+                if (session->getIp() == ip)
+                    return refuse(QStringLiteral("ip is contains"));
+            } else if (session->isUdpConnected()) {
+                return refuse(QStringLiteral("light is udpconnected, not allow to set ip"));
+            } else {
+                KIV_LOG_WARN(QStringLiteral("reset ip[%1] need remove udplight[%2]").arg(ip, did));
+                removeLight(did);
+            }
         }
     }
     if (!localCache->setDeviceIP(did, ip))
@@ -513,7 +569,12 @@ bool TavrimelRunCache::setDeviceIP(const QString &did, const QString &ip)
     if (!localCache->getLightInfo(did, cached))
         return refuse(QStringLiteral("get localCache faild"));
     KIV_LOG_WARN(QStringLiteral("TavrimelRunCache did[%1] setDeviceIP[%2] need reconnect").arg(did, ip));
-    reconnectLight(cached);
+    QString probe;
+    {
+        QMutexLocker locker(&mapMutex);
+        probe = reconnectLight(cached);
+    }
+    probeAddresses({probe});
     KIV_LOG_WARN(QStringLiteral("TavrimelRunCache did[%1] setDeviceIP[%2] succeed").arg(did, ip));
     return true;
 }
@@ -522,57 +583,60 @@ bool TavrimelRunCache::setRegisteredFlag(const QString &did, bool flag)
 {
     if (!flag) {
         setName(did, QString());
-        QMutexLocker locker(&mapMutex);
-        if (KivUdpLight *session = udpLights.value(did))
-            session->setAllowCtrl(0);
+        if (const Light light = findLight(did))
+            light->udp()->setAllowCtrl(0);
         localCache->setAllowCtrlFlag(did, 0);
     }
     KIV_LOG_DEBUG(QStringLiteral("TavrimelRunCache setRegisteredFlag [did:%1 flag:%2]").arg(did).arg(flag ? 1 : 0));
-    QMutexLocker locker(&mapMutex);
     if (!flag) {
-        removeLight(did);
+        {
+            QMutexLocker locker(&mapMutex);
+            removeLight(did);
+        }
         localCache->removeLightLocalCache(did);
         KIV_LOG_WARN(QStringLiteral("remove light did:%1").arg(did));
         return true;
     }
-    if (!udpLights.contains(did))
-        registeNewLight(did);
-    if (KivUdpLight *session = udpLights.value(did))
-        session->setRegistered(true);
-    return localCache->setRegisteredFlag(did, true);
+    Light added;
+    Light light;
+    {
+        QMutexLocker locker(&mapMutex);
+        if (!lights.contains(did))
+            added = registeNewLight(did);
+        light = lights.value(did);
+    }
+    if (light)
+        light->udp()->setRegistered(true);
+    const bool stored = localCache->setRegisteredFlag(did, true);
+    startLight(added);
+    return stored;
 }
 
 void TavrimelRunCache::onUdpSendMsgCommandSet(const QString &did)
 {
-    QMutexLocker locker(&mapMutex);
-    if (KivTcpLight *tcp = tcpLights.value(did))
-        tcp->checkLightProp(true);
+    if (const Light light = findLight(did))
+        light->tcp()->checkLightProp(true);
 }
 
 void TavrimelRunCache::onReadLightProp(const QString &did)
 {
-    QMutexLocker locker(&mapMutex);
-    KivUdpLight *session = udpLights.value(did);
-    if (!session)
+    const Light light = findLight(did);
+    if (!light)
         return;
     KIV_LOG_DEBUG(QStringLiteral("device[%1] read light prop").arg(did));
     TavrimelInfo record;
-    session->getLightInfo(record);
+    light->udp()->getLightInfo(record);
     localCache->updateLightProps(record);
-    session->reviceKplMsg(true);
+    light->udp()->reviceKplMsg(true);
 }
 
 QStringList TavrimelRunCache::udpLightIds()
 {
     QMutexLocker locker(&mapMutex);
-    return udpLights.keys();
+    return lights.keys();
 }
 
-QStringList TavrimelRunCache::tcpLightIds()
-{
-    QMutexLocker locker(&mapMutex);
-    return tcpLights.keys();
-}
+QStringList TavrimelRunCache::tcpLightIds() { return udpLightIds(); }
 
 QStringList TavrimelRunCache::discoveredLightIds()
 {

@@ -4,10 +4,12 @@
 #include "kivtcplight.h"
 #include "kivudplight.h"
 #include "tavrimellightinfo.h"
+#include "tavrimellightsessions.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QList>
@@ -16,6 +18,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -36,12 +39,19 @@ struct TavrimelRunCacheTiming
     int discoverWindowMs = 10000;
     int cachedCheckSteps = 60;
     int persistIntervalMs = 10000;
+    // Threads that start light sessions, so that the start rests of different lights overlap.
+    int starterThreads = 16;
+    // A registered light moves to another address at most once in this long (a search period).
+    int addressChangeMs = 2100;
     KivUdpLight::Timing udp;
     KivTcpLight::Timing tcp;
 };
 
 // The live lights: a UDP and a TCP session for every registered light that answers, the
 // unregistered lights seen while a discovery window is open, and the requests that reach them.
+// Nothing that rests, joins a thread or writes the disk runs under the map lock: sessions start
+// on starter threads of their own, removed sessions are stopped by the worker, and the topology
+// cache saves on its own thread.
 class TavrimelRunCache : public KivQtCommonLib::QtThreadRunMgr
 {
     Q_OBJECT
@@ -50,15 +60,16 @@ public:
     using Timing = TavrimelRunCacheTiming;
 
     static constexpr int maxQueuedReplies = 4096;
+    // Unregistered lights kept from discovery windows; beyond it the oldest goes.
+    static constexpr int maxDiscoveredLights = 1024;
 
     explicit TavrimelRunCache(const Timing &timing = Timing(),
                               const QString &discoverStateKey = QStringLiteral("KIV_DISCOVER_STATE"));
     ~TavrimelRunCache() override;
 
-    // The process-wide run cache, created and started on first use.
-    static TavrimelRunCache *instance();
-    // The run manager's start step: a fresh, started run cache.
-    static void startInstance(const Timing &timing = Timing());
+    // The run manager's start step: a fresh, started run cache. Nothing else creates one, so
+    // none comes back once the run manager has stopped; whoever needs it is handed the pointer.
+    static TavrimelRunCache *startInstance(const Timing &timing = Timing());
     // The run manager's stop step.
     static void stopInstance();
 
@@ -96,6 +107,8 @@ protected:
     void onRunningElapsed(int *sleepMs) override;
 
 private:
+    using Light = std::shared_ptr<TavrimelLightSessions>;
+
     struct ReceivedReply
     {
         QByteArray datagram;
@@ -103,6 +116,7 @@ private:
     };
 
     void readDiscoverState();
+    void readOwnAddresses();
     void checkCachedLights();
     void checkKeepAlive();
     void takeInReply(const ReceivedReply &reply);
@@ -110,18 +124,24 @@ private:
 
     // These run with mapMutex held by the caller.
     bool isAlreadyFound(KivUdpLight *session);
-    bool registeNewLight(const QString &did);
-    void appendLight(KivUdpLight *session);
-    void appendUdpLight(KivUdpLight *session);
-    void appendTcpLight(KivUdpLight *session);
+    // Whether a registered light may take the address of a reply now.
+    bool acceptAddressChange(const QString &did, const QString &ip);
+    Light registeNewLight(const QString &did);
+    Light appendLight(std::unique_ptr<KivUdpLight> session);
     void appendDiscoverLight(std::unique_ptr<KivUdpLight> session);
-    void reconnectLight(const Tavrimel::TavrimelInfo &info);
+    // The address to probe for a registered light without sessions; empty when there is none.
+    QString reconnectLight(const Tavrimel::TavrimelInfo &info);
+    // Takes the light out of the map; the worker stops its sessions (stopRemovedLights).
     void removeLight(const QString &did);
-    void removeUdpLight(const QString &did);
-    void removeTcpLight(const QString &did);
+
+    // These take mapMutex themselves.
+    Light findLight(const QString &did);
+    QMap<QString, Light> liveLights();
+    void startLight(const Light &light);
+    void stopRemovedLights();
+    void probeAddresses(const QStringList &addresses);
 
     void clearDiscoverLight();
-    void clearDiscoverTcpLight();
 
     const Timing timing;
     QElapsedTimer housekeepingTimer;
@@ -131,10 +151,17 @@ private:
     QElapsedTimer discoverTimer;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> discoverStateMemory;
     QMap<QString, KivUdpLight *> discoveredLights;
+    QStringList discoveredOrder; // device ids of discoveredLights, oldest first
+    bool discoveredOverflowLogged = false;
     QMutex mapMutex;
-    QMap<QString, KivUdpLight *> udpLights;
-    QMap<QString, KivTcpLight *> tcpLights;
+    // Each registered light's UDP and TCP session, by device id.
+    QMap<QString, Light> lights;
+    // Taken out of `lights`, not stopped yet.
+    QList<Light> removedLights;
+    QHash<QString, QElapsedTimer> addressChanges; // when each registered light last moved
+    QList<QHostAddress> ownAddresses;             // the worker's: replies naming one are no light
     std::unique_ptr<TavrimelLocalCache> localCache;
+    QThreadPool starters;
     int reconnectCounter = 0;
 };
 

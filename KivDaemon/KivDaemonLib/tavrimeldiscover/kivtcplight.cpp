@@ -83,7 +83,7 @@ KivTcpLight::KivTcpLight(Tavrimel::TavrimelInfo *info, QMutex *infoMutex)
 KivTcpLight::~KivTcpLight()
 {
     // The loop calls our overrides; it must end while this object is still whole.
-    stopSocket();
+    stopAndJoinSocket();
     lightInfo = nullptr;
 }
 

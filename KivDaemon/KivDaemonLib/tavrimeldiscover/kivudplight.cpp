@@ -84,9 +84,9 @@ KivUdpLight::KivUdpLight() : KivQtCommonLib::UdpDataReceiver(quint16(0))
 
 KivUdpLight::~KivUdpLight()
 {
-    stopLight();
     // The loop calls our overrides; it must end while this object is still whole.
-    stopSocket();
+    stopLight();
+    stopAndJoinSocket();
     QMutexLocker locker(&cacheMutex);
     while (!commandCache.empty())
         removeCommandCache(commandCache.begin()->first);
@@ -190,8 +190,15 @@ void KivUdpLight::startLight()
 
 void KivUdpLight::stopLight()
 {
+    askStopLight();
+    // Also waits when an earlier askStopLight told the thread to stop.
+    stopSocket();
+}
+
+bool KivUdpLight::askStopLight()
+{
     if (isStopped())
-        return;
+        return false;
     alreadyGetProp = false;
     {
         QMutexLocker locker(&statusMutex);
@@ -202,8 +209,9 @@ void KivUdpLight::stopLight()
     }
     started = false;
     state = StateIdle;
-    stopSocket();
+    askStopSocket();
     KIV_LOG_WARN(QStringLiteral("KivUdpLight[id:%1,name:%2] stop light").arg(getDid(), getName()));
+    return true;
 }
 
 bool KivUdpLight::acquireToken()
@@ -571,7 +579,8 @@ void KivUdpLight::onDataRecived(const QByteArray &recv_data, const QHostAddress 
         KIV_LOG_WARN(tagDidName() + QStringLiteral("::parseData[%1] contains error, need reacquire token").arg(text));
         alreadyGetProp = false;
         state = StateTokenRequested;
-        QThread::msleep(50);
+        // On the socket thread: a stop cuts the rest short.
+        sleepUnlessStopped(50);
         acquireToken();
         return;
     }

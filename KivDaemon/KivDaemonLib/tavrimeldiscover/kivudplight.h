@@ -63,6 +63,9 @@ public:
     bool isSupportUdp(QString &error);
     void startLight();
     void stopLight();
+    // The first half of stopLight: tells the session to stop and returns at once; false when it
+    // was not running. stopLight then waits for it.
+    bool askStopLight();
     bool checkLightState();
     void reviceKplMsg(bool alreadyGetProp);
     void updateDiscoverInfo(const Tavrimel::TavrimelInfo &other);

@@ -17,10 +17,8 @@ const QString multicastKey = QStringLiteral("SSDP");
 
 const char *const TavrimelDiscover::searchGroup = "239.255.255.250";
 
-TavrimelDiscover::TavrimelDiscover(QObject *parent) : TavrimelDiscover(Timing(), parent) {}
-
-TavrimelDiscover::TavrimelDiscover(const Timing &timing, QObject *parent)
-    : QtThreadRunMgr(parent), timing(timing), adapterSource(queryNetworkAdapters)
+TavrimelDiscover::TavrimelDiscover(TavrimelRunCache *runCache, const Timing &timing, QObject *parent)
+    : QtThreadRunMgr(parent), runCache(runCache), timing(timing), adapterSource(queryNetworkAdapters)
 {
     resetTimer.start();
 }
@@ -144,7 +142,7 @@ void TavrimelDiscover::renewReceivers()
 void TavrimelDiscover::onRunningElapsed(int *sleepMs)
 {
     *sleepMs = timing.passMs;
-    const bool slow = probeCount >= timing.fastProbes && !TavrimelRunCache::instance()->isDiscoverOpen();
+    const bool slow = probeCount >= timing.fastProbes && !(runCache && runCache->isDiscoverOpen());
     const int threshold = slow ? timing.slowPasses : timing.fastPasses;
     if (passCount < threshold) {
         ++passCount;
@@ -160,16 +158,17 @@ void TavrimelDiscover::onRunningBegin()
 {
     passCount = 0;
     onTickElapsed();
-    connect(TavrimelRunCache::instance(), &TavrimelRunCache::needReconnectLight, this,
-            &TavrimelDiscover::sendDiscoverMsgByIP);
+    if (runCache)
+        connect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
 }
 
 void TavrimelDiscover::onRunningEnd()
 {
-    disconnect(TavrimelRunCache::instance(), &TavrimelRunCache::needReconnectLight, this,
-               &TavrimelDiscover::sendDiscoverMsgByIP);
+    if (runCache)
+        disconnect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
     disposeAllReceivers();
-    TavrimelRunCache::instance()->clear();
+    if (runCache)
+        runCache->clear();
 }
 
 void TavrimelDiscover::sendDiscoverMsg()
@@ -202,7 +201,8 @@ void TavrimelDiscover::onDataReceived(QByteArray datagram, QHostAddress sendAddr
         return;
     }
     KIV_LOG_DEBUG(QStringLiteral("TavrimelDiscover::on_dataReceived:[%1][%2:%3]").arg(text, sendAddress.toString()).arg(sendPort));
-    TavrimelRunCache::instance()->appendDiscoverMsg(datagram, sendAddress);
+    if (runCache)
+        runCache->appendDiscoverMsg(datagram, sendAddress);
     QMutexLocker locker(&mutex);
     resetTimer.restart();
 }

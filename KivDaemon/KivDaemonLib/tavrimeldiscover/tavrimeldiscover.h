@@ -20,6 +20,8 @@ class UdpDataReceiver;
 
 namespace KivDaemonLib {
 
+class TavrimelRunCache;
+
 struct AdapterIpInfo
 {
     QString ip;
@@ -39,7 +41,7 @@ struct TavrimelDiscoverTiming
 };
 
 // Searches for lights from every usable local IPv4 address and hands every answer, unread, to
-// the run cache.
+// the run cache it was given (none: it searches and drops the answers).
 class TavrimelDiscover : public KivQtCommonLib::QtThreadRunMgr
 {
     Q_OBJECT
@@ -51,8 +53,8 @@ public:
     static constexpr quint16 searchPort = 1982;
     static const char *const searchGroup;
 
-    explicit TavrimelDiscover(QObject *parent = nullptr);
-    explicit TavrimelDiscover(const Timing &timing, QObject *parent = nullptr);
+    explicit TavrimelDiscover(TavrimelRunCache *runCache = nullptr, const Timing &timing = Timing(),
+                              QObject *parent = nullptr);
     ~TavrimelDiscover() override;
 
     // Where the adapter list comes from; the system's own by default.
@@ -83,6 +85,7 @@ protected:
 private:
     void renewReceivers();
 
+    TavrimelRunCache *const runCache;
     const Timing timing;
     AdapterSource adapterSource;
     QMap<QString, KivQtCommonLib::UdpDataReceiver *> receivers;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 namespace KivDaemonLib {
@@ -12,6 +13,7 @@ namespace {
 const QStringList requiredHeaders{QStringLiteral("id"), QStringLiteral("support"), QStringLiteral("model"),
                                   QStringLiteral("Location")};
 constexpr int locationSchemeLength = 11; // "tavrimel://"
+constexpr int maxDeviceIdLength = 64;
 } // namespace
 
 TavrimelDiscoverMsg::TavrimelDiscoverMsg(QObject *parent) : QObject(parent) {}
@@ -74,13 +76,35 @@ bool TavrimelDiscoverMsg::checkRequiredHeaders(QString &error) const
         if (!getHeaderValue(key, value))
             missing << key;
     }
-    if (missing.isEmpty())
-        return true;
+    QString problem;
+    if (!missing.isEmpty()) {
+        problem = QStringLiteral("lack attributes: ") + missing.join(QStringLiteral(", "));
+    } else {
+        getHeaderValue(QStringLiteral("id"), value);
+        QString location;
+        getHeaderValue(QStringLiteral("Location"), location);
+        QString address;
+        quint16 port = 0;
+        readLocation(location, address, port);
+        if (!isValidDeviceId(value))
+            problem = QStringLiteral("invalid id");
+        else if (port == 0)
+            problem = QStringLiteral("invalid Location port");
+        else
+            return true;
+    }
     QByteArray text;
     toByteArray(text);
-    error = QStringLiteral("parseFromDiscoverMsg [failed] [%1] lack attributes: ").arg(QString::fromUtf8(text))
-            + missing.join(QStringLiteral(", "));
+    error = QStringLiteral("parseFromDiscoverMsg [failed] [%1] ").arg(QString::fromUtf8(text)) + problem;
     return false;
+}
+
+bool TavrimelDiscoverMsg::isValidDeviceId(const QString &id)
+{
+    if (id.isEmpty() || id.size() > maxDeviceIdLength)
+        return false;
+    return std::all_of(id.cbegin(), id.cend(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char(','); });
 }
 
 void TavrimelDiscoverMsg::readLocation(const QString &location, QString &address, quint16 &port)

@@ -26,8 +26,12 @@ public:
 
     // A non-empty first line and at least one header; anything else is no reply at all.
     bool isReply() const;
-    // Checks the keys a light must send; on failure `error` names the missing ones.
+    // Checks the keys a light must send, its id and the port of its location; on failure
+    // `error` names what is missing or unusable.
     bool checkRequiredHeaders(QString &error) const;
+    // 1 to 64 printable ASCII characters, without blanks and without the "," that separates
+    // device ids in requests.
+    static bool isValidDeviceId(const QString &id);
     // Reads "scheme://address:port" by position: the first 11 characters are dropped unseen.
     static void readLocation(const QString &location, QString &address, quint16 &port);
 

@@ -1,5 +1,7 @@
 // The daemon host with simulated lights, in the test LAN: request-to-light latency, sustained
-// command rate, start-to-ready time, and the cost of the topology reply.
+// command rate, registration (its reply, and requests answered while it goes on), start-to-ready
+// and SIGTERM-to-exit times, idle CPU, requests answered under attack (a client that pipelines
+// and never reads, a flooded light address), and the cost of the topology reply.
 //   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
 #include "daemonhost.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -133,6 +137,31 @@ void benchTopologyReply(int lights, int repeats)
     out << "topology reply, " << lights << " lights (" << bytes << " bytes), ms: " << spread(ms) << Qt::endl;
 }
 
+QByteArray brightRequest(int id, const QString &did, int bright)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"method\":\"set_bright\",\"nodes\":[{\"did\":\"" + did.toUtf8()
+           + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
+}
+
+// One command to a light, sent to its reply, in ms; negative when no reply came.
+double timedCommand(DaemonClient &client, int id, const QString &did)
+{
+    QElapsedTimer one;
+    one.start();
+    client.send(brightRequest(id, did, 1 + id % 100));
+    if (client.reply(id, 60000).isEmpty())
+        return -1;
+    return double(one.nsecsElapsed()) / 1e6;
+}
+
+// What registering every light at once cost.
+struct Registration
+{
+    double replyMs = 0;              // "set.toplogy" sent to its reply
+    double readyMs = 0;              // "set.toplogy" sent to every light ready
+    std::vector<double> requestMs;   // another client's requests meanwhile
+};
+
 // One simulated fleet and one host, with every light registered.
 class Lan
 {
@@ -141,9 +170,14 @@ public:
     {
         // Past the 240 addresses the test LAN gives the lights, the rest of its /24 is taken.
         const QString first = lightCount > 240 ? QStringLiteral("10.77.0.2") : QStringLiteral("10.77.0.11");
-        if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, lightCount))) {
-            error = QStringLiteral("cannot add the light addresses");
-            return false;
+        // Added once for the whole run: adding an address twice fails.
+        static bool extraAddresses = false;
+        if (lightCount > 240 && !extraAddresses) {
+            if (!LightPeer::addLightAddresses(LightPeer::addressRange(first, lightCount))) {
+                error = QStringLiteral("cannot add the light addresses");
+                return false;
+            }
+            extraAddresses = true;
         }
         if (!simulator.start({QStringLiteral("--lights"), QString::number(lightCount), QStringLiteral("--first"), first},
                              home.filePath(QStringLiteral("records")), 120000)) {
@@ -161,18 +195,57 @@ public:
             error = QStringLiteral("%1 of %2 lights discovered").arg(DaemonHost::publishedTopology().size()).arg(dids.size());
             return false;
         }
-        QJsonArray nodes;
-        for (const QString &did : qAsConst(dids))
-            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
-        client->request({{"method", "set.toplogy"}, {"nodes", nodes}});
-        window->setSharedMemory(QStringLiteral("0"), error);
-        if (!waitUntil([this] { return readyCount() == dids.size(); }, 180000, 200)) {
-            error = QStringLiteral("not every light became ready");
+        if (!registerAll(error))
             return false;
-        }
+        window->setSharedMemory(QStringLiteral("0"), error);
         return true;
     }
 
+    // "set.toplogy" for every light on one connection; another client sends a command to the
+    // first light, one after the other, until every light is ready.
+    bool registerAll(QString &error)
+    {
+        QJsonArray nodes;
+        for (const QString &did : qAsConst(dids))
+            nodes.append(QJsonObject{{"did", did}, {"registered", true}});
+        DaemonClient other;
+        if (!other.connectTo(QStringLiteral("127.0.0.1:25255"))) {
+            error = QStringLiteral("cannot connect a second client");
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        client->send(QJsonDocument(QJsonObject{{"id", 1}, {"method", "set.toplogy"}, {"nodes", nodes}}).toJson(QJsonDocument::Compact)
+                     + "\r\n");
+        registration = Registration();
+        QElapsedTimer readyCheck;
+        readyCheck.start();
+        for (int id = 1000;; ++id) {
+            const double ms = timedCommand(other, id, dids.first());
+            if (ms < 0) {
+                error = QStringLiteral("a request during the registration was not answered");
+                return false;
+            }
+            registration.requestMs.push_back(ms);
+            if (registration.replyMs == 0) {
+                const QList<QByteArray> lines = client->takeLines(0);
+                if (!lines.isEmpty())
+                    registration.replyMs = double(clock.nsecsElapsed()) / 1e6;
+            }
+            if (registration.replyMs > 0 && readyCheck.elapsed() >= 100) {
+                if (readyCount() == dids.size())
+                    break;
+                readyCheck.restart();
+            }
+            if (clock.elapsed() > 180000) {
+                error = QStringLiteral("not every light became ready");
+                return false;
+            }
+            QThread::msleep(5);
+        }
+        registration.readyMs = double(clock.nsecsElapsed()) / 1e6;
+        return true;
+    }
     bool startHost(QString &error)
     {
         if (!host.start(home.path())) {
@@ -187,11 +260,20 @@ public:
         return true;
     }
 
-    // Host restart until every registered light is ready again, in ms; negative on time-out.
-    double restartToReady()
+    // SIGTERM until the host has ended, in ms.
+    double stopHost()
     {
         client.reset();
-        host.stop();
+        QElapsedTimer timer;
+        timer.start();
+        if (!host.stop(60000))
+            out << "stop: " << host.lastError() << Qt::endl;
+        return double(timer.elapsed());
+    }
+
+    // Host start until every registered light is ready again, in ms; negative on time-out.
+    double startToReady()
+    {
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -206,6 +288,17 @@ public:
         return double(timer.elapsed());
     }
 
+    // The host's CPU while every light is ready and no client asks anything, % of one core.
+    double idleCpu(int seconds)
+    {
+        const qint64 pid = host.handle().processId();
+        const double before = cpuSeconds(pid);
+        QElapsedTimer timer;
+        timer.start();
+        QThread::sleep(ulong(seconds));
+        return (cpuSeconds(pid) - before) * 1000.0 / double(timer.elapsed()) * 100.0;
+    }
+
     int readyCount() { return client->request({{"method", "get.topology"}}, 30000).value("nodes").toArray().size(); }
 
     QTemporaryDir home;
@@ -214,13 +307,8 @@ public:
     std::unique_ptr<DaemonClient> client;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
     QStringList dids;
+    Registration registration;
 };
-
-QByteArray brightRequest(int id, const QString &did, int bright)
-{
-    return "{\"id\":" + QByteArray::number(id) + ",\"method\":\"set_bright\",\"nodes\":[{\"did\":\"" + did.toUtf8()
-           + "\",\"params\":[" + QByteArray::number(bright) + ",\"sudden\",0]}]}\r\n";
-}
 
 // Request written to the host's socket until the light records the datagram.
 void benchLatency(Lan &lan, int samples)
@@ -246,6 +334,71 @@ void benchLatency(Lan &lan, int samples)
     }
     out << "latency request -> light, ms (clock resolution 1 ms): median " << percentile(ms, 0.5) << ", p99 "
         << percentile(ms, 0.99) << ", " << ms.size() << "/" << samples << " arrived" << Qt::endl;
+}
+
+QString latencyText(const std::vector<double> &ms)
+{
+    return QStringLiteral("p50 %1, p99 %2, max %3 (n=%4)")
+        .arg(percentile(ms, 0.5), 0, 'f', 2)
+        .arg(percentile(ms, 0.99), 0, 'f', 2)
+        .arg(percentile(ms, 1.0), 0, 'f', 2)
+        .arg(ms.size());
+}
+
+// A well-behaved client's commands, one after the other, while `attack` runs.
+void benchUnderAttack(Lan &lan, const QString &name, const std::vector<QStringList> &attack, bool lightsSide, int samples)
+{
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    for (const QStringList &args : attack) {
+        helpers.push_back(std::make_unique<QProcess>());
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kiv_flood_helper");
+        if (lightsSide)
+            KivTest::startOnLightsSide(*helpers.back(), program, args);
+        else
+            helpers.back()->start(program, args);
+        if (!helpers.back()->waitForReadyRead(10000)) {
+            out << name << ": the attack did not start" << Qt::endl;
+            return;
+        }
+    }
+    QThread::msleep(1000);
+    DaemonClient client;
+    if (!client.connectTo(QStringLiteral("127.0.0.1:25255"))) {
+        out << name << ": cannot connect" << Qt::endl;
+        return;
+    }
+    std::vector<double> ms;
+    for (int id = 1; id <= samples; ++id) {
+        const double one = timedCommand(client, id, lan.dids.first());
+        if (one < 0)
+            break;
+        ms.push_back(one);
+        QThread::msleep(5);
+    }
+    out << "command latency, " << name << ", ms: " << latencyText(ms) << Qt::endl;
+    for (const auto &helper : helpers) {
+        helper->kill();
+        helper->waitForFinished(10000);
+    }
+}
+
+void benchAttacks(Lan &lan, int samples)
+{
+    benchUnderAttack(lan, QStringLiteral("no attack"), {}, false, samples);
+    benchUnderAttack(lan, QStringLiteral("another client pipelining 100000 requests without reading"),
+                     {{"tcp", "127.0.0.1", "25255", "100000", "600", "{\"method\":\"get.topology\"}\r\n"}}, false, samples);
+    const int id = lan.client->request({{"method", "get.topology"}}).value("nodes").toArray().at(0).toObject().value("id").toInt();
+    QJsonObject junk;
+    for (int i = 0; i < 120; ++i)
+        junk.insert(QStringLiteral("k%1").arg(i), i);
+    const QStringList flood{"udp",
+                            lan.simulator.describe(0).value("address").toString(),
+                            KivTest::daemonIp(),
+                            QString::number(38000 + id),
+                            "0",
+                            "600",
+                            QString::fromUtf8(QJsonDocument(junk).toJson(QJsonDocument::Compact))};
+    benchUnderAttack(lan, QStringLiteral("the light's address flooded by 3 senders"), {flood, flood, flood}, true, samples);
 }
 
 int countRecords(const Lan &lan, const QString &did, const QByteArray &method)
@@ -348,10 +501,22 @@ int main(int argc, char **argv)
             out << size << " lights: setup failed: " << error << Qt::endl;
             return 1;
         }
-        out << size << " lights: discovery window to all registered and ready, ms: " << registration.elapsed() << Qt::endl;
+        out << size << " lights: discovery window to all registered and ready, ms: " << registration.elapsed() << Qt::endl
+            << size << " lights: \"set.toplogy\" of all, reply ms: " << lan.registration.replyMs
+            << ", all ready ms: " << lan.registration.readyMs << Qt::endl
+            << size << " lights: another client's command during the registration, ms: p50 "
+            << percentile(lan.registration.requestMs, 0.5) << ", p99 " << percentile(lan.registration.requestMs, 0.99)
+            << ", max " << percentile(lan.registration.requestMs, 1.0) << " (n=" << lan.registration.requestMs.size() << ")"
+            << Qt::endl;
+        const double idle = lan.idleCpu(small ? 2 : 10);
+        out << size << " lights: idle host CPU, % of one core: " << idle << " (" << idle / size << " per light)" << Qt::endl;
         std::vector<double> ready;
-        for (int i = 0; i < (small ? 1 : 3); ++i)
-            ready.push_back(lan.restartToReady());
+        std::vector<double> exit;
+        for (int i = 0; i < (small ? 1 : 3); ++i) {
+            exit.push_back(lan.stopHost());
+            ready.push_back(lan.startToReady());
+        }
+        out << size << " lights: SIGTERM to exit, ms: " << spread(exit) << Qt::endl;
         out << size << " lights: host start to all ready, ms: " << spread(ready) << Qt::endl;
     }
 
@@ -363,8 +528,10 @@ int main(int argc, char **argv)
             out << size << " lights: setup failed: " << error << Qt::endl;
             return 1;
         }
-        if (size == 1)
+        if (size == 1) {
             benchLatency(lan, small ? 20 : 200);
+            benchAttacks(lan, small ? 20 : 500);
+        }
         benchRate(lan, small ? 500 : 5000, small ? 2 : 5);
     }
     return 0;

@@ -80,6 +80,14 @@ int main(int argc, char **argv)
         if (!tcp->waitForConnected(10000))
             return fail(QStringLiteral("a light refused its TCP connection"));
     }
+    // A connection the kernel completed may still wait for the simulator to accept it, and a light
+    // notifies only the connections it has accepted: one answered read shows that it has.
+    for (auto &tcp : connections)
+        tcp->write(line({{"id", 1}, {"method", "get_prop"}, {"params", QJsonArray{"power"}}}));
+    for (auto &tcp : connections) {
+        if (tcpMessages(*tcp, 1, 10000).size() != 1)
+            return fail(QStringLiteral("a light did not answer its first get_prop"));
+    }
 
     Figures udp;
     Figures tcp;

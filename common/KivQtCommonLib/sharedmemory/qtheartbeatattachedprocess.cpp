@@ -14,12 +14,12 @@ const QByteArray ParentTag("-ptavrimel:");
 // The tag and the colon that separates it from the name.
 constexpr int ParentNameOffset = 12;
 constexpr int CheckIntervalMs = 500;
-constexpr quint16 ParentLimitSeconds = 30;
+constexpr quint16 DefaultParentLimitSeconds = 30;
 
 } // namespace
 
 QtHeartBeatAttachedProcess::QtHeartBeatAttachedProcess(const QString &ownName, int argc, char **argv)
-    : ownName(ownName)
+    : ownName(ownName), parentLimitSeconds(DefaultParentLimitSeconds)
 {
     for (int i = 0; argv && i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -31,6 +31,8 @@ QtHeartBeatAttachedProcess::QtHeartBeatAttachedProcess(const QString &ownName, i
 QtHeartBeatAttachedProcess::~QtHeartBeatAttachedProcess() { stopHeartBeat(); }
 
 bool QtHeartBeatAttachedProcess::isAttachedProcess() const { return !parentName.isEmpty(); }
+
+void QtHeartBeatAttachedProcess::setParentLimitSeconds(quint16 seconds) { parentLimitSeconds = seconds; }
 
 void QtHeartBeatAttachedProcess::startHeartBeat()
 {
@@ -64,7 +66,7 @@ void QtHeartBeatAttachedProcess::stopHeartBeat()
 
 void QtHeartBeatAttachedProcess::checkParentHeartBeat()
 {
-    if (parentName.isEmpty() || QtSharedMemoryHeartBeatChecker::CheckHeartBeat(parentName, ParentLimitSeconds))
+    if (parentName.isEmpty() || QtSharedMemoryHeartBeatChecker::CheckHeartBeat(parentName, parentLimitSeconds))
         return;
     KIV_LOG_ERROR(QStringLiteral("check parent app heartbeat timeout, need exit current process"));
     onParentHeartBeatTimeout();

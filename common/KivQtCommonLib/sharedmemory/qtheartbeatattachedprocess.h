@@ -20,6 +20,9 @@ public:
     ~QtHeartBeatAttachedProcess() override;
 
     bool isAttachedProcess() const;
+    // How long the parent's heartbeat may stay unchanged; the program keeps the default, tests
+    // shorten it. Takes effect at the next check.
+    void setParentLimitSeconds(quint16 seconds);
 
 public slots:
     // Called on every check while the parent's heartbeat is older than the limit.
@@ -37,6 +40,7 @@ private:
     QString ownName;
     std::unique_ptr<QTimer> checkTimer;
     bool stopped = true;
+    quint16 parentLimitSeconds;
 };
 
 } // namespace KivQtCommonLib

@@ -12,8 +12,6 @@ namespace {
 constexpr int kClientReadWaitMs = 10;
 constexpr int kIdleDisconnectWaitMs = 5000;
 constexpr int kDisposeDisconnectWaitMs = 1000;
-constexpr int kConnectWaitMs = 30000;
-constexpr int kRetryPauseMs = 1000;
 constexpr int kStopCheckMs = 100;
 
 QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
@@ -27,7 +25,7 @@ TCPClient::TCPClient(const QString &host, quint16 port, quint16 clientport, bool
 
 // Stopping here is a no-op when the owner already stopped the thread, and keeps a forgotten
 // stop from running the loop on a half-destroyed object.
-TCPClient::~TCPClient() { stopSocket(); }
+TCPClient::~TCPClient() { stopAndJoinSocket(); }
 
 quint16 TCPClient::clientport() const { return localClientPort.load(); }
 
@@ -36,6 +34,10 @@ void TCPClient::setClientport(quint16 port) { localClientPort.store(port); }
 void TCPClient::setIdleDisconnectMs(qint64 ms) { idleDisconnectMs.store(ms); }
 
 void TCPClient::setKeepConnectIdleMs(qint64 ms) { keepConnectIdleMs.store(ms); }
+
+void TCPClient::setRetryPauseMs(int ms) { retryPauseMs.store(ms); }
+
+void TCPClient::setConnectWaitMs(int ms) { connectWaitMs.store(ms); }
 
 void TCPClient::init()
 {
@@ -101,7 +103,7 @@ void TCPClient::dropConnection()
     socketConnected.store(false);
     publishSocketState();
     printWarnLog(QStringLiteral("TCPClient peer[%1:%2] [disconnectFromHost]").arg(host).arg(port));
-    sleepUnlessStopped(kRetryPauseMs);
+    sleepUnlessStopped(retryPauseMs.load());
 }
 
 void TCPClient::connectToPeer()
@@ -113,7 +115,7 @@ void TCPClient::connectToPeer()
     clientPortBound.store(false);
     reconnectRequested.store(false);
     if (clientport() > 0 && !bindClientPort()) {
-        sleepUnlessStopped(kRetryPauseMs);
+        sleepUnlessStopped(retryPauseMs.load());
         return;
     }
     tcpSocket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -126,7 +128,7 @@ void TCPClient::connectToPeer()
                      .arg(tcpSocket->localAddress().toString())
                      .arg(tcpSocket->localPort())
                      .arg(tcpSocket->errorString()));
-    sleepUnlessStopped(kRetryPauseMs);
+    sleepUnlessStopped(retryPauseMs.load());
 }
 
 // waitForConnected would hold a stop for the whole connect time-out (a peer that vanished never
@@ -141,7 +143,7 @@ bool TCPClient::waitForConnection()
     connect(tcpSocket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
     connect(tcpSocket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
     connect(&check, &QTimer::timeout, &loop, [this, &loop, &waited] {
-        if (isStopped() || waited.hasExpired(kConnectWaitMs))
+        if (isStopped() || waited.hasExpired(connectWaitMs.load()))
             loop.quit();
     });
     const auto connecting = [this] {

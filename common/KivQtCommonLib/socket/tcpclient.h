@@ -19,9 +19,13 @@ public:
     ~TCPClient() override;
 
     quint16 clientport() const;
-    // Idle limits; the program keeps their defaults, tests shorten them.
+    // Periods; the program keeps their defaults, tests change them.
     void setIdleDisconnectMs(qint64 ms);
     void setKeepConnectIdleMs(qint64 ms);
+    // The rest after every connection attempt and dropped connection.
+    void setRetryPauseMs(int ms);
+    // How long one connection attempt may wait for the peer.
+    void setConnectWaitMs(int ms);
 
 protected:
     void init() override;
@@ -51,6 +55,8 @@ private:
     std::atomic<quint16> localClientPort;
     std::atomic<qint64> idleDisconnectMs{600000};
     std::atomic<qint64> keepConnectIdleMs{15000};
+    std::atomic<int> retryPauseMs{1000};
+    std::atomic<int> connectWaitMs{30000};
 };
 
 } // namespace KivQtCommonLib

@@ -19,7 +19,7 @@ TCPServerSocket::TCPServerSocket(qintptr descriptor) : descriptor(descriptor), s
 
 TCPServerSocket::~TCPServerSocket()
 {
-    stopSocket();
+    stopAndJoinSocket();
     // A connection whose thread never ran still holds its descriptor: close it.
     if (!descriptorAdopted.load()) {
         QTcpSocket orphan;

@@ -8,6 +8,9 @@ namespace KivQtCommonLib {
 namespace {
 constexpr int kBytesWrittenWaitMs = 30000;
 constexpr int kDisposeDisconnectWaitMs = 100;
+// A pass reads at most this much: a peer that never stops sending cannot keep the thread from
+// seeing a stop.
+constexpr qint64 kMaxReadBytesPerPass = 256 * 1024;
 } // namespace
 
 TCPSocketBase::TCPSocketBase() = default;
@@ -76,7 +79,8 @@ int TCPSocketBase::writeData()
         tcpSocket->waitForBytesWritten(kBytesWrittenWaitMs);
         QThread::usleep(1);
     }
-    if (tcpSocket->waitForReadyRead(readWaitMs))
+    // What an earlier pass left unread comes first; the wait would only look for more.
+    if (tcpSocket->bytesAvailable() > 0 || tcpSocket->waitForReadyRead(readWaitMs))
         socketReadReady();
     publishSocketState();
     return sent;
@@ -124,9 +128,13 @@ void TCPSocketBase::socketReadReady()
     if (!tcpSocket)
         return;
     QMutexLocker locker(&readMutex);
+    qint64 budget = kMaxReadBytesPerPass;
     qint64 available = 0;
-    while (tcpSocket && (available = tcpSocket->bytesAvailable()) > 0)
-        onSocketReadReady(tcpSocket->read(available));
+    while (tcpSocket && budget > 0 && (available = tcpSocket->bytesAvailable()) > 0) {
+        const QByteArray chunk = tcpSocket->read(qMin(available, budget));
+        budget -= chunk.size();
+        onSocketReadReady(chunk);
+    }
 }
 
 void TCPSocketBase::onSocketReadReady(const QByteArray &chunk)

@@ -51,7 +51,7 @@ ThreadSocketBase::ThreadSocketBase()
     clock.start();
 }
 
-ThreadSocketBase::~ThreadSocketBase() { ThreadSocketBase::stopSocket(); }
+ThreadSocketBase::~ThreadSocketBase() { stopAndJoinSocket(); }
 
 bool ThreadSocketBase::startSocket()
 {
@@ -67,12 +67,26 @@ bool ThreadSocketBase::startSocket()
 
 void ThreadSocketBase::stopSocket()
 {
-    if (stopped.exchange(true))
-        return;
+    askStopSocket();
     // The socket thread cannot wait for itself; its loop ends after this pass.
-    if (!onSocketThread())
-        wait();
+    if (onSocketThread() || wait(StopWaitMs))
+        return;
+    KIV_LOG_WARN(QStringLiteral("ThreadSocketBase::stopSocket: thread of %1 did not end within %2 ms, left to end by itself")
+                     .arg(QString::fromLatin1(metaObject()->className()))
+                     .arg(StopWaitMs));
 }
+
+void ThreadSocketBase::stopAndJoinSocket()
+{
+    stopSocket();
+    if (onSocketThread() || !isRunning())
+        return;
+    KIV_LOG_WARN(QStringLiteral("ThreadSocketBase: waiting for the thread of %1 before it is destroyed")
+                     .arg(QString::fromLatin1(metaObject()->className())));
+    wait();
+}
+
+void ThreadSocketBase::askStopSocket() { stopped.store(true); }
 
 int ThreadSocketBase::data_timeout_limit() const { return dataTimeoutSeconds.load(); }
 

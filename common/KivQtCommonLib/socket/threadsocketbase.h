@@ -42,8 +42,16 @@ public:
     ThreadSocketBase();
     ~ThreadSocketBase() override;
 
+    // How long stopSocket waits for the thread; one that overruns is logged and left to end.
+    static constexpr unsigned long StopWaitMs = 5000;
+
     virtual bool startSocket();
+    // Waits until the thread has ended, also when an earlier askStopSocket told it to stop; at
+    // most StopWaitMs.
     virtual void stopSocket();
+    // Tells the thread to stop and returns at once. Asking many threads first and waiting for
+    // them after (stopSocket) lets their stops overlap.
+    void askStopSocket();
     virtual bool isConnectState() const = 0;
     virtual quint16 localPort() const = 0;
 
@@ -71,6 +79,10 @@ protected:
 
     bool checkIsTimeout(const sendDataCache &item) const;
     void enqueueDataCache(const QString &key, const sendDataCache &item);
+
+    // For destructors: stopSocket, then waits as long as it takes, since the loop calls into
+    // the object that is being destroyed.
+    void stopAndJoinSocket();
 
     bool isStopped() const { return stopped.load(); }
     bool isSendQueueEmpty();

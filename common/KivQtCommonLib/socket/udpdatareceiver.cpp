@@ -9,6 +9,8 @@ namespace KivQtCommonLib {
 namespace {
 constexpr int kBindRetryMs = 1500;
 constexpr int kReadWaitMs = 10;
+// A pass reads at most this many datagrams: a flood cannot keep the thread from seeing a stop.
+constexpr int kMaxDatagramsPerPass = 64;
 const QAbstractSocket::BindMode kSharedBind = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
 
 QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
@@ -23,7 +25,7 @@ UdpDataReceiver::UdpDataReceiver(const QString &ip, quint16 port, const QString 
 
 UdpDataReceiver::UdpDataReceiver(quint16 port) : UdpDataReceiver(QString(), port, QString()) {}
 
-UdpDataReceiver::~UdpDataReceiver() { stopSocket(); }
+UdpDataReceiver::~UdpDataReceiver() { stopAndJoinSocket(); }
 
 bool UdpDataReceiver::isConnectState() const { return initStatus.load() && endpoint.read().exists; }
 
@@ -143,14 +145,14 @@ void UdpDataReceiver::socketRun()
         KIV_LOG_INFO(text);
     }
     writeData();
-    if (isStopped() || !udpSocket->waitForReadyRead(kReadWaitMs))
+    if (isStopped() || (!udpSocket->hasPendingDatagrams() && !udpSocket->waitForReadyRead(kReadWaitMs)))
         return;
     readPendingDatagrams();
 }
 
 void UdpDataReceiver::readPendingDatagrams()
 {
-    while (udpSocket->hasPendingDatagrams()) {
+    for (int count = 0; count < kMaxDatagramsPerPass && !isStopped() && udpSocket->hasPendingDatagrams(); ++count) {
         const qint64 size = udpSocket->pendingDatagramSize();
         QByteArray buffer(int(qMax<qint64>(size, 0)), Qt::Uninitialized);
         QHostAddress sender;

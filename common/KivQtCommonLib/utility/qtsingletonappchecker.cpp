@@ -16,13 +16,9 @@ namespace KivQtCommonLib {
 
 namespace {
 
-constexpr int CheckIntervalMs = 1000;
 constexpr int CheckAttempts = 3;
-constexpr unsigned long FirstAskDelayMs = 500;
 constexpr int ConnectWaitMs = 1500;
 constexpr int RequestWriteWaitMs = 1500;
-constexpr int AnswerWaitMs = 3000;
-constexpr int RequestReadWaitMs = 1500;
 constexpr int AnswerWriteWaitMs = 1500;
 constexpr int KillWaitMs = 10000;
 // A live server accepts at once; a socket file left by a crashed instance refuses at once.
@@ -32,7 +28,13 @@ const QString BlockPrefix = QStringLiteral("QSINGLETONCHECKER_");
 
 enum class Exchange { NotConnected, NoAnswer, BadAnswer, Answered };
 
-Exchange askServer(const QString &name, QJsonObject *answer)
+QtSingletonPeriods &nextPeriods()
+{
+    static QtSingletonPeriods periods;
+    return periods;
+}
+
+Exchange askServer(const QString &name, int answerWaitMs, QJsonObject *answer)
 {
     QLocalSocket socket;
     socket.connectToServer(name, QIODevice::ReadWrite);
@@ -44,7 +46,7 @@ Exchange askServer(const QString &name, QJsonObject *answer)
         return Exchange::NoAnswer;
     // The answer is one line; a stream may hand it over in pieces.
     QByteArray bytes;
-    const QDeadlineTimer deadline(AnswerWaitMs);
+    const QDeadlineTimer deadline(answerWaitMs);
     while (!bytes.contains("\r\n")) {
         const qint64 left = deadline.remainingTime();
         if (left <= 0 || !socket.waitForReadyRead(int(left)))
@@ -88,9 +90,12 @@ void QtSingletonChecker::disposeSingletonChecker()
     m_singletonChecker = nullptr;
 }
 
+void QtSingletonChecker::setPeriods(const QtSingletonPeriods &periods) { nextPeriods() = periods; }
+
 QtSingletonChecker::QtSingletonChecker(IQtSingletonChecker *callback)
     : QLocalServer(nullptr),
       callback(callback),
+      periods(nextPeriods()),
       pidBlock(std::make_unique<QtSharedMemoryHelper>(BlockPrefix + callback->singletonName()))
 {
     // Only our own user may ask or reach the running instance.
@@ -106,7 +111,7 @@ void QtSingletonChecker::start()
     stopped = false;
     checkTimer = std::make_unique<QtThreadTimer>();
     connect(checkTimer.get(), &QtThreadTimer::timeout, this, &QtSingletonChecker::checkListen);
-    checkTimer->start(CheckIntervalMs);
+    checkTimer->start(periods.checkIntervalMs);
 }
 
 void QtSingletonChecker::stop()
@@ -146,10 +151,10 @@ bool QtSingletonChecker::checkIsOtherProcessRunning()
             return false;
         KIV_LOG_WARN(QStringLiteral("app singleton check : already running [pid:%1])").arg(otherPid));
         if (attempt == 0)
-            QThread::msleep(FirstAskDelayMs);
+            QThread::msleep(static_cast<unsigned long>(periods.firstAskDelayMs));
 
         QJsonObject answer;
-        switch (askServer(name, &answer)) {
+        switch (askServer(name, periods.answerWaitMs, &answer)) {
         case Exchange::NotConnected:
         case Exchange::BadAnswer:
             continue;
@@ -188,7 +193,7 @@ void QtSingletonChecker::incomingConnection(quintptr socketDescriptor)
     socket.setSocketDescriptor(socketDescriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite);
     if (stopped)
         return;
-    socket.waitForReadyRead(RequestReadWaitMs);
+    socket.waitForReadyRead(periods.requestReadWaitMs);
     const QByteArray request = socket.readAll().trimmed();
     if (request != callback->singletonName().toUtf8())
         return;

@@ -25,6 +25,15 @@ public:
     virtual void onNeedStopProcess() = 0;
 };
 
+// Periods of the check; the program keeps the defaults, tests shorten them.
+struct QtSingletonPeriods
+{
+    int checkIntervalMs = 1000;   // the running instance's periodic check (at least 50)
+    int firstAskDelayMs = 500;    // before a new instance first asks the running one
+    int answerWaitMs = 3000;      // for the running instance's answer
+    int requestReadWaitMs = 1500; // for a new instance's request
+};
+
 // Keeps one instance of an application: the running instance publishes its id in a shared
 // block and answers on a local server; a new instance asks it and stops when it runs.
 class QtSingletonChecker : public QLocalServer
@@ -36,6 +45,8 @@ public:
     // checker is started.
     static bool checkSingletonIsRunning(IQtSingletonChecker *callback);
     static void disposeSingletonChecker();
+    // For checkers made from now on.
+    static void setPeriods(const QtSingletonPeriods &periods);
 
     static QtSingletonChecker *m_singletonChecker;
 
@@ -64,6 +75,7 @@ private:
     void endOtherInstance(qint64 pid);
 
     IQtSingletonChecker *callback;
+    const QtSingletonPeriods periods;
     std::unique_ptr<QtThreadTimer> checkTimer;
     std::unique_ptr<QtSharedMemoryHelper> pidBlock;
     bool stopped = true;

@@ -230,6 +230,15 @@ public:
         return index < tesselNodes.size() ? tesselNodes[index].get() : nullptr;
     }
 
+    // The ids of all Tessel nodes together.
+    int getTesselIdCount() const
+    {
+        size_t count = 0;
+        for (const auto &node : tesselNodes)
+            count += node->getIds().size();
+        return static_cast<int>(count);
+    }
+
     bool hasDeviceType(int mask) const { return (device_type & mask) == mask; }
     bool hasLightType(int mask) const { return (light_type & mask) == mask; }
     bool hasAllowCtrl(int mask) const { return (allowctrl & mask) == mask; }

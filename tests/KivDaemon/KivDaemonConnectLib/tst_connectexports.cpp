@@ -1,9 +1,11 @@
 #include "fakedaemon.h"
 #include "kivdaemonconnectlib.h"
+#include "kivdaemonconnectrunmgr.h"
 #include "logcapture.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,7 +82,15 @@ private:
     std::unique_ptr<QtSharedMemoryHelper> topologyBlock;
 };
 
-void TestConnectExports::initTestCase() { QVERIFY(logs.start()); }
+// Short passes and rests: connections come within a few tens of milliseconds.
+void TestConnectExports::initTestCase()
+{
+    QVERIFY(logs.start());
+    KivDaemonConnectSettings settings;
+    settings.passMs = 5;
+    settings.connectorRetryPauseMs = 50;
+    setInitSettings(settings);
+}
 
 void TestConnectExports::init() { logs.clear(); }
 
@@ -300,11 +310,21 @@ void TestConnectExports::initAndDisposeRaceWithCommands()
     };
     std::thread first(sender);
     std::thread second(sender);
-    std::thread lifecycle([&done]() {
+    std::atomic<int> answeredCycles{0};
+    std::thread lifecycle([&done, &client, &answeredCycles]() {
         for (int i = 0; i < 10; ++i) {
             Init_KivDaemonConnect(i % 2 == 0);
-            // Some cycles outlive the first connection check and the socket's settling after it.
-            QThread::msleep(i % 3 == 0 ? 2300 : QRandomGenerator::global()->bounded(0, 900));
+            if (i % 3 == 0) {
+                // This cycle lasts until a reply came back over its own connection.
+                const int before = client.replies.load();
+                const QDeadlineTimer deadline(20000);
+                while (client.replies.load() == before && !deadline.hasExpired())
+                    QThread::msleep(1);
+                answeredCycles += client.replies.load() > before ? 1 : 0;
+            } else {
+                // The others end at any moment of the start: before, during or after connecting.
+                QThread::msleep(QRandomGenerator::global()->bounded(0, 150));
+            }
             Dispose_KivDaemonConnect();
         }
         done = true;
@@ -313,8 +333,8 @@ void TestConnectExports::initAndDisposeRaceWithCommands()
     lifecycle.join();
     first.join();
     second.join();
-    QVERIFY2(daemon.connections >= 1, "no cycle lasted long enough to connect");
-    QVERIFY(!daemon.lines.isEmpty());
+    QCOMPARE(answeredCycles.load(), 4);
+    QVERIFY(daemon.connections >= 4);
     QVERIFY(!Check_DaemonConnectState());
 }
 

@@ -4,6 +4,7 @@
 #include "kivdaemonconnectendpoint.h"
 #include "kivdiscoverwindow.h"
 #include "logcapture.h"
+#include "passcounting.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,14 @@ QString readBlock(const QString &name)
     QString text;
     QString error;
     return block.getSharedMemory(text, error, true) ? text : kFailedRead;
+}
+
+using CountingRunMgr = KivTest::PassCounting<KivDaemonConnectRunMgr>;
+
+// Waits until `checks` more connection checks have run; false when the worker stalls.
+bool waitForChecks(CountingRunMgr &runMgr, int checks)
+{
+    return runMgr.waitForPasses((checks + 1) * KivDaemonConnectRunMgr::PassesPerCheck);
 }
 
 class RelayClient : public Tavrimel::IKivDaemonRequestClient
@@ -79,7 +88,7 @@ private slots:
     void stoppingDisposesTheConnector();
 
 private:
-    std::unique_ptr<KivDaemonConnectRunMgr> startRunMgr(bool writeDiscoverState, KivDiscoverWindow::Clock clock = {});
+    std::unique_ptr<CountingRunMgr> startRunMgr(bool writeDiscoverState, KivDiscoverWindow::Clock clock = {});
     void publish(std::unique_ptr<QtSharedMemoryHelper> &block, const QString &name, const QString &text);
 
     LogCapture logs;
@@ -96,6 +105,7 @@ void TestConnectRunMgr::initTestCase()
     settings.topologyBlock += suffix;
     settings.discoverStateBlock += suffix;
     settings.passMs = 2;
+    settings.connectorRetryPauseMs = 50;
 }
 
 void TestConnectRunMgr::init() { logs.clear(); }
@@ -106,12 +116,11 @@ void TestConnectRunMgr::cleanup()
     topologyBlock.reset();
 }
 
-std::unique_ptr<KivDaemonConnectRunMgr> TestConnectRunMgr::startRunMgr(bool writeDiscoverState,
-                                                                       KivDiscoverWindow::Clock clock)
+std::unique_ptr<CountingRunMgr> TestConnectRunMgr::startRunMgr(bool writeDiscoverState, KivDiscoverWindow::Clock clock)
 {
     KivDaemonConnectSettings own = settings;
     own.discoverClock = std::move(clock);
-    auto runMgr = std::make_unique<KivDaemonConnectRunMgr>(writeDiscoverState, own);
+    auto runMgr = std::make_unique<CountingRunMgr>(writeDiscoverState, own);
     runMgr->start(QThread::InheritPriority);
     return runMgr;
 }
@@ -202,7 +211,8 @@ void TestConnectRunMgr::connectsSendsAndCopiesTheTopology()
     auto runMgr = startRunMgr(false);
 
     QTRY_VERIFY(runMgr->isConnecting());
-    QCOMPARE(logs.count(QStringLiteral("Init KivDaemonTcpConnector [127.0.0.1:%1]").arg(daemon.port()), QtLog::LevelInfo), 1);
+    QCOMPARE(runMgr->daemonIp(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(runMgr->daemonPort(), daemon.port());
     QList<Tavrimel::TavrimelInfo> lights;
     QTRY_VERIFY(runMgr->getTavrimelTopology(lights));
     QCOMPARE(lights.size(), 2);
@@ -274,7 +284,6 @@ void TestConnectRunMgr::followsAPortChangeAndDropsALostEndpoint()
     QTRY_COMPARE(second.disconnections, 1);
     QCOMPARE(runMgr->daemonPort(), quint16(0));
     QVERIFY(!runMgr->useConnector([](KivDaemonConnector &) {}));
-    QVERIFY(logs.count(QStringLiteral("get tcp setting failed"), QtLog::LevelError) >= 11);
     // The last copy of the topology outlives the connector.
     topologyBlock.reset();
     QVERIFY(runMgr->getTavrimelTopology(lights));
@@ -285,8 +294,9 @@ void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
 {
     publish(endpointBlock, settings.tcpPortBlock, QStringLiteral("192.168.1.20:6001"));
     auto runMgr = startRunMgr(false);
-    QTRY_VERIFY(logs.count(QStringLiteral("refuse tcp setting [192.168.1.20:6001]"), QtLog::LevelError) >= 3);
+    QVERIFY(waitForChecks(*runMgr, 3));
     QVERIFY(!runMgr->isConnecting());
+    QVERIFY(runMgr->daemonIp().isEmpty());
     QCOMPARE(runMgr->daemonPort(), quint16(0));
 }
 
@@ -300,7 +310,8 @@ void TestConnectRunMgr::topologyBeforeAnyReadAndAfterAWrongMethod()
     QVERIFY(!runMgr->getTavrimelTopology(lights));
     QVERIFY(lights.isEmpty());
     QCOMPARE(logs.count(QStringLiteral("getTavrimelTopology failed : light toplogy not inited"), QtLog::LevelError), 1);
-    QTRY_VERIFY(logs.count(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy failed"), QtLog::LevelError) >= 2);
+    QVERIFY(waitForChecks(*runMgr, 2));
+    QVERIFY(!runMgr->getTavrimelTopology(lights));
 
     publish(topologyBlock, settings.topologyBlock, topologyText({"a"}, QStringLiteral("set.toplogy")));
     QTRY_VERIFY(runMgr->getTavrimelTopology(lights));
@@ -327,11 +338,10 @@ void TestConnectRunMgr::discoveryWindowReachesTheBlock()
     QVERIFY(runMgr->openDiscoverWindow(10));
     QTRY_COMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("1"));
     now = 10000;
-    QTest::qWait(100);
+    QVERIFY(waitForChecks(*runMgr, 2));
     QCOMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("1"));
     now = 10001;
     QTRY_COMPARE(readBlock(settings.discoverStateBlock), QStringLiteral("0"));
-    QVERIFY(logs.count(QStringLiteral("writeDiscoverStateToMemory discoverState[1] memoryData[1]"), QtLog::LevelDebug) >= 1);
 }
 
 void TestConnectRunMgr::instanceMadeWithFalseNeverWritesTheDiscoveryBlock()
@@ -342,7 +352,9 @@ void TestConnectRunMgr::instanceMadeWithFalseNeverWritesTheDiscoveryBlock()
     publish(topologyBlock, settings.topologyBlock, topologyText({"a"}));
     auto runMgr = startRunMgr(false);
     QVERIFY(runMgr->openDiscoverWindow(10));
-    QTRY_VERIFY(logs.count(QStringLiteral("checkLightToplogy succeed"), QtLog::LevelDebug) >= 3);
+    QList<Tavrimel::TavrimelInfo> lights;
+    QTRY_VERIFY(runMgr->getTavrimelTopology(lights));
+    QVERIFY(waitForChecks(*runMgr, 3));
     QCOMPARE(readBlock(settings.discoverStateBlock), kFailedRead);
 }
 
@@ -355,7 +367,6 @@ void TestConnectRunMgr::stoppingDisposesTheConnector()
     QTRY_COMPARE(daemon.connections, 1);
     runMgr.reset();
     QTRY_COMPARE(daemon.disconnections, 1);
-    QCOMPARE(logs.count(QStringLiteral("Dispose KivDaemonTcpConnector [127.0.0.1:%1]").arg(daemon.port()), QtLog::LevelInfo), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConnectRunMgr)

@@ -8,7 +8,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 using namespace KivDaemonLib;
 using namespace Tavrimel;
@@ -24,6 +27,7 @@ private slots:
     void everyRequestGetsItsOwnKey();
     void commandExportAnswersAtOnce();
     void disposeAndComeBack();
+    void disposeWhileRequestsRun();
     void topologyLists();
     void parseHelpers();
 
@@ -100,6 +104,38 @@ void TestKivDaemonExports::disposeAndComeBack()
     char key[32];
     SendKivRequest_JsonValue(&client, "{\"method\":\"get.topology\"}", key);
     QCOMPARE(client.taken().value(0).json, QByteArray("{\"id\":1,\"method\":\"get.topology\",\"nodes\":[]}\r\n"));
+}
+
+void TestKivDaemonExports::disposeWhileRequestsRun()
+{
+    QVERIFY(Init_KivDaemon());
+    std::atomic<bool> sending{true};
+    std::atomic<int> returned{0};
+    std::vector<std::unique_ptr<QThread>> senders;
+    for (int i = 0; i < 8; ++i) {
+        senders.emplace_back(QThread::create([&sending, &returned] {
+            RecordingClient client;
+            char key[32];
+            do {
+                SendKivRequest_JsonValue(&client, "{\"method\":\"get.topology\"}", key);
+                SendKivRequest_SetPower("0x00000000", ETAVRIMEL_LIGHTTYPE_MAIN, true, "sudden", 0);
+                QJsonObject topology;
+                GetTavrimelTopologyQ(topology, false);
+                client.taken();
+            } while (sending);
+            ++returned;
+        }));
+        senders.back()->start();
+    }
+    QTest::qWait(300);
+    Dispose_KivDaemon();
+    QTest::qWait(100);
+    sending = false;
+    for (const auto &sender : senders)
+        QVERIFY(sender->wait(60000));
+    QCOMPARE(returned.load(), 8);
+    // The exports after the dispose brought the daemon back; this one takes it away again.
+    Dispose_KivDaemon();
 }
 
 void TestKivDaemonExports::topologyLists()

@@ -25,6 +25,7 @@ private slots:
     void framing_data();
     void framing();
     void oversizedRequestClosesConnection();
+    void unreadRepliesHoldRequestsBack();
     void replyGoesToItsConnection();
     void replyBeforeTrackingAndFromAnotherThread();
     void replyForGoneOrExpiredClientIsDropped();
@@ -102,6 +103,45 @@ void TestKivDaemonHostParts::oversizedRequestClosesConnection()
     QCOMPARE(endpoint.connectionCount(), 0);
     QVERIFY(!endpoint.send(closed.at(0).at(0).value<quint64>(), "late\r\n"));
     QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestKivDaemonHostParts::unreadRepliesHoldRequestsBack()
+{
+    KivDaemonEndpoint endpoint;
+    QString error;
+    QVERIFY2(endpoint.listen(0, error), qPrintable(error));
+    QHash<quint64, int> handled;
+    const QByteArray reply = QByteArray(64 * 1024, 'r') + "\r\n";
+    connect(&endpoint, &KivDaemonEndpoint::requestReceived, this, [&](quint64 connection, const QByteArray &) {
+        ++handled[connection];
+        endpoint.send(connection, reply);
+    });
+    // Its read buffer of one byte keeps the client from taking more than the system holds.
+    QTcpSocket greedy;
+    greedy.setReadBufferSize(1);
+    greedy.connectToHost(QHostAddress::LocalHost, endpoint.port());
+    QVERIFY(greedy.waitForConnected(5000));
+    const int requests = 1000;
+    QByteArray pipelined;
+    for (int i = 0; i < requests; ++i)
+        pipelined += "{}\r\n";
+    greedy.write(pipelined);
+    QVERIFY(greedy.waitForBytesWritten(5000));
+    QTRY_VERIFY(!handled.isEmpty());
+    const quint64 greedyId = handled.keys().first();
+
+    // Another client is served meanwhile.
+    QTcpSocket other;
+    other.connectToHost(QHostAddress::LocalHost, endpoint.port());
+    QVERIFY(other.waitForConnected(5000));
+    other.write("{}\r\n");
+    QTRY_COMPARE(handled.size(), 2);
+    QTest::qWait(500);
+    QVERIFY2(handled.value(greedyId) < requests, qPrintable(QString::number(handled.value(greedyId))));
+
+    // Reading the replies takes the client on again.
+    greedy.setReadBufferSize(0);
+    QTRY_VERIFY_WITH_TIMEOUT((greedy.readAll(), handled.value(greedyId) == requests), 30000);
 }
 
 void TestKivDaemonHostParts::replyGoesToItsConnection()

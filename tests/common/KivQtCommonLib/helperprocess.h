@@ -2,6 +2,8 @@
 
 // Starts the test helper program (kiv_shm_helper) and talks to it line by line.
 
+#include "utility/qtsingletonappchecker.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -24,6 +26,18 @@ inline QString helperPath() { return binPath(QStringLiteral("kiv_shm_helper")); 
 inline QString uniqueName(const QString &base)
 {
     return QStringLiteral("%1_%2").arg(base).arg(QCoreApplication::applicationPid());
+}
+
+// The single-instance periods of the test and of the instances it starts. A periodic check reads
+// the process table, which takes a while on a busy machine: the interval stays well above that,
+// and the answer wait keeps the program's own, since a loaded sanitizer build answers slowly.
+inline KivQtCommonLib::QtSingletonPeriods shortSingletonPeriods()
+{
+    KivQtCommonLib::QtSingletonPeriods periods;
+    periods.checkIntervalMs = 500;
+    periods.firstAskDelayMs = 100;
+    periods.requestReadWaitMs = 1000;
+    return periods;
 }
 
 // Running as another user needs root and setpriv; tests skip that part otherwise.

@@ -3,15 +3,19 @@
 //   hold NAME [SIZE]          keeps a block; stdin lines: "write VALUE", "create SIZE", "read", "quit"
 //   read NAME                 one read (attach, read, detach); prints "value:TEXT"
 //   heartbeat NAME            sends a heartbeat; stdin line "stop" stops it
-//   attached NAME ARGS...     an attached process; quits with 3 when the parent's heartbeat stops
+//   attached NAME LIMIT ARGS... an attached process giving its parent LIMIT seconds of silence;
+//                             quits with 3 when the parent's heartbeat stops
 //   sleep                     waits until it is killed or stdin closes
 //   spawn PROGRAM ARGS...     starts PROGRAM detached, prints its pid, ends
 //   zombie                    forks a child that ends at once and is never collected; prints its pid
 //   kill PID                  ends PID through the process utilities; exit 0 when it is gone
-//   singleton NAME            the single-instance check under NAME; exit 2 when another instance runs,
-//                             4 when told to stop; stdin line "pause" makes it answer "not running"
+//   singleton NAME [WAIT]     the single-instance check under NAME, with short periods (WAIT: ms it
+//                             waits for another instance's answer); exit 2 when another instance
+//                             runs, 4 when told to stop; stdin line "pause" makes it answer
+//                             "not running", "hang" blocks its main thread for good (after "hanging")
 //   connect NAME              connects to the local server NAME; exit 0 when it accepts
 
+#include "helperprocess.h"
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -126,6 +130,7 @@ public:
 int attached(const QStringList &args, int argc, char **argv)
 {
     AttachedProcess process(args.value(0), argc, argv);
+    process.setParentLimitSeconds(quint16(args.value(1).toUInt()));
     process.startHeartBeat();
     say(QStringLiteral("attached %1").arg(process.isAttachedProcess() ? 1 : 0));
     watchStdin([](const QString &) {});
@@ -187,6 +192,10 @@ private:
 int singleton(const QStringList &args)
 {
     SingletonApp app(args.value(0));
+    KivQtCommonLib::QtSingletonPeriods periods = ShmTest::shortSingletonPeriods();
+    if (args.size() > 1)
+        periods.answerWaitMs = args.at(1).toInt();
+    QtSingletonChecker::setPeriods(periods);
     if (QtSingletonChecker::checkSingletonIsRunning(&app)) {
         say(QStringLiteral("already running"));
         QtSingletonChecker::disposeSingletonChecker();
@@ -196,6 +205,12 @@ int singleton(const QStringList &args)
     watchStdin([&app](const QString &line) {
         if (line == QLatin1String("pause"))
             app.running = false;
+        // Between two events of the main thread: no block is held, connections still queue up.
+        if (line == QLatin1String("hang")) {
+            say(QStringLiteral("hanging"));
+            for (;;)
+                ::pause();
+        }
     });
     const int code = QCoreApplication::exec();
     QtSingletonChecker::disposeSingletonChecker();

@@ -76,13 +76,6 @@ Kiv3rdPartyInterfaceInfo pluginInfo(const QString &url)
     return info;
 }
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
 } // namespace
 
 class TestThirdPartyFrame : public QObject

@@ -3,6 +3,7 @@
 // Doubles of the desktop program's platform layers and of the run manager's window state, and a
 // driver for modal dialogs, shared by the widget kit's tests.
 
+#include "screenshots.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/iappdialogcontent.h"
 #include "kivappcommon/kivappfunctions.h"
@@ -10,12 +11,16 @@
 #include "kivappcommon/platform/kivappplatform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+// Where a window test saves what a user would see: a folder of the build.
+using KivTest::screenshotPath;
 
 // A fixed virtual desktop.
 class FixedVirtualScreen : public TavrimelApp::IKivAppVirtualScreen
@@ -62,7 +67,7 @@ struct KitDoubles
 template <typename T>
 void whenModalShown(std::function<void(T *, TavrimelApp::AppDialog *)> action)
 {
-    auto *timer = new QTimer();
+    auto *timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
         auto *host = qobject_cast<TavrimelApp::AppDialog *>(QApplication::activeModalWidget());

@@ -24,13 +24,6 @@ using namespace TavrimelApp;
 
 namespace {
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
 // What a compositing desktop shows: the main window with the translucent windows over it.
 QImage composeOver(QWidget *main, const QList<QWidget *> &tops)
 {

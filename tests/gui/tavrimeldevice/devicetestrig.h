@@ -22,6 +22,12 @@
 
 namespace KivTest {
 
+// A file of this test folder, found through the source folder the test runner names.
+inline QString deviceTestFile(const QString &name)
+{
+    return qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/gui/tavrimeldevice/") + name;
+}
+
 // Records every call; a restart of the daemon service runs `restartAction` on the test's thread.
 class RecordingDeviceHost : public TavrimelApp::IKivDeviceAppHost
 {
@@ -88,18 +94,15 @@ class DeviceTestRig
 public:
     enum Light { Strip = 0, Bulb = 1, Vormex = 2 };
 
-    static QString lightsFile()
-    {
-        return qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/gui/tavrimeldevice/bridge_lights.json");
-    }
+    bool start(QString &error) { return start(deviceTestFile(QStringLiteral("bridge_lights.json")), error); }
 
-    bool start(QString &error)
+    bool start(const QString &lightsFile, QString &error)
     {
         if (!logs.start() || !home.isValid()) {
             error = QStringLiteral("no logger or no home folder");
             return false;
         }
-        if (!lights.start({QStringLiteral("--config"), lightsFile()})) {
+        if (!lights.start({QStringLiteral("--config"), lightsFile})) {
             error = lights.lastError();
             return false;
         }
@@ -171,7 +174,7 @@ public:
 
 // Qt names System V blocks after key files in the temporary folder, which every IPC namespace on
 // the machine shares: a folder of the run's own keeps other runs' blocks apart. The host inherits it.
-template<class TestObject>
+template<class TestObject, class Application = QCoreApplication>
 int execInPrivateTempFolder(int argc, char **argv)
 {
     QTemporaryDir tempDir;
@@ -180,7 +183,7 @@ int execInPrivateTempFolder(int argc, char **argv)
     // A dead host is noticed only after the library gives up its connection object (minutes).
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "600000");
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
 }

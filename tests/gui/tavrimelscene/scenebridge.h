@@ -26,6 +26,7 @@ struct Light
     bool registered = true;
     int minCt = 1700;
     int maxCt = 6500;
+    int allowCtrl = 0;
 };
 
 inline QJsonObject topologyNode(const Light &light, int id)
@@ -37,7 +38,8 @@ inline QJsonObject topologyNode(const Light &light, int id)
                      {"device_type", light.deviceType},
                      {"light_type", light.background ? 2 : 0},
                      {"registered", light.registered},
-                     {"connected", light.connected}};
+                     {"connected", light.connected},
+                     {"allowctrl", light.allowCtrl}};
     for (const QString &prefix : {QString(), QStringLiteral("bg_")}) {
         node.insert(prefix + "power", "on");
         node.insert(prefix + "bright", 80);

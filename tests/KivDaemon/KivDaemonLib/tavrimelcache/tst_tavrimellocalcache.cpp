@@ -137,7 +137,7 @@ private slots:
         {
             TavrimelLocalCache cache;
             cache.load();
-            auto session = KivTest::makeSession(QStringLiteral(" did-bg "), QStringLiteral("10.1.2.3"), 0,
+            auto session = KivTest::makeSession(QStringLiteral(" did-bg "), QStringLiteral("10.1.2.3"), 55443,
                                                 QStringLiteral("tesselgrid"),
                                                 QString::fromLatin1(KivTest::backgroundSupport()));
             QVERIFY(session);

@@ -1,5 +1,6 @@
 #include "lightsessionfactory.h"
 #include "lightsimulator.h"
+#include "passcounting.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimeldiscover.h"
@@ -51,6 +52,9 @@ QString cacheFile()
     return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivlocalcache.db3"));
 }
 
+// The search schedule is a number of passes, whatever the load.
+using CountingDiscover = KivTest::PassCounting<TavrimelDiscover>;
+
 bool isSearch(const QJsonObject &record) { return record.value("via").toString() == QLatin1String("search"); }
 
 QStringList dids(const QList<TavrimelInfo> &lights)
@@ -71,11 +75,13 @@ private:
     QTemporaryDir dir;
     KivTest::LightSimulator lights;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
-    std::unique_ptr<TavrimelDiscover> discover;
+    std::unique_ptr<CountingDiscover> discover;
     QStringList reconnects;
     QObject context;
 
-    TavrimelRunCache *cache() { return TavrimelRunCache::instance(); }
+    TavrimelRunCache *runCache = nullptr;
+
+    TavrimelRunCache *cache() { return runCache; }
     QString did(int n) { return lights.describe(n).value("did").toString(); }
     QString ip(int n) { return lights.describe(n).value("address").toString(); }
 
@@ -87,14 +93,14 @@ private:
 
     void startRunCache()
     {
-        TavrimelRunCache::startInstance(runCacheTiming());
+        runCache = TavrimelRunCache::startInstance(runCacheTiming());
         connect(cache(), &TavrimelRunCache::needReconnectLight, &context,
                 [this](const QString &address) { reconnects << address; }, Qt::QueuedConnection);
     }
 
     void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming())
     {
-        discover = std::make_unique<TavrimelDiscover>(timing);
+        discover = std::make_unique<CountingDiscover>(cache(), timing);
         discover->start();
     }
 
@@ -174,6 +180,7 @@ private slots:
             discover.reset();
         }
         TavrimelRunCache::stopInstance();
+        runCache = nullptr;
         QVERIFY(lights.clearFaults());
     }
 
@@ -278,6 +285,37 @@ private slots:
         QCOMPARE(cache()->tcpLightIds(), QStringList{did(0)});
     }
 
+    void addressChangesWaitTheirTurn()
+    {
+        storeRegistered({0});
+        startRunCache();
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(readyLights().contains(did(0)), 15000);
+        // Two moves at once: the second comes while the first is being carried out.
+        const QString first = KivTest::lightIp(70);
+        injectReply(did(0), first, first);
+        injectReply(did(0), KivTest::lightIp(71), KivTest::lightIp(71));
+        QTRY_COMPARE_WITH_TIMEOUT(cachedIp(did(0)), first, 5000);
+        QTest::qWait(500);
+        QCOMPARE(cachedIp(did(0)), first);
+        // A later move is taken, and the light is ready at its own address again.
+        QTRY_VERIFY_WITH_TIMEOUT((injectReply(did(0), ip(0), ip(0)), readyLights().contains(did(0))), 20000);
+        QCOMPARE(cachedIp(did(0)), ip(0));
+    }
+
+    void repliesNamingNoLightAreDropped()
+    {
+        storeRegistered({0, 1, 2});
+        startRunCache();
+        injectReply(did(1), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"));
+        injectReply(did(2), KivTest::daemonIp(), KivTest::daemonIp());
+        // Taken in after the two above.
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->udpLightIds().contains(did(0)), 5000);
+        QCOMPARE(cache()->udpLightIds(), QStringList{did(0)});
+        QCOMPARE(cachedIp(did(1)), ip(1));
+    }
+
     void replyNamingAnotherAddressIsDropped()
     {
         storeRegistered({0, 1});
@@ -312,19 +350,24 @@ private slots:
         startRunCache();
         startDiscover();
         const TavrimelDiscover::Timing timing = discoverTiming();
-        // The start probe and the fast phase.
+        const int fastInterval = timing.fastPasses + 1;
+        const int slowInterval = timing.slowPasses + 1;
+        // The start probe and the fast phase; a probe still on its way may be counted late.
         QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - from >= timing.fastProbes + 1, 20000);
-        QTest::qWait(500);
+        QVERIFY(discover->waitForPasses(fastInterval));
         const int slowFrom = lights.recordCount(0);
-        QTest::qWait(2000);
+        QVERIFY(discover->waitForPasses(2 * slowInterval));
         const int slowCount = lights.recordCount(0) - slowFrom;
         QVERIFY2(slowCount <= 4, qPrintable(QString::number(slowCount)));
+
+        // An open window brings the fast pace back at once.
         setWindow(true);
         QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
         const int openFrom = lights.recordCount(0);
-        QTest::qWait(2000);
-        const int openCount = lights.recordCount(0) - openFrom;
-        QVERIFY2(openCount >= 6, qPrintable(QString::number(openCount)));
+        const int openPasses = discover->passes();
+        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - openFrom >= 6, 20000);
+        const int passesFor6 = discover->passes() - openPasses;
+        QVERIFY2(passesFor6 <= 8 * fastInterval, qPrintable(QString::number(passesFor6)));
         for (const QJsonValue &record : lights.records(0, openFrom))
             QVERIFY(isSearch(record.toObject()));
         setWindow(false);

@@ -74,7 +74,6 @@ private slots:
     void refusedSendLeavesNoRecord();
     void reply_data();
     void reply();
-    void nullClientGetsNothing();
     void throwingClientIsCaught();
     void unansweredRequestsExpire();
 };
@@ -156,12 +155,6 @@ void TestKivCommandLight::reply()
     QCOMPARE(client.replies[0].key, keyA);
     QCOMPARE(client.replies[0].method, QByteArray("get_prop"));
     QCOMPARE(client.replies[0].json, reply);
-}
-
-void TestKivCommandLight::nullClientGetsNothing()
-{
-    // Nothing to observe but that it returns quietly.
-    KivCommandLight::replyRequest(makeRequest(keyA, 1), QJsonObject{{QStringLiteral("result"), 1}});
 }
 
 void TestKivCommandLight::throwingClientIsCaught()

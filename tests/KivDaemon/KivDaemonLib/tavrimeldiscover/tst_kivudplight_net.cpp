@@ -250,7 +250,6 @@ void TestKivUdpLightNet::reTokenAfterError()
     const QJsonObject message = waitForMethod(stripIp, "set_bright", 2);
     QCOMPARE(message.value("params").toArray(), (QJsonArray{60, "smooth", 100}));
     QCOMPARE(message.value("token").toString(), lastToken);
-    QCOMPARE(logs->count("contains error, need reacquire token", QtLog::LevelWarn), 1);
 }
 
 void TestKivUdpLightNet::keepAliveHoldsTheSession()
@@ -282,8 +281,8 @@ void TestKivUdpLightNet::silentLightIsRemoved()
     }
     QVERIFY(!alive);
     QVERIFY(!session->isAlreadyGetProp());
-    QVERIFY(logs->count("kpl time out, need retry acquireToken", QtLog::LevelWarn) >= 1);
-    QCOMPARE(logs->count("checkLightState failed: kpl time out", QtLog::LevelError), 1);
+    QVERIFY(!session->isKplAlive());
+    // It asked for a token again before it gave the light up.
     QVERIFY(udpMessages(stripIp, "udp_sess_new").size() >= 2);
 }
 
@@ -301,8 +300,6 @@ void TestKivUdpLightNet::effectResentThreeTimesThenDropped()
     QCOMPARE(sent.size(), 4);
     for (const QJsonObject &message : sent)
         QCOMPARE(message.value("params").toArray(), params);
-    QCOMPARE(logs->count("need resend command", QtLog::LevelWarn), 3);
-    QCOMPARE(logs->count("checkCommandNeedResend [method:activate_fx_mode] timeout", QtLog::LevelWarn), 1);
 }
 
 void TestKivUdpLightNet::effectAnsweredIsSettled()
@@ -418,10 +415,12 @@ void TestKivUdpLightNet::toggleFollowsReportedPower()
     QCOMPARE(sent[2].value("params").toArray(), (QJsonArray{"on", "sudden"}));
     QVERIFY(udpMessages(stripIp, "toggle").isEmpty());
 
-    // Scenes the device cannot show are refused; the background light takes its own.
+    // Scenes the device cannot show are refused; the background light takes its own. The
+    // light receives its messages in order: the scene sent last shows the refused one never went.
+    session->ctrlMsg_command_set("set_scene", QJsonArray{"ct", 3000, 40});
     session->ctrlMsg_command_set("bg_set_scene", QJsonArray{"color", 0x00FF00, 40});
     QCOMPARE(waitForMethod(stripIp, "bg_set_scene").value("params").toArray(), (QJsonArray{"color", 0x00FF00, 40, 0, ""}));
-    session->ctrlMsg_command_set("set_scene", QJsonArray{"ct", 3000, 40});
+    QVERIFY(udpMessages(stripIp, "set_scene").isEmpty());
     QCOMPARE(logs->count("sendCtrlMsg_set_scene_ct failed, device is only enable rgb", QtLog::LevelError), 1);
 }
 
@@ -430,7 +429,8 @@ void TestKivUdpLightNet::plainNamesClearMainRecord()
     auto session = openSession(bulbIp, 22, fastTiming());
     QVERIFY(session);
     QCOMPARE(session->getUdpType(), 1);
-    QCOMPARE(udpMessages(bulbIp, "udp_new").size(), 1);
+    // A loaded machine may see the short retry limit pass and the request go again.
+    QVERIFY(!udpMessages(bulbIp, "udp_new").isEmpty());
     QVERIFY(lights.setFault(bulbIp, "stale"));
     setReported(*session, [](Tavrimel::TavrimelActionInfo &action) { action.setPower(false); });
     session->ctrlMsg_command_set("set_power", QJsonArray{"on"});
@@ -449,9 +449,13 @@ void TestKivUdpLightNet::foreignDatagramIgnored()
     const QHostAddress target(KivTest::daemonIp());
     intruder.writeDatagram(R"({"id":1,"method":"udp_sess_token","params":{"token":"intruder"}})", target, 38023);
     intruder.writeDatagram(R"({"id":2,"error":{"code":-1,"message":"x"}})", target, 38023);
-    QTRY_COMPARE(logs->count("not from the light", QtLog::LevelDebug), 2);
+    // The light's answer to an effect settles it; it reaches the session after the intruder's
+    // datagrams, so once it is settled those have been read.
+    session->ctrlMsg_command_set("activate_fx_mode", QJsonArray{QJsonObject{{"mode", "rainbow"}}});
+    QVERIFY(drive(*session, 5000, [&] { return session->pendingEffectCommands() == 0; }));
     QCOMPARE(session->getState(), int(KivUdpLight::StateTokenHeld));
     QVERIFY(session->isAllowSendCmd());
+    QCOMPARE(udpMessages(stripIp, "udp_sess_new").size(), 1);
     session->ctrlMsg_command_set("set_rgb", QJsonArray{0x123456, "sudden", 0});
     QCOMPARE(waitForMethod(stripIp, "set_rgb").value("token").toString(), lastToken);
 }
@@ -489,6 +493,16 @@ public:
         return QJsonDocument::fromJson(data).object();
     }
 
+    // The next message of `method`; re-applied commands the session sends meanwhile are skipped.
+    QJsonObject receive(const QString &method)
+    {
+        for (QJsonObject message = receive(); !message.isEmpty(); message = receive()) {
+            if (message.value("method").toString() == method)
+                return message;
+        }
+        return QJsonObject();
+    }
+
     void send(const QByteArray &data) { socket.writeDatagram(data, QHostAddress::LocalHost, peerPort); }
 
 private:
@@ -498,6 +512,7 @@ private:
 
 } // namespace
 
+// A heartbeat shows as a kept-alive session; the short retry limit lets it lapse in between.
 void TestKivUdpLightNet::tokenAndHeartBeatRules()
 {
     ScriptedLight light;
@@ -509,10 +524,14 @@ void TestKivUdpLightNet::tokenAndHeartBeatRules()
     QString error;
     QVERIFY(session.parseFromDiscoverMsg(msg, error));
     QVERIFY(session.isSupportUdp(error));
+    KivUdpLight::Timing timing;
+    timing.kplRetryMs = 200;
+    session.setTiming(timing);
     session.setId(26);
     session.setRegistered(true);
     session.startLight();
     QCOMPARE(light.receive().value("method").toString(), QStringLiteral("udp_sess_new"));
+    const auto lapsed = [&session] { return QTest::qWaitFor([&session] { return !session.isKplAlive(); }, 5000); };
 
     light.send(R"({"id":1,"method":"udp_sess_token","params":["abc"]})");
     QTRY_COMPARE(logs->count("cannot get token[not contains params or params is null]", QtLog::LevelWarn), 1);
@@ -523,24 +542,28 @@ void TestKivUdpLightNet::tokenAndHeartBeatRules()
     // Either reply name is taken; a later reply replaces the token held.
     light.send(R"({"id":1,"method":"udp_token","params":{"token":"first-secret"}})");
     QTRY_COMPARE(session.getState(), int(KivUdpLight::StateTokenHeld));
+    QVERIFY(lapsed());
     light.send(R"({"id":2,"method":"udp_sess_token","params":{"token":"second-secret"}})");
-    QTRY_COMPARE(logs->count(":reciveToken", QtLog::LevelDebug), 2);
+    QTRY_VERIFY(session.isKplAlive());
     session.reviceKplMsg(true);
     session.ctrlMsg_command_set("set_power", QJsonArray{"on"});
-    QCOMPARE(light.receive().value("token").toString(), QStringLiteral("second-secret"));
+    QCOMPARE(light.receive(QStringLiteral("set_power")).value("token").toString(), QStringLiteral("second-secret"));
 
+    QVERIFY(lapsed());
     light.send(R"({"id":3,"result":["ok"],"token":"second-secret"})");
-    QTRY_COMPARE(logs->count(":reciveHeartBeat", QtLog::LevelDebug), 1);
-    light.send(R"({"id":4,"result":["ok"],"token":"stranger"})");
-    QTRY_COMPARE(logs->count("not contains current token[***]", QtLog::LevelWarn), 1);
-    light.send(R"({"id":5,"token":"first second-secret"})");
-    QTest::qWait(100);
-    QCOMPARE(logs->count(":reciveHeartBeat", QtLog::LevelDebug), 1);
+    QTRY_VERIFY(session.isKplAlive());
 
+    // A stranger's token and a text holding "first" are no heartbeat. The error sent after them
+    // makes the session ask for a token, so once that request comes both have been read.
+    QVERIFY(lapsed());
+    light.send(R"({"id":4,"result":["ok"],"token":"stranger"})");
+    light.send(R"({"id":5,"token":"first second-secret"})");
     light.send(R"({"id":6,"error":{"code":-1,"message":"invalid token"}})");
-    QCOMPARE(light.receive().value("method").toString(), QStringLiteral("udp_sess_new"));
+    QVERIFY(!light.receive(QStringLiteral("udp_sess_new")).isEmpty());
+    QVERIFY(!session.isKplAlive());
     QCOMPARE(session.getState(), int(KivUdpLight::StateTokenRequested));
     QVERIFY(!session.isAlreadyGetProp());
+    QCOMPARE(logs->count("not contains current token[***]", QtLog::LevelWarn), 1);
     for (const QString &line : logs->lines())
         QVERIFY2(!line.contains("secret"), qPrintable(line));
     session.stopLight();

@@ -118,6 +118,20 @@ void TestTavrimelDiscoverMsg::requiredHeaders_data()
         << QByteArray("S\r\nLocation2: x\r\nsupport: chroma\r\nid: 7\r\nlocation: y")
         << QStringLiteral("parseFromDiscoverMsg [failed] [S\r\nLocation2:x\r\nsupport:chroma\r\nid:7\r\nlocation:y] "
                           "lack attributes: model, Location");
+    const auto reply = [](const char *id, const char *port) {
+        return QByteArray("HTTP/1.1 200 OK\r\nid:") + id + "\r\nsupport: chroma\r\nmodel: color\r\nLocation: tavrimel://10.0.0.5"
+               + port;
+    };
+    const auto failure = [](const char *id, const char *port, const char *problem) {
+        return QStringLiteral("parseFromDiscoverMsg [failed] [HTTP/1.1 200 OK\r\nid:%1\r\nsupport:chroma\r\nmodel:color\r\n"
+                              "Location:tavrimel://10.0.0.5%2] %3")
+            .arg(QLatin1String(id), QLatin1String(port), QLatin1String(problem));
+    };
+    QTest::newRow("empty id") << reply(" ", ":55443") << failure("", ":55443", "invalid id");
+    QTest::newRow("id with a comma") << reply("0x1,0x2", ":55443") << failure("0x1,0x2", ":55443", "invalid id");
+    QTest::newRow("id with a line break") << reply("0x1\n2", ":55443") << failure("0x1\n2", ":55443", "invalid id");
+    QTest::newRow("no port") << reply("0x1", "") << failure("0x1", "", "invalid Location port");
+    QTest::newRow("port too big") << reply("0x1", ":70000") << failure("0x1", ":70000", "invalid Location port");
 }
 
 void TestTavrimelDiscoverMsg::requiredHeaders()

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     }
 
     std::atomic<bool> failing{false};
+    // While set, grabs wait in the middle, as a slow grab does; `waiting` counts them.
+    std::atomic<bool> holding{false};
+    std::atomic<int> waiting{0};
 
 private:
     QMutex mutex;
@@ -49,6 +53,12 @@ public:
     bool grabScreen(const QRect &area, QImage &image) override
     {
         grabs->record(area);
+        if (grabs->holding) {
+            ++grabs->waiting;
+            while (grabs->holding)
+                QThread::msleep(1);
+            --grabs->waiting;
+        }
         if (grabs->failing)
             return false;
         image = QImage(area.size(), QImage::Format_RGB32);

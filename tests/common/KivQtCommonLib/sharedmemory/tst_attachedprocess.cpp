@@ -55,7 +55,7 @@ private slots:
     {
         const QString child = ShmTest::uniqueName(QStringLiteral("KivTstDetached"));
         HelperProcess process;
-        QVERIFY(process.startHelper({QStringLiteral("attached"), child}));
+        QVERIFY(process.startHelper({QStringLiteral("attached"), child, QStringLiteral("30")}));
         QCOMPARE(process.nextLine(), QStringLiteral("attached 0"));
         QtSharedMemoryHelper block(QStringLiteral("QT_PROCESS_HEARTBEAT_") + child);
         QString value;
@@ -64,10 +64,11 @@ private slots:
         QCOMPARE(value.size(), 17);
     }
 
-    // The child watches "-ptavrimel:" + ':' + the parent's name and gives up about 30 s after
-    // the parent's heartbeat stopped changing.
+    // The child watches "-ptavrimel:" + ':' + the parent's name and gives up once the parent's
+    // heartbeat has stayed unchanged longer than its limit (30 s in the programs).
     void childEndsAfterParentIsKilled()
     {
+        constexpr int limitSeconds = 2;
         const QString parentName = ShmTest::uniqueName(QStringLiteral("KivTstParent"));
         HelperProcess parent;
         QVERIFY(parent.startHelper({QStringLiteral("heartbeat"), parentName}));
@@ -75,14 +76,17 @@ private slots:
 
         HelperProcess child;
         QVERIFY(child.startHelper({QStringLiteral("attached"), ShmTest::uniqueName(QStringLiteral("KivTstChild")),
-                                   QStringLiteral("-e"), QStringLiteral("-ptavrimel::") + parentName}));
+                                   QString::number(limitSeconds), QStringLiteral("-e"),
+                                   QStringLiteral("-ptavrimel::") + parentName}));
         QCOMPARE(child.nextLine(), QStringLiteral("attached 1"));
-        QVERIFY(child.nextLine(2000).isNull());
+        // A beating parent holds the child past the limit.
+        QVERIFY(child.nextLine((limitSeconds + 1) * 1000).isNull());
 
         parent.killHard();
-        QVERIFY(child.nextLine(5000).isNull());
+        // The silence is counted from the last change the child saw, at most one check before.
+        QVERIFY(child.nextLine(limitSeconds * 1000 / 2).isNull());
         QCOMPARE(child.state(), QProcess::Running);
-        QCOMPARE(child.nextLine(40000), QStringLiteral("parent timeout"));
+        QCOMPARE(child.nextLine(20000), QStringLiteral("parent timeout"));
         QVERIFY(child.waitForFinished(5000));
         QCOMPARE(child.exitCode(), 3);
     }

@@ -1,7 +1,7 @@
 #include "datagramcollector.h"
 #include "socket/tcpclient.h"
 
-#include <QMutex>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -19,36 +19,37 @@ namespace {
 const QHostAddress kLoopback(QHostAddress::LocalHost);
 constexpr int kWaitMs = 8000;
 
-// The client's hooks, seen from the test.
+// The client's hooks, seen from the test. A short rest between attempts keeps reconnections quick.
 class ProbeClient : public TCPClient
 {
 public:
     ProbeClient(quint16 port, quint16 clientport, bool keepConnectMode)
         : TCPClient(kLoopback.toString(), port, clientport, keepConnectMode)
     {
+        setRetryPauseMs(50);
     }
     ~ProbeClient() override { stopSocket(); }
 
     void requestReconnect() { reconnectRequested.store(true); }
-    bool logged(const QString &text) const
-    {
-        QMutexLocker locker(&logMutex);
-        return std::any_of(lines.begin(), lines.end(), [&text](const QString &line) { return line.contains(text); });
-    }
+    bool portBound() const { return clientPortBound.load(); }
 
     std::atomic<int> keepConnectCalls{0};
+    std::atomic<int> passes{0};
+    std::atomic<int> bindAttempts{0};
 
 protected:
     void keepConnect() override { ++keepConnectCalls; }
-    void printWarnLog(const QString &text) const override
+    void socketRun() override
     {
-        QMutexLocker locker(&logMutex);
-        lines << text;
+        TCPClient::socketRun();
+        ++passes;
     }
-
-private:
-    mutable QMutex logMutex;
-    mutable QStringList lines;
+    bool bindClientPort() override
+    {
+        const bool bound = TCPClient::bindClientPort();
+        ++bindAttempts;
+        return bound;
+    }
 };
 
 std::unique_ptr<QTcpSocket> accept(QTcpServer &server, int timeoutMs = kWaitMs)
@@ -70,6 +71,25 @@ QByteArray readUntil(QTcpSocket &socket, const QByteArray &expected)
         },
         kWaitMs);
     return data;
+}
+
+// Local ports of this machine's connections to remotePort still waiting for the peer's answer
+// (SYN sent), from the kernel's table.
+QList<quint16> portsWaitingFor(quint16 remotePort)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    QList<quint16> ports;
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    table.readLine();
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4 || fields[3] != "02")
+            continue;
+        if (fields[2].split(':').value(1).toUShort(nullptr, 16) == remotePort)
+            ports << fields[1].split(':').value(1).toUShort(nullptr, 16);
+    }
+    return ports;
 }
 
 quint16 freePort()
@@ -125,7 +145,7 @@ private slots:
     {
         ProbeClient client(peer.serverPort(), 0, false);
         client.startSocket();
-        QTest::qWait(300);
+        QTRY_VERIFY(client.passes.load() >= 10);
         QVERIFY(!peer.hasPendingConnections());
         QVERIFY(!client.isConnectState());
 
@@ -178,9 +198,9 @@ private slots:
         ProbeClient client(peer.serverPort(), holder.serverPort(), false);
         client.sendData(QString(), "waits");
         client.startSocket();
-        QTRY_VERIFY(client.logged(QStringLiteral("[failed]")));
-        QVERIFY(client.logged(QStringLiteral("TCPClient bind[port:")));
-        QTest::qWait(300);
+        QTRY_VERIFY(client.bindAttempts.load() >= 3);
+        QVERIFY(!client.portBound());
+        QVERIFY(!client.isConnectState());
         QVERIFY(!peer.hasPendingConnections());
     }
 
@@ -193,7 +213,7 @@ private slots:
         const std::unique_ptr<QTcpSocket> connection = accept(peer);
         QVERIFY(connection);
         QTRY_VERIFY_WITH_TIMEOUT(connection->state() == QAbstractSocket::UnconnectedState, kWaitMs);
-        QVERIFY(client.logged(QStringLiteral("interrupt connect : reason[socket time out] result[succeed]")));
+        QTRY_VERIFY(!client.isConnectState());
 
         client.sendData(QString(), "again");
         const std::unique_ptr<QTcpSocket> next = accept(peer);
@@ -224,7 +244,8 @@ private slots:
         const std::unique_ptr<QTcpSocket> second = accept(peer);
         QVERIFY(second);
         QTRY_VERIFY(first->state() == QAbstractSocket::UnconnectedState);
-        QVERIFY(client.logged(QStringLiteral("[disconnectFromHost]")));
+        QTRY_VERIFY(client.isConnectState());
+        QCOMPARE(client.peerPort(), peer.serverPort());
     }
 
     void chunksAreDeliveredAsTheyArrive()
@@ -242,54 +263,55 @@ private slots:
         QTRY_COMPARE(collector.payloads(), QList<QByteArray>{"{\"id\":1}\r\n{\"id\":2}\r\n"});
         QCOMPARE(collector.received.first().sender, kLoopback);
 
+        // Each piece is handed on as it comes, before the next one is written.
         collector.received.clear();
         const QList<QByteArray> parts{"{\"id\"", ":3}", "\r\n"};
         for (const QByteArray &part : parts) {
             connection->write(part);
             connection->flush();
-            QTest::qWait(150);
+            QTRY_COMPARE(collector.payloads().size(), parts.indexOf(part) + 1);
         }
-        QTRY_COMPARE(collector.payloads(), parts);
+        QCOMPARE(collector.payloads(), parts);
     }
 
+    // Without the stop the attempt would wait its whole hour: stopSocket returning at all shows
+    // that the stop ended it.
     void stopEndsAnUnansweredConnect()
     {
         SilentPeer silent;
         QVERIFY(silent.isSilent());
-        ProbeClient client(silent.port(), freePort(), false);
+        const quint16 localPort = freePort();
+        ProbeClient client(silent.port(), localPort, false);
+        client.setConnectWaitMs(3600 * 1000);
         client.sendData(QString(), "never");
         client.startSocket();
-        // The bind comes right before the connect; the pause lets the SYN go out unanswered.
-        QTRY_VERIFY(client.logged(QStringLiteral("TCPClient bind[port:")));
-        QTest::qWait(500);
-        QVERIFY(!client.logged(QStringLiteral("TCPClient peer[")));
-
-        QElapsedTimer stopping;
-        stopping.start();
+        QTRY_VERIFY(portsWaitingFor(silent.port()).contains(localPort));
         client.stopSocket();
-        QVERIFY2(stopping.elapsed() < 5000, qPrintable(QString::number(stopping.elapsed())));
-        QVERIFY(client.logged(QStringLiteral("[disconnected]")));
+        QVERIFY(!portsWaitingFor(silent.port()).contains(localPort));
+        QVERIFY(!client.isConnectState());
     }
 
     void slowPeerIsStillWaitedFor()
     {
         SilentPeer silent;
         QVERIFY(silent.isSilent());
-        ProbeClient client(silent.port(), 0, false);
+        const quint16 localPort = freePort();
+        ProbeClient client(silent.port(), localPort, false);
         client.sendData(QString(), "late");
         client.startSocket();
-        QTest::qWait(1500);
-        QVERIFY(!client.logged(QStringLiteral("TCPClient peer[")));
+        QTRY_VERIFY(portsWaitingFor(silent.port()).contains(localPort));
 
-        // The client's SYN is retransmitted into the freed queue: the same attempt connects.
+        // The client's SYN is retransmitted into the freed queue, a second or more after the
+        // first: the same attempt connects.
         silent.release();
         std::unique_ptr<QTcpSocket> filler = accept(silent.listener());
         QVERIFY(filler);
         const std::unique_ptr<QTcpSocket> connection = accept(silent.listener());
         QVERIFY(connection);
+        QCOMPARE(connection->peerPort(), localPort);
         QCOMPARE(readUntil(*connection, "late"), QByteArray("late"));
-        QVERIFY(client.logged(QStringLiteral("[connected]")));
-        QVERIFY(!client.logged(QStringLiteral("[disconnected]")));
+        QTRY_VERIFY(client.isConnectState());
+        QCOMPARE(client.bindAttempts.load(), 1);
     }
 
 private:

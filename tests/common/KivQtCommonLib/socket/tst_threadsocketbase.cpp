@@ -189,9 +189,9 @@ private slots:
     {
         RecordingSocket socket;
         socket.startSocket();
-        QTest::qWait(600);
+        // The idle clock starts when the thread does, which a busy machine may delay.
+        QTRY_VERIFY(socket.getLastConnectTimeLength() >= 600);
         const qint64 idleBefore = socket.getLastConnectTimeLength();
-        QVERIFY(idleBefore >= 600);
         socket.appendData(QString(), "traffic", QString(), 0);
         QTRY_COMPARE(socket.sent().size(), 1);
         QVERIFY(socket.getLastConnectTimeLength() < idleBefore);

@@ -1,3 +1,4 @@
+#include "httprequest.h"
 #include "utility/qtrestfultools.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,7 @@ using namespace KivQtCommonLib;
 
 namespace {
 
-struct HttpRequest
-{
-    QByteArray method;
-    QByteArray target;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
+using KivTest::HttpRequest;
 
 // A small HTTP/1.1 server on 127.0.0.1: "/missing" answers 404, "/silent" never answers,
 // every other path answers 200 with "hello".
@@ -53,24 +48,9 @@ private:
     {
         QByteArray &buffer = mBuffers[socket];
         buffer.append(socket->readAll());
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
         HttpRequest request;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        request.method = requestLine.value(0);
-        request.target = requestLine.value(1);
-        for (int i = 1; i < lines.size(); ++i) {
-            const int colon = lines.at(i).indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
-        }
-        const int length = request.headers.value("content-length", "0").toInt();
-        if (buffer.size() < headerEnd + 4 + length)
+        if (!KivTest::takeHttpRequest(buffer, &request))
             return;
-        request.body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
         if (request.target.startsWith("/silent"))
             return;

@@ -53,7 +53,7 @@ bool serverAccepts(const QString &name)
     return socket.waitForConnected(500);
 }
 
-// An instance has published its id and opened its server about a second after it started.
+// An instance has published its id and opened its server at its first periodic check.
 bool waitPublished(const QString &name, qint64 pid)
 {
     return QTest::qWaitFor([&] { return publishedPid(name) == pid && serverAccepts(name); }, 10000);
@@ -76,6 +76,8 @@ private:
     QString nextName() { return ShmTest::uniqueName(QStringLiteral("KivTstSingleton%1").arg(++counter)); }
 
 private slots:
+    void initTestCase() { QtSingletonChecker::setPeriods(ShmTest::shortSingletonPeriods()); }
+
     void askerSeesRunningInstance()
     {
         const QString name = nextName();
@@ -114,7 +116,8 @@ private slots:
         QVERIFY(socket.waitForConnected(2000));
         socket.write("not the name");
         QVERIFY(socket.waitForBytesWritten(2000));
-        socket.waitForReadyRead(2500);
+        // The instance reads the request and closes the connection without a word.
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 30000);
         QVERIFY(socket.readAll().isEmpty());
     }
 
@@ -130,7 +133,8 @@ private slots:
         QVERIFY2(second.exitStatus() == QProcess::CrashExit || second.exitCode() == 2,
                  qPrintable(QString::number(second.exitCode())));
         QCOMPARE(first.state(), QProcess::Running);
-        QCOMPARE(publishedPid(name), first.processId());
+        // A second that got to publish its own id before it was ended is replaced at the first's next check.
+        QTRY_COMPARE_WITH_TIMEOUT(publishedPid(name), first.processId(), 10000);
     }
 
     void hungInstanceIsEndedBySecond_data()
@@ -140,7 +144,7 @@ private slots:
         QTest::newRow("unprivileged user") << true;
     }
 
-    // The first instance accepts the connection but never answers (SIGSTOP).
+    // The first instance accepts the connection but never answers: its main thread hangs.
     void hungInstanceIsEndedBySecond()
     {
         QFETCH(bool, nobody);
@@ -149,10 +153,11 @@ private slots:
         const QString name = nextName();
         HelperProcess first;
         QVERIFY(startInstance(first, name, nobody));
-        QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+        QCOMPARE(first.command(QStringLiteral("hang")), QStringLiteral("hanging"));
 
+        // The first cannot answer at all, so the second may give up on it soon.
         HelperProcess second;
-        QVERIFY(second.startHelper({QStringLiteral("singleton"), name}, nobody, probePath()));
+        QVERIFY(second.startHelper({QStringLiteral("singleton"), name, QStringLiteral("300")}, nobody, probePath()));
         QCOMPARE(second.nextLine(30000), QStringLiteral("running"));
         QVERIFY(first.waitForFinished(5000));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);
@@ -174,22 +179,25 @@ private slots:
         QCOMPARE(second.nextLine(), QStringLiteral("check requested"));
     }
 
+    // Another user's process of the same program is left alone: it was already running when the
+    // check that ended this user's process looked at the process table.
     void otherProcessOfSameProgramIsEnded()
     {
         const QString name = nextName();
         HelperProcess first;
         QVERIFY(startInstance(first, name));
+        HelperProcess otherUser;
+        const bool nobody = ShmTest::canRunAsNobody();
+        if (nobody) {
+            QVERIFY(otherUser.startHelper({QStringLiteral("sleep")}, true, probePath()));
+            QCOMPARE(otherUser.nextLine(), QStringLiteral("ready"));
+        }
         HelperProcess other;
         QVERIFY(other.startHelper({QStringLiteral("sleep")}, false, probePath()));
         QVERIFY(other.waitForFinished(15000));
         QCOMPARE(other.exitStatus(), QProcess::CrashExit);
-
-        if (!ShmTest::canRunAsNobody())
-            return;
-        HelperProcess otherUser;
-        QVERIFY(otherUser.startHelper({QStringLiteral("sleep")}, true, probePath()));
-        QCOMPARE(otherUser.nextLine(), QStringLiteral("ready"));
-        QVERIFY(!otherUser.waitForFinished(3000));
+        if (nobody)
+            QCOMPARE(otherUser.state(), QProcess::Running);
     }
 
     void otherUserCannotConnect()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "audio/audiodevicecapturer.h"
+
+#include <QList>
+#include <QPair>
+#include <QSemaphore>
+#include <QString>
+
+namespace KivDesktopCapturer {
+
+// A capturer of one PulseAudio output (a sink), named by the sink's name, and the server-wide
+// queries the service makes on its own thread (each bounded in time, never starting a server).
+class PulseAudioDeviceCapturer : public AudioDeviceCapturer
+{
+    Q_OBJECT
+
+public:
+    static constexpr int OutputDevices = 1;
+    static constexpr int InputDevices = 0;
+
+    PulseAudioDeviceCapturer(const QString &sinkName, const QString &description, DaemonExports &exports);
+    ~PulseAudioDeviceCapturer() override;
+
+    // The sink's name.
+    QString deviceId() const override { return m_sinkName; }
+    // The sink's description.
+    QString deviceName() const override { return m_description; }
+    bool waitStarted(int timeoutMs = -1) override;
+
+    // (description, name) of the outputs (type 1) or of the inputs other than monitors (type 0),
+    // each logged; any other type lists nothing.
+    static QList<QPair<QString, QString>> getAudioDeviceList(int type);
+    // The default output's name: empty when the server has none, null when the server cannot be asked.
+    static QString defaultSpeakerId();
+
+protected:
+    // For a successful init.
+    void markStarted();
+
+private:
+    const QString m_sinkName;
+    const QString m_description;
+    QSemaphore m_startedSemaphore{0};
+};
+
+} // namespace KivDesktopCapturer

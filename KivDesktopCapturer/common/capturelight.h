@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tavrimellight/tavrimellightinfo.h"
+
+namespace KivDesktopCapturer {
+
+// Control flags of the live modes that the capture program drives.
+constexpr int DesktopCaptureFlag = 2;
+constexpr int AudioCaptureFlag = 4;
+// Device-type bit of lights that take per-LED colour runs.
+constexpr int LedRunsDeviceType = 0x100;
+
+// What the capture program asks of a light record.
+class CaptureLight
+{
+public:
+    // The action record of the light that carries the colour (the background light of the norv
+    // family); null when the light has none, as a norv light without the background bit.
+    static const Tavrimel::TavrimelActionInfo *colorLightAction(const Tavrimel::TavrimelInfo &light);
+    // A light without a record for its coloured light counts as off.
+    static bool isColorLightOn(const Tavrimel::TavrimelInfo &light);
+    static bool isLedRunsLight(const Tavrimel::TavrimelInfo &light);
+    // Entries of the colour array sent to the light: one per Tessel id, one per LED of a Pelin
+    // device, else one per segment; 0 for a light without a strip.
+    static int colorArrayLength(const Tavrimel::TavrimelInfo &light);
+};
+
+} // namespace KivDesktopCapturer

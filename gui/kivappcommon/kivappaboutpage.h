@@ -1,0 +1,60 @@
+#pragma once
+
+#include "basetabpage.h"
+#include "guinavigator.h"
+
+#include <QList>
+
+class QStackedLayout;
+
+namespace TavrimelApp {
+
+// A navigator button of the About page; the checked one carries a highlight image.
+class KivAppAboutNavigatorButton : public GuiNavigatorButton
+{
+    Q_OBJECT
+
+public:
+    using GuiNavigatorButton::GuiNavigatorButton;
+
+    void paintBackground(QPainter *painter) override;
+};
+
+// The column of tab buttons on the left of the About page.
+class KivAppAboutNavigator : public GuiNavigator
+{
+    Q_OBJECT
+
+public:
+    explicit KivAppAboutNavigator(QWidget *parent = nullptr);
+
+    void initButtons() override;
+    GuiNavigatorButton *createButton(const QString &name) override;
+};
+
+// The main window's page of help, options, updates and the maker's information.
+class KivAppAboutPage : public BaseMainWindowTabPage
+{
+    Q_OBJECT
+
+public:
+    explicit KivAppAboutPage(QWidget *parent = nullptr);
+    ~KivAppAboutPage() override;
+
+    void onPageShow() override;
+
+    KivAppAboutNavigator *navigator() const;
+    QList<BaseTabPage *> tabPages() const;
+    BaseTabPage *currentTab() const;
+
+public slots:
+    void onNavigatorSelectedChanged(const QString &name);
+
+private:
+    KivAppAboutNavigator *m_navigator = nullptr;
+    QStackedLayout *m_tabStack = nullptr;
+    QList<BaseTabPage *> *m_tabPages = nullptr;
+    bool m_built = false;
+};
+
+} // namespace TavrimelApp

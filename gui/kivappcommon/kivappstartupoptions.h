@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace TavrimelApp {
+
+// A scene the program can apply at start-up.
+struct KivAppStartupScene
+{
+    QString id;
+    QString name;
+    int actionCount = 0;
+};
+
+// What the Options tab reads and writes about the program's start-up: the app mode and scene
+// started after launch and the start-up show type, all kept by the application run manager, and
+// which modes have lights to play on.
+class IKivAppStartupOptions
+{
+public:
+    virtual ~IKivAppStartupOptions() = default;
+    virtual int getAppModeStartup() = 0;
+    virtual void setAppModeStartup(int mode) = 0;
+    virtual QString getSceneIdStartup() = 0;
+    virtual void setSceneIdStartup(const QString &sceneId) = 0;
+    virtual int getMainWindowShowTypeStartup() = 0;
+    virtual void setMainWindowShowTypeStartup(int showType) = 0;
+    virtual bool hasPlayingDevices(int ctrlFlag) = 0;
+    // Empty until the program is ready.
+    virtual QList<KivAppStartupScene> startupScenes() = 0;
+    // Asks the main window to open the settings page of a playing mode.
+    virtual void openPlayingCtrl(int ctrlFlag) = 0;
+};
+
+// The run manager's options unless a test installed its own (null restores them).
+IKivAppStartupOptions *appStartupOptions();
+void setAppStartupOptions(IKivAppStartupOptions *options);
+// The options kept by the application run manager (defined beside it).
+IKivAppStartupOptions *runMgrStartupOptions();
+
+} // namespace TavrimelApp

@@ -1,0 +1,679 @@
+#include "tavrimelapprunmgr.h"
+
+#include "kivappaudiocapturereditcache.h"
+#include "kivappchromagroupruncache.h"
+#include "kivappdesktopcapturerecteditcache.h"
+#include "kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunoptioncache.h"
+#include "kivappshellparts.h"
+#include "kivappshelldialogs.h"
+
+#include "kivappcommon/imainwindowstackedcontent.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptoastwidget.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "kivqtlogger.h"
+#include "processdaemon/tavrimelprocessdaemon.h"
+#include "sharedmemory/qtsharedmemoryheartbeat.h"
+#include "tavrimelconfig.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/tavrimelscenerunmgr.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace TavrimelApp {
+
+namespace {
+
+const QString HeartBeatName = QStringLiteral("TavrimelHub");
+const QString PluginHeartBeatPrefix = QStringLiteral("KIV_PLUGIN_HEARTBEAT_");
+constexpr int IdleMode = 1;
+constexpr int DesktopFlag = 2;
+constexpr int AudioFlag = 4;
+constexpr int ChromaFlag = 8;
+constexpr int ShownType = 1;
+constexpr int HiddenType = 2;
+constexpr int MinimisedType = 3;
+
+std::atomic<TavrimelAppRunMgr *> s_runMgr{nullptr};
+
+QList<TavrimelDeviceAppInfo *> registeredLights()
+{
+    QList<TavrimelDeviceAppInfo *> lights;
+    GetTavrimelDeviceAppInfoList(lights, true);
+    return lights;
+}
+
+} // namespace
+
+TavrimelAppRunMgr *getTavrimelAppRunMgr()
+{
+    return s_runMgr.load();
+}
+
+TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
+    : previousExitCode(previousExitCode)
+{
+    setObjectName(QStringLiteral("TavrimelAppRunMgr"));
+    s_runMgr.store(this);
+    setAppRunMgrWindowState(this);
+    SetKivAppModeHolder(this);
+    setTavrimelSceneStartupHolder(this);
+}
+
+TavrimelAppRunMgr::~TavrimelAppRunMgr()
+{
+    stop();
+    // A cover still shown when the program ends (a restart) goes with its owner.
+    delete playingCover;
+    setTavrimelSceneStartupHolder(nullptr);
+    SetKivAppModeHolder(nullptr);
+    setAppRunMgrWindowState(nullptr);
+    s_runMgr.store(nullptr);
+}
+
+void TavrimelAppRunMgr::onStart()
+{
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr startRun"));
+    connect(this, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppRunMgr::onNoticeCrashRpt);
+
+    optionCache = new KivAppRunOptionCache();
+    optionCache->loadFromLocal();
+
+    const bool firstStart = KivQtCommonLib::TavrimelConfig::isFirstStart();
+    KIV_LOG_WARN(QStringLiteral("app is %1first start").arg(firstStart ? QString() : QStringLiteral("not ")));
+    const bool restarted = previousExitCode == AppRestartExitCode;
+    if (restarted) {
+        KIV_LOG_WARN(QStringLiteral("app is restart"));
+        emit needShowSplashWindow();
+    } else if (firstStart || optionCache->getMainWindowShowTypeStartup() != HiddenType) {
+        emit needShowSplashWindow();
+    }
+
+    optionCache->setAppMode(optionCache->getAppModeStartup());
+    optionCache->setMainWindowShowType(optionCache->getMainWindowShowTypeStartup());
+
+    KivQtCommonLib::QtSharedMemoryHeartBeatSender::StartProcessHeartBeat(HeartBeatName);
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr StartHeartBeat"));
+
+    if (firstStart || restarted) {
+        KIV_LOG_WARN(QStringLiteral("app is first start or restart, default show type"));
+        optionCache->setMainWindowShowType(ShownType);
+        KivQtCommonLib::TavrimelConfig::setFirstStart(false);
+    }
+
+    processDaemon = new TavrimelProcessDaemon();
+    // Raised on the supervision thread with its list locked: re-emitted here, queued.
+    connect(processDaemon, &TavrimelProcessDaemon::noticeCrashRpt, this, &TavrimelAppRunMgr::noticeCrashRpt,
+            Qt::QueuedConnection);
+    processDaemon->start(QThread::InheritPriority);
+    KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
+
+    SetKivDeviceAppHost(this);
+    InitTavrimelConnectRunMgr();
+    KIV_LOG_INFO(QStringLiteral("InitTavrimelConnectRunMgr"));
+
+    if (KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins =
+            KivQtCommonLib::TavrimelConfig::getInstance()->thirdPartyInterfacesSetting()) {
+        for (const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin : plugins->interfaces())
+            KivQtCommonLib::QtSharedMemoryHeartBeatChecker::AppendHeartBeatChecker(PluginHeartBeatPrefix + plugin->name);
+    }
+
+    const qint64 now = appClock()->nowMs();
+    statusStartMs.store(now);
+    gateStartMs = now;
+    passStartMs.store(now);
+    optionCache->start(QThread::InheritPriority);
+}
+
+void TavrimelAppRunMgr::onStop()
+{
+    disconnect(this, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppRunMgr::onNoticeCrashRpt);
+    passStartMs.store(-1);
+
+    DisposeTavrimelConnectRunMgr();
+    SetKivDeviceAppHost(nullptr);
+    KIV_LOG_INFO(QStringLiteral("DisposeTavrimelConnectRunMgr"));
+
+    KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr StopHeartBeat"));
+
+    if (processDaemon) {
+        delete processDaemon;
+        processDaemon = nullptr;
+        KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon stopRun"));
+    }
+
+    disposeTavrimelSceneRunMgr();
+    KIV_LOG_INFO(QStringLiteral("disposeTavrimelSceneRunMgr"));
+
+    if (optionCache) {
+        optionCache->stop();
+        disconnect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
+                   &KivAppDesktopCaptureRectEditCache::screenRectChanged, this,
+                   &TavrimelAppRunMgr::onDesktopScreenChanged);
+        delete optionCache;
+        optionCache = nullptr;
+        KIV_LOG_INFO(QStringLiteral("disposeRunOptionCache"));
+    }
+
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr stopRun"));
+    QThread::msleep(10);
+}
+
+void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
+{
+    const IKivAppClock *clock = appClock();
+    const KivAppWatchdogTimings timings = clock->timings();
+    const qint64 now = clock->nowMs();
+    passStartMs.store(now);
+    *sleepMs = timings.passSleepMs;
+    if (now - gateStartMs < timings.checkIntervalMs)
+        return;
+    gateStartMs = now;
+    emit onAppStatusCheck();
+
+    if (!checkOptionCache(timings) || !checkReadiness())
+        return;
+    checkLiveness(now, timings);
+}
+
+bool TavrimelAppRunMgr::checkOptionCache(const KivAppWatchdogTimings &timings)
+{
+    if (optionCache->isSystemSleep())
+        return true;
+    const qint64 passMs = optionCache->elapsedTimeLength();
+    if (passMs > timings.cacheStuckMs) {
+        emit noticeCrashRpt(CrashCodeCacheStuck);
+        return false;
+    }
+    if (passMs > timings.cacheLockedMs) {
+        // A thread is never killed: the cache is left to finish its pass, or to reach code 1002.
+        KIV_LOG_ERROR(QStringLiteral("appRunOptionCache is locked [%1 ms]").arg(passMs));
+        return false;
+    }
+    emit optionCache->needWriteSharedMemory(readiness.isIdle());
+    return true;
+}
+
+bool TavrimelAppRunMgr::checkReadiness()
+{
+    const int check = readiness.waitCount();
+    const bool bridgeReady = IsTavrimelConnectRunMgrReady();
+    const auto lightStates = [] {
+        QList<bool> connected;
+        for (TavrimelDeviceAppInfo *light : registeredLights())
+            connected.append(light->isConnected());
+        return connected;
+    };
+    const bool hasScreens = optionCache->getDesktopCapturerRectRunCache()->getEditCache()->hasScreenInfos();
+    switch (readiness.check(optionCache->getMainWindowShowType() == ShownType, bridgeReady, lightStates, hasScreens)) {
+    case KivAppReadinessCheck::Outcome::Idle:
+        return true;
+    case KivAppReadinessCheck::Outcome::Waiting:
+        KIV_LOG_WARN(QStringLiteral("daemon connect is not ready, recheck[%1]").arg(check));
+        return false;
+    case KivAppReadinessCheck::Outcome::Ready:
+        KIV_LOG_WARN(QStringLiteral("daemon connect is ready"));
+        onReady();
+        return true;
+    case KivAppReadinessCheck::Outcome::GaveUpWithBridge:
+        emit noticeCrashRpt(CrashCodeNoScreens);
+        return true;
+    case KivAppReadinessCheck::Outcome::GaveUpWithoutBridge:
+        emit noticeCrashRpt(CrashCodeNoBridge);
+        return true;
+    }
+    return true;
+}
+
+void TavrimelAppRunMgr::onReady()
+{
+    // The scene store's connection belongs to the GUI thread: it is made there, queued ahead
+    // of the window's own reaction to readiness.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            initTavrimelSceneRunMgr();
+            KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));
+            if (optionCache)
+                connect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
+                        &KivAppDesktopCaptureRectEditCache::screenRectChanged, this,
+                        &TavrimelAppRunMgr::onDesktopScreenChanged, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    emit onAppReadyed();
+}
+
+void TavrimelAppRunMgr::checkLiveness(qint64 now, const KivAppWatchdogTimings &timings)
+{
+    if (now - statusStartMs.load() < timings.statusIntervalMs)
+        return;
+    statusStartMs.store(now);
+    const int before = unansweredCount.load();
+    // Kept just above the limit: the notice is shown once anyway.
+    unansweredCount.store(qMin(before + 1, UnansweredLimit + 2));
+    if (before > UnansweredLimit) {
+        KIV_LOG_ERROR(QStringLiteral("mainwindow is not responsed, need restart app"));
+        emit noticeCrashRpt(CrashCodeWindowSilent);
+    }
+}
+
+void TavrimelAppRunMgr::reciveAppStatusMsg()
+{
+    unansweredCount.store(0);
+    statusStartMs.store(appClock()->nowMs());
+}
+
+qint64 TavrimelAppRunMgr::watchdogPassMs() const
+{
+    const qint64 start = passStartMs.load();
+    return start < 0 ? 0 : appClock()->nowMs() - start;
+}
+
+bool TavrimelAppRunMgr::isWatchdogPassOverdue() const
+{
+    return watchdogPassMs() > appClock()->timings().watchdogStuckMs;
+}
+
+void TavrimelAppRunMgr::restartPassTimer()
+{
+    if (passStartMs.load() >= 0)
+        passStartMs.store(appClock()->nowMs());
+}
+
+void TavrimelAppRunMgr::onNoticeCrashRpt(int code)
+{
+    if (crashNoticeShown)
+        return;
+    crashNoticeShown = true;
+    KIV_LOG_ERROR(QStringLiteral("onNoticeCrashRpt errorCode[%1]").arg(code));
+    if (appShellDialogs()->runCrashNotice(code))
+        restartApp(QStringLiteral("crashrpt"));
+    else
+        QCoreApplication::exit(0);
+}
+
+void TavrimelAppRunMgr::restartDaemonService()
+{
+    KIV_LOG_ERROR(QStringLiteral("restartDaemonService"));
+    if (processDaemon)
+        processDaemon->restartDaemonService();
+}
+
+void TavrimelAppRunMgr::onDesktopScreenChanged()
+{
+    KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr onDesktopScreenChanged"));
+    if (getPlayingCoverCtrlFlag() == DesktopFlag) {
+        stopPlaying(DesktopFlag, true);
+        startPlaying(DesktopFlag, true);
+    }
+}
+
+bool TavrimelAppRunMgr::playingTitle(int ctrlFlag, QString &title, QString &logo) const
+{
+    switch (ctrlFlag) {
+    case 0:
+    case IdleMode:
+        return false;
+    case DesktopFlag:
+        title = tr("DesktopCapturer Title");
+        logo = QStringLiteral(":/shortcutlogo/logos/shortcut/desktop_on .png");
+        return true;
+    case AudioFlag:
+        title = tr("AudioCapturer Title");
+        logo = QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png");
+        return true;
+    default:
+        break;
+    }
+    const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin =
+        ctrlFlag < 0 ? nullptr
+                     : KivQtCommonLib::TavrimelConfig::getInstance()->thirdPartyInterfacesSetting()->findInterface(
+                           static_cast<unsigned int>(ctrlFlag));
+    if (!plugin) {
+        KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr startPlaying[ctrlFlag:%1] faild : not find 3rdparty").arg(ctrlFlag));
+        return false;
+    }
+    title = plugin->title;
+    logo = plugin->cover_logo.isEmpty() ? plugin->icon : plugin->cover_logo;
+    return true;
+}
+
+bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
+{
+    if (playingCover) {
+        if (playingCoverFlag == ctrlFlag && ctrlFlag != AudioFlag) {
+            setAppMode(ctrlFlag);
+            return true;
+        }
+        if (playingCoverFlag != ctrlFlag && !stopPlaying(playingCoverFlag, true))
+            return false;
+    }
+
+    QString title;
+    QString logo;
+    if (!playingTitle(ctrlFlag, title, logo))
+        return false;
+    bool createdHere = false;
+    if (ctrlFlag == AudioFlag && !playingCover) {
+        playingCover = appShellParts()->createAudioCapturerCover();
+        playingCoverFlag = AudioFlag;
+        createdHere = playingCover != nullptr;
+    }
+
+    const bool has = hasPlayingDevices(ctrlFlag);
+    if (!has) {
+        KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr startPlaying[ctrlFlag:%1] faild : not contains device").arg(ctrlFlag));
+        if (showTip) {
+            const QString text = tr("尚未关联") + title + tr("相关设备") + tr("，请先完成功能配置。");
+            if (!showAppQuestionBox(text, tr("去配置"))) {
+                if (createdHere) {
+                    delete playingCover;
+                    playingCover = nullptr;
+                }
+                return false;
+            }
+            if (!playingCover)
+                emit needOptionPlayingCtrl(ctrlFlag);
+        }
+        if (!playingCover)
+            return false;
+    } else {
+        if (!playingCover) {
+            playingCover = appShellParts()->createPlayingCover(title, logo, ctrlFlag);
+            playingCoverFlag = ctrlFlag;
+        }
+        if (!playingCover) {
+            KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr startPlaying[ctrlFlag:%1] faild : no cover for the mode").arg(ctrlFlag));
+            return false;
+        }
+        setAppMode(ctrlFlag);
+    }
+
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr startPlaying [ctrlFlag:%1]").arg(ctrlFlag));
+    const auto unique = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(playingCover, &IMainWindowStackedContent::setMainWindowHide, this, &TavrimelAppRunMgr::onSetMainWindowHide, unique);
+    connect(playingCover, &IMainWindowStackedContent::setMainWindowMinimum, this,
+            &TavrimelAppRunMgr::onSetMainWindowMinimum, unique);
+    connect(playingCover, &IMainWindowStackedContent::setMainWindowMaximum, this,
+            &TavrimelAppRunMgr::onSetMainWindowMaxmum, unique);
+    connect(playingCover, &IMainWindowStackedContent::closed, this, &TavrimelAppRunMgr::onCtrlPlayingCoverClosed, unique);
+    emit setPlayingCoverShowState(true);
+    if (!has)
+        emit setMainWindowState(ShownType);
+    return true;
+}
+
+bool TavrimelAppRunMgr::stopPlaying(int ctrlFlag, bool closeCover)
+{
+    if (playingCover && playingCoverFlag != ctrlFlag) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppRunMgr stopPlaying[ctrlFlag:%1 current:%2] failed")
+                          .arg(ctrlFlag)
+                          .arg(playingCoverFlag));
+        return false;
+    }
+    setAppMode(IdleMode);
+    if (playingCover && closeCover)
+        onCtrlPlayingCoverClosed();
+    return true;
+}
+
+bool TavrimelAppRunMgr::stopPlaying(int ctrlFlag)
+{
+    return stopPlaying(ctrlFlag, true);
+}
+
+void TavrimelAppRunMgr::onSetMainWindowHide()
+{
+    emit setMainWindowState(HiddenType);
+}
+
+void TavrimelAppRunMgr::onSetMainWindowMinimum()
+{
+    emit setMainWindowState(MinimisedType);
+}
+
+void TavrimelAppRunMgr::onSetMainWindowMaxmum()
+{
+    emit toggleMainWindowMaxmum();
+}
+
+void TavrimelAppRunMgr::onCtrlPlayingCoverClosed()
+{
+    emit setPlayingCoverShowState(false);
+    if (!playingCover)
+        return;
+    disconnect(playingCover, nullptr, this, nullptr);
+    delete playingCover;
+    playingCover = nullptr;
+    playingCoverFlag = 0;
+}
+
+bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
+{
+    const QList<TavrimelDeviceAppInfo *> lights = registeredLights();
+    bool any = false;
+    for (TavrimelDeviceAppInfo *light : lights) {
+        const QString id = light->getDeviceId();
+        bool counts = false;
+        switch (ctrlFlag) {
+        case DesktopFlag: {
+            const KivAppDesktopCaptureRectEditCache *edit = getDesktopCapturerRectRunCache()->getEditCache();
+            counts = edit->isDeviceEnabled(id) && edit->isDeviceRefRect(id);
+            // Only a change is sent to the light.
+            if (light->hasAllowCtrlFlag(DesktopFlag) != counts)
+                light->setAllowCtrlFlag(DesktopFlag, counts);
+            break;
+        }
+        case AudioFlag:
+            counts = light->hasAllowCtrlFlag(AudioFlag);
+            if (counts)
+                getAudioCapturerEditCache()->ensureDeviceCapturerData(id);
+            break;
+        case ChromaFlag:
+            counts = light->hasAllowCtrlFlag(ChromaFlag) && getChromaGroupRunCache()->isDeviceRefChromaGroup(id);
+            break;
+        default:
+            counts = light->hasAllowCtrlFlag(ctrlFlag);
+            break;
+        }
+        any = any || counts;
+    }
+    return any;
+}
+
+void TavrimelAppRunMgr::checkAppModeStartup()
+{
+    const int mode = getAppModeStartup();
+    if ((mode == AudioFlag || mode == DesktopFlag || mode == ChromaFlag) && !hasPlayingDevices(mode))
+        setAppModeStartup(0);
+}
+
+void TavrimelAppRunMgr::onSystemSleep()
+{
+    if (optionCache)
+        optionCache->setIsSystemSleep(true);
+    noSuspendSeen = false;
+    KIV_LOG_WARN(QStringLiteral("recive system sleep, need stop process daemon"));
+    KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
+    if (processDaemon)
+        processDaemon->stop();
+    DisposeTavrimelConnectRunMgr();
+}
+
+void TavrimelAppRunMgr::onSystemResume()
+{
+    if (optionCache)
+        optionCache->setIsSystemSleep(false);
+    restartPassTimer();
+    if (noSuspendSeen) {
+        noSuspendSeen = false;
+        return;
+    }
+    KIV_LOG_WARN(QStringLiteral("recive system wake up, need restart process daemon"));
+    KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
+    KivQtCommonLib::QtSharedMemoryHeartBeatSender::StartProcessHeartBeat(HeartBeatName);
+    if (processDaemon) {
+        processDaemon->stop();
+        processDaemon->start(QThread::InheritPriority);
+    }
+    DisposeTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr();
+}
+
+KivAppDesktopCapturerRectRunCahce *TavrimelAppRunMgr::getDesktopCapturerRectRunCache() const
+{
+    return optionCache->getDesktopCapturerRectRunCache();
+}
+
+KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() const
+{
+    return optionCache->getAudioCapturerEditCache();
+}
+
+KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
+{
+    return optionCache->getChromaGroupRunCache();
+}
+
+int TavrimelAppRunMgr::getAppMode() const
+{
+    return optionCache ? optionCache->getAppMode() : 0;
+}
+
+void TavrimelAppRunMgr::setAppMode(int mode)
+{
+    if (optionCache)
+        optionCache->setAppMode(mode);
+}
+
+int TavrimelAppRunMgr::getAppModeStartup() const
+{
+    return optionCache->getAppModeStartup();
+}
+
+void TavrimelAppRunMgr::setAppModeStartup(int mode)
+{
+    optionCache->setAppModeStartup(mode);
+}
+
+int TavrimelAppRunMgr::getMainWindowShowType()
+{
+    return optionCache ? optionCache->getMainWindowShowType() : 0;
+}
+
+void TavrimelAppRunMgr::setMainWindowShowType(int showType)
+{
+    optionCache->setMainWindowShowType(showType);
+}
+
+int TavrimelAppRunMgr::getMainWindowShowTypeStartup() const
+{
+    return optionCache->getMainWindowShowTypeStartup();
+}
+
+void TavrimelAppRunMgr::setMainWindowShowTypeStartup(int showType)
+{
+    optionCache->setMainWindowShowTypeStartup(showType);
+}
+
+QString TavrimelAppRunMgr::getSceneIdStartup()
+{
+    return optionCache ? optionCache->getSceneIdStartup() : QString();
+}
+
+void TavrimelAppRunMgr::setSceneIdStartup(const QString &sceneId)
+{
+    if (optionCache)
+        optionCache->setSceneIdStartup(sceneId);
+}
+
+QRect TavrimelAppRunMgr::getWindowGeometry() const
+{
+    return optionCache ? optionCache->getWindowGeometry() : QRect();
+}
+
+void TavrimelAppRunMgr::setWindowGeometry(const QRect &geometry)
+{
+    if (optionCache)
+        optionCache->setWindowGeometry(geometry);
+}
+
+bool TavrimelAppRunMgr::isWindowMaxmum()
+{
+    return optionCache && optionCache->isWindowMaxmum();
+}
+
+void TavrimelAppRunMgr::setIsWindowMaxmum(bool maximum)
+{
+    if (optionCache)
+        optionCache->setIsWindowMaxmum(maximum);
+    if (playingCover)
+        playingCover->updateButtonDisplay();
+}
+
+int TavrimelAppRunMgr::getDesktopCaptureSpeed() const
+{
+    return optionCache ? optionCache->getDesktopCaptureSpeed() : 2;
+}
+
+void TavrimelAppRunMgr::setDesktopCaptureSpeed(int speed)
+{
+    if (optionCache)
+        optionCache->setDesktopCaptureSpeed(speed);
+}
+
+bool TavrimelAppRunMgr::isSystemSleep() const
+{
+    return optionCache && optionCache->isSystemSleep();
+}
+
+void TavrimelAppRunMgr::setIsLidOpen(bool open)
+{
+    optionCache->setIsLidOpen(open);
+}
+
+void TavrimelAppRunMgr::setIsMonitorOn(bool on)
+{
+    optionCache->setIsMonitorOn(on);
+}
+
+void TavrimelAppRunMgr::removeDeviceFromScenes(const QString &lightId)
+{
+    if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
+        scenes->removeDeviceFromScenes(lightId);
+}
+
+void TavrimelAppRunMgr::removeDeviceFromDesktopCapture(const QString &lightId)
+{
+    if (!optionCache)
+        return;
+    KivAppDesktopCaptureRectEditCache *edit = getDesktopCapturerRectRunCache()->getEditCache();
+    edit->removeDevice(lightId);
+    emit edit->saveCache();
+}
+
+void TavrimelAppRunMgr::removeDeviceFromAudioCapture(const QString &lightId)
+{
+    if (optionCache)
+        getAudioCapturerEditCache()->removeDevice(lightId);
+}
+
+void TavrimelAppRunMgr::removeDeviceFromChromaGroups(const QString &lightId)
+{
+    if (!optionCache)
+        return;
+    KivAppChromaGroupRunCache *chroma = getChromaGroupRunCache();
+    chroma->removeDevice(lightId);
+    emit chroma->saveCache();
+}
+
+void TavrimelAppRunMgr::showAppToast(const QString &text, int seconds)
+{
+    TavrimelApp::showAppToast(text, seconds);
+}
+
+} // namespace TavrimelApp

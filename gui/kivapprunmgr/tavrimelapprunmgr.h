@@ -1,0 +1,166 @@
+#pragma once
+
+#include "kivappcommon/kivapprunmgrwindowstate.h"
+#include "kivapprunmgr/kivappreadinesscheck.h"
+#include "platform/kivappclock.h"
+#include "tavrimeldevice/ikivappmodeholder.h"
+#include "tavrimeldevice/ikivdeviceapphost.h"
+#include "tavrimelscene/tavrimelscenestartup.h"
+#include "utility/qtthreadrunmgr.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <atomic>
+
+class TavrimelProcessDaemon;
+
+namespace TavrimelApp {
+
+class IMainWindowStackedContent;
+class KivAppAudioCapturerEditCache;
+class KivAppChromaGroupRunCache;
+class KivAppDesktopCapturerRectRunCahce;
+class KivAppRunOptionCache;
+
+// The desktop program's run manager: brings up the run-option cache, the heartbeat, supervision
+// and the daemon bridge, then watches on its own thread, once a check period, that the window
+// answers, that the run-option cache is not stuck and when the daemon connection is ready. It
+// turns failures into crash codes (one notice per run manager), starts and stops the playing
+// modes with their covers, follows sleep and wake, and keeps the window's persisted state in
+// the run-option cache. It lives on the GUI thread; only the watchdog runs on its thread.
+class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr,
+                          public IKivAppRunMgrWindowState,
+                          public IKivDeviceAppHost,
+                          public IKivAppModeHolder,
+                          public ITavrimelSceneStartupHolder
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CrashCodeWatchdogStuck = 1000;
+    static constexpr int CrashCodeWindowSilent = 1001;
+    static constexpr int CrashCodeCacheStuck = 1002;
+    static constexpr int CrashCodeNoBridge = 1101;
+    static constexpr int CrashCodeNoScreens = 1200;
+    // Unanswered liveness checks tolerated before code 1001.
+    static constexpr int UnansweredLimit = 5;
+
+    explicit TavrimelAppRunMgr(int previousExitCode);
+    ~TavrimelAppRunMgr() override;
+
+    // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
+    // light's flag 2 to match).
+    bool hasPlayingDevices(int ctrlFlag);
+    // A start-up mode without lights to drive becomes 0.
+    void checkAppModeStartup();
+    void onSystemSleep();
+    void onSystemResume();
+
+    bool isDaemonWaitIdle() const { return readiness.isIdle(); }
+    bool isStopRequested() const { return stopRequested.load(); }
+    void setStopRequested(bool requested) { stopRequested.store(requested); }
+    bool hasPlayingCover() const { return playingCover != nullptr; }
+    IMainWindowStackedContent *getPlayingCover() const { return playingCover; }
+    // The ctrl flag the shown cover plays; 0 without a cover.
+    int getPlayingCoverCtrlFlag() const { return playingCover ? playingCoverFlag : 0; }
+
+    // How long the watchdog's current pass has lasted on the program's clock (0 while it does
+    // not run); the window raises code 1000 when it is overdue.
+    qint64 watchdogPassMs() const;
+    bool isWatchdogPassOverdue() const;
+
+    // The run-option cache and what it owns.
+    KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const;
+    KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const;
+    KivAppChromaGroupRunCache *getChromaGroupRunCache() const;
+    int getAppMode() const override;
+    void setAppMode(int mode) override;
+    int getAppModeStartup() const;
+    void setAppModeStartup(int mode);
+    int getMainWindowShowType() override;
+    void setMainWindowShowType(int showType);
+    int getMainWindowShowTypeStartup() const;
+    void setMainWindowShowTypeStartup(int showType);
+    QString getSceneIdStartup() override;
+    void setSceneIdStartup(const QString &sceneId) override;
+    QRect getWindowGeometry() const;
+    void setWindowGeometry(const QRect &geometry) override;
+    bool isWindowMaxmum() override;
+    void setIsWindowMaxmum(bool maximum) override;
+    int getDesktopCaptureSpeed() const;
+    void setDesktopCaptureSpeed(int speed);
+    bool isSystemSleep() const;
+    void setIsLidOpen(bool open);
+    void setIsMonitorOn(bool on);
+
+    // What the device layer asks of the program (its host seam).
+    void removeDeviceFromScenes(const QString &lightId) override;
+    void removeDeviceFromDesktopCapture(const QString &lightId) override;
+    void removeDeviceFromAudioCapture(const QString &lightId) override;
+    void removeDeviceFromChromaGroups(const QString &lightId) override;
+    void showAppToast(const QString &text, int seconds) override;
+
+signals:
+    void onAppReadyed();
+    void needShowSplashWindow();
+    void setMainWindowState(int showType);
+    void setPlayingCoverShowState(bool show);
+    void toggleMainWindowMaxmum();
+    void needOptionPlayingCtrl(int ctrlFlag);
+    // Raised from any thread; also the device layer's crash notice.
+    void noticeCrashRpt(int code) override;
+    void onAppStatusCheck();
+
+public slots:
+    bool startPlaying(int ctrlFlag, bool showTip);
+    bool stopPlaying(int ctrlFlag, bool closeCover);
+    bool stopPlaying(int ctrlFlag);
+    void reciveAppStatusMsg();
+    void onDesktopScreenChanged();
+    void onNoticeCrashRpt(int code);
+    // Safe from any thread: supervision picks the request up on its next pass.
+    void restartDaemonService() override;
+    void onSetMainWindowHide();
+    void onSetMainWindowMinimum();
+    void onSetMainWindowMaxmum();
+    void onCtrlPlayingCoverClosed();
+
+protected:
+    void onStart() override;
+    void onStop() override;
+    void onRunningElapsed(int *sleepMs) override;
+
+private:
+    // Each false when the rest of the check is to be skipped.
+    bool checkOptionCache(const KivAppWatchdogTimings &timings);
+    bool checkReadiness();
+    void checkLiveness(qint64 now, const KivAppWatchdogTimings &timings);
+    void onReady();
+    // Title and logo of a mode; false for a mode that cannot play.
+    bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
+    void restartPassTimer();
+
+    TavrimelProcessDaemon *processDaemon = nullptr;
+    KivAppRunOptionCache *optionCache = nullptr;
+    IMainWindowStackedContent *playingCover = nullptr;
+    int playingCoverFlag = 0;
+    KivAppReadinessCheck readiness;
+    bool crashNoticeShown = false;
+    bool noSuspendSeen = true;
+    const int previousExitCode;
+
+    // Shared by the watchdog thread and the GUI thread.
+    std::atomic<bool> stopRequested{false};
+    std::atomic<int> unansweredCount{0};
+    std::atomic<qint64> statusStartMs{0};
+    std::atomic<qint64> passStartMs{-1};
+    // Watchdog thread only, once started.
+    qint64 gateStartMs = 0;
+};
+
+// The process's run manager; null outside its life.
+TavrimelAppRunMgr *getTavrimelAppRunMgr();
+
+} // namespace TavrimelApp

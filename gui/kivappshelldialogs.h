@@ -1,0 +1,36 @@
+#pragma once
+
+namespace TavrimelApp {
+
+// The two dialogs the program shell runs on its own: the crash notice the run manager shows for
+// the first crash code, and the update offer of the start step. The shell reaches them through
+// this seam so that tests answer them and the real dialogs plug in at one place.
+class IKivAppShellDialogs
+{
+public:
+    virtual ~IKivAppShellDialogs() = default;
+
+    // Runs the notice of a crash code modally over the main window; true when the user chose
+    // to restart the program, false to quit it.
+    virtual bool runCrashNotice(int crashCode) = 0;
+    // Looks for a newer build and offers it; true when the user accepted and the installer
+    // waits (`updateApp` has stored its path), which ends the program.
+    virtual bool runStartupUpdateCheck() = 0;
+    // The stop step lets go of whatever the update check kept.
+    virtual void disposeUpdateCheck() = 0;
+};
+
+// The crash notice with its report export, and the update checker with its update dialog.
+class KivAppShellDialogs : public IKivAppShellDialogs
+{
+public:
+    bool runCrashNotice(int crashCode) override;
+    bool runStartupUpdateCheck() override;
+    void disposeUpdateCheck() override;
+};
+
+// The dialogs in use: the program's own unless a test installed others (null restores them).
+IKivAppShellDialogs *appShellDialogs();
+void setAppShellDialogs(IKivAppShellDialogs *dialogs);
+
+} // namespace TavrimelApp

@@ -1,0 +1,104 @@
+#include "kivappshellparts.h"
+
+#include "kivappcommon/kivappaboutpage.h"
+
+#include "kivqtlogger.h"
+#include "tavrimeldevice/kivappdevicerunmgrpage.h"
+
+#include <QMetaMethod>
+#include <QWidget>
+
+namespace TavrimelApp {
+
+namespace {
+
+KivAppShellParts s_shellParts;
+IKivAppShellParts *s_parts = nullptr;
+
+QMetaMethod findMember(QWidget *part, const char *signature)
+{
+    if (!part)
+        return QMetaMethod();
+    const QMetaObject *meta = part->metaObject();
+    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
+    return index < 0 ? QMetaMethod() : meta->method(index);
+}
+
+} // namespace
+
+KivAppBlankPage::KivAppBlankPage(const QString &pageName)
+    : BaseMainWindowTabPage(pageName, QString())
+{
+}
+
+BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
+{
+    if (pageName == QLatin1String("PAGENAME_ABOUT"))
+        return new KivAppAboutPage(nullptr);
+    return nullptr;
+}
+
+QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
+{
+    auto *panel = new KivAppDeviceRunMgrPage(parent);
+    panel->initUI();
+    return panel;
+}
+
+QWidget *KivAppShellParts::createSceneStrip(QWidget *)
+{
+    return nullptr;
+}
+
+QWidget *KivAppShellParts::createCaptureCard(int, QWidget *)
+{
+    return nullptr;
+}
+
+IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &, const QString &, int)
+{
+    return nullptr;
+}
+
+IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
+{
+    return nullptr;
+}
+
+IKivAppShellParts *appShellParts()
+{
+    return s_parts ? s_parts : &s_shellParts;
+}
+
+void setAppShellParts(IKivAppShellParts *parts)
+{
+    s_parts = parts;
+}
+
+bool invokeShellPart(QWidget *part, const char *member)
+{
+    const QMetaMethod method = findMember(part, QByteArray(member) + "()");
+    return method.isValid() && method.invoke(part, Qt::DirectConnection);
+}
+
+bool invokeShellPart(QWidget *part, const char *member, int argument)
+{
+    const QMetaMethod method = findMember(part, QByteArray(member) + "(int)");
+    return method.isValid() && method.invoke(part, Qt::DirectConnection, Q_ARG(int, argument));
+}
+
+bool connectShellPart(QWidget *part, const char *signalSignature, QObject *receiver, const char *slotSignature)
+{
+    const QMetaMethod signal = findMember(part, signalSignature);
+    if (!signal.isValid() || signal.methodType() != QMetaMethod::Signal) {
+        if (part)
+            KIV_LOG_WARN(QStringLiteral("shell part %1 has no signal %2")
+                             .arg(QString::fromLatin1(part->metaObject()->className()), QString::fromLatin1(signalSignature)));
+        return false;
+    }
+    const QMetaObject *meta = receiver->metaObject();
+    const QMetaMethod slot = meta->method(meta->indexOfMethod(QMetaObject::normalizedSignature(slotSignature).constData()));
+    return QObject::connect(part, signal, receiver, slot, Qt::QueuedConnection);
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,54 @@
+#include "tavrimelappentry.h"
+
+#include "tavrimelappmainwindow.h"
+
+#include "kivappcommon/kivappfunctions.h"
+#include "platform/kivapppowernotifier.h"
+#include "platform/kivappterminationsignals.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace TavrimelApp {
+
+namespace {
+
+// One pass: false when the start step gave up, else the event loop's result in `exitCode`.
+bool runPass(int &argc, char **argv, int previousExitCode, int pass, const TavrimelAppPassHook &hook, int &exitCode)
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QApplication application(argc, argv);
+    auto window = std::make_unique<TavrimelAppMainWindow>();
+    if (!window->startRunMgr(previousExitCode))
+        return false;
+    const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
+    QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
+    // Ending the session ends the program as its tray's Exit does.
+    const KivAppTerminationSignals termination;
+    QObject::connect(&termination, &KivAppTerminationSignals::terminationRequested, window.get(),
+                     &TavrimelAppMainWindow::trayAction_exitClick);
+    if (hook)
+        hook(window.get(), pass);
+    exitCode = QApplication::exec();
+    // The window's stop step runs while the application object still exists.
+    window.reset();
+    return true;
+}
+
+} // namespace
+
+int runTavrimelApp(int &argc, char **argv, const TavrimelAppPassHook &hook)
+{
+    int previousExitCode = 0;
+    for (int pass = 0;; ++pass) {
+        int exitCode = 0;
+        if (!runPass(argc, argv, previousExitCode, pass, hook, exitCode))
+            return 0;
+        if (exitCode != AppRestartExitCode)
+            return exitCode;
+        previousExitCode = exitCode;
+    }
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace TavrimelApp {
+
+class TavrimelAppMainWindow;
+
+// Runs after a pass's start step succeeded, before its event loop (tests); passes count from 0.
+using TavrimelAppPassHook = std::function<void(TavrimelAppMainWindow *window, int pass)>;
+
+// The desktop program: builds the application object and the main window, runs the event loop,
+// and builds both anew in this process for as long as the loop ends with the restart code.
+// Returns the program's exit code.
+int runTavrimelApp(int &argc, char **argv, const TavrimelAppPassHook &hook = TavrimelAppPassHook());
+
+} // namespace TavrimelApp

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kivappcommon/iappdialogcontent.h"
+#include "tavrimelappupdater.h"
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace TavrimelApp {
+
+class KivAppProgressBar;
+class KivAppPushButton;
+class TavrimelAppOtaInfoFrame;
+class TavrimelAppUpdateDownloader;
+
+// Offers the newer version with its notes; "update now" downloads and verifies the installer and
+// hands it over, which ends the program.
+class TavrimelAppUpdateDialog : public IAppDialogContent
+{
+    Q_OBJECT
+
+public:
+    explicit TavrimelAppUpdateDialog(const TavrimelAppOtaInfo &info);
+    ~TavrimelAppUpdateDialog() override;
+
+    QString title() override;
+    int displayMode() override;
+    QSize dialogSize() override;
+    bool showCloseButton() override;
+    bool showTitleBar() override;
+    bool isBackgroundTransparent() override;
+    QString dialogStyleSheet() override;
+    bool isStayOnTop() override;
+    void onDialogShowing() override;
+
+    TavrimelAppUpdateDownloader *downloader() const;
+    KivAppPushButton *updateButton() const;
+    // 0 notes, 1 progress.
+    int currentPage() const;
+
+public slots:
+    void accept() override;
+    void reject() override;
+    void onBtnDownloadClicked();
+    void download_finish(bool ok);
+    void download_progress(int percent);
+
+private:
+    void initUI();
+
+    TavrimelAppOtaInfo m_info;
+    TavrimelAppOtaInfoFrame *m_notesFrame = nullptr;
+    KivAppProgressBar *m_progressBar = nullptr;
+    QStackedLayout *m_pages = nullptr;
+    KivAppPushButton *m_updateButton = nullptr;
+    KivAppPushButton *m_cancelButton = nullptr;
+    QVBoxLayout *m_mainLayout = nullptr;
+    TavrimelAppUpdateDownloader *m_downloader = nullptr;
+    bool finishedOk = false;
+    bool closing = false;
+    bool m_built = false;
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,270 @@
+#include "tavrimelappupdatedownloader.h"
+
+#include "kivappcommon/kivappfunctions.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "utility/particalmd5.h"
+#include "utility/qtthreadtimer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace TavrimelApp {
+
+namespace {
+
+constexpr int MaxNameTries = 20;
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// setup.exe becomes setup(1).exe; a name without a dot gets the number at its end.
+QString numberedName(const QString &name, int n)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    QString numbered = name;
+    numbered.insert(dot < 0 ? name.size() : dot, QStringLiteral("(%1)").arg(n));
+    return numbered;
+}
+
+} // namespace
+
+TavrimelAppUpdateDownloader::TavrimelAppUpdateDownloader()
+    : m_manager(new QNetworkAccessManager(this))
+    , m_file(new QFile())
+    , m_activity(new QElapsedTimer())
+{
+}
+
+TavrimelAppUpdateDownloader::~TavrimelAppUpdateDownloader()
+{
+    delete m_checkTimer;
+    disconnectReply();
+    delete m_manager;
+    delete m_file;
+    delete m_activity;
+}
+
+void TavrimelAppUpdateDownloader::setStallTimings(int checkIntervalMs, int stallMs)
+{
+    m_checkIntervalMs = checkIntervalMs;
+    m_stallMs = stallMs;
+}
+
+bool TavrimelAppUpdateDownloader::startDownload(const QString &url, const QString &expectedMd5, qint64 size)
+{
+    if (downloading)
+        return true;
+    valid = false;
+    downloading = true;
+    disconnectReply();
+
+    const QUrl address(url);
+    // Only an installer from a server that proved who it is.
+    if (address.scheme() != QLatin1String("https")) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Anot an https url[%1]").arg(url));
+        downloading = false;
+        return false;
+    }
+    const QString name = address.fileName();
+    if (!isPlainFileName(name)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Ano file name in [%1]").arg(url));
+        downloading = false;
+        return false;
+    }
+    md5 = expectedMd5;
+    expectedSize = size;
+    if (!prepareFile(name)) {
+        downloading = false;
+        return false;
+    }
+
+    m_activity->restart();
+    if (!m_checkTimer) {
+        m_checkTimer = new KivQtCommonLib::QtThreadTimer();
+        connect(m_checkTimer, &KivQtCommonLib::QtThreadTimer::timeout, this, &TavrimelAppUpdateDownloader::onDownloadCheck);
+        m_checkTimer->start(m_checkIntervalMs);
+    }
+    emit progressUpdate(0);
+
+    KIV_LOG_INFO(QStringLiteral("QSslSocket=%1").arg(QSslSocket::sslLibraryBuildVersionString()));
+    m_reply = m_manager->get(QNetworkRequest(address));
+    connect(m_reply, &QNetworkReply::finished, this, &TavrimelAppUpdateDownloader::onDownloadFinish, Qt::QueuedConnection);
+    connect(m_reply, &QNetworkReply::readyRead, this, &TavrimelAppUpdateDownloader::onDownloadReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &TavrimelAppUpdateDownloader::onDownloadProgress,
+            Qt::QueuedConnection);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &TavrimelAppUpdateDownloader::onDownloadError,
+            Qt::QueuedConnection);
+    return true;
+}
+
+bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
+{
+    const QString folder = getDownloadPath();
+    QString name = fileName;
+    filePath = KivQtCommonLib::pathCombine(folder, name);
+    for (int n = 1; QFileInfo::exists(filePath); ++n) {
+        // A leftover of an earlier download: the folder holds nothing else worth keeping.
+        if (KivQtCommonLib::deleteDir(folder) || QFile::remove(filePath))
+            break;
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aremove current file failed"));
+        if (n > MaxNameTries)
+            return false;
+        name = numberedName(name, n);
+        filePath = KivQtCommonLib::pathCombine(folder, name);
+    }
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Amkdir failed"));
+        return false;
+    }
+    m_file->setFileName(filePath);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aopen file failed"));
+        return false;
+    }
+    return true;
+}
+
+void TavrimelAppUpdateDownloader::cancelDownload()
+{
+    delete m_checkTimer;
+    m_checkTimer = nullptr;
+    disconnectReply();
+    m_file->close();
+    if (!filePath.isEmpty() && QFileInfo::exists(filePath))
+        QFile::remove(filePath);
+    valid = false;
+    downloading = false;
+}
+
+bool TavrimelAppUpdateDownloader::isDownloading() const
+{
+    return downloading;
+}
+
+QString TavrimelAppUpdateDownloader::getFilePath() const
+{
+    return filePath;
+}
+
+void TavrimelAppUpdateDownloader::disconnectReply()
+{
+    if (!m_reply)
+        return;
+    disconnect(m_reply, nullptr, this, nullptr);
+    // What is left of it would only be thrown away.
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+}
+
+void TavrimelAppUpdateDownloader::onDownloadReadyRead()
+{
+    if (!m_reply || sender() != m_reply)
+        return;
+    while (m_reply && !m_reply->atEnd()) {
+        m_activity->restart();
+        const QByteArray data = m_reply->readAll();
+        // A server sending more than the record announced cannot fill the disk.
+        if (m_file->size() + data.size() > std::max<qint64>(expectedSize, 0)) {
+            KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download failed : more data than announced"));
+            endDownload();
+            return;
+        }
+        m_file->write(data);
+    }
+}
+
+void TavrimelAppUpdateDownloader::onDownloadFinish()
+{
+    // A finish queued before a cancel or a stall belongs to a reply that no longer counts.
+    if (!downloading || !m_reply || sender() != m_reply)
+        return;
+    onDownloadReadyRead();
+    if (downloading)
+        endDownload();
+}
+
+void TavrimelAppUpdateDownloader::onDownloadProgress(qint64 received, qint64 total)
+{
+    if (!downloading || sender() != m_reply)
+        return;
+    m_activity->restart();
+    const qint64 divisor = total > received ? total : expectedSize;
+    if (divisor <= 0)
+        return;
+    const double percent = static_cast<double>(received) / static_cast<double>(divisor) * 100.0;
+    emit progressUpdate(static_cast<int>(std::clamp(percent, 0.0, 100.0)));
+}
+
+void TavrimelAppUpdateDownloader::onDownloadError(QNetworkReply::NetworkError code)
+{
+    if (code == QNetworkReply::NoError)
+        return;
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download error [%1:%2]")
+                      .arg(QString::fromLatin1(name ? name : "unknown"))
+                      .arg(static_cast<int>(code)));
+}
+
+void TavrimelAppUpdateDownloader::onDownloadCheck()
+{
+    if (!downloading || m_activity->elapsed() < m_stallMs)
+        return;
+    KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download stalled for %1 ms").arg(m_activity->elapsed()));
+    endDownload();
+}
+
+void TavrimelAppUpdateDownloader::endDownload()
+{
+    delete m_checkTimer;
+    m_checkTimer = nullptr;
+    disconnectReply();
+    m_file->close();
+    valid = checkDownloadFileValid();
+    if (!valid)
+        QFile::remove(filePath);
+    downloading = false;
+    emit progressUpdate(valid ? 100 : 0);
+    emit downloadFinished(valid);
+}
+
+bool TavrimelAppUpdateDownloader::checkDownloadFileValid()
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : file open faild"));
+        return false;
+    }
+    const qint64 size = file.size();
+    file.close();
+    if (size != expectedSize) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : filesize error"));
+        return false;
+    }
+    // An installer is only handed over with a digest that vouches for it.
+    if (md5.isEmpty()) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : md5 missing"));
+        return false;
+    }
+    if (!ParticalMD5::VerifyFileHash(filePath.toStdString(), md5.toStdString())) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : md5 vertify faild"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,182 @@
+#include "tavrimelappupdater.h"
+
+#include "kivappcommon/kivappfunctions.h"
+#include "tavrimelappupdatedialog.h"
+
+#include "kivqtlogger.h"
+#include "qtcommonlib.h"
+#include "tavrimelconfig/tavrimelconfig.h"
+#include "utility/qtrestfultools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonObject>
+#include <QMap>
+#include <QUrl>
+
+namespace TavrimelApp {
+
+namespace {
+
+TavrimelAppUpdater *s_updater = nullptr;
+
+const QString NoReleaseVersionText = QStringLiteral("1.0.0.20302");
+const QString HttpsScheme = QStringLiteral("https");
+
+} // namespace
+
+TavrimelAppUpdater::TavrimelAppUpdater()
+    : appName(QStringLiteral("Tavrimel Hub"))
+    , currentVersion(QStringLiteral("1.0.0.0"))
+    , legalNotice(QStringLiteral("Copyright \u00A9 2024 %1. All Rights Reserved.").arg(QObject::tr("TAVRIMEL")))
+{
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        currentVersion = version;
+    KIV_LOG_WARN(QStringLiteral("App Version [%1]").arg(currentVersion));
+    const QStringList parts = currentVersion.split(QLatin1Char('.'));
+    if (parts.size() > 3)
+        currentBuild = KivQtCommonLib::parseIntValue(parts.at(3), 0);
+    if (KivQtCommonLib::TavrimelConfig *config = KivQtCommonLib::TavrimelConfig::getInstance()) {
+        // The server part alone decides whether updates are asked for at all.
+        if (!config->otaSetting()->url().isEmpty())
+            updateUrl = config->otaSetting()->updateCheckUrl();
+    }
+    KIV_LOG_WARN(QStringLiteral("ota url: %1").arg(updateUrl));
+    restTool = new KivQtCommonLib::QtRestFulTool();
+}
+
+TavrimelAppUpdater::~TavrimelAppUpdater()
+{
+    delete restTool;
+}
+
+bool TavrimelAppUpdater::checkNeedUpdate()
+{
+    if (updateUrl.isEmpty()) {
+        KIV_LOG_INFO(QStringLiteral("TavrimelAppUpdater checkNeedUpdate skipped : no update url"));
+        return false;
+    }
+    // Release records and installers are only taken from a server that proved who it is.
+    if (QUrl(updateUrl).scheme() != HttpsScheme) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate[%1] failed : not an https url").arg(updateUrl));
+        return false;
+    }
+    QJsonObject request;
+    request.insert(QStringLiteral("type"), requestType);
+    request.insert(QStringLiteral("osType"), osType);
+    const QByteArray body = KivQtCommonLib::serilizeJsonObjectToByteArray(request);
+    QMap<QString, QString> headers;
+    headers.insert(QStringLiteral("Accept-language"), getAppLangCode(getAppLang()));
+    QString reply;
+    QString error;
+    if (!restTool->tryPostRestFulInfo(updateUrl, body, headers, reply, error)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate[%1] failed : %2").arg(updateUrl, error));
+        return false;
+    }
+    if (!readReply(reply))
+        return false;
+    if (info.digitalVersion > 0 && info.digitalVersion > currentBuild)
+        return true;
+    const QString downloadPath = getDownloadPath();
+    if (QDir(downloadPath).exists())
+        KivQtCommonLib::deleteDir(downloadPath);
+    return false;
+}
+
+bool TavrimelAppUpdater::readReply(const QString &replyText)
+{
+    QJsonObject object;
+    if (!KivQtCommonLib::parseJsonObjectFromByteArray(replyText.toUtf8(), object)) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : result parse json failed[%1]").arg(replyText));
+        return false;
+    }
+    const int code = KivQtCommonLib::parseIntValue(object.value(QStringLiteral("code")).toString(), 0);
+    if (code != 200 || !object.contains(QStringLiteral("data"))) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : request failed[%1]")
+                          .arg(object.value(QStringLiteral("errorMsg")).toString()));
+        return false;
+    }
+    const QJsonObject data = object.value(QStringLiteral("data")).toObject();
+    if (data.value(QStringLiteral("valid")).toInt(0) < 1) {
+        KIV_LOG_WARN(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : response is invalid[%1]").arg(replyText));
+        return false;
+    }
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppUpdater checkNeedUpdate [%1]").arg(replyText));
+    TavrimelAppOtaInfo record;
+    record.version = data.value(QStringLiteral("version")).toString();
+    record.digitalVersion = data.value(QStringLiteral("digitalVersion")).toInt(0);
+    record.path = data.value(QStringLiteral("path")).toString();
+    bool sizeOk = false;
+    const int size = data.value(QStringLiteral("fileSize")).toString().toInt(&sizeOk, 10);
+    record.fileSize = sizeOk ? size : 0;
+    record.md5 = data.value(QStringLiteral("md5")).toString();
+    record.createTime = QDateTime::fromSecsSinceEpoch(
+        static_cast<qint64>(data.value(QStringLiteral("createTime")).toDouble(0)), Qt::UTC);
+    record.description = data.value(QStringLiteral("description")).toString();
+    info = record;
+    return true;
+}
+
+bool TavrimelAppUpdater::execUpdateDialog()
+{
+    TavrimelAppUpdateDialog dialog(info);
+    return dialog.exec(nullptr) == 1;
+}
+
+QString TavrimelAppUpdater::getAppName() const
+{
+    return appName;
+}
+
+QString TavrimelAppUpdater::getCurrentVersion() const
+{
+    return currentVersion;
+}
+
+int TavrimelAppUpdater::getCurrentBuild() const
+{
+    return currentBuild;
+}
+
+QString TavrimelAppUpdater::getLegalNotice() const
+{
+    return legalNotice;
+}
+
+QString TavrimelAppUpdater::getVersionText() const
+{
+    if (info.version.isEmpty())
+        return NoReleaseVersionText;
+    return QStringLiteral("%1.%2").arg(info.version).arg(info.digitalVersion);
+}
+
+QString TavrimelAppUpdater::getDescription() const
+{
+    return info.description;
+}
+
+TavrimelAppOtaInfo TavrimelAppUpdater::getInfo() const
+{
+    return info;
+}
+
+QString TavrimelAppUpdater::getUpdateUrl() const
+{
+    return updateUrl;
+}
+
+TavrimelAppUpdater *getTavrimelAppUpdater()
+{
+    if (!s_updater)
+        s_updater = new TavrimelAppUpdater();
+    return s_updater;
+}
+
+void releaseTavrimelAppUpdater()
+{
+    delete s_updater;
+    s_updater = nullptr;
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+namespace KivQtCommonLib {
+class QtRestFulTool;
+}
+
+namespace TavrimelApp {
+
+// One release as the update server describes it.
+struct TavrimelAppOtaInfo
+{
+    QString version;
+    int digitalVersion = -1;
+    QString description;
+    QString path;
+    qint64 fileSize = 0;
+    QString md5;
+    QDateTime createTime = QDateTime::currentDateTime();
+};
+
+// Asks the update server whether a newer build of the program exists, and holds the program's
+// display name, version and copyright line.
+class TavrimelAppUpdater : public QObject
+{
+    Q_OBJECT
+
+public:
+    TavrimelAppUpdater();
+    ~TavrimelAppUpdater() override;
+
+    // Blocks up to 3 s in a local event loop; true only when a newer build is offered.
+    bool checkNeedUpdate();
+    // Shows the update dialog for the last offered release; true when the installer was
+    // downloaded, verified and handed over.
+    bool execUpdateDialog();
+
+    QString getAppName() const;
+    QString getCurrentVersion() const;
+    int getCurrentBuild() const;
+    QString getLegalNotice() const;
+    QString getVersionText() const;
+    QString getDescription() const;
+    TavrimelAppOtaInfo getInfo() const;
+    QString getUpdateUrl() const;
+
+private:
+    bool readReply(const QString &replyText);
+
+    QString appName;
+    QString currentVersion;
+    int currentBuild = 0;
+    QString legalNotice;
+    TavrimelAppOtaInfo info;
+    KivQtCommonLib::QtRestFulTool *restTool = nullptr;
+    int requestType = 5;
+    int osType = 1;
+    QString updateUrl;
+};
+
+// The process-wide checker, made on first use; release deletes it.
+TavrimelAppUpdater *getTavrimelAppUpdater();
+void releaseTavrimelAppUpdater();
+
+} // namespace TavrimelApp

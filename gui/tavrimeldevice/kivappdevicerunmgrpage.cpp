@@ -1,0 +1,312 @@
+#include "kivappdevicerunmgrpage.h"
+
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapppushbutton.h"
+#include "kivappcommon/kivapptooltip.h"
+#include "kivappdaemonconnectrunmgr.h"
+#include "kivdevicediscoverdialog.h"
+#include "kivdeviceeditdialog.h"
+#include "kivdevicelookup.h"
+#include "kivdeviceshortcutctrl.h"
+#include "tavrimeldeviceappinfo.h"
+#include "utility/qtthreadtimer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace TavrimelApp {
+
+namespace {
+
+constexpr int ColumnWidth = 360;
+constexpr int TileSlot = 200;
+constexpr int TipBelow = 4;
+
+// A tile's place in the order, read once per refresh.
+struct TileKey
+{
+    uint16_t internalId;
+    bool newAdded;
+};
+
+} // namespace
+
+KivAppDeviceRunMgrPage::KivAppDeviceRunMgrPage(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("KivAppDeviceRunMgrPage"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setStyleSheet(QStringLiteral("QFrame{background-color:transparent;}QLabel{font: 20px %1; font-weight:500; color: rgb(255, "
+                                 "255, 255); background-color:transparent;}QFrame#%2{border-bottom-right-radius:%3; %4} ")
+                      .arg(getAppFontFamilyQuoted(), objectName(), QStringLiteral("20px"),
+                           QStringLiteral("border-left: 1.5px solid rgba(255,255,255,38);"))
+                  + deviceScrollBarStyleSheet());
+}
+
+KivAppDeviceRunMgrPage::~KivAppDeviceRunMgrPage()
+{
+    if (timer) {
+        timer->stop();
+        disconnect(timer, nullptr, this, nullptr);
+        delete timer;
+    }
+    qDeleteAll(tileList);
+}
+
+void KivAppDeviceRunMgrPage::initUI()
+{
+    if (built)
+        return;
+    built = true;
+    mainLayout = new QVBoxLayout(this);
+    mainLayout->setAlignment(Qt::AlignHCenter);
+    mainLayout->setSpacing(10);
+    mainLayout->setContentsMargins(36, 30, 8, 20);
+
+    auto *titleRow = new QFrame(this);
+    titleRow->setFixedSize(ColumnWidth, 30);
+    auto *titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(0);
+    auto *title = new QLabel(tr("My Lights"), titleRow);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (isAppLangArabic())
+        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleLayout->addWidget(title);
+    auto *addButton = new QPushButton(titleRow);
+    addButton->setFixedSize(50, 24);
+    addButton->setCursor(Qt::PointingHandCursor);
+    addButton->setStyleSheet(QStringLiteral("QPushButton{border:none; background:transparent; "
+                                            "border-image:url(:/images/images/device_add_round.png);}"
+                                            "QPushButton:hover{border-image:url(:/images/images/device_add_round_hover.png);}"));
+    KivAppToolTip::showTip(addButton, tr("Add Lights"), TipBelow);
+    connect(addButton, &QPushButton::clicked, this, &KivAppDeviceRunMgrPage::onDiscoverDevice, Qt::QueuedConnection);
+    titleLayout->addWidget(addButton);
+    addLightsButton = addButton;
+    mainLayout->addWidget(titleRow);
+
+    stack = new QStackedLayout();
+    stack->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addLayout(stack);
+    stack->addWidget(buildEmptyView());
+    stack->addWidget(buildListView());
+
+    updateTavrimelInfos();
+    if (!timer) {
+        timer = new KivQtCommonLib::QtThreadTimer();
+        connect(timer, &KivQtCommonLib::QtThreadTimer::timeout, this, &KivAppDeviceRunMgrPage::updateTavrimelInfos,
+                Qt::QueuedConnection);
+        timer->start(RefreshMs);
+    }
+}
+
+QFrame *KivAppDeviceRunMgrPage::buildEmptyView()
+{
+    emptyView = new QFrame(this);
+    emptyView->setFixedWidth(ColumnWidth);
+    auto *layout = new QVBoxLayout(emptyView);
+    layout->setAlignment(Qt::AlignHCenter);
+    layout->setContentsMargins(0, 0, 0, 30);
+    layout->setSpacing(30);
+    layout->addStretch();
+    auto *image = new QLabel(emptyView);
+    image->setFixedSize(200, 200);
+    image->setStyleSheet(QStringLiteral("border-image: url(:/images/images/device_nodeivce.png);"));
+    layout->addWidget(image, 0, Qt::AlignHCenter);
+    auto *text = new QLabel(tr("You haven't added any light yet"), emptyView);
+    text->setStyleSheet(QStringLiteral("QLabel{font:19px %1; font-weight:350;}").arg(getAppFontFamilyQuoted()));
+    text->setMinimumHeight(25);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    addLightButton = new KivAppPushButton(1, tr("Add Light"), emptyView);
+    addLightButton->setFixedSize(128, 49);
+    connect(addLightButton, &KivAppPushButton::clicked, this, &KivAppDeviceRunMgrPage::onDiscoverDevice);
+    layout->addWidget(addLightButton, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return emptyView;
+}
+
+QWidget *KivAppDeviceRunMgrPage::buildListView()
+{
+    listScroll = new QScrollArea(this);
+    listScroll->setFixedWidth(ColumnWidth + 12);
+    listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listScroll->setFrameShape(QFrame::NoFrame);
+    listScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    content = new QFrame();
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(20);
+
+    statistics = new QFrame(content);
+    statistics->setObjectName(QStringLiteral("frameStatistics"));
+    statistics->setFixedSize(ColumnWidth, 100);
+    statistics->setStyleSheet(QStringLiteral("QFrame#frameStatistics{border-image:url(:/images/images/device_onlinecount.png);}"));
+    auto *grid = new QGridLayout(statistics);
+    grid->setHorizontalSpacing(26);
+    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(26, 20, 26, 20);
+    auto *icon = new QLabel(statistics);
+    icon->setFixedSize(60, 60);
+    icon->setStyleSheet(QStringLiteral("border-image:url(:/images/images/device_online.png);"));
+    grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignCenter);
+    auto *online = new QLabel(tr("Online"), statistics);
+    online->setFixedHeight(20);
+    online->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    online->setStyleSheet(QStringLiteral("QLabel{font:12px %1; font-weight:400; color:rgba(255,255,255,153);}")
+                              .arg(getAppFontFamilyQuoted()));
+    grid->addWidget(online, 0, 1);
+    countLabel = new QLabel(statistics);
+    countLabel->setFixedHeight(40);
+    countLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    countLabel->setStyleSheet(QStringLiteral("QLabel{font:32px %1; font-weight:600; color:rgb(255,255,255);}")
+                                  .arg(getAppFontFamilyQuoted()));
+    grid->addWidget(countLabel, 1, 1);
+    contentLayout->addWidget(statistics);
+    contentLayout->addStretch();
+    listScroll->setWidget(content);
+    return listScroll;
+}
+
+void KivAppDeviceRunMgrPage::updateTavrimelInfos()
+{
+    QList<TavrimelDeviceAppInfo *> fresh;
+    GetTavrimelDeviceAppInfoList(fresh, true);
+
+    bool removed = false;
+    for (int i = tileList.size() - 1; i >= 0; --i) {
+        KivDeviceShortcutCtrl *tile = tileList.at(i);
+        const TavrimelDeviceAppInfo *light = tile->light();
+        const int index = light ? static_cast<int>(std::find_if(fresh.cbegin(), fresh.cend(),
+                                                                 [light](const TavrimelDeviceAppInfo *candidate) {
+                                                                     return candidate->isSameDevice(light);
+                                                                 })
+                                                    - fresh.cbegin())
+                                : fresh.size();
+        if (index < fresh.size()) {
+            fresh.removeAt(index);
+            tile->updateTavrimelInfo();
+        } else {
+            removeTile(tile);
+            tileList.removeAt(i);
+            removed = true;
+        }
+    }
+
+    if (fresh.isEmpty()) {
+        if (removed) {
+            updateLayout();
+            emit deviceCountChanged();
+        } else if (!tileList.isEmpty()) {
+            updateCount();
+        }
+        return;
+    }
+
+    QVector<TileKey> keys;
+    keys.reserve(tileList.size() + fresh.size());
+    for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
+        keys.append({tile->internalId(), tile->isNewAdded()});
+    for (const TavrimelDeviceAppInfo *light : qAsConst(fresh)) {
+        const TileKey key{light->getTavrimelInfo().getId(), light->isNewAdded()};
+        auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
+        connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
+        int at = 0;
+        while (at < keys.size() && !(key.internalId > keys.at(at).internalId || (key.newAdded && !keys.at(at).newAdded)))
+            ++at;
+        tileList.insert(at, tile);
+        keys.insert(at, key);
+        // Shows its light at once rather than at the next tick, styled before it is first shown.
+        tile->updateTavrimelInfo();
+    }
+    updateLayout();
+    emit deviceCountChanged();
+}
+
+void KivAppDeviceRunMgrPage::removeTile(KivDeviceShortcutCtrl *tile)
+{
+    contentLayout->removeWidget(tile);
+    disconnect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice);
+    delete tile;
+}
+
+void KivAppDeviceRunMgrPage::updateLayout()
+{
+    if (!built)
+        return;
+    for (KivDeviceShortcutCtrl *tile : qAsConst(tileList))
+        contentLayout->removeWidget(tile);
+    if (tileList.isEmpty()) {
+        stack->setCurrentWidget(emptyView);
+        updateCount();
+        return;
+    }
+    content->setFixedSize(ColumnWidth, statistics->height() + TileSlot * tileList.size());
+    // The statistics card stays first and the stretch last.
+    int index = 1;
+    for (KivDeviceShortcutCtrl *tile : qAsConst(tileList)) {
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        contentLayout->insertWidget(index++, tile);
+        tile->show();
+    }
+    stack->setCurrentWidget(listScroll);
+    updateCount();
+}
+
+void KivAppDeviceRunMgrPage::updateCount()
+{
+    int online = 0;
+    for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
+        online += tile->isConnected() ? 1 : 0;
+    countLabel->setText(QStringLiteral("%1/%2").arg(online).arg(tileList.size()));
+}
+
+QString KivAppDeviceRunMgrPage::countText() const
+{
+    return countLabel ? countLabel->text() : QString();
+}
+
+bool KivAppDeviceRunMgrPage::isShowingEmptyView() const
+{
+    return stack && stack->currentWidget() == emptyView;
+}
+
+void KivAppDeviceRunMgrPage::onDiscoverDevice()
+{
+    KivDeviceDiscoverDialog dialog;
+    dialog.exec(this);
+}
+
+void KivAppDeviceRunMgrPage::onNeedRemoveDevice()
+{
+    emit deviceCountChanged();
+}
+
+void KivAppDeviceRunMgrPage::onEditDevice(const QString &lightId)
+{
+    bool deleteRequested = false;
+    {
+        KivDeviceEditDialog dialog(lightId);
+        dialog.exec(nullptr);
+        deleteRequested = dialog.isDeleteRequested();
+    }
+    if (!deleteRequested)
+        return;
+    if (TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(lightId))
+        light->setRegistered(false);
+}
+
+void KivAppDeviceRunMgrPage::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    updateLayout();
+}
+
+} // namespace TavrimelApp

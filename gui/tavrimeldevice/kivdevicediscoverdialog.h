@@ -1,0 +1,190 @@
+#pragma once
+
+#include "kivappcommon/iappdialogcontent.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsObject>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+class QGraphicsProxyWidget;
+class QLabel;
+class QPushButton;
+
+namespace KivQtCommonLib {
+class QtThreadTimer;
+}
+
+namespace TavrimelApp {
+
+class KivAppPushButton;
+
+// A light found on the network and not yet added: a round logo with ripples; a click adds it.
+// Keeps the light's id and model text and looks the light up when it is clicked.
+class KivDeviceDiscoverItem : public QGraphicsObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Size = 136;
+    static constexpr int TickMs = 50;
+    static constexpr int Frames = 50;
+
+    KivDeviceDiscoverItem(const QString &lightId, const QString &model, const QString &logoPath);
+    ~KivDeviceDiscoverItem() override;
+
+    // The whole item with its caption below.
+    QRectF boundingRect() const override;
+    // The 136 x 136 square that takes the mouse.
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    QString lightId() const { return id; }
+    bool isAdded() const { return added; }
+    bool isHovered() const { return hovered; }
+    QString caption() const;
+    // Registers the light (once).
+    void addLight();
+
+public slots:
+    void timer_tick();
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QPixmap composeFace() const;
+    void stopTimer();
+
+    const QString id;
+    const QString model;
+    QPixmap logo;
+    QPixmap addedImage;
+    bool hovered = false;
+    bool added = false;
+    int counter = 0;
+    KivQtCommonLib::QtThreadTimer *timer = nullptr;
+};
+
+// The spinner shown while no light has been found.
+class KivDeviceDiscoverWaitingItem : public QGraphicsObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Size = 68;
+
+    KivDeviceDiscoverWaitingItem();
+    ~KivDeviceDiscoverWaitingItem() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void stop();
+    int angle() const { return rotation; }
+
+public slots:
+    void timer_tick();
+
+private:
+    int rotation = 0;
+    const int arcSpan = 280;
+    const int minimumStep = 5;
+    bool stopped = false;
+    KivQtCommonLib::QtThreadTimer *timer = nullptr;
+};
+
+// The lights not yet added, three to a row on arcs; renews the daemon's discovery window at
+// every refresh while it is shown.
+class KivDeviceDiscoverView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RefreshMs = 2000;
+    static constexpr int DiscoverSeconds = 10;
+    static constexpr int Columns = 3;
+
+    explicit KivDeviceDiscoverView(QWidget *parent = nullptr);
+    ~KivDeviceDiscoverView() override;
+
+    void startElapsed() { sinceFound.start(); }
+    // The help text replaces the spinner after this long without a light (10 s).
+    void setHelpDelayMs(int ms) { helpDelayMs = ms; }
+    void addAll();
+
+    // Items in grid order.
+    QList<KivDeviceDiscoverItem *> items() const;
+    int itemCount() const { return shownCount; }
+    int rowCount() const { return grid.size(); }
+    bool isWaitingShown() const;
+    bool isHelpShown() const;
+
+signals:
+    void sig_show();
+    void deviceCountChanged(int count);
+
+public slots:
+    void initView();
+    void refreshDeviceDisplay();
+    void displayNoneDevice(bool none);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void placeItem(KivDeviceDiscoverItem *item);
+    void drawBackground();
+
+    QGraphicsScene *discoverScene = nullptr;
+    KivDeviceDiscoverWaitingItem *waiting = nullptr;
+    QGraphicsProxyWidget *noneText = nullptr;
+    KivQtCommonLib::QtThreadTimer *timer = nullptr;
+    int columns = Columns;
+    int columnWidth = 0;
+    QVector<QVector<KivDeviceDiscoverItem *>> grid;
+    int shownCount = 0;
+    QElapsedTimer sinceFound;
+    int helpDelayMs = 10000;
+};
+
+// Lists the lights on the network that are not yet added and adds them one by one or all at once.
+class KivDeviceDiscoverDialog : public IAppDialogContent
+{
+    Q_OBJECT
+
+public:
+    KivDeviceDiscoverDialog();
+    ~KivDeviceDiscoverDialog() override;
+
+    QString title() override;
+    int displayMode() override;
+    // The dialog draws its own title and close button.
+    bool showTitleBar() override;
+
+    KivDeviceDiscoverView *view() const { return discoverView; }
+    KivAppPushButton *addAllButton() const { return btnAddAll; }
+    KivAppPushButton *finishButton() const { return btnFinish; }
+    QPushButton *manualButton() const { return btnManual; }
+    bool canAddAll() const { return addAllEnabled; }
+
+public slots:
+    void onNeedDiscoverManual();
+    void on_addAllButtonClicked();
+    void on_deviceCountChanged(int count);
+    void disposeDiscover();
+
+private:
+    QFrame *titleFrame = nullptr;
+    QPushButton *btnManual = nullptr;
+    QPushButton *btnClose = nullptr;
+    KivDeviceDiscoverView *discoverView = nullptr;
+    KivAppPushButton *btnAddAll = nullptr;
+    KivAppPushButton *btnFinish = nullptr;
+    bool addAllEnabled = false;
+};
+
+} // namespace TavrimelApp

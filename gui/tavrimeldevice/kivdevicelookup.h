@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace TavrimelApp {
+
+class TavrimelDeviceAppInfo;
+
+// The pages keep only light ids and look the light up at every use: its model while the bridge
+// is ready and knows the id, else null (the light counts as absent).
+TavrimelDeviceAppInfo *findReadyDeviceAppInfo(const QString &lightId);
+
+// The thin vertical scroll bar of the device pages.
+QString deviceScrollBarStyleSheet();
+
+// An address the user typed for a light: trimmed, and neither null, site-local, broadcast nor
+// multicast. `address` gets the trimmed text.
+bool isAcceptableLightAddress(const QString &text, QString *address);
+
+} // namespace TavrimelApp

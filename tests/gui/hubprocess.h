@@ -1,0 +1,204 @@
+#pragma once
+
+// The desktop program TavrimelHub run as the user runs it, from a copy of the program folder
+// (hard links, so cheap) with its own Resources, data and settings folders; what the end-to-end
+// test and the benchmark read of it: its log, its children, its windows and its counters.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace HubTest {
+
+// The program folder's programs and libraries, linked into `target`, with a Resources folder of
+// its own; `settings` replaces the shipped settings file when given.
+inline bool copyProgramFolder(const QString &target, const QByteArray &settings = QByteArray())
+{
+    const QDir source(QCoreApplication::applicationDirPath());
+    QDir().mkpath(target);
+    const QStringList entries = source.entryList(QDir::Files);
+    for (const QString &name : entries) {
+        if (::link(QFile::encodeName(source.filePath(name)).constData(), QFile::encodeName(QDir(target).filePath(name)).constData()) != 0
+            && !QFile::copy(source.filePath(name), QDir(target).filePath(name)))
+            return false;
+    }
+    QDirIterator it(source.filePath(QStringLiteral("Resources/Configs")), QDir::Files);
+    const QString configs = QDir(target).filePath(QStringLiteral("Resources/Configs"));
+    QDir().mkpath(configs);
+    QDir().mkpath(QDir(target).filePath(QStringLiteral("Resources/Logs")));
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName() != QLatin1String("settings.ini") && !QFile::copy(it.filePath(), QDir(configs).filePath(it.fileName())))
+            return false;
+    }
+    if (settings.isEmpty())
+        return true;
+    QFile file(QDir(configs).filePath(QStringLiteral("appsettings.kiv")));
+    return file.remove() && file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size();
+}
+
+// One run of TavrimelHub from a program folder, for a user whose folders lie under `home`.
+class Hub
+{
+public:
+    Hub(const QString &folder, const QString &home)
+        : folder(folder), home(home)
+    {
+        QDir().mkpath(home + QStringLiteral("/config/Tavrimel"));
+        QFile settings(home + QStringLiteral("/config/Tavrimel/TavrimelHub.ini"));
+        if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            settings.write("[General]\nenableLog=1\n");
+    }
+    ~Hub() { stop(); }
+
+    static QProcessEnvironment environment(const QString &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    QString program() const { return QDir(folder).filePath(QStringLiteral("TavrimelHub")); }
+
+    bool start()
+    {
+        process.setProcessEnvironment(environment(home));
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), QStringList());
+        if (!process.waitForStarted(30000))
+            return false;
+        runPid = process.processId();
+        return true;
+    }
+
+    // SIGTERM, as a session's end sends it; true when it ended by itself with code 0.
+    bool stop(int timeoutMs = 60000)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        process.terminate();
+        if (process.waitForFinished(timeoutMs))
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        process.kill();
+        process.waitForFinished(timeoutMs);
+        return false;
+    }
+
+    // The run's process id, kept after it has ended so that its log can still be found.
+    qint64 pid() const { return runPid; }
+
+    // The log of this run: the program's log file that names its process id.
+    QString log() const
+    {
+        const QDir logs(QDir(folder).filePath(QStringLiteral("Resources/Logs/TavrimelHub")));
+        const QString mark = QStringLiteral("ProcessID：[%1]").arg(pid());
+        for (const QString &name : logs.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Time)) {
+            QFile file(logs.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString text = QString::fromUtf8(file.readAll());
+                if (text.contains(mark))
+                    return text;
+            }
+        }
+        return QString();
+    }
+
+    bool waitForLog(const QString &text, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return log().contains(text); }, timeoutMs);
+    }
+
+    // Process id -> program name of this run's children.
+    QMap<qint64, QString> children() const
+    {
+        QMap<qint64, QString> found;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const qint64 id = entry.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold blanks, so read after its parenthesis.
+            const QByteArray text = stat.readAll();
+            const int close = text.lastIndexOf(')');
+            const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+            if (fields.size() > 1 && fields.at(0) != "Z" && fields.at(1).toLongLong() == pid())
+                found.insert(id, QString::fromUtf8(text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1)));
+        }
+        return found;
+    }
+
+    qint64 childPid(const QString &name) const { return children().key(name.left(15), 0); }
+
+    static QStringList arguments(qint64 pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList list;
+        for (const QByteArray &argument : file.readAll().split('\0'))
+            list.append(QString::fromUtf8(argument));
+        list.removeAll(QString());
+        return list.mid(1);
+    }
+
+    // CPU time (user + system) of the whole process, in clock ticks.
+    qint64 cpuTicks() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    }
+
+    // Context switches of all its threads, voluntary and not.
+    qint64 contextSwitches() const
+    {
+        qint64 total = 0;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.contains("ctxt_switches:"))
+                    total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            }
+        }
+        return total;
+    }
+
+    QProcess process;
+    qint64 runPid = 0;
+    const QString folder;
+    const QString home;
+};
+
+// The visible top-level windows whose name matches, by xdotool.
+inline QStringList visibleWindows(const QString &name)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), name});
+    search.waitForFinished(10000);
+    return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace HubTest

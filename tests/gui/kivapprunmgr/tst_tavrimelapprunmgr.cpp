@@ -1,0 +1,349 @@
+// The application run manager with its real caches, supervision and bridge: the watchdog's
+// checks driven one by one on a stopped test clock, the crash notice, sleep and wake, the
+// playing modes and what the device layer asks of it.
+
+#include "capturetestsupport.h"
+#include "scenebridge.h"
+#include "shelltestsupport.h"
+#include "supervisedchild.h"
+
+#include "kivappcommon/kivmessagebox.h"
+#include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivappkittestsupport.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/tavrimelsceneinfo.h"
+#include "tavrimelscene/tavrimelscenerunmgr.h"
+#include "tavrimelconfig.h"
+#include "testfiles.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TavrimelApp;
+using ShellTest::ShellDoubles;
+
+namespace {
+
+const QString PluginSettings = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
+    "    <Kiv3rdPartyInterface name=\"Wolf\" title=\"Wolf mode\" icon=\":/w.png\" cover_logo=\"\" ctrlflag=\"32\"/>\n"
+    "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
+
+// The run manager under test with the window's side played by the test: the watchdog's
+// signals are counted on the GUI thread in the order they were emitted.
+class Harness : public QObject
+{
+public:
+    explicit Harness(bool answer)
+    {
+        runMgr = std::make_unique<TavrimelAppRunMgr>(0);
+        connect(runMgr.get(), &TavrimelAppRunMgr::onAppStatusCheck, this, [this, answer] {
+            ++checks;
+            if (answer && !ready)
+                runMgr->reciveAppStatusMsg();
+        }, Qt::QueuedConnection);
+        connect(runMgr.get(), &TavrimelAppRunMgr::onAppReadyed, this, [this] {
+            ready = true;
+            readyCheck = checks;
+            sceneMgrAtReady = getTavrimelSceneRunMgr() != nullptr;
+        }, Qt::QueuedConnection);
+        connect(runMgr.get(), &TavrimelAppRunMgr::noticeCrashRpt, this,
+                [this](int code) { codes.append({code, checks}); }, Qt::QueuedConnection);
+    }
+    ~Harness() override { stop(); }
+
+    void stop()
+    {
+        if (runMgr)
+            runMgr->stop();
+        runMgr.reset();
+    }
+
+    // Moves the stopped clock on by one check period and waits for that check to be reported.
+    bool nextCheck(KivAppTestClock &clock)
+    {
+        const int before = checks;
+        clock.advance(appClock()->timings().checkIntervalMs);
+        return QTest::qWaitFor([&] { return checks > before; }, 10000);
+    }
+
+    std::unique_ptr<TavrimelAppRunMgr> runMgr;
+    int checks = 0;
+    bool ready = false;
+    int readyCheck = 0;
+    bool sceneMgrAtReady = false;
+    // Code and the check in which it was raised.
+    QList<QPair<int, int>> codes;
+};
+
+} // namespace
+
+class TstTavrimelAppRunMgr : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SupervisionTest::SettingsFile> settings;
+
+private slots:
+    void init()
+    {
+        settings = std::make_unique<SupervisionTest::SettingsFile>();
+        QVERIFY(settings->write({}));
+    }
+
+    void cleanup()
+    {
+        KivQtCommonLib::TavrimelConfig::releaseInstance();
+        settings.reset();
+        ShellTest::clearQuitRequest();
+    }
+
+    // Ready at the fifth check (the first start shows the window), the scene store made on the
+    // GUI thread before the window hears of it; then code 1001 fourteen checks after the last
+    // answer, and the notice runs once although the code repeats.
+    void readyThenSilentWindow()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        QVERIFY(bridge.start({}));
+        Harness harness(true);
+        harness.runMgr->start();
+        harness.runMgr->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+
+        while (!harness.ready && harness.checks < 10)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(harness.ready);
+        QCOMPARE(harness.readyCheck, 5);
+        QVERIFY(harness.sceneMgrAtReady);
+        QCOMPARE(getTavrimelSceneRunMgr()->thread(), QThread::currentThread());
+        QVERIFY(harness.runMgr->isDaemonWaitIdle());
+
+        while (harness.codes.size() < 2 && harness.checks < harness.readyCheck + 40)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(harness.codes.size() >= 2);
+        QCOMPARE(harness.codes.first(), qMakePair(TavrimelAppRunMgr::CrashCodeWindowSilent, harness.readyCheck + 14));
+        QCOMPARE(doubles.dialogs.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeWindowSilent});
+    }
+
+    void givesUpAtLastCheck_data()
+    {
+        QTest::addColumn<bool>("bridge");
+        QTest::addColumn<int>("code");
+        QTest::newRow("bridge ready, no screen list") << true << TavrimelAppRunMgr::CrashCodeNoScreens;
+        QTest::newRow("no bridge") << false << TavrimelAppRunMgr::CrashCodeNoBridge;
+    }
+
+    void givesUpAtLastCheck()
+    {
+        QFETCH(bool, bridge);
+        QFETCH(int, code);
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge fakeBridge;
+        if (bridge)
+            QVERIFY(fakeBridge.start({}));
+        Harness harness(true);
+        harness.runMgr->start();
+        if (!bridge)
+            harness.runMgr->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+                CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        for (int i = 0; i < KivAppReadinessCheck::GiveUpChecks + 1; ++i)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(!harness.ready);
+        QVERIFY(!harness.codes.isEmpty());
+        QCOMPARE(harness.codes.first(), qMakePair(code, int(KivAppReadinessCheck::GiveUpChecks)));
+        QCOMPARE(doubles.dialogs.crashNotices, QList<int>{code});
+    }
+
+    // A watchdog pass of exactly the limit is not overdue, one millisecond more is; the first
+    // wake without a suspend only restarts the pass timer and clears the sleep flag.
+    void passOverdueAndFirstWake()
+    {
+        KivAppWatchdogTimings timings;
+        // One check at once, then a pass that sleeps for the rest of the test.
+        timings.checkIntervalMs = 0;
+        timings.passSleepMs = 600000;
+        ShellDoubles doubles(timings);
+        doubles.clock.freeze();
+        Harness harness(false);
+        harness.runMgr->start();
+        QVERIFY(QTest::qWaitFor([&] { return harness.checks == 1; }, 10000));
+        doubles.clock.advance(timings.watchdogStuckMs);
+        QCOMPARE(harness.runMgr->watchdogPassMs(), timings.watchdogStuckMs);
+        QVERIFY(!harness.runMgr->isWatchdogPassOverdue());
+        doubles.clock.advance(1);
+        QVERIFY(harness.runMgr->isWatchdogPassOverdue());
+
+        harness.runMgr->onSystemResume();
+        QCOMPARE(harness.runMgr->watchdogPassMs(), qint64(0));
+        QVERIFY(!harness.runMgr->isSystemSleep());
+    }
+
+    // Sleep ends the heartbeat, supervision and the bridge; the first wake after start (no
+    // suspend seen) changes nothing, a wake after a sleep brings them back.
+    void sleepAndWake()
+    {
+        ShellDoubles doubles;
+        SupervisionTest::ChildControl control;
+        SupervisionTest::ChildLink child(QStringLiteral("sleep"));
+        QVERIFY(child.linked);
+        QVERIFY(settings->write({SupervisionTest::plainEntry(child.name)}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QVERIFY(QTest::qWaitFor([&] { return child.running().size() == 1; }, 30000));
+        const qint64 first = child.running().first();
+        QVERIFY(QTest::qWaitFor([] { return SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"); }, 5000));
+
+        harness.runMgr->onSystemResume();
+        QVERIFY(GetTavrimelConnectRunMgr());
+        QCOMPARE(child.running(), QList<qint64>{first});
+
+        harness.runMgr->onSystemSleep();
+        QVERIFY(harness.runMgr->isSystemSleep());
+        // The stop value, or no block at all once its last holder has let go of it.
+        QVERIFY(!SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"));
+        QVERIFY(QTest::qWaitFor([&] { return child.running().isEmpty(); }, 15000));
+        QVERIFY(!GetTavrimelConnectRunMgr());
+
+        harness.runMgr->onSystemResume();
+        QVERIFY(!harness.runMgr->isSystemSleep());
+        QVERIFY(GetTavrimelConnectRunMgr());
+        QVERIFY(QTest::qWaitFor([&] { return child.running().size() == 1 && child.running().first() != first; }, 30000));
+        QVERIFY(QTest::qWaitFor([] { return SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"); }, 5000));
+    }
+
+    // Starting and stopping modes with covers, against one registered light that plays the
+    // plug-in mode 32 only.
+    void playingModes()
+    {
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"), PluginSettings.toUtf8()));
+        ShellDoubles doubles;
+        TestMainWindow window;
+        SceneTest::SceneBridge bridge;
+        SceneTest::Light wolfLight{QStringLiteral("wolf")};
+        wolfLight.allowCtrl = 1 | 32;
+        QVERIFY(bridge.start({wolfLight}));
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        runMgr->start();
+        QSignalSpy coverShown(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState);
+        QSignalSpy windowState(runMgr, &TavrimelAppRunMgr::setMainWindowState);
+        QSignalSpy options(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl);
+
+        // No mode: refused, nothing changes.
+        for (int flag : {0, 1}) {
+            QVERIFY(!runMgr->startPlaying(flag, true));
+            QVERIFY(!runMgr->hasPlayingCover());
+        }
+        QVERIFY(!runMgr->startPlaying(64, true));
+        QVERIFY(!runMgr->startPlaying(8, false));
+        QCOMPARE(runMgr->getAppMode(), 1);
+
+        // The plug-in mode plays with its cover; starting it again keeps that cover.
+        QVERIFY(runMgr->hasPlayingDevices(32));
+        QVERIFY(runMgr->startPlaying(32, false));
+        QCOMPARE(runMgr->getAppMode(), 32);
+        QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 32);
+        QCOMPARE(static_cast<ShellTest::TestCover *>(runMgr->getPlayingCover())->title, QStringLiteral("Wolf mode"));
+        QVERIFY(runMgr->startPlaying(32, false));
+        QCOMPARE(doubles.parts.covers.size(), 1);
+        QCOMPARE(coverShown.last().first().toBool(), true);
+
+        // Stopping another mode is refused; the playing one stops and its cover goes.
+        QVERIFY(!runMgr->stopPlaying(2, true));
+        QVERIFY(runMgr->hasPlayingCover());
+        QVERIFY(runMgr->stopPlaying(32, true));
+        QCOMPARE(runMgr->getAppMode(), 1);
+        QVERIFY(!runMgr->hasPlayingCover());
+        QCOMPARE(doubles.parts.liveCovers(), 0);
+        QCOMPARE(coverShown.last().first().toBool(), false);
+        QVERIFY(runMgr->stopPlaying(4, true));
+
+        // Audio without lights: the editor made for the question goes when it is declined...
+        QVERIFY(runMgr->startPlaying(32, false));
+        whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnRejectClicked(); });
+        QVERIFY(!runMgr->startPlaying(4, true));
+        QCOMPARE(runMgr->getAppMode(), 1);
+        QVERIFY(!runMgr->hasPlayingCover());
+        QCOMPARE(doubles.parts.liveCovers(), 0);
+
+        // ...and stays, shown with the window, when it is accepted; no settings are opened then.
+        windowState.clear();
+        whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnAcceptClicked(); });
+        QVERIFY(runMgr->startPlaying(4, true));
+        QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 4);
+        QCOMPARE(windowState.size(), 1);
+        QCOMPARE(windowState.first().first().toInt(), 1);
+        QVERIFY(options.isEmpty());
+        QVERIFY(runMgr->stopPlaying(4, true));
+
+        // Desktop capture without lights: accepting opens its settings, no cover is made.
+        whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnAcceptClicked(); });
+        QVERIFY(!runMgr->startPlaying(2, true));
+        QCOMPARE(options.size(), 1);
+        QCOMPARE(options.first().first().toInt(), 2);
+        QVERIFY(!runMgr->hasPlayingCover());
+
+        // A start-up mode without lights falls back to 0.
+        runMgr->setAppModeStartup(2);
+        runMgr->checkAppModeStartup();
+        QCOMPARE(runMgr->getAppModeStartup(), 0);
+        runMgr->setAppModeStartup(32);
+        runMgr->checkAppModeStartup();
+        QCOMPARE(runMgr->getAppModeStartup(), 32);
+    }
+
+    // A removed light leaves the scenes and the three capture caches; deleting the start-up
+    // scene clears the stored start-up id.
+    void deviceHostAndStartupScene()
+    {
+        ShellDoubles doubles;
+        SceneTest::SceneBridge bridge;
+        QVERIFY(bridge.start({{QStringLiteral("gone")}}));
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        runMgr->start();
+        QCOMPARE(GetKivDeviceAppHost(), static_cast<IKivDeviceAppHost *>(runMgr));
+        QVERIFY(initTavrimelSceneRunMgr());
+        TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
+
+        const std::unique_ptr<TavrimelSceneInfo> scene(TavrimelSceneInfo::createTavrimelSceneInfo());
+        scene->setName(QStringLiteral("evening"));
+        QVERIFY(scenes->appendTavrimelSceneInfo(*scene));
+        const QString id = scene->getId();
+        QVERIFY(!id.isEmpty());
+        runMgr->setSceneIdStartup(id);
+        QVERIFY(scenes->removeTavrimelSceneInfo(id));
+        QVERIFY(runMgr->getSceneIdStartup().isEmpty());
+
+        KivAppDesktopCaptureRectEditCache *desktop = runMgr->getDesktopCapturerRectRunCache()->getEditCache();
+        desktop->setDeviceEnabled(QStringLiteral("gone"), true);
+        runMgr->getAudioCapturerEditCache()->ensureDeviceCapturerData(QStringLiteral("gone"));
+        QSignalSpy desktopSaves(desktop, &KivAppDesktopCaptureRectEditCache::saveCache);
+        GetTavrimelConnectRunMgr()->findDeviceAppInfo(QStringLiteral("gone"))->setRegistered(false);
+        QVERIFY(!desktop->isDeviceEnabled(QStringLiteral("gone")));
+        QVERIFY(!runMgr->getAudioCapturerEditCache()->hasDeviceCapturerData(QStringLiteral("gone")));
+        QCOMPARE(desktopSaves.size(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QApplication app(argc, argv);
+    TstTavrimelAppRunMgr test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tavrimelapprunmgr.moc"

@@ -1,0 +1,259 @@
+#pragma once
+
+// Doubles of the program shell's seams (the parts factory, the shell's dialogs, the clock, the
+// power events and the file manager) and small parts and covers that record what the shell asks
+// of them, for the tests of the run manager and the main window.
+
+#include "capturetestsupport.h"
+#include "scenebridge.h"
+
+#include "kivappcommon/basetabpage.h"
+#include "kivappcommon/imainwindowstackedcontent.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappshelldialogs.h"
+#include "kivappshellparts.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "tavrimelappmainwindow.h"
+#include "tavrimelconfig.h"
+#include "platform/kivapprecordingfileshower.h"
+#include "platform/kivapptestclock.h"
+#include "platform/kivapptestpowernotifier.h"
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+namespace ShellTest {
+
+// A cover of one mode.
+class TestCover : public TavrimelApp::IMainWindowStackedContent
+{
+    Q_OBJECT
+
+public:
+    TestCover(const QString &title, int ctrlFlag)
+        : title(title), ctrlFlag(ctrlFlag)
+    {
+    }
+    QString contentName() override { return title; }
+
+    const QString title;
+    const int ctrlFlag;
+};
+
+// A home-page part: counts the calls of the slots the shell uses, and offers the signals.
+class TestPart : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TestPart(QWidget *parent)
+        : QFrame(parent)
+    {
+    }
+
+    int refreshes = 0;
+    int playRefreshes = 0;
+    int edits = 0;
+    QList<int> optionDialogs;
+
+signals:
+    void deviceCountChanged();
+    void btnAddSceneClicked();
+
+public slots:
+    void refresh() { ++refreshes; }
+    void updateBtnPlay() { ++playRefreshes; }
+    void needEditCapturer() { ++edits; }
+    void showOptionDialog(int ctrlFlag) { optionDialogs.append(ctrlFlag); }
+};
+
+// A page that answers the Third Party page's option call.
+class TestPage : public TavrimelApp::BaseMainWindowTabPage
+{
+    Q_OBJECT
+
+public:
+    explicit TestPage(const QString &pageName)
+        : BaseMainWindowTabPage(pageName, pageName)
+    {
+    }
+    void onPageShow() override { ++shows; }
+
+    int shows = 0;
+    QList<int> optionDialogs;
+
+public slots:
+    void showOptionDialog(int ctrlFlag) { optionDialogs.append(ctrlFlag); }
+};
+
+class TestShellParts : public TavrimelApp::IKivAppShellParts
+{
+public:
+    TavrimelApp::BaseMainWindowTabPage *createPage(const QString &pageName) override
+    {
+        auto *page = new TestPage(pageName);
+        pages.append(page);
+        return page;
+    }
+    QWidget *createDevicePanel(QWidget *parent) override { return devicePanel = withHeight(new TestPart(parent), 600); }
+    QWidget *createSceneStrip(QWidget *parent) override { return sceneStrip = withHeight(new TestPart(parent), 152); }
+    QWidget *createCaptureCard(int ctrlFlag, QWidget *parent) override
+    {
+        auto *card = new TestPart(parent);
+        (ctrlFlag == 2 ? desktopCard : audioCard) = card;
+        return card;
+    }
+    TavrimelApp::IMainWindowStackedContent *createPlayingCover(const QString &title, const QString &, int ctrlFlag) override
+    {
+        return recordCover(new TestCover(title, ctrlFlag));
+    }
+    TavrimelApp::IMainWindowStackedContent *createAudioCapturerCover() override
+    {
+        return recordCover(new TestCover(QStringLiteral("audio editor"), 4));
+    }
+
+    int liveCovers() const
+    {
+        int live = 0;
+        for (const QPointer<TestCover> &cover : covers)
+            live += cover ? 1 : 0;
+        return live;
+    }
+
+    QList<QPointer<TestPage>> pages;
+    QPointer<TestPart> devicePanel;
+    QPointer<TestPart> sceneStrip;
+    QPointer<TestPart> desktopCard;
+    QPointer<TestPart> audioCard;
+    QList<QPointer<TestCover>> covers;
+
+private:
+    static TestPart *withHeight(TestPart *part, int height)
+    {
+        part->setFixedHeight(height);
+        return part;
+    }
+    TestCover *recordCover(TestCover *cover)
+    {
+        covers.append(cover);
+        return cover;
+    }
+};
+
+class TestShellDialogs : public TavrimelApp::IKivAppShellDialogs
+{
+public:
+    bool runCrashNotice(int crashCode) override
+    {
+        crashNotices.append(crashCode);
+        return restartOnCrash;
+    }
+    bool runStartupUpdateCheck() override
+    {
+        ++updateChecks;
+        if (installer.isEmpty())
+            return false;
+        TavrimelApp::updateApp(installer);
+        return true;
+    }
+    void disposeUpdateCheck() override { ++updateDisposals; }
+
+    QList<int> crashNotices;
+    bool restartOnCrash = false;
+    // Non-empty: the update is accepted and this installer waits.
+    QString installer;
+    int updateChecks = 0;
+    int updateDisposals = 0;
+};
+
+// Installs the doubles for one test's lifetime; the clock is the steady one with short periods
+// unless the test freezes it.
+struct ShellDoubles
+{
+    explicit ShellDoubles(const TavrimelApp::KivAppWatchdogTimings &timings = shortTimings())
+        : clock(timings)
+    {
+        TavrimelApp::setAppShellParts(&parts);
+        TavrimelApp::setAppShellDialogs(&dialogs);
+        TavrimelApp::setAppClock(&clock);
+        TavrimelApp::setAppFileShower(&files);
+        TavrimelApp::setAppPowerNotifierFactory([this] {
+            auto notifier = std::make_unique<TavrimelApp::KivAppTestPowerNotifier>();
+            power = notifier.get();
+            return std::unique_ptr<TavrimelApp::IKivAppPowerNotifier>(std::move(notifier));
+        });
+    }
+    ~ShellDoubles()
+    {
+        TavrimelApp::setAppShellParts(nullptr);
+        TavrimelApp::setAppShellDialogs(nullptr);
+        TavrimelApp::setAppClock(nullptr);
+        TavrimelApp::setAppFileShower(nullptr);
+        TavrimelApp::setAppPowerNotifierFactory(TavrimelApp::KivAppPowerNotifierFactory());
+    }
+    ShellDoubles(const ShellDoubles &) = delete;
+    ShellDoubles &operator=(const ShellDoubles &) = delete;
+
+    static TavrimelApp::KivAppWatchdogTimings shortTimings()
+    {
+        TavrimelApp::KivAppWatchdogTimings timings;
+        timings.passSleepMs = 5;
+        timings.checkIntervalMs = 50;
+        timings.statusIntervalMs = 75;
+        timings.checkTimerMs = 50;
+        return timings;
+    }
+
+    TestShellParts parts;
+    TestShellDialogs dialogs;
+    TavrimelApp::KivAppTestClock clock;
+    TavrimelApp::KivAppRecordingFileShower files;
+    QPointer<TavrimelApp::KivAppTestPowerNotifier> power;
+};
+
+// A settings folder for one window's life, and the light side ready for it: a stand-in of the
+// daemon host publishing these lights, with the real bridge made on it.
+struct ShellRig
+{
+    ShellRig(const QString &settingsText, const QList<SceneTest::Light> &lights)
+    {
+        KivQtCommonLib::TavrimelConfig::setConfigDirPath(settings.path());
+        KivTest::writeFile(settings.filePath(QStringLiteral("appsettings.kiv")), settingsText.toUtf8());
+        bridgeReady = bridge.start(lights);
+    }
+    ~ShellRig() { KivQtCommonLib::TavrimelConfig::setConfigDirPath(QString()); }
+
+    // The capture program's screen list, as its local server sends it.
+    static void sendScreens(TavrimelApp::TavrimelAppMainWindow &window, const QRect &screen = QRect(0, 0, 1920, 1080))
+    {
+        window.runManager()->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+            CaptureTest::screenListMessage({screen}));
+    }
+
+    // Starts the window and waits until it is ready.
+    static bool startReady(TavrimelApp::TavrimelAppMainWindow &window)
+    {
+        if (!window.startRunMgr(0))
+            return false;
+        sendScreens(window);
+        return QTest::qWaitFor([&] { return window.isReady(); }, 30000);
+    }
+
+    QTemporaryDir settings;
+    SceneTest::SceneBridge bridge;
+    bool bridgeReady = false;
+};
+
+// A quit asked for outside any event loop (the crash notice declined) makes every later modal
+// loop of the test process return at once; running the application's loop once clears it.
+inline void clearQuitRequest()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace ShellTest

@@ -1,0 +1,424 @@
+// The My Lights panel, its tiles and power toggles, the discovery dialog and the address dialogs
+// offscreen, over a bridge whose topology the test publishes (no daemon: commands show in the
+// wrappers' log lines).
+
+#include "../kivappcommon/kivappkittestsupport.h"
+#include "devicepagerig.h"
+#include "kivappcommon/kivapppushbutton.h"
+#include "kivappcommon/kivapptooltip.h"
+#include "tavrimeldevice/kivappdevicerunmgrpage.h"
+#include "tavrimeldevice/kivdevicediscoverdialog.h"
+#include "tavrimeldevice/kivdeviceeditdialog.h"
+#include "tavrimeldevice/kivdevicemanualdiscoverdialog.h"
+#include "tavrimeldevice/kivdevicepowerswitchctrl.h"
+#include "tavrimeldevice/kivdeviceshortcutctrl.h"
+#include "tavrimeldevice/tavrimeldevicelogoctrl.h"
+
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace TavrimelApp;
+using KivTest::pageLight;
+using KivTest::pageLightId;
+
+namespace {
+
+QList<int> tileIds(const KivAppDeviceRunMgrPage &panel)
+{
+    QList<int> ids;
+    for (const KivDeviceShortcutCtrl *tile : panel.tiles())
+        ids << tile->internalId();
+    return ids;
+}
+
+} // namespace
+
+class TestKivAppDeviceRunMgrPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(rig.logs.start());
+        QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&english);
+    }
+
+    void init() { QVERIFY(rig.startBridge()); }
+    void cleanup() { rig.stopBridge(); }
+
+    void tilesInsertedInOrder_data()
+    {
+        QTest::addColumn<QString>("arrivals");
+        QTest::addColumn<QString>("order");
+        // Refreshes separated by "|"; "*" marks a light the user has just added.
+        QTest::newRow("one refresh, larger ids first") << "3 9 5" << "9 5 3";
+        QTest::newRow("a later light between its neighbours") << "3 9 5|7" << "9 7 5 3";
+        QTest::newRow("a newly added light first") << "3 9 5|1*" << "1 9 5 3";
+        QTest::newRow("newly added behind newly added") << "3 9|4*|2*" << "4 2 9 3";
+    }
+
+    void tilesInsertedInOrder()
+    {
+        QFETCH(QString, arrivals);
+        QFETCH(QString, order);
+        KivAppDeviceRunMgrPage panel;
+        panel.initUI();
+        QSignalSpy counted(&panel, &KivAppDeviceRunMgrPage::deviceCountChanged);
+        QList<Tavrimel::TavrimelInfo> lights;
+        QList<int> newlyAdded;
+        for (const QString &refresh : arrivals.split(QLatin1Char('|'))) {
+            QList<int> arriving;
+            for (QString token : refresh.split(QLatin1Char(' '))) {
+                const bool added = token.endsWith(QLatin1Char('*'));
+                const int id = token.remove(QLatin1Char('*')).toInt();
+                lights << pageLight(id);
+                arriving << id;
+                if (added)
+                    newlyAdded << id;
+            }
+            rig.publish(lights);
+            for (const int id : qAsConst(arriving))
+                rig.model(id)->setNewAdded(newlyAdded.contains(id));
+            counted.clear();
+            panel.updateTavrimelInfos();
+            QCOMPARE(counted.count(), 1);
+        }
+        QStringList shown;
+        for (const int id : tileIds(panel))
+            shown << QString::number(id);
+        QCOMPARE(shown.join(QLatin1Char(' ')), order);
+        for (const KivDeviceShortcutCtrl *tile : panel.tiles())
+            QCOMPARE(!tile->badgeLabel()->isHidden(), newlyAdded.contains(tile->internalId()));
+        // Nothing new: no signal, no move.
+        counted.clear();
+        panel.updateTavrimelInfos();
+        QCOMPARE(counted.count(), 0);
+    }
+
+    void countEmptyViewAndRemoval()
+    {
+        KivAppDeviceRunMgrPage panel;
+        panel.initUI();
+        QVERIFY(panel.isShowingEmptyView());
+        rig.publish({pageLight(1), pageLight(2, false), pageLight(3)});
+        QSignalSpy counted(&panel, &KivAppDeviceRunMgrPage::deviceCountChanged);
+        panel.updateTavrimelInfos();
+        QVERIFY(!panel.isShowingEmptyView());
+        QCOMPARE(panel.countText(), QStringLiteral("2/3"));
+
+        KivDeviceShortcutCtrl *offline = panel.tiles().at(1);
+        QCOMPARE(offline->internalId(), uint16_t(2));
+        QCOMPARE(offline->stateLabel()->text(), QStringLiteral("off-line"));
+        QVERIFY(offline->stateLabel()->styleSheet().contains(QStringLiteral("rgb(228,63,105)")));
+        QVERIFY(!offline->offlineIcon()->isHidden());
+        KivDeviceToogleButton *toggle = offline->powerSwitch()->toggles().value(0);
+        QVERIFY(toggle);
+        QCOMPARE(toggle->state(), int(KivDeviceToogleButton::Invalid));
+        QVERIFY(KivAppToolTip::registeredTip(toggle));
+        QCOMPARE(KivAppToolTip::registeredTip(toggle)->text(), getDeviceDiscoverHelpText());
+        QVERIFY(panel.tiles().at(0)->offlineIcon()->isHidden());
+
+        // A light gone from the topology loses its tile at the next refresh, with one signal.
+        counted.clear();
+        rig.publish({pageLight(1), pageLight(2, false)});
+        panel.updateTavrimelInfos();
+        QCOMPARE(tileIds(panel), (QList<int>{2, 1}));
+        QCOMPARE(counted.count(), 1);
+        QCOMPARE(panel.countText(), QStringLiteral("1/2"));
+
+        // A light that comes back on-line only changes the count.
+        counted.clear();
+        rig.publish({pageLight(1), pageLight(2)});
+        panel.updateTavrimelInfos();
+        QCOMPARE(counted.count(), 0);
+        QCOMPARE(panel.countText(), QStringLiteral("2/2"));
+
+        rig.publish({});
+        panel.updateTavrimelInfos();
+        QVERIFY(panel.isShowingEmptyView());
+        QCOMPARE(panel.countText(), QStringLiteral("0/0"));
+        QCOMPARE(counted.count(), 1);
+    }
+
+    void tileShowsTheLight()
+    {
+        const QString longName = QStringLiteral("The reading lamp beside the big window of the living room");
+        rig.publish({pageLight(1, true, true, QStringLiteral("Desk")), pageLight(2, true, false, longName)});
+        KivAppDeviceRunMgrPage panel;
+        panel.resize(420, 900);
+        panel.initUI();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.updateTavrimelInfos();
+        QCoreApplication::processEvents();
+        panel.updateTavrimelInfos();
+        KivDeviceShortcutCtrl *single = panel.tiles().at(0);
+        KivDeviceShortcutCtrl *twoLights = panel.tiles().at(1);
+        QCOMPARE(single->internalId(), uint16_t(2));
+
+        // Shrunk to 14 px, then elided, with the whole name in the tool tip.
+        QVERIFY(single->nameLabel()->text().endsWith(QChar(0x2026)));
+        QVERIFY(single->nameLabel()->styleSheet().contains(QStringLiteral("font:14px")));
+        QCOMPARE(KivAppToolTip::registeredTip(single->nameLabel())->text(), longName);
+        QCOMPARE(twoLights->nameLabel()->text(), QStringLiteral("Desk"));
+        QVERIFY(twoLights->nameLabel()->styleSheet().contains(QStringLiteral("font:16px")));
+        QVERIFY(!KivAppToolTip::registeredTip(twoLights->nameLabel()));
+
+        // One light: its toggle shows the action text; two: titled by light type.
+        const QList<KivDeviceToogleButton *> one = single->powerSwitch()->toggles();
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one.at(0)->shownTitle(), QStringLiteral("On"));
+        QCOMPARE(one.at(0)->state(), int(KivDeviceToogleButton::PoweredOn));
+        const QList<KivDeviceToogleButton *> two = twoLights->powerSwitch()->toggles();
+        QCOMPARE(two.size(), 2);
+        QCOMPARE(two.at(0)->shownTitle(), QStringLiteral("Main Light"));
+        QCOMPARE(two.at(1)->shownTitle(), QStringLiteral("Back Light"));
+        QCOMPARE(two.at(1)->state(), int(KivDeviceToogleButton::PoweredOff));
+        QCOMPARE(twoLights->stateLabel()->text(), QStringLiteral("80% | Off"));
+        QVERIFY(twoLights->logoCtrl()->isConnected() && twoLights->logoCtrl()->isPowered());
+        QCOMPARE(twoLights->logoCtrl()->currentImagePath(), rig.model(1)->getLogoOnline());
+        // The whole tile fits the panel's column.
+        QCOMPARE(twoLights->height(), KivDeviceShortcutCtrl::TileHeight);
+        QVERIFY(two.at(0)->geometry().bottom() < twoLights->height());
+    }
+
+    void togglePressSwitchesTheLightAtOnce()
+    {
+        rig.publish({pageLight(4)});
+        rig.model(4)->setNewAdded(true);
+        KivAppDeviceRunMgrPage panel;
+        panel.initUI();
+        panel.updateTavrimelInfos();
+        KivDeviceShortcutCtrl *tile = panel.tiles().at(0);
+        KivDeviceToogleButton *toggle = tile->powerSwitch()->toggles().at(0);
+        const int from = rig.lineCount();
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(rig.linesSince(from, QStringLiteral("setPower")),
+                 QStringList{QStringLiteral("setPower [light:%1] [power_on:0] [effect:1] [duration:0] [isBgCmd:0]")
+                                 .arg(pageLightId(4))});
+        QVERIFY(!rig.model(4)->isPowerOn());
+        QVERIFY(!rig.model(4)->isNewAdded());
+        QTRY_COMPARE(toggle->state(), int(KivDeviceToogleButton::PoweredOff));
+        QCOMPARE(tile->stateLabel()->text(), QStringLiteral("Off"));
+        QVERIFY(!tile->logoCtrl()->isPowered());
+        QCOMPARE(tile->logoCtrl()->currentImagePath(), rig.model(4)->getLogoOffline());
+        // A right press does nothing.
+        QTest::mouseClick(toggle, Qt::RightButton);
+        QCOMPARE(rig.linesSince(from, QStringLiteral("setPower")).size(), 1);
+    }
+
+    void toggleStates_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("small off-line") << false << 0 << "" << "device_power_invalid.png" << "Power";
+        QTest::newRow("small on with its text") << false << 1 << "55%" << "device_power_on.png" << "55%";
+        QTest::newRow("small off") << false << 2 << "" << "device_power_off.png" << "Power";
+        QTest::newRow("large on") << true << 1 << "55%" << "device_power_on_2x.png" << "Power";
+        QTest::newRow("large off-line") << true << 0 << "off-line" << "device_power_invalid_2x.png" << "Power";
+    }
+
+    void toggleStates()
+    {
+        QFETCH(bool, large);
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        QFETCH(QString, image);
+        QFETCH(QString, title);
+        KivDeviceToogleButton toggle(large, 0, QStringLiteral("Power"));
+        QSignalSpy asked(&toggle, &KivDeviceToogleButton::needSwitchPowerStatus);
+        toggle.setStatus(state, text);
+        QVERIFY(toggle.styleSheet().contains(image));
+        QCOMPARE(toggle.shownTitle(), title);
+        QCOMPARE(KivAppToolTip::registeredTip(&toggle) != nullptr, state == 0);
+        if (large)
+            QCOMPARE(toggle.stateLabel()->text(), text);
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        if (state == 0) {
+            QCOMPARE(asked.count(), 0);
+        } else {
+            QCOMPARE(asked.count(), 1);
+            QCOMPARE(asked.at(0).at(0).toBool(), state == 2);
+        }
+    }
+
+    void toggleSizesByLanguage_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("metrics");
+        QTest::newRow("large English") << true << 1033 << "82 18 105 20 0";
+        QTest::newRow("large Spanish") << true << 1034 << "82 16 105 20 0";
+        QTest::newRow("large French") << true << 1036 << "90 18 80 20 1";
+        QTest::newRow("large Russian") << true << 1049 << "90 18 80 20 1";
+        QTest::newRow("large Japanese") << true << 1041 << "82 18 100 20 0";
+        QTest::newRow("small Chinese") << false << 2052 << "42 14 100 20 0";
+        QTest::newRow("small Traditional Chinese") << false << 1028 << "42 14 100 20 0";
+        QTest::newRow("small Russian") << false << 1049 << "50 12 105 10 1";
+        QTest::newRow("small Arabic") << false << 1025 << "42 12 105 10 1";
+    }
+
+    void toggleSizesByLanguage()
+    {
+        QFETCH(bool, large);
+        QFETCH(int, lang);
+        QFETCH(QString, metrics);
+        const int before = getAppLang();
+        initAppLang(lang);
+        KivDeviceToogleButton toggle(large, 0, QStringLiteral("Power"));
+        initAppLang(before);
+        const KivDeviceToogleButton::Metrics &m = toggle.metrics();
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(m.height).arg(m.titlePixelSize).arg(m.lineHeightPercent).arg(m.imagePadding).arg(int(m.wordWrap)),
+                 metrics);
+        QCOMPARE(toggle.height(), m.height);
+        QCOMPARE(toggle.titleLabel()->wordWrap(), m.wordWrap);
+    }
+
+    void logoControlForms()
+    {
+        TavrimelDeviceLogoCtrl plain(QStringLiteral(":/lightlogo/logos/light/miral.png"));
+        QCOMPARE(plain.currentImagePath(), QStringLiteral(":/lightlogo/logos/light/miral.png"));
+        TavrimelDeviceLogoCtrl state(QStringLiteral("on.png"), QStringLiteral("off.png"));
+        QCOMPARE(state.currentImagePath(), QStringLiteral("off.png"));
+        state.setConnected(true);
+        QCOMPARE(state.currentImagePath(), QStringLiteral("off.png"));
+        state.setPowered(true);
+        QCOMPARE(state.currentImagePath(), QStringLiteral("on.png"));
+        state.setConnected(false);
+        QCOMPARE(state.currentImagePath(), QStringLiteral("off.png"));
+        state.setLogo(QStringLiteral("plain.png"));
+        QCOMPARE(state.currentImagePath(), QStringLiteral("plain.png"));
+    }
+
+    void typedAddresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("blanks around an address") << " 192.168.1.20 " << "192.168.1.20";
+        QTest::newRow("plain address") << "10.77.0.30" << "10.77.0.30";
+        QTest::newRow("broadcast") << "255.255.255.255" << "";
+        QTest::newRow("multicast") << "239.1.2.3" << "";
+        QTest::newRow("site-local") << "fec0::1" << "";
+        QTest::newRow("no address") << "abc" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void typedAddresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        KitDoubles doubles;
+        TestMainWindow window;
+        const auto typeAndConfirm = [typed]() {
+            whenModalShown<KivDeviceManualDiscoverDialog>([typed](KivDeviceManualDiscoverDialog *dialog, AppDialog *) {
+                dialog->lineEdit()->setText(typed);
+                dialog->onBtnPushButtonDiscover();
+            });
+        };
+        int from = rig.lineCount();
+        typeAndConfirm();
+        KivDeviceDiscoverDialog discover;
+        discover.onNeedDiscoverManual();
+        QCOMPARE(rig.linesSince(from, QStringLiteral("discoverDeviceByIP")),
+                 sent.isEmpty() ? QStringList() : QStringList{QStringLiteral("discoverDeviceByIP:") + sent});
+
+        from = rig.lineCount();
+        typeAndConfirm();
+        KivDeviceEditDialog editor(pageLightId(7));
+        editor.onRepairButtonClicked();
+        QCOMPARE(rig.linesSince(from, QStringLiteral("setDeviceIP")),
+                 sent.isEmpty() ? QStringList()
+                                : QStringList{QStringLiteral("setDeviceIP [light:%1] [ip:%2]").arg(pageLightId(7), sent)});
+    }
+
+    void discoveryShowsTheLightsNotYetAdded()
+    {
+        KitDoubles doubles;
+        TestMainWindow window;
+        QList<Tavrimel::TavrimelInfo> lights;
+        for (int id = 1; id <= 4; ++id) {
+            lights << pageLight(id);
+            lights.last().setRegistered(false);
+        }
+        lights << pageLight(9);
+        rig.publish(lights);
+        for (int id = 1; id <= 4; ++id)
+            QVERIFY(!rig.model(id)->isRegistered());
+
+        KivDeviceDiscoverDialog dialog;
+        whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *content, AppDialog *) {
+            KivDeviceDiscoverView *view = content->view();
+            QTRY_COMPARE(view->itemCount(), 4);
+            QCOMPARE(view->rowCount(), 2);
+            QVERIFY(view->scene()->sceneRect().height() >= 2 * 195.84 + 32);
+            QVERIFY(!view->isWaitingShown() && !view->isHelpShown());
+            QTRY_VERIFY(content->canAddAll() && content->addAllButton()->isClickable());
+            QStringList ids;
+            for (const KivDeviceDiscoverItem *item : view->items())
+                ids << item->lightId();
+            QCOMPARE(ids, (QStringList{pageLightId(1), pageLightId(2), pageLightId(3), pageLightId(4)}));
+
+            // Added once, however often it is clicked.
+            view->items().at(1)->addLight();
+            view->items().at(1)->addLight();
+            QCOMPARE(rig.deviceHost.count(QStringLiteral("toast:add light succeed:3")), 1);
+            QVERIFY(rig.model(2)->isRegistered() && rig.model(2)->isNewAdded());
+
+            // A light gone off-line leaves; its cell takes the next new light.
+            lights[0].setConnected(false);
+            lights << pageLight(5);
+            lights.last().setRegistered(false);
+            rig.publish(lights);
+            view->refreshDeviceDisplay();
+            QCOMPARE(view->items().first()->lightId(), pageLightId(5));
+            QCOMPARE(view->items().at(1)->lightId(), pageLightId(2));
+            QVERIFY(view->items().at(1)->isAdded());
+
+            content->on_addAllButtonClicked();
+        });
+        QCOMPARE(dialog.exec(&window.window), 1);
+        for (const int id : {2, 3, 4, 5})
+            QVERIFY(rig.model(id)->isRegistered());
+        QVERIFY(!rig.model(1)->isRegistered());
+    }
+
+    void discoveryWithoutLightsWaitsThenHelps()
+    {
+        KitDoubles doubles;
+        TestMainWindow window;
+        rig.publish({pageLight(9)});
+        KivDeviceDiscoverDialog dialog;
+        whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *content, AppDialog *) {
+            KivDeviceDiscoverView *view = content->view();
+            QTRY_VERIFY(view->scene());
+            QVERIFY(view->isWaitingShown());
+            QVERIFY(!view->isHelpShown());
+            QVERIFY(!content->addAllButton()->isClickable());
+            QCOMPARE(KivAppToolTip::registeredTip(content->addAllButton())->text(), QStringLiteral("No lights found yet"));
+            view->setHelpDelayMs(0);
+            view->refreshDeviceDisplay();
+            QVERIFY(view->isHelpShown());
+            QVERIFY(!view->isWaitingShown());
+            content->on_addAllButtonClicked();
+            QVERIFY(content->host()->isVisible());
+            content->reject();
+        });
+        QCOMPARE(dialog.exec(&window.window), 0);
+    }
+
+private:
+    KivTest::PageBridgeRig rig;
+    QTranslator english;
+};
+
+QTEST_MAIN(TestKivAppDeviceRunMgrPage)
+#include "tst_kivappdevicerunmgrpage.moc"

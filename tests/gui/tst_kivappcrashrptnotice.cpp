@@ -1,0 +1,243 @@
+#include "kivappcommon/kivappkittestsupport.h"
+#include "testfiles.h"
+
+#include "kivappcrashexporttask.h"
+#include "kivappcrashrptnoticedialog.h"
+#include "platform/kivappfileshower.h"
+#include "platform/kivapprecordingfileshower.h"
+
+#include "screenshots.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+using namespace TavrimelApp;
+
+namespace {
+
+// Answers the save dialog that opens next with `path`, or cancels it when the path is empty.
+void answerSaveDialog(const QString &path)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestKivAppCrashRptNotice : public QObject
+{
+    Q_OBJECT
+
+private:
+    // crashrpt with `crashFiles` files and Logs with `logFiles` files, of `fileSize` bytes each.
+    void makeResources(int crashFiles, int logFiles, int fileSize)
+    {
+        QDir(resources.path()).removeRecursively();
+        QDir().mkpath(resources.path());
+        const QByteArray content(fileSize, 'r');
+        for (int i = 0; i < crashFiles; ++i)
+            QVERIFY(KivTest::writeFile(resources.filePath(QStringLiteral("crashrpt/dump%1/report.dmp").arg(i)), content));
+        for (int i = 0; i < logFiles; ++i)
+            QVERIFY(KivTest::writeFile(resources.filePath(QStringLiteral("Logs/app%1.log").arg(i)), content));
+    }
+
+    QString resourcesPath() const { return resources.path(); }
+
+private slots:
+    void initTestCase()
+    {
+        initAppFont();
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QVERIFY(resources.isValid() && target.isValid());
+        setAppFileShower(&shower);
+    }
+
+    void cleanupTestCase() { setAppFileShower(nullptr); }
+
+    void proposedName()
+    {
+        const QDateTime time(QDate(2024, 1, 2), QTime(3, 4, 5, 6));
+        QCOMPARE(KivAppCrashExportTask::proposedFileName(time), QStringLiteral("export20240102030405006.zip"));
+    }
+
+    void exportPacksStoredEntriesWithProgressInItsRanges()
+    {
+        makeResources(3, 1, 1024 * 1024);
+        KivAppCrashExportTask task;
+        task.setResourcesPath(resourcesPath());
+        task.setTarget(target.path(), QStringLiteral("report.zip"));
+        QList<int> progress;
+        connect(&task, &KivAppCrashExportTask::progressChanged, this, [&progress](uchar value) { progress << value; },
+                Qt::QueuedConnection);
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(finished.first().first().toBool());
+        QTRY_COMPARE(progress.isEmpty() ? 0 : progress.last(), 100);
+
+        // Copy reports 0-49, packing 50-98, then 100, never going back.
+        QCOMPARE(progress.size(), 2 * 4 + 1);
+        for (int i = 0; i < progress.size(); ++i) {
+            if (i > 0)
+                QVERIFY(progress.at(i) >= progress.at(i - 1));
+            if (i < 4)
+                QVERIFY(progress.at(i) <= 49);
+            else if (i < 8)
+                QVERIFY(progress.at(i) >= 50 && progress.at(i) <= 98);
+        }
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-v"), target.filePath(QStringLiteral("report.zip"))});
+        QVERIFY(unzip.waitForFinished(10000));
+        const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
+        QCOMPARE(listing.count(QStringLiteral("Stored")), 4);
+        QCOMPARE(listing.count(QStringLiteral("Defl")), 0);
+        QVERIFY(listing.contains(QStringLiteral("crashrpt/dump0/report.dmp")));
+        QVERIFY(listing.contains(QStringLiteral("Logs/app0.log")));
+        QVERIFY(!QFileInfo::exists(resources.filePath(QStringLiteral("temp/report"))));
+    }
+
+    void nameWithoutBaseLeavesTheRestOfTemp()
+    {
+        makeResources(1, 1, 10);
+        QVERIFY(KivTest::writeFile(resources.filePath(QStringLiteral("temp/keep.txt")), "keep"));
+        KivAppCrashExportTask task;
+        task.setResourcesPath(resourcesPath());
+        task.setTarget(target.path(), QStringLiteral(".zip"));
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(finished.first().first().toBool());
+        QVERIFY(QFile::exists(resources.filePath(QStringLiteral("temp/keep.txt"))));
+        QCOMPARE(QDir(resources.filePath(QStringLiteral("temp"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("keep.txt")});
+    }
+
+    void emptyFoldersAndUnwritableTarget()
+    {
+        QDir(resources.path()).removeRecursively();
+        KivAppCrashExportTask task;
+        task.setResourcesPath(resourcesPath());
+        task.setTarget(target.filePath(QStringLiteral("missing/folder")), QStringLiteral("x.zip"));
+        QList<int> progress;
+        connect(&task, &KivAppCrashExportTask::progressChanged, this, [&progress](uchar value) { progress << value; },
+                Qt::QueuedConnection);
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(!finished.first().first().toBool());
+
+        task.setTarget(target.path(), QStringLiteral("empty.zip"));
+        finished.clear();
+        task.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(finished.first().first().toBool());
+        QTRY_COMPARE(progress.isEmpty() ? 0 : progress.last(), 100);
+    }
+
+    void cancelledSaveDialogStaysOnTheNotice()
+    {
+        KitDoubles doubles;
+        KivAppCrashRptNoticeDialog dialog(1101);
+        whenModalShown<KivAppCrashRptNoticeDialog>([](KivAppCrashRptNoticeDialog *content, AppDialog *) {
+            answerSaveDialog(QString());
+            content->onBtnExportClicked();
+            QCOMPARE(content->currentPage(), 0);
+            QVERIFY(!content->exportTask()->isRunning());
+            content->onBtnExitClicked();
+        });
+        QCOMPARE(dialog.exec(nullptr), 1);
+        QVERIFY(!dialog.needRestart());
+    }
+
+    void exportThenShowTheFile()
+    {
+        KitDoubles doubles;
+        makeResources(2, 2, 1000);
+        const QString zip = target.filePath(QStringLiteral("notice.zip"));
+        KivAppCrashRptNoticeDialog dialog(1101);
+        dialog.exportTask()->setResourcesPath(resourcesPath());
+        whenModalShown<KivAppCrashRptNoticeDialog>([zip](KivAppCrashRptNoticeDialog *content, AppDialog *host) {
+            answerSaveDialog(zip);
+            content->onBtnExportClicked();
+            QCOMPARE(content->currentPage(), 1);
+            // Escape during the export leaves the dialog and the export alone.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(host, &escape);
+            QVERIFY(host->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(content->currentPage(), 2, 10000);
+            content->onBtnOpenFolderClicked();
+            content->onBtnRestartClicked();
+        });
+        QCOMPARE(dialog.exec(nullptr), 1);
+        QVERIFY(dialog.needRestart());
+        QVERIFY(QFile::exists(zip));
+        QCOMPARE(shower.shown, QStringList{zip});
+    }
+
+    void deletingDuringAnExportStopsIt()
+    {
+        makeResources(400, 400, 20000);
+        const QString zip = target.filePath(QStringLiteral("stopped.zip"));
+        auto *dialog = new KivAppCrashRptNoticeDialog(1200);
+        dialog->onDialogShowing();
+        dialog->exportTask()->setResourcesPath(resourcesPath());
+        answerSaveDialog(zip);
+        dialog->onBtnExportClicked();
+        QVERIFY(dialog->exportTask()->isRunning());
+        delete dialog;
+        QVERIFY(!QFile::exists(zip));
+        QVERIFY(!QFileInfo::exists(resources.filePath(QStringLiteral("temp/stopped"))));
+    }
+
+    void screenshotOfTheNotice()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        KivAppCrashRptNoticeDialog dialog(1101);
+        whenModalShown<KivAppCrashRptNoticeDialog>([&main](KivAppCrashRptNoticeDialog *content, AppDialog *host) {
+            QTest::qWait(100);
+            QImage image = main.window.grab().toImage();
+            QPainter painter(&image);
+            painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
+            painter.end();
+            QVERIFY(image.save(KivTest::screenshotPath(QStringLiteral("crash_notice.png"))));
+            content->onBtnExitClicked();
+        });
+        QCOMPARE(dialog.exec(&main.window), 1);
+    }
+
+private:
+    QTranslator translator;
+    QTemporaryDir resources;
+    QTemporaryDir target;
+    KivAppRecordingFileShower shower;
+};
+
+QTEST_MAIN(TestKivAppCrashRptNotice)
+
+#include "tst_kivappcrashrptnotice.moc"

@@ -1,0 +1,165 @@
+// The program's entry: the in-process restart loop and the start step's early ends, each pass
+// with an application object and a main window of its own.
+
+#include "shelltestsupport.h"
+#include "testfiles.h"
+
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "tavrimelappentry.h"
+#include "tavrimelappmainwindow.h"
+#include "tavrimelappsplashscreen.h"
+#include "tavrimelconfig.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace TavrimelApp;
+using ShellTest::ShellDoubles;
+
+namespace {
+
+const QByteArray Settings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/></TavrimelHub>\n";
+
+// What one pass looked like right after its start step.
+struct PassView
+{
+    bool splash = false;
+    int showType = 0;
+    bool ready = true;
+    bool trayMade = false;
+    const void *runMgr = nullptr;
+};
+
+int runProgram(const TavrimelAppPassHook &hook)
+{
+    static char name[] = "TavrimelHub";
+    static char *argv[] = {name, nullptr};
+    int argc = 1;
+    return runTavrimelApp(argc, argv, hook);
+}
+
+PassView view(TavrimelAppMainWindow *window)
+{
+    PassView pass;
+    pass.splash = window->splashWindow() && window->splashWindow()->isVisible();
+    pass.showType = window->runManager()->getMainWindowShowType();
+    pass.ready = window->isReady();
+    pass.trayMade = window->systemTrayIcon() != nullptr;
+    pass.runMgr = window->runManager();
+    return pass;
+}
+
+} // namespace
+
+class TstTavrimelAppEntry : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settings;
+
+private slots:
+    void init()
+    {
+        KivQtCommonLib::TavrimelConfig::setConfigDirPath(settings.path());
+        QVERIFY(KivTest::writeFile(settings.filePath("appsettings.kiv"), Settings));
+    }
+
+    void cleanup() { KivQtCommonLib::TavrimelConfig::setConfigDirPath(QString()); }
+
+    // A restart builds everything again in this process: the second pass sees the restart code
+    // (splash, show type 1) although the first one stored a start hidden in the tray.
+    void restartPasses()
+    {
+        ShellDoubles doubles;
+        KivQtCommonLib::TavrimelConfig::setFirstStart(false);
+        QList<PassView> passes;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int pass) {
+            if (pass == 0)
+                window->runManager()->setMainWindowShowTypeStartup(2);
+            passes.append(view(window));
+            QTimer::singleShot(0, window, [pass] {
+                if (pass == 0)
+                    restartApp(QStringLiteral("test"));
+                else
+                    QCoreApplication::exit(7);
+            });
+        });
+        QCOMPARE(exitCode, 7);
+        QCOMPARE(passes.size(), 2);
+        QVERIFY(!passes.at(1).ready);
+        QVERIFY(passes.at(1).splash);
+        QCOMPARE(passes.at(1).showType, 1);
+        QVERIFY(passes.at(0).trayMade && passes.at(1).trayMade);
+        QVERIFY(!getTavrimelAppRunMgr());
+    }
+
+    // Without a restart the stored start hidden in the tray holds: no splash.
+    void hiddenStartNoSplash()
+    {
+        ShellDoubles doubles;
+        KivQtCommonLib::TavrimelConfig::setFirstStart(false);
+        QList<PassView> passes;
+        const auto hook = [&](TavrimelAppMainWindow *window, int) {
+            passes.append(view(window));
+            window->runManager()->setMainWindowShowTypeStartup(2);
+            QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
+        };
+        QCOMPARE(runProgram(hook), 0);
+        QCOMPARE(runProgram(hook), 0);
+        QCOMPARE(passes.size(), 2);
+        QVERIFY(!passes.at(1).splash);
+        QCOMPARE(passes.at(1).showType, 2);
+    }
+
+    // The session's end (SIGTERM) ends the program as the tray's Exit does, instead of killing
+    // it (which would end this test too).
+    void terminationSignal()
+    {
+        ShellDoubles doubles;
+        const int exitCode = runProgram([](TavrimelAppMainWindow *window, int) {
+            QTimer::singleShot(0, window, [] { ::raise(SIGTERM); });
+        });
+        QCOMPARE(exitCode, 0);
+    }
+
+    // An accepted update ends the start step before the tray and the run manager exist; the
+    // installer is shown in its folder, never run.
+    void acceptedUpdate()
+    {
+        ShellDoubles doubles;
+        doubles.dialogs.installer = settings.filePath("download/TavrimelHubSetup.exe");
+        int passes = 0;
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(passes, 0);
+        QCOMPARE(doubles.dialogs.updateChecks, 1);
+        QCOMPARE(doubles.dialogs.updateDisposals, 1);
+        QCOMPARE(doubles.files.shown, QStringList{doubles.dialogs.installer});
+        QVERIFY(!getTavrimelAppRunMgr());
+        updateApp(QString());
+    }
+
+    void missingSettings()
+    {
+        ShellDoubles doubles;
+        QVERIFY(QFile::remove(settings.filePath("appsettings.kiv")));
+        int passes = 0;
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(passes, 0);
+        QCOMPARE(doubles.dialogs.updateChecks, 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    TstTavrimelAppEntry test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tavrimelappentry.moc"

@@ -1,0 +1,326 @@
+// The program shell offscreen: the main window's start step with its real run manager, the
+// splash and tray rules, readiness, pages and the options of a mode, the tray menu, power
+// events, the check timer, and the sizes the home page gives its cards.
+
+#include "kivappkittestsupport.h"
+#include "shelltestsupport.h"
+#include "testfiles.h"
+
+#include "kivapphomepage.h"
+#include "kivapppowerresponse.h"
+#include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "mainwindownavigator.h"
+#include "tavrimelappmainwindow.h"
+#include "tavrimelappsplashscreen.h"
+#include "tavrimelapptraymenu.h"
+#include "tavrimelconfig.h"
+
+#include <QApplication>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TavrimelApp;
+using ShellTest::ShellDoubles;
+
+namespace {
+
+const QString Settings = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
+    "    <Kiv3rdPartyInterface name=\"Chroma\" title=\"Chroma mode\" icon=\":/c.png\" cover_logo=\"\" ctrlflag=\"8\"/>\n"
+    "    <Kiv3rdPartyInterface name=\"Wolf\" title=\"Wolf mode\" icon=\":/w.png\" cover_logo=\"\" ctrlflag=\"32\"/>\n"
+    "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
+
+// One light that plays Chroma (in zone A) and the plug-in mode 32, nothing else.
+const QString LightId = QStringLiteral("player");
+
+SceneTest::Light playerLight()
+{
+    SceneTest::Light light{LightId};
+    light.allowCtrl = 1 | 8 | 32;
+    return light;
+}
+
+KivShortcutMenuButton *shortcut(TavrimelAppTrayMenu *menu, int ctrlFlag)
+{
+    for (KivShortcutMenuButton *button : menu->shortcutButtons()) {
+        if (button->ctrlFlag() == ctrlFlag)
+            return button;
+    }
+    return nullptr;
+}
+
+QList<int> checkedShortcuts(TavrimelAppTrayMenu *menu)
+{
+    QList<int> checked;
+    for (KivShortcutMenuButton *button : menu->shortcutButtons()) {
+        if (button->isChecked())
+            checked.append(button->ctrlFlag());
+    }
+    return checked;
+}
+
+} // namespace
+
+class TstTavrimelAppShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ShellTest::clearQuitRequest(); }
+
+    // Restart code: the splash shows and the show type starts over at 1. A tray click before
+    // readiness brings the splash back; a middle click does nothing.
+    void splashBeforeReadiness()
+    {
+        ShellDoubles doubles;
+        ShellTest::ShellRig rig(Settings, {});
+        KivQtCommonLib::TavrimelConfig::setFirstStart(false);
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(AppRestartExitCode));
+        QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
+        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QVERIFY(window.startRunMgr(0));
+        QVERIFY(!window.isVisible());
+
+        window.onAppNoticeCrash();
+        QVERIFY(!window.splashWindow());
+        window.tray_activated(QSystemTrayIcon::MiddleClick);
+        QVERIFY(!window.splashWindow());
+        window.tray_activated(QSystemTrayIcon::Trigger);
+        QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
+        QVERIFY(!window.isVisible());
+        window.trayIconClick();
+        QVERIFY(window.splashWindow());
+
+        window.trayAction_exitClick();
+        QVERIFY(window.runManager()->isStopRequested());
+    }
+
+    // Ready: the pages are built, Home is shown, the splash is gone; the navigator and the
+    // options of a mode switch pages; the window's answers keep the watchdog quiet.
+    void readyWindowAndPages()
+    {
+        // Checks are quick, but the window's answers may be late on a loaded machine: only a
+        // window silent for seconds counts as hung here.
+        KivAppWatchdogTimings timings = ShellDoubles::shortTimings();
+        timings.statusIntervalMs = 1000;
+        ShellDoubles doubles(timings);
+        ShellTest::ShellRig rig(Settings, {playerLight()});
+        QVERIFY(rig.bridgeReady);
+        TavrimelAppMainWindow window;
+        QVERIFY(rig.startReady(window));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.splashWindow());
+        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
+        QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_HOME"));
+        QCOMPARE(doubles.parts.pages.size(), 3);
+        for (const QPointer<ShellTest::TestPage> &page : doubles.parts.pages)
+            QCOMPARE(page->shows, 1);
+        QVERIFY(doubles.parts.sceneStrip->refreshes >= 1);
+
+        window.navigatorBar()->select(QStringLiteral("PAGENAME_ABOUT"));
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(doubles.parts.pages.at(2)));
+        window.onNavigatorSelectedChanged(QStringLiteral("PAGENAME_NOWHERE"));
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(doubles.parts.pages.at(2)));
+        emit doubles.parts.sceneStrip->btnAddSceneClicked();
+        QTRY_COMPARE(window.currentPage(), static_cast<QWidget *>(doubles.parts.pages.at(0)));
+        QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_SCENE"));
+
+        window.onNeedOptionPlayingCtrl(8);
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(doubles.parts.pages.at(1)));
+        QCOMPARE(doubles.parts.pages.at(1)->optionDialogs, QList<int>{8});
+        window.onNeedOptionPlayingCtrl(2);
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
+        QCOMPARE(doubles.parts.desktopCard->edits, 1);
+        QCOMPARE(doubles.parts.audioCard->edits, 0);
+        window.onNeedOptionPlayingCtrl(1);
+        QCOMPARE(window.currentPage(), static_cast<QWidget *>(doubles.parts.pages.at(0)));
+        QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_SCENE"));
+
+        emit doubles.parts.devicePanel->deviceCountChanged();
+        QTRY_COMPARE(doubles.parts.desktopCard->playRefreshes, 1);
+        QCOMPARE(doubles.parts.audioCard->playRefreshes, 1);
+
+        window.setWindowState(2);
+        window.setWindowState(0);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+
+        // Twenty more checks answered by the window: no crash code.
+        const int answeredUntil = 20 * ShellDoubles::shortTimings().checkIntervalMs;
+        QTest::qWait(answeredUntil);
+        QVERIFY(doubles.dialogs.crashNotices.isEmpty());
+    }
+
+    // The tray's shortcuts follow the playing mode: a click starts a mode and unchecks the
+    // others, a click on the playing one stops it, a mode that cannot play stays unchecked.
+    void trayShortcuts()
+    {
+        ShellDoubles doubles;
+        ShellTest::ShellRig rig(Settings, {playerLight()});
+        QVERIFY(rig.bridgeReady);
+        TavrimelAppMainWindow window;
+        QVERIFY(rig.startReady(window));
+        TavrimelAppRunMgr *runMgr = window.runManager();
+        runMgr->getChromaGroupRunCache()->setDeviceRefChromaGroup(LightId, QList<int>{0}, QStringLiteral("A"));
+        TavrimelAppTrayMenu *menu = window.systemTrayMenu();
+        QCOMPARE(menu->size(), QSize(TavrimelAppTrayMenu::Width, TavrimelAppTrayMenu::Height));
+        QCOMPARE(menu->shortcutButtons().size(), 4);
+
+        const auto click = [&](int ctrlFlag) {
+            QTest::mouseClick(shortcut(menu, ctrlFlag), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        click(8);
+        QCOMPARE(runMgr->getAppMode(), 8);
+        QCOMPARE(checkedShortcuts(menu), QList<int>{8});
+        QTRY_VERIFY(window.coverHost()->isAncestorOf(runMgr->getPlayingCover()));
+
+        click(32);
+        QCOMPARE(runMgr->getAppMode(), 32);
+        QCOMPARE(checkedShortcuts(menu), QList<int>{32});
+        QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 32);
+
+        click(32);
+        QCOMPARE(runMgr->getAppMode(), 1);
+        QVERIFY(!runMgr->hasPlayingCover());
+        QVERIFY(checkedShortcuts(menu).isEmpty());
+
+        // No light for desktop capture: asked, declined, unchecked.
+        whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnRejectClicked(); });
+        click(2);
+        QVERIFY(checkedShortcuts(menu).isEmpty());
+        QCOMPARE(runMgr->getAppMode(), 1);
+
+        runMgr->setAppMode(32);
+        menu->refreshAppShortcut();
+        QCOMPARE(checkedShortcuts(menu), QList<int>{32});
+        runMgr->setAppMode(1);
+
+        // The autostart switch writes the user's autostart entry; opening the menu reads it.
+        QVERIFY(!getAppAutoStartup());
+        menu->autoRunSwitch()->click();
+        QVERIFY(getAppAutoStartup());
+        setAppAutoStartup(false);
+        menu->refreshAppStartRun();
+        QVERIFY(!menu->autoRunSwitch()->isChecked());
+        QVERIFY(!getAppAutoStartup());
+        QVERIFY(menu->autoRunFontPixelSize() <= 14);
+    }
+
+    void powerResponses_data()
+    {
+        QTest::addColumn<KivAppPowerEvent>("event");
+        QTest::addColumn<bool>("waitIdle");
+        QTest::addColumn<int>("lidOpen");
+        QTest::addColumn<int>("monitorOn");
+        QTest::addColumn<bool>("sleep");
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<bool>("reapply");
+        QTest::newRow("lid open") << KivAppPowerEvent::LidOpen << true << 1 << -1 << false << false << false;
+        QTest::newRow("lid closed") << KivAppPowerEvent::LidClosed << true << 0 << -1 << false << false << false;
+        QTest::newRow("display off") << KivAppPowerEvent::DisplayOff << true << -1 << 0 << false << false << false;
+        QTest::newRow("display on, waiting") << KivAppPowerEvent::DisplayOn << false << -1 << 1 << false << false << false;
+        QTest::newRow("display on, ready") << KivAppPowerEvent::DisplayOn << true << -1 << 1 << false << false << true;
+        QTest::newRow("display dimmed") << KivAppPowerEvent::DisplayDimmed << true << -1 << 1 << false << false << false;
+        QTest::newRow("suspend") << KivAppPowerEvent::Suspend << true << -1 << -1 << true << false << false;
+        QTest::newRow("resume") << KivAppPowerEvent::Resume << true << -1 << -1 << false << true << false;
+    }
+
+    void powerResponses()
+    {
+        QFETCH(KivAppPowerEvent, event);
+        QFETCH(bool, waitIdle);
+        QFETCH(int, lidOpen);
+        QFETCH(int, monitorOn);
+        QFETCH(bool, sleep);
+        QFETCH(bool, resume);
+        QFETCH(bool, reapply);
+        const KivAppPowerResponse response = powerResponse(event, waitIdle);
+        QCOMPARE(response.lidOpen, lidOpen);
+        QCOMPARE(response.monitorOn, monitorOn);
+        QCOMPARE(response.sleep, sleep);
+        QCOMPARE(response.resume, resume);
+        QCOMPARE(response.reapplyShowType, reapply);
+        QVERIFY(!response.logText.isEmpty());
+    }
+
+    // Power events reach the run manager through the window; a display that comes on during the
+    // start-up wait leaves the window alone.
+    void powerEventsThroughWindow()
+    {
+        ShellDoubles doubles;
+        ShellTest::ShellRig rig(Settings, {playerLight()});
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
+        window.onPowerEvent(KivAppPowerEvent::DisplayOn);
+        QVERIFY(!window.isVisible());
+        window.onPowerEvent(KivAppPowerEvent::Suspend);
+        QVERIFY(window.runManager()->isSystemSleep());
+        QVERIFY(!window.isSingletonRunning());
+        window.onPowerEvent(KivAppPowerEvent::Resume);
+        QVERIFY(!window.runManager()->isSystemSleep());
+        QVERIFY(window.isSingletonRunning());
+    }
+
+    // A watchdog pass that overruns its limit reaches the crash notice through the check timer.
+    void checkTimerRaises1000()
+    {
+        KivAppWatchdogTimings timings = ShellDoubles::shortTimings();
+        timings.checkIntervalMs = 0;
+        timings.passSleepMs = 600000;
+        ShellDoubles doubles(timings);
+        doubles.clock.freeze();
+        ShellTest::ShellRig rig(Settings, {playerLight()});
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
+        QTest::qWait(5 * timings.checkTimerMs);
+        QVERIFY(doubles.dialogs.crashNotices.isEmpty());
+        doubles.clock.advance(timings.watchdogStuckMs + 1);
+        QTRY_COMPARE(doubles.dialogs.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeWatchdogStuck});
+    }
+
+    void cardSizes_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("scenes");
+        QTest::addColumn<QSize>("card");
+        // Height bound: h = 832 - 180 - 136 = 516.
+        QTest::newRow("default window") << QSize(1600, 832) << 440 << 180 << QSize(377, 516);
+        // Width bound: b = (1200 - 440 - 160) / 2 = 300.
+        QTest::newRow("narrow, tall") << QSize(1200, 900) << 440 << 180 << QSize(300, 410);
+        QTest::newRow("no panel") << QSize(1600, 832) << 0 << 180 << QSize(377, 516);
+        QTest::newRow("odd sizes") << QSize(1333, 777) << 440 << 170 << QSize(344, 471);
+    }
+
+    void cardSizes()
+    {
+        QFETCH(QSize, page);
+        QFETCH(int, panel);
+        QFETCH(int, scenes);
+        QFETCH(QSize, card);
+        QCOMPARE(KivAppHomePage::cardSize(page.width(), page.height(), panel, scenes), card);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QApplication app(argc, argv);
+    TstTavrimelAppShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tavrimelappshell.moc"

@@ -1,0 +1,311 @@
+#include "updatetestsupport.h"
+
+#include "kivappcommon/kivappkittestsupport.h"
+#include "kivappcommon/kivapppushbutton.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "tavrimelappupdatedialog.h"
+#include "tavrimelappupdatedownloader.h"
+
+#include "screenshots.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+
+using namespace TavrimelApp;
+
+namespace {
+
+QByteArray installerBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes.append(static_cast<char>(i * 7 % 251));
+    return bytes;
+}
+
+QString md5Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestTavrimelAppUpdateDownloader : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString downloadedPath() const { return QDir(getDownloadPath()).filePath(QStringLiteral("setup.exe")); }
+
+    // Runs one download to its end; the finished flag, or false when it never finished.
+    bool download(TavrimelAppUpdateDownloader &downloader, const QString &md5, qint64 size, QList<int> *progress = nullptr)
+    {
+        QSignalSpy finished(&downloader, &TavrimelAppUpdateDownloader::downloadFinished);
+        QSignalSpy updates(&downloader, &TavrimelAppUpdateDownloader::progressUpdate);
+        if (!downloader.startDownload(fixture.server.url(QStringLiteral("/files/setup.exe")), md5, size))
+            return false;
+        if (!finished.wait(10000))
+            return false;
+        if (progress) {
+            for (const QList<QVariant> &args : qAsConst(updates))
+                progress->append(args.first().toInt());
+        }
+        return finished.first().first().toBool();
+    }
+
+    void serveInstaller(bool sendLength = true, int stallAfter = -1)
+    {
+        fixture.server.setReply("/files/setup.exe", {200, installer, sendLength, false, stallAfter});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        initAppFont();
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QVERIFY(fixture.start());
+        installer = installerBytes();
+    }
+
+    void init()
+    {
+        fixture.server.requests.clear();
+        serveInstaller();
+    }
+
+    void verifiedDownloadKeepsTheFile()
+    {
+        TavrimelAppUpdateDownloader downloader;
+        QList<int> progress;
+        QVERIFY(download(downloader, md5Of(installer).toUpper(), installer.size(), &progress));
+        QCOMPARE(downloader.getFilePath(), downloadedPath());
+        QCOMPARE(KivTest::readFile(downloadedPath()), installer);
+        QCOMPARE(progress.first(), 0);
+        QCOMPARE(progress.last(), 100);
+        QVERIFY(!downloader.isDownloading());
+    }
+
+    void failedChecksDeleteTheFile_data()
+    {
+        QTest::addColumn<QString>("md5");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("size") << md5Of(installerBytes()) << qint64(installerBytes().size() + 1);
+        QTest::newRow("md5") << md5Of("something else") << qint64(installerBytes().size());
+        QTest::newRow("empty md5") << QString() << qint64(installerBytes().size());
+    }
+
+    void failedChecksDeleteTheFile()
+    {
+        QFETCH(QString, md5);
+        QFETCH(qint64, size);
+        TavrimelAppUpdateDownloader downloader;
+        QList<int> progress;
+        QVERIFY(!download(downloader, md5, size, &progress));
+        QVERIFY(!QFile::exists(downloadedPath()));
+        QCOMPARE(progress.last(), 0);
+    }
+
+    void progressWithoutTotalUsesTheRecordSize()
+    {
+        serveInstaller(false);
+        TavrimelAppUpdateDownloader downloader;
+        QList<int> progress;
+        QVERIFY(download(downloader, md5Of(installer), installer.size(), &progress));
+        for (int value : qAsConst(progress))
+            QVERIFY(value >= 0 && value <= 100);
+        QCOMPARE(progress.last(), 100);
+    }
+
+    void moreDataThanAnnouncedIsRefused()
+    {
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(!download(downloader, md5Of(installer), 1000));
+        QVERIFY(!QFile::exists(downloadedPath()));
+    }
+
+    void stallEndsTheDownload()
+    {
+        serveInstaller(true, 1000);
+        TavrimelAppUpdateDownloader downloader;
+        downloader.setStallTimings(50, 300);
+        QVERIFY(!download(downloader, md5Of(installer), installer.size()));
+        QVERIFY(!QFile::exists(downloadedPath()));
+        fixture.server.dropConnections();
+    }
+
+    void cancelDeletesThePartialFile()
+    {
+        serveInstaller(true, 1000);
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(downloader.startDownload(fixture.server.url(QStringLiteral("/files/setup.exe")), md5Of(installer),
+                                         installer.size()));
+        QTRY_VERIFY(QFileInfo(downloadedPath()).size() > 0 || QFile::exists(downloadedPath()));
+        QTRY_COMPARE(fixture.server.requests.size(), 1);
+        downloader.cancelDownload();
+        QVERIFY(!downloader.isDownloading());
+        QVERIFY(!QFile::exists(downloadedPath()));
+        fixture.server.dropConnections();
+    }
+
+    void leftoverInstallerIsReplaced()
+    {
+        QVERIFY(KivTest::writeFile(downloadedPath(), "old"));
+        QVERIFY(KivTest::writeFile(QDir(getDownloadPath()).filePath(QStringLiteral("other.bin")), "x"));
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(download(downloader, md5Of(installer), installer.size()));
+        QCOMPARE(downloader.getFilePath(), downloadedPath());
+        QVERIFY(!QFile::exists(QDir(getDownloadPath()).filePath(QStringLiteral("other.bin"))));
+    }
+
+    void badAddressesAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot dot") << QStringLiteral("/files/..");
+        QTest::newRow("folder") << QStringLiteral("/files/");
+    }
+
+    void badAddressesAreRefused()
+    {
+        QFETCH(QString, path);
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(!downloader.startDownload(fixture.server.url(path), md5Of(installer), installer.size()));
+        QVERIFY(!downloader.startDownload(
+            QStringLiteral("http://127.0.0.1:%1/files/setup.exe").arg(fixture.server.serverPort()), md5Of(installer),
+            installer.size()));
+        QVERIFY(!downloader.isDownloading());
+        QTest::qWait(50);
+        QVERIFY(fixture.server.requests.isEmpty());
+    }
+
+    void dialogDownloadsOnceAndHandsTheInstallerOver()
+    {
+        TavrimelAppOtaInfo info;
+        info.version = QStringLiteral("1.3.2");
+        info.digitalVersion = 20400;
+        info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
+        info.md5 = md5Of(installer);
+        info.fileSize = installer.size();
+        TavrimelAppUpdateDialog dialog(info);
+        whenModalShown<TavrimelAppUpdateDialog>([](TavrimelAppUpdateDialog *content, AppDialog *) {
+            content->onBtnDownloadClicked();
+            content->onBtnDownloadClicked();
+            QVERIFY(!content->updateButton()->isClickable());
+            QCOMPARE(content->currentPage(), 1);
+        });
+        QCOMPARE(dialog.exec(nullptr), 1);
+        clearAppExit();
+        QCOMPARE(fixture.server.requests.size(), 1);
+        QCOMPARE(getUpdateAppPath(), downloadedPath());
+        QVERIFY(QFile::exists(downloadedPath()));
+    }
+
+    void dialogFailureWarnsAndOffersAgain()
+    {
+        TavrimelAppOtaInfo info;
+        info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
+        info.md5 = md5Of("wrong");
+        info.fileSize = installer.size();
+        TavrimelAppUpdateDialog dialog(info);
+        bool warned = false;
+        whenModalShown<TavrimelAppUpdateDialog>([&warned](TavrimelAppUpdateDialog *content, AppDialog *) {
+            whenModalShown<KivMessageBox>([&warned, content](KivMessageBox *box, AppDialog *) {
+                warned = box->type() == 1;
+                box->onBtnAcceptClicked();
+                QTimer::singleShot(0, content, [content] {
+                    QCOMPARE(content->currentPage(), 0);
+                    QVERIFY(content->updateButton()->isClickable());
+                    content->reject();
+                });
+            });
+            content->onBtnDownloadClicked();
+        });
+        QCOMPARE(dialog.exec(nullptr), 0);
+        QVERIFY(warned);
+    }
+
+    void closingDuringDownloadAsks()
+    {
+        serveInstaller(true, 1000);
+        TavrimelAppOtaInfo info;
+        info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
+        info.md5 = md5Of(installer);
+        info.fileSize = installer.size();
+        TavrimelAppUpdateDialog dialog(info);
+        int questions = 0;
+        whenModalShown<TavrimelAppUpdateDialog>([&questions](TavrimelAppUpdateDialog *content, AppDialog *) {
+            content->onBtnDownloadClicked();
+            whenModalShown<KivMessageBox>([&questions, content](KivMessageBox *box, AppDialog *) {
+                ++questions;
+                box->onBtnRejectClicked();
+                QTimer::singleShot(0, content, [&questions, content] {
+                    QVERIFY(content->downloader()->isDownloading());
+                    whenModalShown<KivMessageBox>([&questions](KivMessageBox *box, AppDialog *) {
+                        ++questions;
+                        box->onBtnAcceptClicked();
+                    });
+                    content->reject();
+                });
+            });
+            content->reject();
+        });
+        QCOMPARE(dialog.exec(nullptr), 0);
+        QCOMPARE(questions, 2);
+        QVERIFY(!dialog.downloader()->isDownloading());
+        QVERIFY(!QFile::exists(downloadedPath()));
+        fixture.server.dropConnections();
+    }
+
+    void screenshotWithNotes()
+    {
+        fixture.setCheckReply({{"valid", 1},
+                               {"version", "1.3.2"},
+                               {"digitalVersion", 20400},
+                               {"description", "Scenes start faster after a restart\nNew colour flows for the desk "
+                                               "lamp, with smoother steps between colours\nFixes for lights that "
+                                               "dropped off the network"}});
+        QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
+        QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        // The run manager's state of a shown main window: without it the host sits centred on the screen.
+        KitDoubles doubles;
+        TestMainWindow main;
+        TavrimelAppUpdateDialog dialog(getTavrimelAppUpdater()->getInfo());
+        QRect frame;
+        bool notesScroll = true;
+        whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *host) {
+            QTest::qWait(100);
+            frame = QRect(host->dialogFrame()->mapToGlobal(QPoint(0, 0)) - main.window.geometry().topLeft(),
+                          host->dialogFrame()->size());
+            const QScrollArea *notes = content->findChild<QScrollArea *>();
+            notesScroll = !notes || notes->verticalScrollBar()->isVisible();
+            QImage image = main.window.grab().toImage();
+            QPainter painter(&image);
+            painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
+            painter.end();
+            QVERIFY(image.save(KivTest::screenshotPath(QStringLiteral("update_dialog.png"))));
+            content->reject();
+        });
+        QCOMPARE(dialog.exec(&main.window), 0);
+        QCOMPARE(frame, QRect((1200 - 608) / 2, (800 - 549) / 2, 608, 549));
+        QVERIFY(!notesScroll);
+    }
+
+private:
+    QTranslator translator;
+    UpdateServerFixture fixture;
+    QByteArray installer;
+};
+
+int main(int argc, char **argv)
+{
+    return KivTest::execWithPrivateDataHome<TestTavrimelAppUpdateDownloader, QApplication>(argc, argv);
+}
+
+#include "tst_tavrimelappupdatedownloader.moc"
