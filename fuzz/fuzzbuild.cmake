@@ -14,7 +14,9 @@ set(KIV_FUZZ_DIRS
     common/KivQtCommonLib
     public
     KivDaemon/KivDaemonLib
-    KivDaemon/KivDaemonConnectLib)
+    KivDaemon/KivDaemonConnectLib
+    gui
+    KivDesktopCapturer)
 
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)

@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh --ci
 #       the CI stage: every target, two at a time, all of them within 270 s together
 #
-# Options: --jobs N (targets side by side, default 2), --no-build, --build-dir DIR.
+# Options: --jobs N (targets side by side, default 2), --no-build, --build-dir DIR. KIV_JOBS sets
+# the parallel jobs of the build (default: the number of processors).
 #
 # A crash, a sanitizer report, a leak, an input that takes longer than 1 s or goes over 2 GB
 # stops that target and fails the command; the input is left in BUILD_DIR/fuzz-findings/NAME/
@@ -50,7 +51,7 @@ if [ $build -eq 1 ]; then
     export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
     cmake -S "$root" -B "$dir" -DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "${KIV_JOBS:-$(nproc)}"
 fi
 
 targets=()

@@ -3,12 +3,13 @@
 #include "corelog.h"
 #include "logcapture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace KivFuzz {
 
@@ -25,21 +26,52 @@ QTemporaryDir *work = nullptr;
 
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-} // namespace
+void removeWorkDir() { delete work; }
 
-void init(int *argc, char ***argv)
+// Before the application exists, so that Qt's paths use these folders; removed when the process
+// exits.
+void usePrivateUserFolders()
 {
-    // Lives as long as the process: the targets run until libFuzzer exits.
-    new QCoreApplication(*argc, *argv);
+    work = new QTemporaryDir();
+    if (!work->isValid())
+        qFatal("fuzz set-up failed: no private folder");
+    std::atexit(removeWorkDir);
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString path = work->filePath(QString::fromLatin1(name));
+        if (!QDir().mkpath(path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            qFatal("fuzz set-up failed: no private folder");
+        qputenv(name, path.toLocal8Bit());
+    }
+}
+
+void setUp()
+{
     qInstallMessageHandler(dropMessage);
     // The logger's own log beside the program would grow by a line for many bad inputs.
     QFile::remove(QtLog::coreLogFilePath());
     QDir().mkpath(QtLog::coreLogFolder());
     QFile::link(QStringLiteral("/dev/null"), QtLog::coreLogFilePath());
-    work = new QTemporaryDir();
     auto *log = new DroppedLog();
-    if (!work->isValid() || !log->start())
+    if (!log->start())
         qFatal("fuzz set-up failed");
+}
+
+} // namespace
+
+void init(int *argc, char ***argv)
+{
+    usePrivateUserFolders();
+    // Lives as long as the process: the targets run until libFuzzer exits.
+    new QCoreApplication(*argc, *argv);
+    setUp();
+}
+
+void initWithWidgets(int *argc, char ***argv)
+{
+    usePrivateUserFolders();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    setUp();
 }
 
 QString workDir() { return work->path(); }

@@ -13,8 +13,12 @@
 namespace KivFuzz {
 
 // A core application, Qt's own messages silenced, and a process logger that builds every line
-// down to debug level and drops it, so the texts of the log lines run too.
+// down to debug level and drops it, so the texts of the log lines run too. The user's data,
+// settings and runtime folders point into a folder of this process: a target that saves or
+// listens touches nothing of the machine's user, and targets run side by side.
 void init(int *argc, char ***argv);
+// The same with a widget application on the offscreen platform, for readers that measure text.
+void initWithWidgets(int *argc, char ***argv);
 
 // A folder of this process for files a target hands to a reader.
 QString workDir();
