@@ -71,6 +71,9 @@ if [ $ci -eq 1 ]; then
     seconds=$((270 * jobs / ${#targets[@]}))
 fi
 
+# Each target keeps its files in a folder of its own below TMPDIR; in memory, the readers' saves
+# (which wait for the disk) cost what they cost the program on a fast disk.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 # A small quarantine keeps freed memory in the caches: several times the speed, and a use after
 # free within one input is still found.

@@ -36,6 +36,8 @@ void usePrivateUserFolders()
     if (!work->isValid())
         qFatal("fuzz set-up failed: no private folder");
     std::atexit(removeWorkDir);
+    // Temporary files of the process, the logger's among them, go there too.
+    qputenv("TMPDIR", work->path().toLocal8Bit());
     for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString path = work->filePath(QString::fromLatin1(name));
         if (!QDir().mkpath(path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
