@@ -8,6 +8,8 @@
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 namespace SceneTest {
 
@@ -23,6 +25,25 @@ inline bool ready(const QString &did)
 {
     const TavrimelApp::TavrimelDeviceAppInfo *light = model(did);
     return light && light->isRegistered() && light->isConnected();
+}
+
+// Bridge up, a short discovery window open, and every light of `dids` registered and ready.
+inline bool registerLights(const QStringList &dids, int timeoutMs)
+{
+    TavrimelApp::InitTavrimelConnectRunMgr();
+    if (!QTest::qWaitFor([] { return TavrimelApp::IsTavrimelConnectRunMgrReady(); }, timeoutMs)
+        || !QTest::qWaitFor([] { return TavrimelApp::GetTavrimelConnectRunMgr()->beginDiscover(10); }, timeoutMs))
+        return false;
+    for (const QString &id : dids) {
+        if (!QTest::qWaitFor([&id] { return model(id) != nullptr; }, timeoutMs))
+            return false;
+        model(id)->setRegistered(true);
+    }
+    for (const QString &id : dids) {
+        if (!QTest::qWaitFor([&id] { return ready(id); }, timeoutMs))
+            return false;
+    }
+    return true;
 }
 
 // A parameter written as "rgb", "ct", "cf", "on", "off" or "none".

@@ -104,17 +104,9 @@ void TstSceneE2e::initTestCase()
         dids << lights.describe(i).value("did").toString();
     QVERIFY2(host.start(home.path()), qPrintable(host.lastError()));
 
-    InitTavrimelConnectRunMgr();
-    QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), LongWaitMs);
     // A short discovery window: the lights are registered while it is open; once it is closed,
     // an unregistered light leaves the topology.
-    QTRY_VERIFY_WITH_TIMEOUT(GetTavrimelConnectRunMgr()->beginDiscover(10), LongWaitMs);
-    for (const QString &id : qAsConst(dids)) {
-        QTRY_VERIFY_WITH_TIMEOUT(model(id), LongWaitMs);
-        model(id)->setRegistered(true);
-    }
-    for (const QString &id : qAsConst(dids))
-        QTRY_VERIFY_WITH_TIMEOUT(ready(id), LongWaitMs);
+    QVERIFY(SceneTest::registerLights(dids, LongWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(KivTest::DaemonHost::readBlock("KIV_DISCOVER_STATE"), QByteArray("0"), LongWaitMs);
     model(did(Gone))->setRegistered(false);
     QTRY_VERIFY_WITH_TIMEOUT(!model(did(Gone))->isInTopology(), LongWaitMs);

@@ -112,15 +112,7 @@ void TstScenePagesE2e::initTestCase()
         dids << lights.describe(i).value("did").toString();
     QVERIFY2(host.start(home.path()), qPrintable(host.lastError()));
 
-    InitTavrimelConnectRunMgr();
-    QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), LongWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(GetTavrimelConnectRunMgr()->beginDiscover(10), LongWaitMs);
-    for (const QString &id : qAsConst(dids)) {
-        QTRY_VERIFY_WITH_TIMEOUT(model(id), LongWaitMs);
-        model(id)->setRegistered(true);
-    }
-    for (const QString &id : qAsConst(dids))
-        QTRY_VERIFY_WITH_TIMEOUT(ready(id), LongWaitMs);
+    QVERIFY(SceneTest::registerLights(dids, LongWaitMs));
     QVERIFY(initTavrimelSceneRunMgr());
 
     doubles = std::make_unique<KitDoubles>();
