@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 #include <cstdlib>
 
 using TavrimelApp::KivAppRunOptionCache;
@@ -71,7 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     KivAppRunOptionCache again;
     again.loadFromLocal();
-    if (savedSettings(again) != saved)
-        std::abort();
+    const QList<QByteArray> reread = savedSettings(again);
+    for (int i = 0; i < saved.size(); ++i) {
+        if (reread.value(i) != saved.at(i)) {
+            // Which setting came back different, for whoever reads the finding.
+            fprintf(stderr, "setting %d differs:\nsaved  %s\nreread %s\n", i, saved.at(i).toHex().constData(),
+                    reread.value(i).toHex().constData());
+            std::abort();
+        }
+    }
     return 0;
 }
