@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include <QScopeGuard>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTime>
@@ -142,14 +144,14 @@ QStringList zipEntries(const QString &zip)
     return entries;
 }
 
-// The program's log files, as entries of an export.
-QStringList logEntries()
+// The program's log files (one folder per program), as entries of an export name them.
+QSet<QString> logEntries()
 {
     const QDir logs(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/Logs"));
-    QStringList entries;
-    for (const QString &name : logs.entryList(QDir::Files))
-        entries << QStringLiteral("Logs/") + name;
-    entries.sort();
+    QSet<QString> entries;
+    QDirIterator it(logs.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(QStringLiteral("Logs/") + logs.relativeFilePath(it.next()));
     return entries;
 }
 
@@ -363,23 +365,29 @@ private slots:
     void crashExportHoldsTheLogs()
     {
         const QString zip = QDir::temp().filePath(QStringLiteral("journey-export.zip"));
+        QSet<QString> before;
+        QSet<QString> after;
         QStringList entries;
-        QStringList logs;
         bool shown = false;
         whenModalShown<KivAppCrashRptNoticeDialog>([&](KivAppCrashRptNoticeDialog *notice, AppDialog *) {
             const auto closer = qScopeGuard([notice] { notice->onBtnRestartClicked(); });
             shown = shoot(QStringLiteral("09-crash-notice"));
+            before = logEntries();
             answerSaveDialog(zip);
             notice->onBtnExportClicked();
             QTRY_COMPARE_WITH_TIMEOUT(notice->currentPage(), 2, LongWaitMs);
+            after = logEntries();
             QVERIFY(shoot(QStringLiteral("09-crash-exported")));
-            logs = logEntries();
             entries = zipEntries(zip);
         });
         emit window->runManager()->noticeCrashRpt(TavrimelAppRunMgr::CrashCodeNoBridge);
         QVERIFY(shown);
-        QVERIFY(!logs.isEmpty());
-        QCOMPARE(entries, logs);
+        // The programs keep logging while the export runs: the zip holds every log file that was
+        // there before it began, and nothing that is not a log file.
+        QVERIFY(!before.isEmpty());
+        const QSet<QString> packed(entries.cbegin(), entries.cend());
+        QVERIFY2(packed.contains(before), qPrintable(entries.join(QLatin1Char(','))));
+        QVERIFY2(after.contains(packed), qPrintable(entries.join(QLatin1Char(','))));
     }
 
 private:
