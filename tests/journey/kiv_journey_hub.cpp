@@ -283,6 +283,7 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), QStringLiteral("3/3"), LongWaitMs);
         QCOMPARE(panel->tiles().size(), 3);
+        QVERIFY(shoot(QStringLiteral("10-children-back")));
     }
 
     // 8: autostart on writes the desktop entry, off removes it.
