@@ -47,6 +47,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 using namespace TavrimelApp;
 
@@ -275,11 +277,24 @@ private slots:
     // lights leaving My Lights.
     void killedChildrenComeBack()
     {
+        // The program sees each light leave with the killed daemon host and come back with the
+        // new one; the tiles stay throughout.
+        std::vector<std::unique_ptr<QSignalSpy>> changes;
+        for (const QString &did : qAsConst(dids)) {
+            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(did);
+            QVERIFY2(light && light->isConnected(), qPrintable(did));
+            changes.push_back(std::make_unique<QSignalSpy>(light, &TavrimelDeviceAppInfo::connectedStatusChanged));
+        }
         for (const QString &name : {CapturerName, DaemonName}) {
             const qint64 before = childPid(name);
             QVERIFY2(before > 0, qPrintable(name));
             QCOMPARE(::kill(pid_t(before), SIGKILL), 0);
             QTRY_VERIFY2_WITH_TIMEOUT(childPid(name) > 0 && childPid(name) != before, qPrintable(name), 15000);
+        }
+        for (int i = 0; i < dids.size(); ++i) {
+            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(dids.at(i));
+            QVERIFY2(light, qPrintable(dids.at(i)));
+            QTRY_VERIFY2_WITH_TIMEOUT(changes.at(i)->count() >= 2 && light->isConnected(), qPrintable(dids.at(i)), LongWaitMs);
         }
         QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), QStringLiteral("3/3"), LongWaitMs);
         QCOMPARE(panel->tiles().size(), 3);
