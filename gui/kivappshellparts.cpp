@@ -1,9 +1,15 @@
 #include "kivappshellparts.h"
 
+#include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
+#include "tavrimelcapturer/audiocapturereditdialog.h"
+#include "tavrimelcapturer/capturerplayingcover.h"
+#include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
+#include "tavrimelscene/tavrimelscenepage.h"
+#include "tavrimelscene/tavrimelscenesdisplayarea.h"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -35,6 +41,10 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
     if (pageName == QLatin1String("PAGENAME_ABOUT"))
         return new KivAppAboutPage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_SCENE"))
+        return new KivAppScenePage(nullptr);
+    if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))
+        return new KivAppThirdPartyPage(nullptr);
     return nullptr;
 }
 
@@ -45,24 +55,28 @@ QWidget *KivAppShellParts::createDevicePanel(QWidget *parent)
     return panel;
 }
 
-QWidget *KivAppShellParts::createSceneStrip(QWidget *)
+QWidget *KivAppShellParts::createSceneStrip(QWidget *parent)
 {
+    return new TavrimelScenesHomePageDisplayArea(1, parent);
+}
+
+QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
+{
+    if (ctrlFlag == 2)
+        return new DesktopCapturerShortcutCtrl(parent);
+    if (ctrlFlag == 4)
+        return new AudioCapturerShortcutCtrl(parent);
     return nullptr;
 }
 
-QWidget *KivAppShellParts::createCaptureCard(int, QWidget *)
+IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &title, const QString &logo, int ctrlFlag)
 {
-    return nullptr;
-}
-
-IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &, const QString &, int)
-{
-    return nullptr;
+    return new CapturerPlayingCover(title, logo, ctrlFlag);
 }
 
 IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
 {
-    return nullptr;
+    return new AudioCapturerEditDialog();
 }
 
 IKivAppShellParts *appShellParts()

@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappscrollarea.h"
+#include "utility/jsontext.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -25,9 +26,9 @@ QStringList parseNotes(const QString &text)
 {
     QStringList notes;
     const QString trimmed = text.trimmed();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
+    // The notes come from the update server: a text that holds a key twice is shown as lines.
+    const QJsonDocument document = KivQtCommonLib::jsonDocumentFromText(trimmed.toUtf8());
+    if (document.isObject()) {
         const QJsonObject object = document.object();
         const QString code = getAppLangCode(getAppLang());
         const QJsonArray lines = object.value(object.contains(code) ? code : QStringLiteral("en")).toArray();

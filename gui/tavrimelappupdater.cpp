@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QUrl>
 
+#include <cmath>
+
 namespace TavrimelApp {
 
 namespace {
@@ -22,6 +24,8 @@ TavrimelAppUpdater *s_updater = nullptr;
 
 const QString NoReleaseVersionText = QStringLiteral("1.0.0.20302");
 const QString HttpsScheme = QStringLiteral("https");
+// Seconds from 1970 to the year 9999, the last that a date holds.
+constexpr double MaxCreateSeconds = 253402300799.0;
 
 } // namespace
 
@@ -74,8 +78,10 @@ bool TavrimelAppUpdater::checkNeedUpdate()
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate[%1] failed : %2").arg(updateUrl, error));
         return false;
     }
-    if (!readReply(reply))
+    TavrimelAppOtaInfo offered;
+    if (!readCheckReply(reply, offered))
         return false;
+    info = offered;
     if (info.digitalVersion > 0 && info.digitalVersion > currentBuild)
         return true;
     const QString downloadPath = getDownloadPath();
@@ -84,7 +90,7 @@ bool TavrimelAppUpdater::checkNeedUpdate()
     return false;
 }
 
-bool TavrimelAppUpdater::readReply(const QString &replyText)
+bool TavrimelAppUpdater::readCheckReply(const QString &replyText, TavrimelAppOtaInfo &release)
 {
     QJsonObject object;
     if (!KivQtCommonLib::parseJsonObjectFromByteArray(replyText.toUtf8(), object)) {
@@ -111,10 +117,12 @@ bool TavrimelAppUpdater::readReply(const QString &replyText)
     const int size = data.value(QStringLiteral("fileSize")).toString().toInt(&sizeOk, 10);
     record.fileSize = sizeOk ? size : 0;
     record.md5 = data.value(QStringLiteral("md5")).toString();
-    record.createTime = QDateTime::fromSecsSinceEpoch(
-        static_cast<qint64>(data.value(QStringLiteral("createTime")).toDouble(0)), Qt::UTC);
+    // A time no date can hold reads as a missing one.
+    const double createSeconds = data.value(QStringLiteral("createTime")).toDouble(0);
+    const bool createInRange = std::abs(createSeconds) < MaxCreateSeconds;
+    record.createTime = QDateTime::fromSecsSinceEpoch(createInRange ? static_cast<qint64>(createSeconds) : 0, Qt::UTC);
     record.description = data.value(QStringLiteral("description")).toString();
-    info = record;
+    release = record;
     return true;
 }
 

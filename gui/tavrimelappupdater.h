@@ -47,8 +47,11 @@ public:
     TavrimelAppOtaInfo getInfo() const;
     QString getUpdateUrl() const;
 
+    // The update server's answer to a check: true, with the release it describes, only for an
+    // answer with code "200" and valid data.
+    static bool readCheckReply(const QString &replyText, TavrimelAppOtaInfo &release);
+
 private:
-    bool readReply(const QString &replyText);
 
     QString appName;
     QString currentVersion;

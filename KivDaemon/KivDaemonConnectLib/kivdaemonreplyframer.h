@@ -18,9 +18,21 @@ public:
     int pendingSize() const { return buffer.size(); }
 
 private:
-    void takeObjects(QByteArray &segment, bool terminated, QList<QJsonObject> &replies);
+    // What has been read of an object that is still open, so that a long reply arriving in many
+    // reads is read once, not once per read.
+    struct ObjectScan
+    {
+        int read = 0; // bytes from its opening brace on
+        int depth = 0;
+        bool inString = false;
+        bool escaped = false;
+    };
+
+    static int objectEnd(const QByteArray &bytes, int start, ObjectScan &scan);
+    static void takeObjects(QByteArray &segment, bool terminated, ObjectScan &scan, QList<QJsonObject> &replies);
 
     QByteArray buffer;
+    ObjectScan pending; // of the object open at the buffer's start
 };
 
 } // namespace KivDaemonConnectLib

@@ -1,6 +1,7 @@
 #include "qtcommonlib.h"
 
 #include "kivqtlogger.h"
+#include "utility/jsontext.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -204,6 +205,13 @@ bool parseBooleanValue(const QString &text)
 
 bool parseJsonObjectFromByteArray(const QByteArray &bytes, QJsonObject &object)
 {
+    const int duplicate = findDuplicateJsonKey(bytes);
+    if (duplicate >= 0) {
+        KIV_LOG_ERROR(QStringLiteral("%1 parse QJsonDocument failed：key given twice at offset %2")
+                          .arg(QString::fromUtf8(bytes))
+                          .arg(duplicate));
+        return false;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {

@@ -12,7 +12,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int Left = 1, Right = 2, Top = 3, Bottom = 4, TopLeft = 5, TopRight = 6, BottomLeft = 7, BottomRight = 8;
-constexpr int BorderThickness = 5;
 constexpr int MoveStep = 2;
 
 bool movesLeft(int type) { return type == Left || type == TopLeft || type == BottomLeft; }

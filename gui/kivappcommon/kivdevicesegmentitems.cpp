@@ -9,7 +9,6 @@
 namespace TavrimelApp {
 
 namespace {
-constexpr int StripThickness = 36;
 constexpr int StripTop = 24;
 constexpr int StripLeft = 16;
 constexpr int SegmentGap = 2;

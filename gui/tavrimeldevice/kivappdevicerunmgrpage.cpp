@@ -12,12 +12,14 @@
 #include "utility/qtthreadtimer.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace TavrimelApp {
 
@@ -179,42 +181,40 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
 {
     QList<TavrimelDeviceAppInfo *> fresh;
     GetTavrimelDeviceAppInfoList(fresh, true);
+    // Each light is looked up once per refresh: by its id among the fresh ones, the first of an id
+    // counting, as a lookup in the bridge would.
+    QHash<QString, int> freshIndex;
+    freshIndex.reserve(fresh.size());
+    for (int i = fresh.size() - 1; i >= 0; --i)
+        freshIndex.insert(fresh.at(i)->getDeviceId(), i);
+    QVector<bool> taken(fresh.size(), false);
 
     bool removed = false;
+    QVector<TavrimelDeviceAppInfo *> tileLights(tileList.size(), nullptr);
     for (int i = tileList.size() - 1; i >= 0; --i) {
         KivDeviceShortcutCtrl *tile = tileList.at(i);
-        const TavrimelDeviceAppInfo *light = tile->light();
-        const int index = light ? static_cast<int>(std::find_if(fresh.cbegin(), fresh.cend(),
-                                                                 [light](const TavrimelDeviceAppInfo *candidate) {
-                                                                     return candidate->isSameDevice(light);
-                                                                 })
-                                                    - fresh.cbegin())
-                                : fresh.size();
-        if (index < fresh.size()) {
-            fresh.removeAt(index);
-            tile->updateTavrimelInfo();
+        const int index = freshIndex.value(tile->lightId(), -1);
+        if (index >= 0 && !taken.at(index)) {
+            taken[index] = true;
+            tileLights[i] = fresh.at(index);
+            tile->refresh(fresh.at(index));
         } else {
             removeTile(tile);
             tileList.removeAt(i);
+            tileLights.removeAt(i);
             removed = true;
         }
     }
 
-    if (fresh.isEmpty()) {
-        if (removed) {
-            updateLayout();
-            emit deviceCountChanged();
-        } else if (!tileList.isEmpty()) {
-            updateCount();
-        }
-        return;
-    }
-
     QVector<TileKey> keys;
-    keys.reserve(tileList.size() + fresh.size());
-    for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
-        keys.append({tile->internalId(), tile->isNewAdded()});
-    for (const TavrimelDeviceAppInfo *light : qAsConst(fresh)) {
+    keys.reserve(fresh.size());
+    for (const TavrimelDeviceAppInfo *light : qAsConst(tileLights))
+        keys.append({light->getTavrimelInfo().getId(), light->isNewAdded()});
+    bool added = false;
+    for (int i = 0; i < fresh.size(); ++i) {
+        if (taken.at(i))
+            continue;
+        TavrimelDeviceAppInfo *light = fresh.at(i);
         const TileKey key{light->getTavrimelInfo().getId(), light->isNewAdded()};
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
         connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
@@ -224,10 +224,16 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
         tileList.insert(at, tile);
         keys.insert(at, key);
         // Shows its light at once rather than at the next tick, styled before it is first shown.
-        tile->updateTavrimelInfo();
+        tile->refresh(light);
+        added = true;
     }
-    updateLayout();
-    emit deviceCountChanged();
+
+    if (added || removed) {
+        updateLayout();
+        emit deviceCountChanged();
+    } else if (!tileList.isEmpty()) {
+        updateCount();
+    }
 }
 
 void KivAppDeviceRunMgrPage::removeTile(KivDeviceShortcutCtrl *tile)
@@ -264,7 +270,7 @@ void KivAppDeviceRunMgrPage::updateCount()
 {
     int online = 0;
     for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
-        online += tile->isConnected() ? 1 : 0;
+        online += tile->wasShownOnline() ? 1 : 0;
     countLabel->setText(QStringLiteral("%1/%2").arg(online).arg(tileList.size()));
 }
 

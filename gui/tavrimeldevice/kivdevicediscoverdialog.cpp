@@ -333,7 +333,7 @@ void KivDeviceDiscoverView::refreshDeviceDisplay()
         placeItem(item);
     }
     const int count = remaining + found.size();
-    drawBackground();
+    updateBackground();
     if (count != shownCount) {
         shownCount = count;
         emit deviceCountChanged(count);
@@ -368,7 +368,7 @@ void KivDeviceDiscoverView::placeItem(KivDeviceDiscoverItem *item)
     item->setPos(x, y);
 }
 
-void KivDeviceDiscoverView::drawBackground()
+void KivDeviceDiscoverView::updateBackground()
 {
     const int w = width();
     const double sceneHeight = qMax(grid.size() * RowGrowth + 32, double(height() - 10));

@@ -137,7 +137,7 @@ protected:
 
 private:
     void placeItem(KivDeviceDiscoverItem *item);
-    void drawBackground();
+    void updateBackground();
 
     QGraphicsScene *discoverScene = nullptr;
     KivDeviceDiscoverWaitingItem *waiting = nullptr;

@@ -218,7 +218,11 @@ void KivDevicePowerSwitchCtrl::initUI()
 
 void KivDevicePowerSwitchCtrl::updateButtons()
 {
-    TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(lightId);
+    updateButtons(findReadyDeviceAppInfo(lightId));
+}
+
+void KivDevicePowerSwitchCtrl::updateButtons(TavrimelDeviceAppInfo *light)
+{
     if (!light)
         return;
     const bool connected = light->isConnected();

@@ -11,6 +11,8 @@ class QPropertyAnimation;
 
 namespace TavrimelApp {
 
+class TavrimelDeviceAppInfo;
+
 // One power toggle of a light type. States: 0 off-line or not found, 1 on, 2 off. A press
 // asks to switch the power the other way; the face pulses.
 class KivDeviceToogleButton : public QPushButton
@@ -85,6 +87,8 @@ public:
     // Builds the toggles; the owner calls it once the layout is placed.
     void initUI();
     void updateButtons();
+    // The same with the light already looked up (null: nothing changes).
+    void updateButtons(TavrimelDeviceAppInfo *light);
 
     QList<KivDeviceToogleButton *> toggles() const;
 

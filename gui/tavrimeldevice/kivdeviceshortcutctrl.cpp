@@ -126,8 +126,12 @@ bool KivDeviceShortcutCtrl::isConnected() const
 
 void KivDeviceShortcutCtrl::updateTavrimelInfo()
 {
-    TavrimelDeviceAppInfo *found = destroying ? nullptr : light();
-    if (!found)
+    refresh(destroying ? nullptr : light());
+}
+
+void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
+{
+    if (!found || destroying)
         return;
     badge->setVisible(found->isNewAdded());
 
@@ -164,7 +168,7 @@ void KivDeviceShortcutCtrl::updateTavrimelInfo()
     }
     logo->setConnected(online);
     logo->setPowered(powered);
-    power->updateButtons();
+    power->updateButtons(found);
     styled = true;
     forceRefresh = !isNameLaidOut();
 }

@@ -31,6 +31,10 @@ public:
     uint16_t internalId() const;
     bool isNewAdded() const;
     bool isConnected() const;
+    // Whether the light was on-line at the last refresh; no lookup.
+    bool wasShownOnline() const { return styled && lastOnline; }
+    // Shows `found`, the tile's light already looked up (null: nothing changes).
+    void refresh(TavrimelDeviceAppInfo *found);
 
     QLabel *badgeLabel() const { return badge; }
     QLabel *nameLabel() const { return name; }

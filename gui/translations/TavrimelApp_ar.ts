@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>المشهد</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>مشهد</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>جهات خارجية</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>إعادة التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>يُرجى ضبط موضع الشاشة ودقتها في نظام التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>تبديل الشاشة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>غير مهيأ</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>مهيأ</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>مخطط مناطق التقاط الألوان</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>بعد إضافة الجهاز إلى منطقة، يتغير لونه وفق لون موضع الشاشة الذي حددته</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>السرعة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>،</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>أُضيف إلى المنطقة </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>حدّد المقاطع واسحبها إلى منطقة الشاشة على اليسار</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>منطقة التقاط اللون </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>بطيء</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>متوسط</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>سريع</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>السرعة: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>ابدأ</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>أضف جهازًا</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>مزامنة الشاشة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>جارٍ التطبيق...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>تم التطبيق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>إزالة من &quot;الرئيسية&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>مفضلة</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>تعديل المشهد</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>إضافة إلى &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>تسمح &quot;الرئيسية&quot; بإضافة 4 مشاهد على الأكثر</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>لم تُضف أي مشهد بعد</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>إضافة مشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>تعديل أيقونة المشهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>تشغيل الإضاءة المحيطة</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>إيقاف الإضاءة المحيطة</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>تشغيل الإضاءة المحيطة وضبطها</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>تشغيل الإضاءة المحيطة بتدفق</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>تشغيل الضوء الرئيسي</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>إيقاف الضوء الرئيسي</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>تشغيل الضوء الرئيسي وضبطه</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>تشغيل الضوء الرئيسي بتدفق</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>تشغيل الضوء</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>إيقاف الضوء</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>تشغيل الضوء وضبطه</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>تشغيل الضوء بتدفق</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>الإجراء</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>تعديل</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>تعديل المشهد</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>يرجى اختيار جهاز أولاً</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>قالب</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>حذف المشهد</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>استعادة القيم الأولية</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>إضافة إلى مفضلة &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>اختر الأجهزة المنفِّذة</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>عدد الأجهزة المحددة</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>لا يمكن أن يكون اسم المشهد فارغًا</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>اسم المشهد موجود بالفعل</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     اختر جهازًا واحدًا على الأقل واضبط تأثيرات المشهد.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>فشل حفظ المشهد، يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>تم حفظ المشهد بنجاح</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>تم إنشاء المشهد بنجاح</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>تم إنشاء المشهد وإضافته إلى مفضلة &quot;الرئيسية&quot;</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>هل تريد بالتأكيد حذف المشهد؟</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>فشل حذف المشهد</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>تم حذف المشهد بنجاح</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>إنشاء من قالب</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>لم تُضف أي مشهد بعد</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>إضافة مشهد</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>المشاهد المفضلة</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>كل المشاهد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>طيف</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>تنفس</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>تفتح</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>تقارب</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>طيف</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>تنفس</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>تفتح</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>تقارب</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>وضع الإيقاع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>لون الإيقاع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>إيقاف </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>لم يتم ربط أي مصباح بـ </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> بعد</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. يرجى إعداد الوظيفة أولاً.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>مزامنة الموسيقى</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>الحساسية: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>هادئ</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>قياسي</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>شديد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>المنصات الخارجية</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>يتيح التعاون بين Tavrimel Hub ومنصات الألعاب الخارجية مزامنة أضوائك مع أحداث محددة في الألعاب الشائعة، لتعيش تجربة لعب ملحمية وتضفي أجواء إضاءة مذهلة على غرفة الألعاب.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>بدء التشغيل</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>الإعداد الآن</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>متصل</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>غير متصل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>تنزيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>كل الألعاب</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>مثبتة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>أدخل اسم لعبة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>مثبتة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf أداة مساعدة للألعاب تحظى بتقدير كبير، وتدعم كثيرًا من الألعاب الشائعة مثل lol وcsgo وdota2. من خلال Overwolf يمكن للاعبين ربط أضواء Tavrimel الذكية باللعبة للحصول على إضاءة تفاعلية وتجربة لعب مميزة، كما يمكنهم استخدام مكوّن Tavrimel Hub الإضافي لضبط تأثيرات الإضاءة المفضلة لأحداث اللعبة المختلفة لتجربة لعب أكثر انغماسًا.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>كيف تربط Overwolf؟</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>كيف تربط Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>تنزيل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>تبديل الوضع</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>معاينة</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>استيراد</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>تصدير</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>أدخل اسم حدث</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>تحديد الكل</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>تعريف المناطق</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>تقابل المناطق الأربع هنا بالترتيب النقاط الأربع في Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma من أشهر أنظمة الإضاءة لأجهزة الألعاب، ويدعم حاليًا آلاف الأجهزة من أكثر من 50 شريكًا. يمكنك استخدام تطبيق Razer Synapse لتخصيص إضاءة جهازك لتجربة أكثر انغماسًا. عند تفعيل &quot;Razer Chroma&quot; في تطبيق Tavrimel Hub يمكنك التحكم في إضاءة جهاز Tavrimel من تطبيق Razer Synapse أو مزامنة إضاءته مع أجهزة Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>كيف تتصل بـ Razer Chroma؟</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. نزّل تطبيق Tavrimel على هاتفك، وأضف جهازك إليه، ثم فعّل التحكم عبر الشبكة المحلية في صفحة إعدادات الجهاز.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. اجعل الكمبيوتر والجهاز على الشبكة المحلية نفسها.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. فعّل ربط Chroma في تطبيق Tavrimel Hub واختر الأجهزة التي تريد ربطها.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. نزّل تطبيق Razer Synapse وشغّله، ثم فعّل مفتاح &quot;CHROMA CONNECT&quot; واضبط الإضاءة لتبدأ إضاءة الألعاب.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>كيف تتصل بـ Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>تنزيل Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>ستُوزَّع الأجهزة على أربع مناطق، وسيعمل Razer Chroma وفق هذا الإعداد</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>المنطقة </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>، </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>أُضيف إلى المنطقة </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>حدّد المقاطع بالسحب ثم اسحبها إلى منطقة Chroma على اليسار</translation>
     </message>
 </context>
 </TS>

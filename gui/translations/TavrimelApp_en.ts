@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>Scene</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Third-party</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>重启软件</source>
         <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>Please set the screen position and resolution in the operating system</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>Switch the screen</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>Not configured</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>Configured</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>Color picking partition diagram</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>After adding the device to the area, the device will change according to the color of the screen position you specified</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>Rate</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Already added to area </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>Select and drag the segment to the left screen partition</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>Color picking area </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>Rate:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>Add Device</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Vavov Avid</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Applying...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Succeeded</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Remove from &quot;Home&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Common</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Edit Scene</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Add to &quot;Home&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>The &quot;Home&quot; allows adding up to 4 scenes at most</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>You haven&apos;t added any scene</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Add Scene</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Edit Scene Icon</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Turn on the ambilight</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Turn off the ambilight</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Turn on the ambilight and dim</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Turn on the ambilight and stream</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Turn on the main light</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Turn off the main light</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Turn on the main light and dim</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Turn on the main light and stream</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Turn on the light</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Turn off the light</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Turn on the lights and dim</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Turn the light on and stream</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>execute action</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Edit Scene</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Please select device first</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>delete scene</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Restore initial value</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Add to &quot;Home&quot; favorites</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Select device for execution</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Number of devices selected</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Scene Name cannot be empty</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>The scene name already exists</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Select at least one device and set scene effects.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Failed to save scene, please try again.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Scene saved successfully</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Scene created successfully</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Scene created successfully, and added to &quot;Home&quot; favorites</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Are you sure to delete the scene?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Failed to delete scene</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Scene deleted successfully</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Create from template</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>You haven&apos;t added any scene yet</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Add Scene</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Common scenes</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>All Scenes</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Breathe</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Blooming</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Breathing</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Blooming</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergence</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Rhythmic mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Rhythmic color</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Stop </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>No light has been bound with </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> yet</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Please configure the function first.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Music Flow</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensitivity: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Soothing</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Modest</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>drastic</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Third-party Platform</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Start Running</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Set Up Now</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>All Games</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Enter a game name</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf is a highly regarded gaming assistant tool, supporting many popular games such as lol, csgo, and dota2. Through Overwolf, players can link Tavrimel smart lights to the game for interactive lighting and gaming experiences. Players can also use the Tavrimel Hub plugin to configure their favorite lighting effects for various in-game events, enhancing their immersive gaming experience.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>How to link Overwolf?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>How to link Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Toggle Mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Enter an event name</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>Partition introduction</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>The four partitions here correspond to the four points in Razer Synapse in order</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma is one of the best-known lighting ecosystems for gaming devices. It currently supports thousands of devices across over 50 hardware partners. You can use the Razer Synapse app to customize lighting for your device, making your lighting experience more immersive than ever. By enabling &quot;Razer Chroma&quot; in the Tavrimel Hub app, you can control the lighting of your Tavrimel device in the Razer Synapse app, or make your device snyc lighting with Razer Chroma devices.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>How to connect to Razer Chroma?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Download Tavrimel APP/Tavrimel Hub APP on your phone, add your device to Tavrimel APP/Tavrimel Hub APP, and trun on LAN control for the device on the setting page.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Keep your PC and mobile phone on the same network.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Enable Chroma interaction at Tavrimel PC station, choose the devices you want to interact with.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Open Razer synapse, turn on &quot;Chroma connect&quot; and configure the lighting to start the game lighting.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>How to connect to Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Downlad Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>The device will be mapped into the four partitions and the Razer Chroma will work according to this setting</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Area </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Already added to area </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Select and drag the segment to the left Chroma partition</translation>
     </message>
 </context>
 </TS>

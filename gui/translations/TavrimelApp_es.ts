@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>Escena</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Escena</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Terceros</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>重启软件</source>
         <translation>Reiniciar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>Configure la posición y la resolución de la pantalla en el sistema operativo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>Cambiar de pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>Sin configurar</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>Configurado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>Esquema de zonas de captura de color</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>Tras añadir el dispositivo a una zona, cambiará según el color de la posición de pantalla que indicó</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>Velocidad</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Ya añadido a la zona </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>Seleccione los segmentos y arrástrelos a una zona de la pantalla de la izquierda</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>Zona de color </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>Lenta</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>Velocidad: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>Añadir dispositivo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Aplicando...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Aplicado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Quitar de &quot;Inicio&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Frecuente</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Editar escena</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Añadir a &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>&quot;Inicio&quot; admite como máximo 4 escenas</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Aún no ha añadido ninguna escena</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Añadir escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Editar icono de escena</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Encender la luz ambiental</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Apagar la luz ambiental</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Encender la luz ambiental y ajustar</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Encender la luz ambiental con flujo</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Encender la luz principal</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Apagar la luz principal</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Encender la luz principal y ajustar</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Encender la luz principal con flujo</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Encender la luz</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Apagar la luz</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Encender y ajustar</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Encender con flujo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>acción</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Editar escena</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Seleccione primero un dispositivo</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Plantilla</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Eliminar escena</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Restaurar valores iniciales</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Añadir a favoritos de &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Seleccione los dispositivos</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Dispositivos seleccionados</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>El nombre de la escena no puede estar vacío</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>El nombre de la escena ya existe</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Seleccione al menos un dispositivo y configure los efectos.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>No se pudo guardar la escena; inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Escena guardada</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Escena creada</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Escena creada y añadida a favoritos de &quot;Inicio&quot;</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>¿Seguro que desea eliminar la escena?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>No se pudo eliminar la escena</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Escena eliminada</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Crear desde plantilla</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Aún no ha añadido ninguna escena</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Añadir escena</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Escenas frecuentes</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Todas las escenas</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Espectro</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Respirar</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Floración</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergencia</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Espectro</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Respiración</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Floración</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergencia</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Modo de ritmo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Color del ritmo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Detener </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Ningún foco está vinculado a </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> todavía</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Configure primero la función.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensibilidad: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Suave</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Intenso</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Plataformas de terceros</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>La colaboración entre Tavrimel Hub y las plataformas de juegos de terceros permite que tus luces se sincronicen con acciones concretas de los juegos más populares para crear una experiencia de juego épica y llevar una atmósfera de iluminación asombrosa a tu sala de juegos.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Configurar ahora</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>No conectado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>Todos los juegos</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Instalados</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Introduce el nombre de un juego</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Instalado</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf es una herramienta de asistencia para juegos muy valorada que admite muchos juegos populares como lol, csgo y dota2. Con Overwolf, los jugadores pueden vincular las luces inteligentes Tavrimel al juego para disfrutar de una iluminación interactiva. También pueden usar el complemento de Tavrimel Hub para configurar sus efectos de luz favoritos para distintos eventos del juego y vivir una experiencia más inmersiva.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>¿Cómo vincular Overwolf?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Cómo vincular Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Cambiar modo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Vista previa</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Introduce el nombre de un evento</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>Acerca de las zonas</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>Las cuatro zonas corresponden, en orden, a los cuatro puntos de Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma es uno de los ecosistemas de iluminación más conocidos para dispositivos de juego y admite miles de dispositivos de más de 50 socios. Puedes usar la aplicación Razer Synapse para personalizar la iluminación de tu dispositivo. Al activar &quot;Razer Chroma&quot; en Tavrimel Hub, puedes controlar la luz de tu dispositivo Tavrimel desde Razer Synapse o sincronizarla con dispositivos Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>¿Cómo conectar con Razer Chroma?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Descarga la app Tavrimel en tu teléfono, añade tu dispositivo y activa el control por LAN en la página de ajustes del dispositivo.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Conecta el PC y el dispositivo a la misma red local.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Activa la vinculación con Chroma en Tavrimel Hub y elige los dispositivos que quieres vincular.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Descarga y abre Razer Synapse, activa &quot;CHROMA CONNECT&quot; y configura la iluminación para empezar.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Cómo conectar con Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Descargar Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>Los dispositivos se asignarán a las cuatro zonas y Razer Chroma funcionará según esta configuración</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Zona </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Añadido a la zona </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Selecciona los segmentos y arrástralos a una zona Chroma de la izquierda</translation>
     </message>
 </context>
 </TS>

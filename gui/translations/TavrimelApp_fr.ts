@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>Scène</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scène</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Tiers</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>重启软件</source>
         <translation>Redémarrer</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>Réglez la position et la résolution de l’écran dans le système d’exploitation</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>Changer d’écran</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>Configuré</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>Schéma des zones de capture des couleurs</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>Une fois ajouté à une zone, l’appareil suit la couleur de l’emplacement de l’écran que vous avez choisi</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>Vitesse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Déjà ajouté à la zone </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>Sélectionnez les segments et faites-les glisser sur une zone de l’écran à gauche</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>Zone de couleur </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>Lente</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>Vitesse : </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>Ajouter un appareil</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Écran</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Application...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Appliquée</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Retirer de « Accueil »</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Favori</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Modifier la scène</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Ajouter à « Accueil »</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>« Accueil » accepte 4 scènes au plus</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Vous n&apos;avez ajouté aucune scène</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Ajouter une scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Modifier l&apos;icône de la scène</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Allumer l&apos;éclairage d&apos;ambiance</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Éteindre l&apos;éclairage d&apos;ambiance</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Allumer l&apos;ambiance et régler</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Allumer l&apos;ambiance en flux</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Allumer la lumière principale</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Éteindre la lumière principale</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Allumer la principale et régler</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Allumer la principale en flux</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Allumer la lumière</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Éteindre la lumière</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Allumer et régler</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Allumer en flux</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>action</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation> :</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Modifier la scène</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Sélectionnez d&apos;abord un appareil</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Supprimer la scène</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Rétablir les valeurs initiales</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Ajouter aux favoris de « Accueil »</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Sélectionnez les appareils</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Appareils sélectionnés</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Le nom de la scène ne peut pas être vide</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>Ce nom de scène existe déjà</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Sélectionnez au moins un appareil et réglez les effets.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Échec de l&apos;enregistrement de la scène, réessayez.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Scène enregistrée</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Scène créée</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Scène créée et ajoutée aux favoris de « Accueil »</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Voulez-vous vraiment supprimer la scène ?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Échec de la suppression de la scène</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Scène supprimée</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Créer depuis un modèle</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Vous n&apos;avez encore ajouté aucune scène</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Ajouter une scène</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Scènes favorites</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Toutes les scènes</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Respiration</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Éclosion</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Respiration</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Éclosion</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Convergence</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Mode rythmique</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Couleur rythmique</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Aucune lampe n&apos;est associée à </translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation> pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Veuillez d&apos;abord configurer la fonction.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Sensibilité : </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Apaisant</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Intense</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Plateformes tierces</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>La coopération entre Tavrimel Hub et les plateformes de jeux tierces permet à vos lumières de se synchroniser avec des actions précises des jeux populaires, pour une expérience de jeu épique et une ambiance lumineuse étonnante dans votre salle de jeu.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Configurer</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Non connecté</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>Tous les jeux</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installés</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Saisissez le nom d&apos;un jeu</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installé</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf est un assistant de jeu très apprécié qui prend en charge de nombreux jeux populaires comme lol, csgo et dota2. Grâce à Overwolf, les joueurs peuvent relier les lumières connectées Tavrimel au jeu pour un éclairage interactif. Ils peuvent aussi utiliser le plug-in Tavrimel Hub pour configurer leurs effets lumineux préférés pour différents événements du jeu et rendre leur expérience encore plus immersive.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Comment relier Overwolf ?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Relier Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Changer de mode</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Saisissez le nom d&apos;un événement</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>À propos des zones</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>Les quatre zones correspondent, dans l&apos;ordre, aux quatre points de Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma est l&apos;un des écosystèmes d&apos;éclairage les plus connus pour les périphériques de jeu et prend en charge des milliers d&apos;appareils de plus de 50 partenaires. L&apos;application Razer Synapse permet de personnaliser l&apos;éclairage de votre appareil. En activant « Razer Chroma » dans Tavrimel Hub, vous pouvez piloter l&apos;éclairage de votre appareil Tavrimel depuis Razer Synapse ou le synchroniser avec vos appareils Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Comment se connecter à Razer Chroma ?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Téléchargez l&apos;application Tavrimel sur votre téléphone, ajoutez-y votre appareil et activez le contrôle LAN dans la page de réglages de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Connectez le PC et l&apos;appareil au même réseau local.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Activez la liaison Chroma dans Tavrimel Hub et choisissez les appareils à relier.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Téléchargez et lancez Razer Synapse, activez « CHROMA CONNECT » et configurez l&apos;éclairage pour commencer.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Se connecter à Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Télécharger Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>Les appareils seront répartis dans les quatre zones et Razer Chroma suivra ce réglage</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Zone </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Ajouté à la zone </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Sélectionnez des segments et faites-les glisser vers une zone Chroma à gauche</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>シーン</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>シーン</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>サードパーティ</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>重启软件</source>
         <translation>再起動</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>画面の位置と解像度はOSで設定してください</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>画面を切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>設定済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>色取得エリアの図</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>エリアに追加したデバイスは、指定した画面位置の色に合わせて変化します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>速度</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>エリア </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation> に追加済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>セグメントを選択して左の画面エリアへドラッグ</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>色取得エリア </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>速度：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>デバイスを追加</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>画面同期</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>適用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>「ホーム」から削除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>よく使う</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>シーンを編集</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>「ホーム」に追加</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>「ホーム」に追加できるシーンは最大4つです</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>シーンがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>シーンを追加</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>シーンアイコンを編集</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>アンビエントライトをオン</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>アンビエントライトをオフ</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>アンビエントライトをオンにして調光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>アンビエントライトをオンにしてフロー</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>メインライトをオン</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>メインライトをオフ</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>メインライトをオンにして調光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>メインライトをオンにしてフロー</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>ライトをオン</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>ライトをオフ</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>オンにして調光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>オンにしてフロー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>シーン編集</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>先にデバイスを選択してください</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>シーンを削除</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>初期値に戻す</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>「ホーム」のよく使うシーンに追加</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>実行するデバイスを選択</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>選択したデバイス数</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>シーン名を空にすることはできません</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>このシーン名は既に存在します</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     デバイスを1つ以上選択し、シーンの効果を設定してください。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>シーンを保存できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>シーンを保存しました</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>シーンを作成しました</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>シーンを作成し、「ホーム」に追加しました</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>このシーンを削除しますか？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>シーンを削除できませんでした</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>シーンを削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>テンプレートから作成</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>シーンがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>シーンを追加</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>よく使うシーン</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>すべてのシーン</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>スペクトラム</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>開花</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>収束</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>スペクトラム</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>開花</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>収束</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>リズムモード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>リズムカラー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>「</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>」に関連付けられたライトがありません</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>。先に機能を設定してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音楽同期</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>感度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>穏やか</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激しい</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>サードパーティプラットフォーム</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub とサードパーティのゲームプラットフォームの連携により、ライトを人気ゲームの特定のアクションと同期させ、壮大なゲーム体験と驚きの照明演出をゲームルームにもたらします。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>今すぐ設定</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未接続</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>すべてのゲーム</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>ゲーム名を入力</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf は lol、csgo、dota2 など多くの人気ゲームに対応した、評価の高いゲーム支援ツールです。Overwolf を使うと、Tavrimel スマートライトをゲームと連動させ、インタラクティブな照明とゲーム体験を楽しめます。Tavrimel Hub プラグインで、ゲーム内のさまざまなイベントにお好みの照明効果を設定し、没入感をさらに高めることもできます。</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Overwolf との連携方法</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Overwolf 連携方法</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>モード切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>プレビュー</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>イベント名を入力</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>エリアの説明</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>ここの4つのエリアは、順に Razer Synapse の4つのポイントに対応します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma はゲーミングデバイス向けの最も有名なライティングエコシステムの一つで、50社以上のパートナーの数千種類のデバイスに対応しています。Razer Synapse アプリでデバイスのライティングをカスタマイズできます。Tavrimel Hub で「Razer Chroma」を有効にすると、Razer Synapse から Tavrimel デバイスの照明を操作したり、Razer Chroma デバイスと同期させたりできます。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Razer Chroma との接続方法</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. スマートフォンに Tavrimel アプリをダウンロードしてデバイスを追加し、デバイス設定ページで LAN コントロールをオンにします。</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. PC とデバイスを同じ LAN に接続します。</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Tavrimel Hub で Chroma 連携を有効にし、連携させるライトを選びます。</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Razer Synapse をダウンロードして起動し、「CHROMA CONNECT」をオンにしてライティングを設定すれば、ゲーム連動が始まります。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Razer との接続方法</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Razer Synapse をダウンロード</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>デバイスは4つのエリアに割り当てられ、Razer Chroma はこの設定に従って動作します</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>エリア</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>に追加済み</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>エリア</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>セグメントを囲んで選択し、左側の Chroma エリアへドラッグします</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>장면</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>장면</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>타사 연동</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>重启软件</source>
         <translation>다시 시작</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>화면 위치와 해상도는 운영 체제에서 설정하세요</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>화면 전환</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>설정됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>색상 추출 영역 도식</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>영역에 추가한 기기는 지정한 화면 위치의 색에 따라 바뀝니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>속도</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>영역 </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation> 에 추가됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>세그먼트를 선택해 왼쪽 화면 영역으로 끌어 놓으세요</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>색상 추출 영역 </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>느림</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>속도: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>기기 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>화면 동기화</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>적용 중...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>적용 완료</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>&quot;홈&quot;에서 제거</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>자주 사용</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>장면 편집</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>&quot;홈&quot;에 추가</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>&quot;홈&quot;에는 최대 4개의 장면만 추가할 수 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>추가된 장면이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>장면 추가</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>장면 아이콘 편집</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>앰비언트 조명 켜기</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>앰비언트 조명 끄기</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>앰비언트 조명 켜고 조광</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>앰비언트 조명 켜고 흐름</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>메인 조명 켜기</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>메인 조명 끄기</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>메인 조명 켜고 조광</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>메인 조명 켜고 흐름</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>조명 켜기</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>조명 끄기</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>켜고 조광</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>켜고 흐름</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>동작</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>장면 편집</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>먼저 기기를 선택하세요</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>템플릿</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>장면 삭제</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>초기값 복원</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>&quot;홈&quot; 즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>실행할 기기 선택</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>선택한 기기 수</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>장면 이름은 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>이미 있는 장면 이름입니다</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     기기를 하나 이상 선택하고 장면 효과를 설정하세요.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>장면을 저장하지 못했습니다. 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>장면을 저장했습니다</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>장면을 만들었습니다</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>장면을 만들고 &quot;홈&quot; 즐겨찾기에 추가했습니다</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>이 장면을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>장면을 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>장면을 삭제했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>템플릿으로 만들기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>아직 추가된 장면이 없습니다</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>장면 추가</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>자주 쓰는 장면</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>모든 장면</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>스펙트럼</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>호흡</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>개화</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>수렴</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>스펙트럼</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>호흡</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>개화</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>수렴</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>리듬 모드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>리듬 색상</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>중지: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>&apos;에 연결된 조명이 없습니다</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. 먼저 기능을 설정하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>음악 동기화</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>감도: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>부드럽게</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>표준</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>강렬하게</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>타사 플랫폼</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub와 타사 게임 플랫폼의 연동으로 조명이 인기 게임의 특정 동작과 동기화되어, 멋진 게임 경험과 놀라운 조명 분위기를 게임룸에 선사합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>지금 설정</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>연결됨</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>연결 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>모든 게임</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>설치됨</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>게임 이름 입력</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>설치됨</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf는 lol, csgo, dota2 등 많은 인기 게임을 지원하는 호평받는 게임 도우미 도구입니다. Overwolf를 통해 플레이어는 Tavrimel 스마트 조명을 게임과 연동하여 인터랙티브한 조명과 게임 경험을 즐길 수 있습니다. 또한 Tavrimel Hub 플러그인으로 게임 내 다양한 이벤트에 원하는 조명 효과를 설정해 몰입감을 높일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Overwolf 연결 방법</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Overwolf 연결 방법</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>모드 전환</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>미리 보기</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>이벤트 이름 입력</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>영역 소개</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>여기의 네 영역은 순서대로 Razer Synapse의 네 지점에 대응합니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma는 게이밍 기기를 위한 가장 잘 알려진 조명 생태계 중 하나로, 50개 이상의 파트너사의 수천 가지 기기를 지원합니다. Razer Synapse 앱으로 기기 조명을 원하는 대로 설정할 수 있습니다. Tavrimel Hub에서 &quot;Razer Chroma&quot;를 켜면 Razer Synapse에서 Tavrimel 기기의 조명을 제어하거나 Razer Chroma 기기와 조명을 동기화할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Razer Chroma 연결 방법</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. 휴대폰에 Tavrimel 앱을 내려받아 기기를 추가하고, 기기 설정 페이지에서 LAN 제어를 켭니다.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. PC와 기기를 같은 LAN에 연결합니다.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Tavrimel Hub에서 Chroma 연동을 켜고 연동할 조명 기기를 선택합니다.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Razer Synapse를 내려받아 실행하고 &quot;CHROMA CONNECT&quot;를 켠 뒤 조명을 설정하면 게임 조명 연동이 시작됩니다.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Razer 연결 방법</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Razer Synapse 다운로드</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>기기는 네 영역에 매핑되며 Razer Chroma는 이 설정에 따라 동작합니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>영역 </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>에 추가됨</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>영역 </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>세그먼트를 드래그로 선택한 뒤 왼쪽 Chroma 영역으로 끌어다 놓으세요</translation>
     </message>
 </context>
 </TS>

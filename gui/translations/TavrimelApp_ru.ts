@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>Сцена</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>Сторонние</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>重启软件</source>
         <translation>Перезапустить</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>Положение и разрешение экрана задаются в операционной системе</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>Сменить экран</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>Не настроено</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>Настроено</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>Схема зон захвата цвета</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>Добавленное в зону устройство меняет цвет вслед за указанным местом экрана</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>Скорость</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Уже добавлено в зону </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>Выделите сегменты и перетащите их на зону экрана слева</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>Зона цвета </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>Медленно</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>Средне</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>Быстро</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>Скорость: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>Добавить устройство</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>Экран</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>Применение...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Применено</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>Убрать с «Главной»</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>Частые</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>Изменить сцену</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>Добавить на «Главную»</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>На «Главную» можно добавить не более 4 сцен</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>Вы ещё не добавили ни одной сцены</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Добавить сцену</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>Изменить значок сцены</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>Включить фоновую подсветку</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>Выключить фоновую подсветку</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>Включить подсветку и настроить</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>Включить подсветку с переливом</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>Включить основной свет</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>Выключить основной свет</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>Включить основной и настроить</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>Включить основной с переливом</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>Включить свет</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>Выключить свет</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>Включить и настроить</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>Включить с переливом</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>действие</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>Редактирование сцены</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>Сначала выберите устройство</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Шаблон</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>Удалить сцену</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>Восстановить исходные</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>Добавить в избранное «Главной»</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>Выберите устройства</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>Выбрано устройств</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>Имя сцены не может быть пустым</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>Сцена с таким именем уже есть</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     Выберите хотя бы одно устройство и задайте эффекты сцены.</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>Не удалось сохранить сцену, повторите попытку.</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>Сцена сохранена</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>Сцена создана</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>Сцена создана и добавлена в избранное «Главной»</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>Удалить эту сцену?</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>Не удалось удалить сцену</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>Сцена удалена</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>Создать по шаблону</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>Вы ещё не добавили ни одной сцены</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>Добавить сцену</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>Частые сцены</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>Все сцены</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>Дыхание</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>Цветение</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>Схождение</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>Дыхание</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>Цветение</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>Схождение</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>Режим ритма</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>Цвет ритма</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>Остановить: </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>Нет ламп, привязанных к режиму «</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>. Сначала настройте функцию.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>Музыка</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>Чувствительность: </translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>Плавно</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Стандарт</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>Интенсивно</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>Сторонние платформы</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Сотрудничество Tavrimel Hub со сторонними игровыми платформами позволяет синхронизировать свет с определёнными действиями в популярных играх, создавая эпическую игровую атмосферу и потрясающее освещение в вашей игровой комнате.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Не подключено</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>Все игры</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Установленные</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>Введите название игры</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>Установлено</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf — популярный игровой помощник, который поддерживает многие известные игры, например lol, csgo и dota2. С Overwolf игроки могут связать умные светильники Tavrimel с игрой и получить интерактивное освещение. Плагин Tavrimel Hub позволяет настроить любимые световые эффекты для разных игровых событий и сделать игру ещё более захватывающей.</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>Как подключить Overwolf?</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>Подключение Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>Сменить режим</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>Просмотр</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>Введите название события</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выбрать все</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>О зонах</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>Четыре зоны по порядку соответствуют четырём точкам в Razer Synapse</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma — одна из самых известных систем подсветки для игровых устройств: она поддерживает тысячи устройств более чем 50 партнёров. В приложении Razer Synapse можно настроить подсветку устройства. Включив «Razer Chroma» в Tavrimel Hub, вы сможете управлять светом устройства Tavrimel из Razer Synapse или синхронизировать его с устройствами Razer Chroma.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>Как подключиться к Razer Chroma?</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. Установите приложение Tavrimel на телефон, добавьте в него устройство и включите управление по локальной сети на странице настроек устройства.</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. Подключите компьютер и устройство к одной локальной сети.</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. Включите связь с Chroma в Tavrimel Hub и выберите светильники для неё.</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. Установите и запустите Razer Synapse, включите «CHROMA CONNECT» и настройте подсветку, чтобы начать.</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>Подключение к Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>Скачать Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>Устройства будут распределены по четырём зонам, и Razer Chroma будет работать по этой настройке</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>Зона </translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>Добавлено в зону </translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>Выделите сегменты рамкой и перетащите их в зону Chroma слева</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>重启软件</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>屏幕位置及分辨率请在操作系统中设置</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>切换屏幕</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>未配置</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>已配置</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>屏幕拾色分区示意图</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>速率</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>已经设备添加至</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>区域</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>框选后拖拽分段至左侧屏幕分区</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>拾色区域</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>较慢</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>适中</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>较快</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>速率：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>请先添加设备</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音乐律动</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>屏幕同步</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>应用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>应用成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>从首页移除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>编辑情景</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>添加至首页</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>首页至多允许添加4个情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>您还没有添加任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>添加情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>编辑情景图标</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>开氛围灯</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>关氛围灯</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>开氛围灯并调光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>开氛围灯并流光</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>开主灯</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>关主灯</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>开主灯并调光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>开主灯并流光</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>开灯</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>关灯</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>开灯并调光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>开灯并流光</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>执行动作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>情景编辑</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>请先选择设备</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>删除情景</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>恢复初始值</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>添加至“首页”常用情景中</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>选择执行设备</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>已选择设备数</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>情景名称不能为空</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>情景名称已存在</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     请至少选择一个设备，并设置情景效果。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>情景保存失败,请重试。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>情景保存成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>情景创建成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>情景创建成功，并已添加至首页</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>确定要删除该情景吗？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>情景删除失败</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>情景删除成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>根据模板新建</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>您还没有添加任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>添加情景</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情景</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>全部情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>频谱</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>绽放</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>汇聚</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>频谱模式</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸模式</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>绽放模式</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>汇聚模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>律动模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>律动颜色</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未关联</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相关设备</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，请先完成功能配置。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音乐律动</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>灵敏度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>舒缓</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激烈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>三方平台</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub 与第三方游戏平台合作，让您的灯光与主流游戏中的特定动作同步，打造史诗级的游戏体验，为您的游戏房间带来令人惊叹的灯光氛围。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>开始运行</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>立即设置</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未连接</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>全部游戏</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>输入游戏名称</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf 是一款广受好评的游戏助手工具，支持 lol、csgo、dota2 等众多热门游戏。通过 Overwolf，玩家可以将 Tavrimel 智能灯与游戏联动，获得互动灯光与游戏体验；还可以使用 Tavrimel Hub 插件为各种游戏事件配置喜爱的灯光效果，让游戏更加身临其境。</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>如何链接Overwolf？</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>如何链接Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>切换模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>输入事件名称</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>分区介绍</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma 是游戏设备中最知名的灯光生态之一，目前支持 50 多家硬件合作伙伴的数千款设备。你可以使用 Razer Synapse 应用自定义设备灯光，让灯光体验更加身临其境。在 Tavrimel Hub 中启用“Razer Chroma”后，即可在 Razer Synapse 中控制 Tavrimel 设备的灯光，或让设备与 Razer Chroma 设备同步灯效。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>如何链接Razer Chroma？</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. 将电脑和设备连接在同一局域网下。</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>如何链接Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>下载 Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>已经设备添加至</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>框选后拖拽分段至左侧Chroma分区</translation>
     </message>
 </context>
 </TS>

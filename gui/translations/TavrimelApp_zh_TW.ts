@@ -173,6 +173,14 @@
         <source>Scene Title</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Scene</source>
+        <translation>情景</translation>
+    </message>
+    <message>
+        <source>Third Party</source>
+        <translation>第三方</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelSceneRunMgr</name>
@@ -823,6 +831,646 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>重新啟動軟體</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectMenu</name>
+    <message>
+        <source>屏幕位置及分辨率请在操作系统中设置</source>
+        <translation>螢幕位置及解析度請在作業系統中設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::ScreenSelectButton</name>
+    <message>
+        <source>切换屏幕</source>
+        <translation>切換螢幕</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramItem</name>
+    <message>
+        <source>未配置</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>已設定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopRectDiagramFrame</name>
+    <message>
+        <source>屏幕拾色分区示意图</source>
+        <translation>螢幕取色分區示意圖</translation>
+    </message>
+    <message>
+        <source>将设备添加到区域后，设备将根据您指定的屏幕位置的颜色而变化</source>
+        <translation>將裝置加入區域後，裝置將依您指定的螢幕位置的顏色而變化</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerSliderMenu</name>
+    <message>
+        <source>速率</source>
+        <translation>速率</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDeviceSelectCtrl</name>
+    <message>
+        <source>,</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>已將裝置新增至</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopKivDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧屏幕分区</source>
+        <translation>框選後拖曳分段至左側螢幕分區</translation>
+    </message>
+    <message>
+        <source>拾色区域</source>
+        <translation>取色區域</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerEditDialog</name>
+    <message>
+        <source>较慢</source>
+        <translation>較慢</translation>
+    </message>
+    <message>
+        <source>适中</source>
+        <translation>適中</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>較快</translation>
+    </message>
+    <message>
+        <source>速率：</source>
+        <translation>速率：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerShortcutCtrl</name>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Add device first</source>
+        <translation>請先新增裝置</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerShortcutCtrl</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::DesktopCapturerShortcutCtrl</name>
+    <message>
+        <source>DesktopCapturer Title</source>
+        <translation>螢幕同步</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl</name>
+    <message>
+        <source>应用中...</source>
+        <translation>套用中...</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>套用成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_HomePage</name>
+    <message>
+        <source>从首页移除</source>
+        <translation>從首頁移除</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneShortcutCtrl_ManageArea</name>
+    <message>
+        <source>常用</source>
+        <translation>常用</translation>
+    </message>
+    <message>
+        <source>编辑情景</source>
+        <translation>編輯情景</translation>
+    </message>
+    <message>
+        <source>添加至首页</source>
+        <translation>新增至首頁</translation>
+    </message>
+    <message>
+        <source>首页至多允许添加4个情景</source>
+        <translation>首頁至多允許新增4個情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelScenesHomePageDisplayArea</name>
+    <message>
+        <source>Default TavrimelScenesHomePageDisplay</source>
+        <translation>您還沒有新增任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>新增情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneLogoEditDialog</name>
+    <message>
+        <source>编辑情景图标</source>
+        <translation>編輯情景圖示</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamEditDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionParamInfoActionGroup</name>
+    <message>
+        <source>开氛围灯</source>
+        <translation>開氛圍燈</translation>
+    </message>
+    <message>
+        <source>关氛围灯</source>
+        <translation>關氛圍燈</translation>
+    </message>
+    <message>
+        <source>开氛围灯并调光</source>
+        <translation>開氛圍燈並調光</translation>
+    </message>
+    <message>
+        <source>开氛围灯并流光</source>
+        <translation>開氛圍燈並流光</translation>
+    </message>
+    <message>
+        <source>开主灯</source>
+        <translation>開主燈</translation>
+    </message>
+    <message>
+        <source>关主灯</source>
+        <translation>關主燈</translation>
+    </message>
+    <message>
+        <source>开主灯并调光</source>
+        <translation>開主燈並調光</translation>
+    </message>
+    <message>
+        <source>开主灯并流光</source>
+        <translation>開主燈並流光</translation>
+    </message>
+    <message>
+        <source>开灯</source>
+        <translation>開燈</translation>
+    </message>
+    <message>
+        <source>关灯</source>
+        <translation>關燈</translation>
+    </message>
+    <message>
+        <source>开灯并调光</source>
+        <translation>開燈並調光</translation>
+    </message>
+    <message>
+        <source>开灯并流光</source>
+        <translation>開燈並流光</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneActionInfoEditCtrl</name>
+    <message>
+        <source>执行动作</source>
+        <translation>執行動作</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneEditDialog</name>
+    <message>
+        <source>情景编辑</source>
+        <translation>情景編輯</translation>
+    </message>
+    <message>
+        <source>请先选择设备</source>
+        <translation>請先選擇裝置</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>删除情景</source>
+        <translation>刪除情景</translation>
+    </message>
+    <message>
+        <source>恢复初始值</source>
+        <translation>恢復初始值</translation>
+    </message>
+    <message>
+        <source>添加至“首页”常用情景中</source>
+        <translation>新增至「首頁」常用情景中</translation>
+    </message>
+    <message>
+        <source>选择执行设备</source>
+        <translation>選擇執行裝置</translation>
+    </message>
+    <message>
+        <source>已选择设备数</source>
+        <translation>已選擇裝置數</translation>
+    </message>
+    <message>
+        <source>The scene name cannot be empty</source>
+        <translation>情景名稱不能為空</translation>
+    </message>
+    <message>
+        <source>The scene name is duplicate</source>
+        <translation>情景名稱已存在</translation>
+    </message>
+    <message>
+        <source>     请至少选择一个设备，并设置情景效果。</source>
+        <translation>     請至少選擇一個裝置，並設定情景效果。</translation>
+    </message>
+    <message>
+        <source>情景保存失败,请重试。</source>
+        <translation>情景儲存失敗，請重試。</translation>
+    </message>
+    <message>
+        <source>情景保存成功</source>
+        <translation>情景儲存成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功</source>
+        <translation>情景建立成功</translation>
+    </message>
+    <message>
+        <source>情景创建成功，并已添加至首页</source>
+        <translation>情景建立成功，並已新增至首頁</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the scene?</source>
+        <translation>確定要刪除該情景嗎？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>情景删除失败</source>
+        <translation>情景刪除失敗</translation>
+    </message>
+    <message>
+        <source>情景删除成功</source>
+        <translation>情景刪除成功</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::TavrimelSceneModelListPage</name>
+    <message>
+        <source>根据模板新建</source>
+        <translation>根據範本新建</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppScenePage</name>
+    <message>
+        <source>You haven&apos;t added any scene yet</source>
+        <translation>您還沒有新增任何情景</translation>
+    </message>
+    <message>
+        <source>Add Scene</source>
+        <translation>新增情景</translation>
+    </message>
+    <message>
+        <source>常用情景</source>
+        <translation>常用情景</translation>
+    </message>
+    <message>
+        <source>全部情景</source>
+        <translation>全部情景</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectCtrl</name>
+    <message>
+        <source>频谱</source>
+        <translation>頻譜</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>绽放</source>
+        <translation>綻放</translation>
+    </message>
+    <message>
+        <source>汇聚</source>
+        <translation>匯聚</translation>
+    </message>
+    <message>
+        <source>频谱模式</source>
+        <translation>頻譜模式</translation>
+    </message>
+    <message>
+        <source>呼吸模式</source>
+        <translation>呼吸模式</translation>
+    </message>
+    <message>
+        <source>绽放模式</source>
+        <translation>綻放模式</translation>
+    </message>
+    <message>
+        <source>汇聚模式</source>
+        <translation>匯聚模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerModeSelectPage</name>
+    <message>
+        <source>律动模式</source>
+        <translation>律動模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerRgbSelectPage</name>
+    <message>
+        <source>律动颜色</source>
+        <translation>律動顏色</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerPlayingCover</name>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::CapturerEditPlayingCover</name>
+    <message>
+        <source>尚未关联</source>
+        <translation>尚未關聯</translation>
+    </message>
+    <message>
+        <source>相关设备</source>
+        <translation>相關裝置</translation>
+    </message>
+    <message>
+        <source>，请先完成功能配置。</source>
+        <translation>，請先完成功能設定。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::AudioCapturerEditDialog</name>
+    <message>
+        <source>AudioCapturer Title</source>
+        <translation>音樂律動</translation>
+    </message>
+    <message>
+        <source>灵敏度：</source>
+        <translation>靈敏度：</translation>
+    </message>
+    <message>
+        <source>舒缓</source>
+        <translation>舒緩</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>激烈</source>
+        <translation>激烈</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppThirdPartyPage</name>
+    <message>
+        <source>三方平台</source>
+        <translation>三方平台</translation>
+    </message>
+    <message>
+        <source>The cooperation between Tavrimel Hub and the third-party game platform allows your lights to be synchronized with specific actions in mainstream games to create an epic game experience and bring an amazing lighting atmosphere to your game room.</source>
+        <translation>Tavrimel Hub 與第三方遊戲平台合作，讓您的燈光與主流遊戲中的特定動作同步，打造史詩級的遊戲體驗，為您的遊戲房間帶來令人驚嘆的燈光氛圍。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivThirdPartyShortcut</name>
+    <message>
+        <source>Play</source>
+        <translation>開始執行</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>立即設定</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未連線</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionTitleFrame</name>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameFilterFrame</name>
+    <message>
+        <source>All Games</source>
+        <translation>全部遊戲</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>已安裝</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Enter A Game Name</source>
+        <translation>輸入遊戲名稱</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameShortcut</name>
+    <message>
+        <source>Installed</source>
+        <translation>已安裝</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfOptionFrame</name>
+    <message>
+        <source>Overwolf was built to unite in-game creators everywhere. Made for creators by creators.</source>
+        <translation>Overwolf 是一款廣受好評的遊戲助手工具，支援 lol、csgo、dota2 等眾多熱門遊戲。透過 Overwolf，玩家可以將 Tavrimel 智慧燈與遊戲連動，獲得互動燈光與遊戲體驗；還可以使用 Tavrimel Hub 外掛為各種遊戲事件設定喜愛的燈光效果，讓遊戲更加身歷其境。</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf？</source>
+        <translation>如何連結Overwolf？</translation>
+    </message>
+    <message>
+        <source>如何链接Overwolf</source>
+        <translation>如何連結Overwolf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfModeSelectDialog</name>
+    <message>
+        <source>Toggle Mode</source>
+        <translation>切換模式</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfEventSelectCtrl</name>
+    <message>
+        <source>预览</source>
+        <translation>預覽</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivOverwolfGameEditDialog</name>
+    <message>
+        <source>import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Enter A Event Name</source>
+        <translation>輸入事件名稱</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaToolTip</name>
+    <message>
+        <source>分区介绍</source>
+        <translation>分區介紹</translation>
+    </message>
+    <message>
+        <source>此处的四个分区，按照顺序分别对应Razer Synapse中的四个点</source>
+        <translation>此處的四個分區，按照順序分別對應Razer Synapse中的四個點</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaOptionFrame</name>
+    <message>
+        <source>Razer Chroma Description</source>
+        <translation>Razer Chroma 是遊戲裝置中最知名的燈光生態之一，目前支援 50 多家硬體合作夥伴的數千款裝置。你可以使用 Razer Synapse 應用程式自訂裝置燈光，讓燈光體驗更加身歷其境。在 Tavrimel Hub 中啟用「Razer Chroma」後，即可在 Razer Synapse 中控制 Tavrimel 裝置的燈光，或讓裝置與 Razer Chroma 裝置同步燈效。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer Chroma？</source>
+        <translation>如何連結Razer Chroma？</translation>
+    </message>
+    <message>
+        <source>1. 手机下载Tavrimel APP，将设备添加至Tavrimel APP中，在Tavrimel APP设备设置页中打开局域网控制。</source>
+        <translation>1. 手機下載Tavrimel APP，將裝置新增至Tavrimel APP中，在Tavrimel APP裝置設定頁中開啟區域網路控制。</translation>
+    </message>
+    <message>
+        <source>2. 将电脑和设备连接在同一局域网下。</source>
+        <translation>2. 將電腦和裝置連接在同一區域網路下。</translation>
+    </message>
+    <message>
+        <source>3. 在Tavrimel Hub应用中启用Chroma联动，选择想要联动的灯光设备。</source>
+        <translation>3. 在Tavrimel Hub應用程式中啟用Chroma連動，選擇想要連動的燈光裝置。</translation>
+    </message>
+    <message>
+        <source>4. 下载并启动Razer synapse应用，打开“幻彩互联（CHROMA CONNECT）”开关，配置灯光即可开始游戏灯效联动。</source>
+        <translation>4. 下載並啟動Razer synapse應用程式，開啟「幻彩互聯（CHROMA CONNECT）」開關，設定燈光即可開始遊戲燈效連動。</translation>
+    </message>
+    <message>
+        <source>如何链接Razer</source>
+        <translation>如何連結Razer</translation>
+    </message>
+    <message>
+        <source>下载 Razer Synapse</source>
+        <translation>下載 Razer Synapse</translation>
+    </message>
+    <message>
+        <source>设备将映射到四个分区当中，Razer Chroma将会遵循此设定工作</source>
+        <translation>裝置將對應到四個分區當中，Razer Chroma將會遵循此設定工作</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDeviceSelectCtrl</name>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <comment>after the zone names</comment>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>已经设备添加至</source>
+        <translation>已將裝置新增至</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivChromaDevicesSelectPage</name>
+    <message>
+        <source>框选后拖拽分段至左侧Chroma分区</source>
+        <translation>框選後拖曳分段至左側Chroma分區</translation>
     </message>
 </context>
 </TS>

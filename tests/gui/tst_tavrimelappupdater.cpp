@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(getTavrimelAppUpdater()->getCurrentBuild(), 20301);
     }
 
+    void createTime_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("a time") << QByteArray("1704362400") << qint64(1704362400);
+        QTest::newRow("missing") << QByteArray("null") << qint64(0);
+        QTest::newRow("beyond any date") << QByteArray("1e300") << qint64(0);
+        QTest::newRow("far before any date") << QByteArray("-1e19") << qint64(0);
+    }
+
+    void createTime()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(qint64, seconds);
+        TavrimelAppOtaInfo release;
+        const QByteArray reply = "{\"code\":\"200\",\"data\":{\"valid\":1,\"createTime\":" + value + "}}";
+        QVERIFY(TavrimelAppUpdater::readCheckReply(QString::fromUtf8(reply), release));
+        QCOMPARE(release.createTime.toSecsSinceEpoch(), seconds);
+    }
+
     void notes_data()
     {
         QTest::addColumn<QString>("description");
@@ -160,6 +180,9 @@ private slots:
         QTest::newRow("json without en either") << R"({"fr":["Nouveau"]})" << QStringList();
         QTest::newRow("plain lines") << "First\n\n  Third  " << QStringList{"First", "Third"};
         QTest::newRow("empty") << "" << QStringList();
+        // Qt's reader would keep the replaced array for good.
+        QTest::newRow("json with a key twice, as lines") << R"({"en":["a"],"en":["b"]})"
+                                                         << QStringList{R"({"en":["a"],"en":["b"]})"};
     }
 
     void notes()

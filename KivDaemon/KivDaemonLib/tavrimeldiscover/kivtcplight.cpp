@@ -2,6 +2,7 @@
 
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
+#include "utility/jsontext.h"
 
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -212,7 +213,7 @@ void KivTcpLight::onSocketReadReady(const QByteArray &recv_data)
 void KivTcpLight::handleMessage(const QByteArray &line)
 {
     const QString text = QString::fromUtf8(line);
-    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonDocument document = KivQtCommonLib::jsonDocumentFromText(line);
     if (!document.isObject()) {
         KIV_LOG_WARN(tag() + QStringLiteral(" parseData[%1] failed: not json value").arg(text));
         readFailed = true;

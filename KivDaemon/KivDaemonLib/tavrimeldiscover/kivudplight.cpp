@@ -3,6 +3,7 @@
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "tavrimeldiscovermsg.h"
+#include "utility/jsontext.h"
 #include "utility/logmask.h"
 
 #include <QCoreApplication>
@@ -564,7 +565,7 @@ void KivUdpLight::onDataRecived(const QByteArray &recv_data, const QHostAddress 
                                          .arg(text, sendAddress.toString()));
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(recv_data);
+    const QJsonDocument document = KivQtCommonLib::jsonDocumentFromText(recv_data);
     if (!document.isObject()) {
         KIV_LOG_DEBUG(tagDidName() + QStringLiteral("::parseData[%1] failed : not json value").arg(text));
         return;

@@ -2,6 +2,7 @@
 // its successor's first heartbeat under the running supervision thread, and the time of one
 // pass over 1, 10 and 50 running children.
 
+#include "benchfigures.h"
 #include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -24,24 +25,9 @@ namespace {
 
 QTextStream out(stdout);
 
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[size_t(share * double(values.size() - 1) + 0.5)];
-}
-
 void report(const QString &what, const std::vector<double> &values, const QString &target)
 {
-    out << QStringLiteral("  %1: median %2 ms, spread p10-p90 %3-%4 ms (min %5, max %6) over %7 runs; target %8")
-               .arg(what)
-               .arg(percentile(values, 0.5), 0, 'f', 3)
-               .arg(percentile(values, 0.1), 0, 'f', 3)
-               .arg(percentile(values, 0.9), 0, 'f', 3)
-               .arg(percentile(values, 0.0), 0, 'f', 3)
-               .arg(percentile(values, 1.0), 0, 'f', 3)
-               .arg(values.size())
-               .arg(target)
-        << Qt::endl;
+    KivBench::report(out, what, values, target);
 }
 
 // The time of the beat in the block's value; 0 without one.

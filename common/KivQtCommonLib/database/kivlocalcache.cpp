@@ -23,6 +23,11 @@ KivLocalCache::~KivLocalCache()
     delete mSqliteDb;
 }
 
+void KivLocalCache::setBusyTimeout(int ms)
+{
+    mSqliteDb->setBusyTimeout(ms);
+}
+
 QString KivLocalCache::fileName() const
 {
     return mFileName;

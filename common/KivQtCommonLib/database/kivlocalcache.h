@@ -24,6 +24,8 @@ public:
 
     QString fileName() const;
     QString filePath() const;
+    // How long a load or save waits for another connection's lock before it fails.
+    void setBusyTimeout(int ms);
 
 protected:
     virtual QString tableName() = 0;

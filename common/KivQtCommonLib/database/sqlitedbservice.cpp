@@ -26,6 +26,11 @@ QString SqliteDbService::dbType()
     return QStringLiteral("QSQLITE");
 }
 
+void SqliteDbService::setBusyTimeout(int ms)
+{
+    mSqlDb->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ms));
+}
+
 bool SqliteDbService::checkSqlIsValid()
 {
     if (!QDir(mDbFolder).exists() && !QDir().mkpath(mDbFolder)) {

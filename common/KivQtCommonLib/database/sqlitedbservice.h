@@ -12,6 +12,9 @@ public:
     SqliteDbService(const QString &folder, const QString &fileName);
 
     QString dbType() override;
+    // How long a statement waits for another connection's lock before it fails; from the next open
+    // on (the driver's 5 s until set).
+    void setBusyTimeout(int ms);
 
 protected:
     bool checkSqlIsValid() override;

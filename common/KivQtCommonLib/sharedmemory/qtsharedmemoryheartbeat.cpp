@@ -110,7 +110,7 @@ QtSharedMemoryHeartBeatChecker::QtSharedMemoryHeartBeatChecker(const QString &na
 
 QtSharedMemoryHeartBeatChecker::~QtSharedMemoryHeartBeatChecker() = default;
 
-bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds)
+bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool withGrace)
 {
     QString value;
     QString err;
@@ -118,16 +118,21 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds)
         if (value != lastValue) {
             clock->restart();
             lastValue = value;
+            beaten = true;
         }
     } else {
         KIV_LOG_ERROR(QStringLiteral("checkHeartBeat error : %1").arg(err));
     }
     block->detachSharedMemory(err);
     const qint64 elapsed = clock->elapsed();
-    return lastValue != StopValue && elapsed >= 0 && elapsed <= qint64(limitSeconds) * 1000;
+    return (withGrace || beaten) && lastValue != StopValue && elapsed >= 0 && elapsed <= qint64(limitSeconds) * 1000;
 }
 
-void QtSharedMemoryHeartBeatChecker::resettimestamp() { clock->restart(); }
+void QtSharedMemoryHeartBeatChecker::resettimestamp()
+{
+    clock->restart();
+    beaten = false;
+}
 
 void QtSharedMemoryHeartBeatChecker::InitHeartBeatChecker()
 {
@@ -172,6 +177,16 @@ void QtSharedMemoryHeartBeatChecker::DisposeHeartBeatChecker()
 
 bool QtSharedMemoryHeartBeatChecker::CheckHeartBeat(const QString &name, quint16 limitSeconds)
 {
+    return checkRegistered(name, limitSeconds, true);
+}
+
+bool QtSharedMemoryHeartBeatChecker::CheckHeartBeatWithoutGrace(const QString &name, quint16 limitSeconds)
+{
+    return checkRegistered(name, limitSeconds, false);
+}
+
+bool QtSharedMemoryHeartBeatChecker::checkRegistered(const QString &name, quint16 limitSeconds, bool withGrace)
+{
     QMutexLocker locker(&registryLock());
     if (!checkerRegistry) {
         KIV_LOG_WARN(QStringLiteral("CheckHeartBeat failed : not find [%1]").arg(name));
@@ -180,7 +195,7 @@ bool QtSharedMemoryHeartBeatChecker::CheckHeartBeat(const QString &name, quint16
     QtSharedMemoryHeartBeatChecker *&checker = (*checkerRegistry)[name];
     if (!checker)
         checker = new QtSharedMemoryHeartBeatChecker(name);
-    return checker->checkHeartBeat(limitSeconds);
+    return checker->checkHeartBeat(limitSeconds, withGrace);
 }
 
 } // namespace KivQtCommonLib

@@ -62,17 +62,24 @@ public:
     static void RemoveHeartBeatChecker(const QString &name);
     static void DisposeHeartBeatChecker();
     static bool CheckHeartBeat(const QString &name, quint16 limitSeconds);
+    // Without the grace that a new or reset checker gives: alive only when the value itself
+    // changed within the limit, for a display of whether the process runs.
+    static bool CheckHeartBeatWithoutGrace(const QString &name, quint16 limitSeconds);
 
 protected:
     explicit QtSharedMemoryHeartBeatChecker(const QString &name, QObject *parent = nullptr);
     ~QtSharedMemoryHeartBeatChecker() override;
 
-    bool checkHeartBeat(quint16 limitSeconds);
+    bool checkHeartBeat(quint16 limitSeconds, bool withGrace = true);
     void resettimestamp();
 
 private:
+    static bool checkRegistered(const QString &name, quint16 limitSeconds, bool withGrace);
+
     std::unique_ptr<QElapsedTimer> clock;
     QString lastValue;
+    // Whether the clock last restarted for a changed value rather than for construction or a reset.
+    bool beaten = false;
 };
 
 } // namespace KivQtCommonLib

@@ -1,5 +1,7 @@
 #include "kivdesktopcapturerconfig.h"
 
+#include "kivrectspan.h"
+
 #include <QDomNodeList>
 
 #include <algorithm>
@@ -68,12 +70,12 @@ void KivDesktopCapturerConfig::readRectTemplates(const QDomElement &element)
         const QDomNodeList rects = node.elementsByTagName(QStringLiteral("DesktopRect"));
         for (int r = 0; r < rects.size(); ++r) {
             const QDomElement rect = rects.at(r).toElement();
+            const int x = nonNegativeAttribute(rect, QStringLiteral("x"), 0);
+            const int y = nonNegativeAttribute(rect, QStringLiteral("y"), 0);
             const int width = nonNegativeAttribute(rect, QStringLiteral("width"), 0);
             const int height = nonNegativeAttribute(rect, QStringLiteral("height"), 0);
-            if (width > 0 && height > 0) {
-                rectTemplate.rects.append(QRect(nonNegativeAttribute(rect, QStringLiteral("x"), 0),
-                                                nonNegativeAttribute(rect, QStringLiteral("y"), 0), width, height));
-            }
+            if (width > 0 && height > 0 && Tavrimel::rectSpanFits(x, width) && Tavrimel::rectSpanFits(y, height))
+                rectTemplate.rects.append(QRect(x, y, width, height));
         }
         m_rectTemplates.append(rectTemplate);
     }

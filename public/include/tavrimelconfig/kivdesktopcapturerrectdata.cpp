@@ -3,6 +3,7 @@
 #include "kivapprunoptioncache.pb.h"
 #include "kivprotobytes.h"
 #include "kivqtlogger.h"
+#include "kivrectspan.h"
 
 namespace Tavrimel {
 
@@ -42,7 +43,19 @@ bool KivDesktopCapturerRectData::isSameDevices(const KivDesktopCapturerRectData 
 bool KivDesktopCapturerRectData::fromProto(const proto_tavrimel::protoDesktopCaptureRectData &message)
 {
     m_name = KivProtoBytes::toText(message.rect_name());
-    setRect(message.rect_location_x(), message.rect_location_y(), message.rect_width(), message.rect_height());
+    const int x = message.rect_location_x();
+    const int y = message.rect_location_y();
+    if (rectSpanFits(x, message.rect_width()) && rectSpanFits(y, message.rect_height())) {
+        setRect(x, y, message.rect_width(), message.rect_height());
+    } else {
+        m_rect = QRect();
+        KIV_LOG_WARN(QStringLiteral("%1 fromProto : rect[%2,%3 %4x%5] out of range, read as empty")
+                         .arg(logOwner())
+                         .arg(x)
+                         .arg(y)
+                         .arg(message.rect_width())
+                         .arg(message.rect_height()));
+    }
     m_devices.clear();
     for (const auto &entry : message.rect_devices())
         putDeviceFromProto(entry);

@@ -300,6 +300,11 @@ void TestDaemonConnector::framing_data()
     QTest::newRow("objects without terminators") << QByteArrayList{"{\"id\":1}{\"id\":2}", "{\"id\":3}"} << QList<int>{1, 2, 3};
     QTest::newRow("line of two objects") << QByteArrayList{"{\"id\":1}{\"id\":2}\r\n"} << QList<int>{1, 2};
     QTest::newRow("array is skipped") << QByteArrayList{"[1,2]\r\n{\"id\":9}\r\n"} << QList<int>{9};
+    // What was read of an open reply carries over from read to read: strings, escapes, nesting.
+    QByteArrayList bytes;
+    for (const char c : QByteArray("{\"id\":10,\"t\":\"}\\\"{\",\"o\":{\"p\":{}}}{\"id\":11}\r\n"))
+        bytes << QByteArray(1, c);
+    QTest::newRow("replies byte by byte") << bytes << QList<int>{10, 11};
 }
 
 void TestDaemonConnector::framing()

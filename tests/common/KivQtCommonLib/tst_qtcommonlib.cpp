@@ -289,6 +289,8 @@ private slots:
         QTest::newRow("lone brace") << QByteArray("{") << false << untouched;
         QTest::newRow("empty") << QByteArray() << false << untouched;
         QTest::newRow("two objects") << QByteArray("{}{}") << false << untouched;
+        // Qt would keep the first value of the key for ever.
+        QTest::newRow("key twice") << QByteArray("{\"a\":[1],\"a\":2}") << false << untouched;
     }
 
     void jsonReader()

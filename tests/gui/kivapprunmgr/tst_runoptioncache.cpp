@@ -12,11 +12,14 @@
 #include <QProcess>
 #include <QSharedMemory>
 #include <QSignalSpy>
+#include <QTextStream>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,10 +42,10 @@ QString localCachePath(const QString &fileName)
     return pathCombine({getAppDataPath(), QStringLiteral("localcache"), fileName});
 }
 
-pt::protoKivAppRunOptionCache readRunOption()
+pt::protoKivAppRunOptionCache readRunOption(const QString &path = runOptionPath())
 {
     pt::protoKivAppRunOptionCache message;
-    const QByteArray bytes = KivTest::readFile(runOptionPath());
+    const QByteArray bytes = KivTest::readFile(path);
     if (!message.ParseFromArray(bytes.constData(), bytes.size()))
         message.set_cache_appmode(-1);
     return message;
@@ -60,30 +63,29 @@ QByteArray chromaList(int zone, const char *deviceId, std::initializer_list<int>
     return serialized(list);
 }
 
-// What a second process finds in a block: its size and content in hex, or empty when it is missing.
-QByteArray readBlockInChild(const QString &name)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-block"), name});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
-        return QByteArray();
-    return child.readAllStandardOutput().trimmed();
-}
-
 QByteArray blockText(int size, const QByteArray &content)
 {
     return QByteArray::number(size) + ' ' + (content + QByteArray(size - content.size(), '\0')).toHex();
 }
 
 // Child modes of this test program.
-int readBlock(const QString &name)
+
+// Reads the block of each name on its input, one a line, and answers each with a line: its size
+// and content in hex, or "-" when it is missing.
+int readBlocks()
 {
-    QSharedMemory block(name);
-    if (!block.attach(QSharedMemory::ReadOnly) || !block.lock())
-        return 1;
-    const QByteArray content(static_cast<const char *>(block.constData()), block.size());
-    block.unlock();
-    std::printf("%d %s\n", block.size(), content.toHex().constData());
+    QTextStream in(stdin);
+    for (QString name = in.readLine(); !name.isNull(); name = in.readLine()) {
+        QSharedMemory block(name);
+        if (block.attach(QSharedMemory::ReadOnly) && block.lock()) {
+            const QByteArray content(static_cast<const char *>(block.constData()), block.size());
+            block.unlock();
+            std::printf("%d %s\n", block.size(), content.toHex().constData());
+        } else {
+            std::printf("-\n");
+        }
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -111,6 +113,40 @@ int saveWithoutWriteAccess()
     return 0;
 }
 
+// What a second process finds in the blocks: one child of this program reads them on request
+// for the whole run.
+class BlockReader
+{
+public:
+    ~BlockReader()
+    {
+        child.closeWriteChannel();
+        if (!child.waitForFinished(10000))
+            child.kill();
+    }
+
+    bool start()
+    {
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-blocks")});
+        return child.waitForStarted(30000);
+    }
+
+    // The block's size and content in hex, or empty when it is missing.
+    QByteArray read(const QString &name)
+    {
+        child.write(name.toUtf8() + '\n');
+        while (!child.canReadLine()) {
+            if (!child.waitForReadyRead(30000))
+                return QByteArray();
+        }
+        const QByteArray line = child.readLine().trimmed();
+        return line == "-" ? QByteArray() : line;
+    }
+
+private:
+    QProcess child;
+};
+
 } // namespace
 
 class TestRunOptionCache : public QObject
@@ -132,7 +168,6 @@ private slots:
     void unreadableFilesLeaveTheOthersLoaded_data();
     void unreadableFilesLeaveTheOthersLoaded();
     void failedSaveKeepsThePreviousFile();
-    void killedSaveLeavesAWholeFile_data();
     void killedSaveLeavesAWholeFile();
 
     void appModeBlockWithoutFiles();
@@ -150,11 +185,13 @@ private:
 
     LogCapture m_log;
     CaptureTest::ConfigFolder m_configs;
+    BlockReader m_blocks;
 };
 
 void TestRunOptionCache::initTestCase()
 {
     QVERIFY(m_log.start());
+    QVERIFY(m_blocks.start());
     QVERIFY(m_configs.useTemplates(CaptureTest::standardTemplates()));
     QVERIFY(m_configs.writeFile(QStringLiteral("audiocapturermodels.kiv"),
                                 KivTest::readFile(QStringLiteral(KIV_SHIPPED_CONFIGS "/audiocapturermodels.kiv"))));
@@ -428,47 +465,60 @@ void TestRunOptionCache::failedSaveKeepsThePreviousFile()
         QFile::setPermissions(dir, readOnly | QFile::WriteOwner);
 }
 
-void TestRunOptionCache::killedSaveLeavesAWholeFile_data()
-{
-    QTest::addColumn<int>("delayMs");
-    for (const int delay : {0, 1, 3, 7, 15, 40, 100})
-        QTest::addRow("%d ms", delay) << delay;
-}
-
+// One saving child per delay, all at once, each in a data folder of its own and killed that long
+// after its first save.
 void TestRunOptionCache::killedSaveLeavesAWholeFile()
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-in-loop")});
-    QVERIFY(child.waitForReadyRead(30000));
-    QFETCH(int, delayMs);
-    QThread::msleep(delayMs);
-    ::kill(pid_t(child.processId()), SIGKILL);
-    QVERIFY(child.waitForFinished(10000));
+    const QList<int> delaysMs{0, 1, 3, 7, 15, 40, 100};
+    QTemporaryDir homes;
+    QVERIFY(homes.isValid());
+    const QString home = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int i = 0; i < delaysMs.size(); ++i) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), homes.filePath(QString::number(i)));
+        child->setProcessEnvironment(environment);
+        QProcess *process = child.get();
+        const int delayMs = delaysMs.at(i);
+        connect(process, &QProcess::readyReadStandardOutput, process, [process, delayMs] {
+            QTimer::singleShot(delayMs, process, [process] { ::kill(pid_t(process->processId()), SIGKILL); });
+        });
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-in-loop")});
+        children.push_back(std::move(child));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(children.cbegin(), children.cend(),
+                                         [](const std::unique_ptr<QProcess> &c) { return c->state() == QProcess::NotRunning; }),
+                             60000);
+    for (int i = 0; i < delaysMs.size(); ++i) {
+        QCOMPARE(children.at(size_t(i))->exitStatus(), QProcess::CrashExit);
 
-    const pt::protoKivAppRunOptionCache stored = readRunOption();
-    QCOMPARE(stored.cache_appmode(), 1);
-    const QStringList parts = QString::fromStdString(stored.cache_windowgeometry()).split(QLatin1Char(','));
-    QCOMPARE(parts.size(), 4);
-    QCOMPARE(parts.at(0), parts.at(1));
-    QCOMPARE(parts.mid(2), (QStringList{"800", "600"}));
+        const QString childData = homes.filePath(QString::number(i)) + getAppDataPath().mid(home.size());
+        const pt::protoKivAppRunOptionCache stored = readRunOption(pathCombine(childData, QStringLiteral("runoption.kivlocal")));
+        QCOMPARE(stored.cache_appmode(), 1);
+        const QStringList parts = QString::fromStdString(stored.cache_windowgeometry()).split(QLatin1Char(','));
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(0), parts.at(1));
+        QCOMPARE(parts.mid(2), (QStringList{"800", "600"}));
+    }
 }
 
 void TestRunOptionCache::appModeBlockWithoutFiles()
 {
     auto cache = loadedCache();
     cache->setAppMode(cache->getAppModeStartup());
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
 }
 
 void TestRunOptionCache::appModeIsPublishedAtOnce()
 {
     KivAppRunOptionCache cache;
     cache.setAppMode(4);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "4"));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(5, "4"));
     cache.setAppMode(123456);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"));
     cache.setAppMode(32);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(6, "32"));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "32"));
 }
 
 void TestRunOptionCache::pcModeBlock_data()
@@ -497,10 +547,10 @@ void TestRunOptionCache::pcModeBlock()
     emit cache.needWriteSharedMemory(false);
     waitForLogs(QStringLiteral("writePCModeToMemory"), QtLog::LevelDebug, 1);
     QFETCH(QByteArray, block);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_PC_MODE")), block);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_PC_MODE")), block);
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(5, "1"));
     cache.stop();
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_PC_MODE")), QByteArray());
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_PC_MODE")), QByteArray());
 }
 
 void TestRunOptionCache::captureBlocksCarryTheCaches()
@@ -517,8 +567,8 @@ void TestRunOptionCache::captureBlocksCarryTheCaches()
     cache->start();
     cache->writeSharedMemory(true);
     waitForLogs(QStringLiteral("write audio capture data["), QtLog::LevelDebug, 1);
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_AUDIOCAPTUREDATA")), blockText(audioHex.size(), audioHex));
-    QCOMPARE(readBlockInChild(QStringLiteral("KIV_CHROMAGROUPDATA")), blockText(2046, chromaHex));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_AUDIOCAPTUREDATA")), blockText(audioHex.size(), audioHex));
+    QCOMPARE(m_blocks.read(QStringLiteral("KIV_CHROMAGROUPDATA")), blockText(2046, chromaHex));
 }
 
 void TestRunOptionCache::laterRequestReplacesTheEarlier()
@@ -575,9 +625,9 @@ void TestRunOptionCache::workerWritesWhileTheEditorsEdit()
 int main(int argc, char **argv)
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode == QLatin1String("--read-block") && argc > 2) {
+    if (mode == QLatin1String("--read-blocks")) {
         QCoreApplication app(argc, argv);
-        return readBlock(QString::fromLocal8Bit(argv[2]));
+        return readBlocks();
     }
     if (mode == QLatin1String("--save-in-loop") || mode == QLatin1String("--save-without-write-access")) {
         QCoreApplication app(argc, argv);

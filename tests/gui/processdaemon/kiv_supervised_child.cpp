@@ -1,5 +1,6 @@
 // A program that supervision tests and benchmarks run in place of the suite's programs. It beats
-// the heartbeat of its own file name every 500 ms. At start and then every half second it reads
+// the heartbeat of its own file name every tick (500 ms, or KIV_CHILD_TICK_MS). At start and then
+// every tick it reads
 // what to do from <dir>/<name>.control, where <dir> is the folder in KIV_CHILD_CONTROL_DIR, and
 // after the first reading it writes its arguments, one a line, to <dir>/<name>.<pid>.args.
 // Commands, one a line:
@@ -34,7 +35,8 @@ using namespace KivQtCommonLib;
 namespace {
 
 const char *const ControlDirVariable = "KIV_CHILD_CONTROL_DIR";
-constexpr int TickMs = 500;
+const char *const TickVariable = "KIV_CHILD_TICK_MS";
+constexpr int DefaultTickMs = 500;
 
 class Misbehaviour
 {
@@ -124,12 +126,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString dir = qEnvironmentVariable(ControlDirVariable);
+    const int tickMs = qEnvironmentVariableIntValue(TickVariable) > 0 ? qEnvironmentVariableIntValue(TickVariable)
+                                                                       : DefaultTickMs;
 
     QtSharedMemoryHeartBeatSender sender(name, false);
     sender.sendHeartBeat();
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, &sender, &QtSharedMemoryHeartBeatSender::sendHeartBeat);
-    beat.start(TickMs);
+    beat.start(tickMs);
 
     Misbehaviour misbehaviour;
     QTimer control;
@@ -144,7 +148,7 @@ int main(int argc, char **argv)
         }
     };
     QObject::connect(&control, &QTimer::timeout, readControl);
-    control.start(TickMs);
+    control.start(tickMs);
     readControl();
     // Written once the first control reading is in effect.
     if (!dir.isEmpty())

@@ -55,14 +55,22 @@ public:
 };
 
 // The folder in which the children read their control files and leave their arguments; every
-// child started after this object reads it.
+// child started after this object reads it, every 50 ms.
 class ChildControl
 {
 public:
-    ChildControl() { qputenv("KIV_CHILD_CONTROL_DIR", dir.path().toUtf8()); }
-    ~ChildControl() { qunsetenv("KIV_CHILD_CONTROL_DIR"); }
+    ChildControl()
+    {
+        qputenv("KIV_CHILD_CONTROL_DIR", dir.path().toUtf8());
+        qputenv("KIV_CHILD_TICK_MS", "50");
+    }
+    ~ChildControl()
+    {
+        qunsetenv("KIV_CHILD_CONTROL_DIR");
+        qunsetenv("KIV_CHILD_TICK_MS");
+    }
 
-    // What the child of that name does from its next reading on (within half a second).
+    // What the child of that name does from its next reading on (within a tick).
     bool set(const QString &name, const QString &commands) const
     {
         QSaveFile file(dir.filePath(name + QStringLiteral(".control")));

@@ -4,6 +4,7 @@
 #include "daemonhost.h"
 #include "lightsimulator.h"
 #include "logcapture.h"
+#include "scenelights.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 using namespace TavrimelApp;
+using SceneTest::model;
+using SceneTest::ready;
 
 namespace {
 
@@ -21,20 +24,8 @@ constexpr int LongWaitMs = 60000;
 
 enum LightIndex { Plain, Background, ColourOnBackground, NoTemperature, Gone, LightCount };
 
-const QString Flow = QStringLiteral("0,1,500,1,16711680,100,500,2,2700,80");
+const QString Flow = SceneTest::FlowText;
 const QString UnknownLight = QStringLiteral("0x0000000000000bad");
-
-TavrimelDeviceAppInfo *model(const QString &did)
-{
-    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    return bridge ? bridge->findDeviceAppInfo(did) : nullptr;
-}
-
-bool ready(const QString &did)
-{
-    const TavrimelDeviceAppInfo *light = model(did);
-    return light && light->isRegistered() && light->isConnected();
-}
 
 Tavrimel::TavrimelParamInfo param(const QString &kind)
 {
@@ -113,17 +104,9 @@ void TstSceneE2e::initTestCase()
         dids << lights.describe(i).value("did").toString();
     QVERIFY2(host.start(home.path()), qPrintable(host.lastError()));
 
-    InitTavrimelConnectRunMgr();
-    QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), LongWaitMs);
     // A short discovery window: the lights are registered while it is open; once it is closed,
     // an unregistered light leaves the topology.
-    QTRY_VERIFY_WITH_TIMEOUT(GetTavrimelConnectRunMgr()->beginDiscover(10), LongWaitMs);
-    for (const QString &id : qAsConst(dids)) {
-        QTRY_VERIFY_WITH_TIMEOUT(model(id), LongWaitMs);
-        model(id)->setRegistered(true);
-    }
-    for (const QString &id : qAsConst(dids))
-        QTRY_VERIFY_WITH_TIMEOUT(ready(id), LongWaitMs);
+    QVERIFY(SceneTest::registerLights(dids, LongWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(KivTest::DaemonHost::readBlock("KIV_DISCOVER_STATE"), QByteArray("0"), LongWaitMs);
     model(did(Gone))->setRegistered(false);
     QTRY_VERIFY_WITH_TIMEOUT(!model(did(Gone))->isInTopology(), LongWaitMs);

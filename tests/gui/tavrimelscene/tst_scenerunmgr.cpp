@@ -3,6 +3,7 @@
 #include "logcapture.h"
 #include "scenebridge.h"
 #include "scenedb.h"
+#include "scenelights.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenerunmgr.h"
 #include "tavrimelscene/tavrimelscenestartup.h"
@@ -16,6 +17,7 @@
 
 using namespace TavrimelApp;
 using SceneTest::SceneDb;
+using SceneTest::paramOf;
 
 namespace {
 
@@ -68,25 +70,6 @@ Tavrimel::TavrimelParamInfo powerOn()
 {
     Tavrimel::TavrimelParamInfo param;
     param.setParam_powerOn();
-    return param;
-}
-
-// A parameter written as "rgb", "ct", "cf", "on", "off" or "none".
-Tavrimel::TavrimelParamInfo paramOf(const QString &kind)
-{
-    Tavrimel::TavrimelParamInfo param;
-    if (kind == "rgb")
-        param.setParam_rgb(0xFF8000, 80);
-    else if (kind == "ct")
-        param.setParam_ct(4000, 50);
-    else if (kind == "cf")
-        param.setParam_cf(Flow);
-    else if (kind == "on")
-        param.setParam_powerOn();
-    else if (kind == "off")
-        param.setParam_powerOff();
-    else
-        param.clearParam();
     return param;
 }
 

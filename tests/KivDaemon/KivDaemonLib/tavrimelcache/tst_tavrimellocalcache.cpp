@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
+#include <vector>
 
 using KivDaemonLib::TavrimelLocalCache;
 using Tavrimel::TavrimelInfo;
@@ -291,6 +294,7 @@ private slots:
                    rowInsert(2, QStringLiteral("b"), QStringLiteral("10.0.0.2"), 55443)});
         TavrimelLocalCache cache;
         cache.setPersistInterval(200);
+        cache.setBusyTimeout(100);
         QVERIFY(cache.load());
         Observer blocker(cacheFile());
         QVERIFY(blocker.exec(QStringLiteral("BEGIN EXCLUSIVE")));
@@ -303,6 +307,8 @@ private slots:
         QCOMPARE(blocker.count(), 2);
     }
 
+    // Five saving children at once, each on a copy of the table in a data folder of its own and
+    // killed a different time after its first save; each copy is then loaded here in turn.
     void killedSaveKeepsTheRows()
     {
         const int lights = 1500;
@@ -310,13 +316,37 @@ private slots:
         for (int i = 0; i < lights; ++i)
             inserts << rowInsert(i + 1, QStringLiteral("did%1").arg(i), QStringLiteral("10.1.%1.%2").arg(i / 200).arg(i % 200), 55443);
         writeRows(inserts);
+        const QString home = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+        const QString ownFolder = QFileInfo(cacheFile()).path();
+        const auto folderOf = [&](const QTemporaryDir &dir, int attempt) {
+            return dir.filePath(QString::number(attempt)) + ownFolder.mid(home.size());
+        };
+        QTemporaryDir homes;
+        std::vector<std::unique_ptr<QProcess>> children;
         for (int attempt = 0; attempt < 5; ++attempt) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop")});
-            QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(37 * (attempt + 1));
-            child.kill();
-            QVERIFY(child.waitForFinished(10000));
+            const QString folder = folderOf(homes, attempt);
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::copy(cacheFile(), folder + QStringLiteral("/kivlocalcache.db3")));
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), homes.filePath(QString::number(attempt)));
+            child->setProcessEnvironment(environment);
+            QProcess *process = child.get();
+            connect(process, &QProcess::readyReadStandardOutput, process, [process, attempt] {
+                QTimer::singleShot(37 * (attempt + 1), process, [process] { process->kill(); });
+            });
+            child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop")});
+            children.push_back(std::move(child));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(children.cbegin(), children.cend(),
+                                             [](const std::unique_ptr<QProcess> &c) { return c->state() == QProcess::NotRunning; }),
+                                 60000);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QCOMPARE(children.at(size_t(attempt))->exitStatus(), QProcess::CrashExit);
+            // The copy with what the killed save left beside it (a journal to roll back) takes the
+            // place of this process's table.
+            QVERIFY(QDir(ownFolder).removeRecursively());
+            QVERIFY(QDir().rename(folderOf(homes, attempt), ownFolder));
             TavrimelLocalCache cache;
             QVERIFY(cache.load());
             QList<TavrimelInfo> registered;

@@ -78,6 +78,26 @@ private slots:
         QVERIFY(Checker::CheckHeartBeat(name, 1));
     }
 
+    // Without grace only a value that changed counts: nothing written, or a stale stamp after a
+    // reset, is not alive; the first stamp seen and every later change are.
+    void withoutGraceOnlyABeatCounts()
+    {
+        const QString name = nextName();
+        Checker::AppendHeartBeatChecker(name);
+        QVERIFY(!Checker::CheckHeartBeatWithoutGrace(name, 30));
+        QVERIFY(Checker::CheckHeartBeat(name, 30));
+        HelperProcess holder;
+        QVERIFY(startHolder(holder, name, QStringLiteral("20260101000000000")));
+        QVERIFY(Checker::CheckHeartBeatWithoutGrace(name, 30));
+        Checker::ResetHeartBeatChecker(name);
+        QVERIFY(!Checker::CheckHeartBeatWithoutGrace(name, 30));
+        QVERIFY(Checker::CheckHeartBeat(name, 30));
+        QVERIFY(holder.command(QStringLiteral("write 20260101000000500")).startsWith(QLatin1String("ok ")));
+        QVERIFY(Checker::CheckHeartBeatWithoutGrace(name, 30));
+        QVERIFY(holder.command(QStringLiteral("write PROCESS_STOP")).startsWith(QLatin1String("ok ")));
+        QVERIFY(!Checker::CheckHeartBeatWithoutGrace(name, 30));
+    }
+
     void stopValueIsDeadAtOnce()
     {
         const QString name = nextName();

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace Tavrimel;
 namespace pt = proto_tavrimel;
 
@@ -85,6 +87,8 @@ private slots:
     void isSameDevices();
     void copiesAreIndependent();
     void rectRoundTripKeepsZeroSizeAndText();
+    void rectBeyondIntegerRangeReadsEmpty_data();
+    void rectBeyondIntegerRangeReadsEmpty();
     void rectListRebuildsOnlyOnNewBytes();
     void rectListLaterDuplicateNameWins();
     void rectListRefusesBadBytes();
@@ -286,6 +290,39 @@ void TestCaptureData::rectRoundTripKeepsZeroSizeAndText()
     QCOMPARE(back.rect(), QRect(10, 20, 0, 0));
     QCOMPARE(back.devices(), rect.devices());
     QCOMPARE(strips(back, QStringLiteral("灯")), QList<int>({3, 1}));
+}
+
+void TestCaptureData::rectBeyondIntegerRangeReadsEmpty_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("expected");
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    QTest::newRow("end at the top of the range") << max - 1 << 1 << QRect(max - 1, 5, 1, 10);
+    QTest::newRow("end beyond the top") << max << 1 << QRect();
+    QTest::newRow("far edge at the bottom") << min << 1 << QRect(min, 5, 1, 10);
+    QTest::newRow("far edge beyond the bottom") << min << 0 << QRect();
+    QTest::newRow("size at the bottom") << 5 << min << QRect();
+    QTest::newRow("negative size") << 10 << -4 << QRect(10, 5, -4, 10);
+}
+
+// A stored rectangle that can be on no screen is read as an empty one; its lights stay.
+void TestCaptureData::rectBeyondIntegerRangeReadsEmpty()
+{
+    QFETCH(int, x);
+    QFETCH(int, width);
+    QFETCH(QRect, expected);
+    pt::protoDesktopCaptureRectData message;
+    message.set_rect_location_x(x);
+    message.set_rect_location_y(5);
+    message.set_rect_width(width);
+    message.set_rect_height(10);
+    message.add_rect_devices()->set_device_id("a");
+    KivDesktopCapturerRectData rect;
+    QVERIFY(rect.fromProto(message));
+    QCOMPARE(rect.rect(), expected);
+    QCOMPARE(rect.deviceIds(), QStringList{QStringLiteral("a")});
 }
 
 void TestCaptureData::rectListRebuildsOnlyOnNewBytes()

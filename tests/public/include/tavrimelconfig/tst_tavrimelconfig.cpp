@@ -62,6 +62,7 @@ private slots:
     void sampleLowerBounds();
     void captureRateBounds_data();
     void captureRateBounds();
+    void rectTemplateBeyondIntegerRangeIsSkipped();
     void updateCheckUrl_data();
     void updateCheckUrl();
     void singletonReadsOnce();
@@ -250,6 +251,19 @@ void TestTavrimelConfig::captureRateBounds()
     QCOMPARE(config.captureRate(-2).type, -2);
     QCOMPARE(config.captureRate(-2).captureInterval, expected);
     QCOMPARE(config.captureRate(-2).transferInterval, expected);
+}
+
+// A template rectangle whose far edge lies beyond the integer range is skipped like an empty one.
+void TestTavrimelConfig::rectTemplateBeyondIntegerRangeIsSkipped()
+{
+    KivDesktopCapturerConfig config;
+    readItem(config, QStringLiteral("<KivDesktopCapturer><DesktopRectTemplates><DesktopRectTemplate name=\"Edge\">"
+                                    "<DesktopRect x=\"2147483647\" y=\"0\" width=\"1\" height=\"10\"/>"
+                                    "<DesktopRect x=\"0\" y=\"2147483600\" width=\"10\" height=\"47\"/>"
+                                    "<DesktopRect x=\"0\" y=\"2147483600\" width=\"10\" height=\"48\"/>"
+                                    "</DesktopRectTemplate></DesktopRectTemplates></KivDesktopCapturer>"));
+    QCOMPARE(config.rectTemplates().size(), 1);
+    QCOMPARE(config.rectTemplates().at(0).rects, QList<QRect>{QRect(0, 2147483600, 10, 47)});
 }
 
 void TestTavrimelConfig::updateCheckUrl_data()

@@ -1,0 +1,77 @@
+// The desktop program's run-option cache files as it loads them at start: the run options with
+// the older versions' capture settings, and the desktop, Chroma and audio settings files. The
+// first byte picks the file that holds the rest of the input; the others are missing, as after a
+// first start. What was read is saved and must read back the same.
+
+#include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
+#include "kivfuzzconfigs.h"
+#include "qtcommonlib.h"
+#include "testfiles.h"
+
+#include <QDir>
+
+#include <cstdlib>
+
+using TavrimelApp::KivAppRunOptionCache;
+
+namespace {
+
+const QStringList FileNames{QStringLiteral("runoption.kivlocal"), QStringLiteral("localcache/kivdesktop.kivlocal"),
+                            QStringLiteral("localcache/kivchroma.kivlocal"), QStringLiteral("localcache/kivaudio.kivlocal")};
+
+QString appDataFile(const QString &name) { return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), name); }
+
+// The run options and the playing settings as the cache saves them.
+QList<QByteArray> savedSettings(KivAppRunOptionCache &cache)
+{
+    const QRect geometry = cache.getWindowGeometry();
+    const QString options = QStringLiteral("%1 %2 %3 %4,%5,%6,%7 %8")
+                                .arg(cache.getAppModeStartup())
+                                .arg(cache.getMainWindowShowTypeStartup())
+                                .arg(int(cache.isWindowMaxmum()))
+                                .arg(geometry.x())
+                                .arg(geometry.y())
+                                .arg(geometry.width())
+                                .arg(geometry.height())
+                                .arg(cache.getSceneIdStartup());
+    return {options.toUtf8(), cache.getDesktopCapturerRectRunCache()->saveEditCache(),
+            cache.getChromaGroupRunCache()->saveToLocal(), cache.getAudioCapturerEditCache()->saveToLocal()};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    KivFuzz::init(argc, argv);
+    KivFuzz::useShippedConfigs();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1 || size - 1 > size_t(KivAppRunOptionCache::MaxCacheFileBytes))
+        return 0;
+    QDir(KivQtCommonLib::getAppDataPath()).removeRecursively();
+    if (!KivTest::writeFile(appDataFile(FileNames.at(data[0] % FileNames.size())), KivFuzz::bytes(data + 1, size - 1)))
+        std::abort();
+    QList<QByteArray> saved;
+    {
+        KivAppRunOptionCache cache;
+        cache.loadFromLocal();
+        cache.getDesktopCapturerRectRunCache()->getEditCache()->selectedRectDataList();
+        saved = savedSettings(cache);
+        cache.saveToLocal();
+        cache.saveDesktopToLocal();
+        cache.saveChromaToLocal();
+        cache.saveAudioToLocal();
+    }
+    KivAppRunOptionCache again;
+    again.loadFromLocal();
+    if (savedSettings(again) != saved)
+        std::abort();
+    return 0;
+}

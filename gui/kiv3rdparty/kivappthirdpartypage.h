@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kivappcommon/basetabpage.h"
+
+#include <QMap>
+
+namespace TavrimelApp {
+
+class KivThirdPartyShortcut;
+
+// The main window's page of the plug-ins through which the lights follow games: a title, a short
+// explanation and one card per plug-in of the configuration, built the first time it is shown.
+class KivAppThirdPartyPage : public BaseMainWindowTabPage
+{
+    Q_OBJECT
+
+public:
+    explicit KivAppThirdPartyPage(QWidget *parent = nullptr);
+
+    void onPageShow() override;
+
+    // By control flag; of two entries with one flag, the later one's card.
+    const QMap<unsigned int, KivThirdPartyShortcut *> &cards() const { return m_cards; }
+
+public slots:
+    // Opens the option dialog of the card with that flag, when there is one.
+    void showOptionDialog(int ctrlFlag);
+
+private:
+    void initUI();
+
+    bool uiBuilt = false;
+    QMap<unsigned int, KivThirdPartyShortcut *> m_cards;
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kivappcommon/kivapphoverframe.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRect>
+
+class QPropertyAnimation;
+class QPushButton;
+
+namespace TavrimelApp {
+
+// A capture mode's card on the home page: artwork, a pill with the mode's title, a hover
+// animation that turns the pill into the action, and a click that starts the mode when lights
+// are enabled for it and opens its editor otherwise.
+class CapturerShortcutCtrl : public KivAppHoverFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(int logoIndex READ logoIndex WRITE setLogoIndex)
+
+public:
+    static constexpr int FrameCount = 25;
+    static constexpr int FrameMs = 16;
+
+    explicit CapturerShortcutCtrl(QWidget *parent = nullptr);
+    ~CapturerShortcutCtrl() override;
+
+    int logoIndex() const { return m_logoIndex; }
+    // Clamped to 1 ... 25; repaints when it changes.
+    void setLogoIndex(int index);
+    bool hasDevices() const { return m_hasDevices; }
+    bool isInitialised() const { return m_initialised; }
+    QRect bodyRect() const { return m_bodyRect; }
+    QRect editSquare() const { return m_editSquare; }
+    QRectF pillRect() const { return m_pillPath.boundingRect(); }
+    QPushButton *editButton() const { return m_editButton; }
+    QPropertyAnimation *logoAnimation() const { return m_logoAnimation; }
+    // The card as it paints now, into a transparent pixmap of its size.
+    QPixmap renderCard() const;
+
+    void onHoverChanged(bool hovered) override;
+    bool containsGlobalPos(const QPoint &global) override;
+    virtual void initUI();
+    virtual QString cardName() const = 0;
+    virtual int ctrlFlag() const = 0;
+    virtual QString title() const = 0;
+    virtual QColor cardColor() const = 0;
+
+public slots:
+    void updateBtnPlay();
+    virtual void needEditCapturer() = 0;
+    void needStartCapturer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateGeometryParts();
+    void paintPill(QPainter &painter) const;
+
+    QPropertyAnimation *m_logoAnimation = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QRect m_bodyRect;
+    QPainterPath m_pillPath;
+    QRect m_editSquare;
+    int m_logoIndex = 1;
+    bool m_initialised = false;
+    bool m_hasDevices = false;
+};
+
+class AudioCapturerShortcutCtrl : public CapturerShortcutCtrl
+{
+    Q_OBJECT
+
+public:
+    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr);
+
+    void initUI() override;
+    QString cardName() const override;
+    int ctrlFlag() const override;
+    QString title() const override;
+    QColor cardColor() const override;
+
+public slots:
+    // The audio editor is the mode's cover.
+    void needEditCapturer() override;
+};
+
+class DesktopCapturerShortcutCtrl : public CapturerShortcutCtrl
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr);
+
+    QString cardName() const override;
+    int ctrlFlag() const override;
+    QString title() const override;
+    QColor cardColor() const override;
+
+public slots:
+    // Runs the desktop capture editor modally.
+    void needEditCapturer() override;
+};
+
+} // namespace TavrimelApp

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "kivappcommon/kivappeditdialog.h"
+
+#include <QList>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace TavrimelApp {
+
+class KivAppLogoCtrl;
+class KivAppNameLineEdit;
+class TavrimelSceneActionInfoEditCtrl;
+class TavrimelSceneInfo;
+class TavrimelSceneModelInfo;
+
+// The full-page editor of a scene: blank, from a template, or a stored one. Works on copies and
+// stores only through the scene run manager when the user saves.
+class TavrimelSceneEditDialog : public KivAppEditDialog
+{
+    Q_OBJECT
+
+public:
+    enum EditMode { NewBlank = 0, NewFromTemplate = 1, Existing = 2 };
+    static constexpr int Margin = 40;
+    static constexpr int RowHeight = 85;
+    static constexpr int RowSpacing = 15;
+
+    // With a scene: edit it; without: a new blank scene.
+    explicit TavrimelSceneEditDialog(const TavrimelSceneInfo *scene);
+    explicit TavrimelSceneEditDialog(const TavrimelSceneModelInfo &model);
+    ~TavrimelSceneEditDialog() override;
+
+    QString title() override;
+    void initTopContent() override;
+    void initDialogContent() override;
+    bool isChanged() override;
+    bool saveChanges() override;
+    void recoverChanges() override;
+
+    bool isSaved() const { return saved; }
+    bool isDeleted() const { return deleted; }
+    int getEditMode() const { return editMode; }
+    const TavrimelSceneInfo &getEditScene() const { return *editScene; }
+    const QList<TavrimelSceneActionInfoEditCtrl *> &getActionCtrls() const { return actionCtrls; }
+    KivAppNameLineEdit *getNameEdit() const { return nameEdit; }
+    KivAppLogoCtrl *getLogoCtrl() const { return logoCtrl; }
+    QLabel *getStatisticsLabel() const { return statisticsLabel; }
+    QLabel *getTemplateLabel() const { return templateLabel; }
+    QPushButton *getRestoreButton() const { return restoreButton; }
+    QPushButton *getDeleteButton() const { return deleteButton; }
+    QPushButton *getAddToHomeButton() const { return addToHomeButton; }
+    KivAppPushButton *getSaveButton() const { return m_btnSave; }
+    KivAppPushButton *getPreviewButton() const { return m_btnPreview; }
+
+public slots:
+    void onDeleteButtonClicked();
+    void onNameTextEditFinished();
+    void onBtnPreviewClicked() override;
+    void onRecoverButtonClicked();
+    void editSceneLogo();
+    void updateStatistics();
+    void updateSceneActionInfo();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void init();
+    bool usesTemplate() const;
+    void initDeviceList();
+    void connectNameEdit();
+
+    int editMode;
+    bool saved = false;
+    bool deleted = false;
+    QFrame *headerFrame = nullptr;
+    QPushButton *addToHomeButton = nullptr;
+    QLabel *addToHomeLabel = nullptr;
+    QPushButton *deleteButton = nullptr;
+    KivAppLogoCtrl *logoCtrl = nullptr;
+    KivAppNameLineEdit *nameEdit = nullptr;
+    QLabel *templateLabel = nullptr;
+    QLabel *statisticsLabel = nullptr;
+    QPushButton *restoreButton = nullptr;
+    QScrollArea *deviceArea = nullptr;
+    QList<TavrimelSceneActionInfoEditCtrl *> actionCtrls;
+    std::unique_ptr<TavrimelSceneInfo> editScene;
+    std::unique_ptr<TavrimelSceneInfo> storedScene;
+    std::unique_ptr<TavrimelSceneModelInfo> templateInfo;
+};
+
+} // namespace TavrimelApp
