@@ -22,31 +22,6 @@
 
 using namespace TavrimelApp;
 
-namespace {
-
-// Answers the save dialog that opens next with `path`, or cancels it when the path is empty.
-void answerSaveDialog(const QString &path)
-{
-    auto *timer = new QTimer();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    timer->start();
-}
-
-} // namespace
-
 class TestKivAppCrashRptNotice : public QObject
 {
     Q_OBJECT
@@ -164,7 +139,7 @@ private slots:
         KitDoubles doubles;
         KivAppCrashRptNoticeDialog dialog(1101);
         whenModalShown<KivAppCrashRptNoticeDialog>([](KivAppCrashRptNoticeDialog *content, AppDialog *) {
-            answerSaveDialog(QString());
+            answerFileDialog(QString());
             content->onBtnExportClicked();
             QCOMPARE(content->currentPage(), 0);
             QVERIFY(!content->exportTask()->isRunning());
@@ -182,7 +157,7 @@ private slots:
         KivAppCrashRptNoticeDialog dialog(1101);
         dialog.exportTask()->setResourcesPath(resourcesPath());
         whenModalShown<KivAppCrashRptNoticeDialog>([zip](KivAppCrashRptNoticeDialog *content, AppDialog *host) {
-            answerSaveDialog(zip);
+            answerFileDialog(zip);
             content->onBtnExportClicked();
             QCOMPARE(content->currentPage(), 1);
             // Escape during the export leaves the dialog and the export alone.
@@ -206,7 +181,7 @@ private slots:
         auto *dialog = new KivAppCrashRptNoticeDialog(1200);
         dialog->onDialogShowing();
         dialog->exportTask()->setResourcesPath(resourcesPath());
-        answerSaveDialog(zip);
+        answerFileDialog(zip);
         dialog->onBtnExportClicked();
         QVERIFY(dialog->exportTask()->isRunning());
         delete dialog;

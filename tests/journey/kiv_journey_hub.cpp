@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,23 +110,6 @@ KivOptionTabPage *openOptions(TavrimelAppMainWindow *window)
             return options;
     }
     return nullptr;
-}
-
-// Answers the file dialog that opens next with `path`.
-void answerSaveDialog(const QString &path)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    timer->start();
 }
 
 // The file entries of a zip file, as its own listing names them.
@@ -354,20 +336,37 @@ private:
     QStringList dids;
 };
 
-// The second pass, after the language restart: French texts, then the crash notice's export.
-class JourneyInFrench : public QObject
+// A pass after an in-process restart: the program's new window, and its readiness signal.
+class JourneyAfterRestart : public QObject
 {
     Q_OBJECT
 
 public:
-    JourneyInFrench(TavrimelAppMainWindow *window, QSignalSpy *readied) : window(window), readied(readied) {}
+    JourneyAfterRestart(TavrimelAppMainWindow *window, QSignalSpy *readied) : window(window), readied(readied) {}
+
+protected:
+    bool waitForReadiness() const
+    {
+        return QTest::qWaitFor([this] { return readied->count() > 0 && window->isVisible(); }, LongWaitMs);
+    }
+
+    TavrimelAppMainWindow *window;
+    QSignalSpy *readied;
+};
+
+// The second pass, after the language restart: French texts, then the crash notice's export.
+class JourneyInFrench : public JourneyAfterRestart
+{
+    Q_OBJECT
+
+public:
+    using JourneyAfterRestart::JourneyAfterRestart;
 
 private slots:
     // 8: the restarted program speaks French.
     void frenchTexts()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(readied->count() > 0, LongWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), LongWaitMs);
+        QVERIFY(waitForReadiness());
         QStringList texts;
         for (GuiNavigatorButton *button : window->navigatorBar()->buttons())
             texts << button->text();
@@ -389,7 +388,7 @@ private slots:
             const auto closer = qScopeGuard([notice] { notice->onBtnRestartClicked(); });
             shown = shoot(QStringLiteral("09-crash-notice"));
             before = logEntries();
-            answerSaveDialog(zip);
+            answerFileDialog(zip);
             notice->onBtnExportClicked();
             QTRY_COMPARE_WITH_TIMEOUT(notice->currentPage(), 2, LongWaitMs);
             after = logEntries();
@@ -406,30 +405,22 @@ private slots:
         QVERIFY2(after.contains(packed), qPrintable(entries.join(QLatin1Char(','))));
     }
 
-private:
-    TavrimelAppMainWindow *window;
-    QSignalSpy *readied;
 };
 
 // The last pass, after the crash notice's restart: ready again, then the user leaves from the tray.
-class JourneyEnd : public QObject
+class JourneyEnd : public JourneyAfterRestart
 {
     Q_OBJECT
 
 public:
-    JourneyEnd(TavrimelAppMainWindow *window, QSignalSpy *readied) : window(window), readied(readied) {}
+    using JourneyAfterRestart::JourneyAfterRestart;
 
 private slots:
     void readyAfterRestart()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(readied->count() > 0, LongWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), LongWaitMs);
+        QVERIFY(waitForReadiness());
         QVERIFY(shoot(QStringLiteral("11-before-exit")));
     }
-
-private:
-    TavrimelAppMainWindow *window;
-    QSignalSpy *readied;
 };
 
 // Runs a pass's journey; its report goes to a file too, so the test prints it even when this run
