@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -204,6 +205,28 @@ private slots:
             content->onBtnExitClicked();
         });
         QCOMPARE(dialog.exec(&main.window), 1);
+    }
+
+    // Every language's title stays within the notice: a long one shrinks instead of being cut.
+    void titleFitsInEveryLanguage()
+    {
+        const QStringList codes{"ar", "en", "es", "fr", "ja", "ko", "ru", "zh_CN", "zh_TW"};
+        for (const QString &code : codes) {
+            QTranslator language;
+            QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
+            QCoreApplication::installTranslator(&language);
+            KivAppCrashRptNoticeDialog notice(1101);
+            QCoreApplication::removeTranslator(&language);
+            QLabel *title = nullptr;
+            for (QLabel *label : notice.findChildren<QLabel *>()) {
+                if (label->text().endsWith(QStringLiteral("[1101]")))
+                    title = label;
+            }
+            QVERIFY2(title, qPrintable(code));
+            title->ensurePolished();
+            QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= notice.dialogSize().width() - 2 * 16,
+                     qPrintable(code + QLatin1Char(':') + title->text()));
+        }
     }
 
 private:
