@@ -119,9 +119,12 @@ QFrame *KivAppCrashRptNoticeDialog::buildMainPage()
     const int titleSize = lang == LangEnglish ? 30 : lang == LangRussian ? 26 : 32;
     const int subtitleSize = lang == LangEnglish ? 20 : lang == LangRussian ? 18 : 24;
     const QString font = getAppFontFamilyQuoted();
-    QLabel *title = makeLabel(QStringLiteral("%1 [%2]").arg(tr("遇到了一些小问题")).arg(m_crashCode),
+    // A long translation shrinks to the buttons' width rather than being cut at the dialog's edges.
+    const QString titleText = QStringLiteral("%1 [%2]").arg(tr("遇到了一些小问题")).arg(m_crashCode);
+    const int fittedTitleSize = int(getFitFontPixelSize(titleText, titleSize, buttonSize.width(), true));
+    QLabel *title = makeLabel(titleText,
                               QStringLiteral("QLabel{font: %1px %2; color:rgb(255,255,255); font-weight:600;}")
-                                  .arg(titleSize)
+                                  .arg(fittedTitleSize)
                                   .arg(font),
                               mainPage);
     QLabel *subtitle = makeLabel(tr("您可以尝试重启软件解决。"),

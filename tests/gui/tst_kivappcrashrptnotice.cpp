@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,31 +22,6 @@
 #include <QTranslator>
 
 using namespace TavrimelApp;
-
-namespace {
-
-// Answers the save dialog that opens next with `path`, or cancels it when the path is empty.
-void answerSaveDialog(const QString &path)
-{
-    auto *timer = new QTimer();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    timer->start();
-}
-
-} // namespace
 
 class TestKivAppCrashRptNotice : public QObject
 {
@@ -164,7 +140,7 @@ private slots:
         KitDoubles doubles;
         KivAppCrashRptNoticeDialog dialog(1101);
         whenModalShown<KivAppCrashRptNoticeDialog>([](KivAppCrashRptNoticeDialog *content, AppDialog *) {
-            answerSaveDialog(QString());
+            answerFileDialog(QString());
             content->onBtnExportClicked();
             QCOMPARE(content->currentPage(), 0);
             QVERIFY(!content->exportTask()->isRunning());
@@ -182,7 +158,7 @@ private slots:
         KivAppCrashRptNoticeDialog dialog(1101);
         dialog.exportTask()->setResourcesPath(resourcesPath());
         whenModalShown<KivAppCrashRptNoticeDialog>([zip](KivAppCrashRptNoticeDialog *content, AppDialog *host) {
-            answerSaveDialog(zip);
+            answerFileDialog(zip);
             content->onBtnExportClicked();
             QCOMPARE(content->currentPage(), 1);
             // Escape during the export leaves the dialog and the export alone.
@@ -206,7 +182,7 @@ private slots:
         auto *dialog = new KivAppCrashRptNoticeDialog(1200);
         dialog->onDialogShowing();
         dialog->exportTask()->setResourcesPath(resourcesPath());
-        answerSaveDialog(zip);
+        answerFileDialog(zip);
         dialog->onBtnExportClicked();
         QVERIFY(dialog->exportTask()->isRunning());
         delete dialog;
@@ -229,6 +205,28 @@ private slots:
             content->onBtnExitClicked();
         });
         QCOMPARE(dialog.exec(&main.window), 1);
+    }
+
+    // Every language's title stays within the notice: a long one shrinks instead of being cut.
+    void titleFitsInEveryLanguage()
+    {
+        const QStringList codes{"ar", "en", "es", "fr", "ja", "ko", "ru", "zh_CN", "zh_TW"};
+        for (const QString &code : codes) {
+            QTranslator language;
+            QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
+            QCoreApplication::installTranslator(&language);
+            KivAppCrashRptNoticeDialog notice(1101);
+            QCoreApplication::removeTranslator(&language);
+            QLabel *title = nullptr;
+            for (QLabel *label : notice.findChildren<QLabel *>()) {
+                if (label->text().endsWith(QStringLiteral("[1101]")))
+                    title = label;
+            }
+            QVERIFY2(title, qPrintable(code));
+            title->ensurePolished();
+            QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= notice.dialogSize().width() - 2 * 16,
+                     qPrintable(code + QLatin1Char(':') + title->text()));
+        }
     }
 
 private:

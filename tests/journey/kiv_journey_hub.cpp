@@ -10,34 +10,51 @@
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
+#include "kivappcrashrptnoticedialog.h"
+#include "mainwindownavigator.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
+#include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/kivdeviceeditdialog.h"
 #include "tavrimeldevice/kivdevicepowerswitchctrl.h"
 #include "tavrimeldevice/kivdeviceshortcutctrl.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "kivappcommon/kivappaboutpage.h"
+#include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "kivappcommon/kivoptioncontrols.h"
+#include "kivappcommon/kivoptiontabpage.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappnamelineedit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 using namespace TavrimelApp;
 
 namespace {
 
 constexpr int LongWaitMs = 90000;
+constexpr int LangFrench = 1036;
 const QString DaemonName = QStringLiteral("KivDaemonService");
 const QString CapturerName = QStringLiteral("KivDesktopCapturer");
 
@@ -66,6 +83,60 @@ qint64 childPid(const QString &name)
             return entry.toLongLong();
     }
     return 0;
+}
+
+// Clicks the navigator button of that page name.
+bool clickNavigatorButton(GuiNavigator *navigator, const QString &name)
+{
+    for (GuiNavigatorButton *button : navigator->buttons()) {
+        if (button->name() == name) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The Options tab of the About page, shown through the navigators as a user opens it.
+KivOptionTabPage *openOptions(TavrimelAppMainWindow *window)
+{
+    if (!clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_ABOUT")))
+        return nullptr;
+    auto *about = window->findChild<KivAppAboutPage *>();
+    if (!about || !clickNavigatorButton(about->navigator(), QStringLiteral("Configration")))
+        return nullptr;
+    for (BaseTabPage *tab : about->tabPages()) {
+        if (auto *options = qobject_cast<KivOptionTabPage *>(tab))
+            return options;
+    }
+    return nullptr;
+}
+
+// The file entries of a zip file, as its own listing names them.
+QStringList zipEntries(const QString &zip)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    if (!unzip.waitForFinished(30000))
+        return {};
+    QStringList entries;
+    for (const QString &line : QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.endsWith(QLatin1Char('/')))
+            entries << line;
+    }
+    entries.sort();
+    return entries;
+}
+
+// The program's log files (one folder per program), as entries of an export name them.
+QSet<QString> logEntries()
+{
+    const QDir logs(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/Logs"));
+    QSet<QString> entries;
+    QDirIterator it(logs.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(QStringLiteral("Logs/") + logs.relativeFilePath(it.next()));
+    return entries;
 }
 
 QJsonObject mainState(KivTest::LightSimulator &lights, const QString &did)
@@ -145,6 +216,7 @@ private slots:
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("power")).toBool(), false, 10000);
 
+        // The name is the daemon's own record of the light: the light itself is not told.
         bool edited = false;
         whenModalShown<KivDeviceEditDialog>([&](KivDeviceEditDialog *editor, AppDialog *host) {
             const auto closer = qScopeGuard([host] { host->reject(); });
@@ -156,33 +228,93 @@ private slots:
             QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(name, QStringLiteral("Reading lamp"));
             QTest::keyClick(name, Qt::Key_Return);
-            QTRY_COMPARE_WITH_TIMEOUT(lights.state(dids.at(0)).value(QStringLiteral("name")).toString(),
-                                      QStringLiteral("Reading lamp"), LongWaitMs);
+            QTRY_VERIFY(!name->isEditing());
+            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(dids.at(0));
+            QVERIFY(light);
+            QTRY_COMPARE_WITH_TIMEOUT(light->getDisplayName(), QStringLiteral("Reading lamp"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(name->name(), QStringLiteral("Reading lamp"), 10000);
+
+            // Brightness is edited on a lit light: the editor's own switch turns the bulb on again.
+            KivDeviceToogleButton *editorToggle = editor->powerSwitch()->toggles().value(0);
+            QVERIFY(editorToggle);
+            QTest::mouseClick(editorToggle, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("power")).toBool(), true, 10000);
             QLineEdit *bright = editor->actionPage()->editor(0)->brightRow()->valueField();
-            QTRY_VERIFY(bright->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(bright->isEnabled(), 10000);
+            bright->setFocus();
             bright->selectAll();
             QTest::keyClicks(bright, QStringLiteral("35"));
             QTest::keyClick(bright, Qt::Key_Return);
-            QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("bright")).toInt(), 35, LongWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("bright")).toInt(), 35, 10000);
             edited = shoot(QStringLiteral("03-device-editor"));
         });
         QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(320, 40));
         QTRY_VERIFY_WITH_TIMEOUT(edited, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->nameLabel()->text(), QStringLiteral("Reading lamp"), 10000);
+        QVERIFY(shoot(QStringLiteral("03-renamed-tile")));
     }
 
     // 10: supervision brings back a killed capture program, and a killed daemon host without the
     // lights leaving My Lights.
     void killedChildrenComeBack()
     {
+        // The program sees each light leave with the killed daemon host and come back with the
+        // new one; the tiles stay throughout.
+        std::vector<std::unique_ptr<QSignalSpy>> changes;
+        for (const QString &did : qAsConst(dids)) {
+            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(did);
+            QVERIFY2(light && light->isConnected(), qPrintable(did));
+            changes.push_back(std::make_unique<QSignalSpy>(light, &TavrimelDeviceAppInfo::connectedStatusChanged));
+        }
         for (const QString &name : {CapturerName, DaemonName}) {
             const qint64 before = childPid(name);
             QVERIFY2(before > 0, qPrintable(name));
             QCOMPARE(::kill(pid_t(before), SIGKILL), 0);
             QTRY_VERIFY2_WITH_TIMEOUT(childPid(name) > 0 && childPid(name) != before, qPrintable(name), 15000);
         }
+        for (int i = 0; i < dids.size(); ++i) {
+            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(dids.at(i));
+            QVERIFY2(light, qPrintable(dids.at(i)));
+            QTRY_VERIFY2_WITH_TIMEOUT(changes.at(i)->count() >= 2 && light->isConnected(), qPrintable(dids.at(i)), LongWaitMs);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), QStringLiteral("3/3"), LongWaitMs);
         QCOMPARE(panel->tiles().size(), 3);
+        QVERIFY(shoot(QStringLiteral("10-children-back")));
+    }
+
+    // 8: autostart on writes the desktop entry, off removes it.
+    void autostartFollowsItsSwitch()
+    {
+        const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/tavrimel-hub.desktop");
+        QVERIFY(!QFile::exists(entry));
+        options = openOptions(window);
+        QVERIFY(options);
+        QTRY_VERIFY(options->isVisible());
+        KivAppToggleButton *toggle = options->autoStartupSwitch()->switchButton();
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), 10000);
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()), qPrintable(entry));
+        QVERIFY(shoot(QStringLiteral("08-options-autostart")));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), 10000);
+    }
+
+    // 8: French, confirmed, restarts the program in this process (the next pass checks its texts).
+    void frenchRestartsTheProgram()
+    {
+        QVERIFY(options);
+        int asked = 0;
+        whenModalShown<KivMessageBox>([&asked](KivMessageBox *box, AppDialog *) {
+            ++asked;
+            shoot(QStringLiteral("08-language-question"));
+            box->onBtnAcceptClicked();
+        });
+        options->langMenu()->select(LangFrench);
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 10000);
+        QTRY_COMPARE(options->langMenu()->selectedLangId(), LangFrench);
     }
 
 private:
@@ -199,29 +331,134 @@ private:
     const bool splashShown;
     QSignalSpy *readied;
     KivAppDeviceRunMgrPage *panel = nullptr;
+    KivOptionTabPage *options = nullptr;
     KivTest::LightSimulator lights;
     QStringList dids;
 };
+
+// A pass after an in-process restart: the program's new window, and its readiness signal.
+class JourneyAfterRestart : public QObject
+{
+    Q_OBJECT
+
+public:
+    JourneyAfterRestart(TavrimelAppMainWindow *window, QSignalSpy *readied) : window(window), readied(readied) {}
+
+protected:
+    bool waitForReadiness() const
+    {
+        return QTest::qWaitFor([this] { return readied->count() > 0 && window->isVisible(); }, LongWaitMs);
+    }
+
+    TavrimelAppMainWindow *window;
+    QSignalSpy *readied;
+};
+
+// The second pass, after the language restart: French texts, then the crash notice's export.
+class JourneyInFrench : public JourneyAfterRestart
+{
+    Q_OBJECT
+
+public:
+    using JourneyAfterRestart::JourneyAfterRestart;
+
+private slots:
+    // 8: the restarted program speaks French.
+    void frenchTexts()
+    {
+        QVERIFY(waitForReadiness());
+        QStringList texts;
+        for (GuiNavigatorButton *button : window->navigatorBar()->buttons())
+            texts << button->text();
+        QVERIFY2(texts.contains(QStringLiteral("Accueil")) && texts.contains(QStringLiteral("Scènes")),
+                 qPrintable(texts.join(QLatin1Char(','))));
+        QVERIFY(shoot(QStringLiteral("08-french")));
+    }
+
+    // 9: the crash notice, raised as a lost device bridge raises it, exports the logs into a zip
+    // and restarts the program.
+    void crashExportHoldsTheLogs()
+    {
+        const QString zip = QDir::temp().filePath(QStringLiteral("journey-export.zip"));
+        QSet<QString> before;
+        QSet<QString> after;
+        QStringList entries;
+        bool shown = false;
+        whenModalShown<KivAppCrashRptNoticeDialog>([&](KivAppCrashRptNoticeDialog *notice, AppDialog *) {
+            const auto closer = qScopeGuard([notice] { notice->onBtnRestartClicked(); });
+            shown = shoot(QStringLiteral("09-crash-notice"));
+            before = logEntries();
+            answerFileDialog(zip);
+            notice->onBtnExportClicked();
+            QTRY_COMPARE_WITH_TIMEOUT(notice->currentPage(), 2, LongWaitMs);
+            after = logEntries();
+            QVERIFY(shoot(QStringLiteral("09-crash-exported")));
+            entries = zipEntries(zip);
+        });
+        emit window->runManager()->noticeCrashRpt(TavrimelAppRunMgr::CrashCodeNoBridge);
+        QVERIFY(shown);
+        // The programs keep logging while the export runs: the zip holds every log file that was
+        // there before it began, and nothing that is not a log file.
+        QVERIFY(!before.isEmpty());
+        const QSet<QString> packed(entries.cbegin(), entries.cend());
+        QVERIFY2(packed.contains(before), qPrintable(entries.join(QLatin1Char(','))));
+        QVERIFY2(after.contains(packed), qPrintable(entries.join(QLatin1Char(','))));
+    }
+
+};
+
+// The last pass, after the crash notice's restart: ready again, then the user leaves from the tray.
+class JourneyEnd : public JourneyAfterRestart
+{
+    Q_OBJECT
+
+public:
+    using JourneyAfterRestart::JourneyAfterRestart;
+
+private slots:
+    void readyAfterRestart()
+    {
+        QVERIFY(waitForReadiness());
+        QVERIFY(shoot(QStringLiteral("11-before-exit")));
+    }
+};
+
+// Runs a pass's journey; its report goes to a file too, so the test prints it even when this run
+// is cut short.
+template <typename T>
+int runJourney(T &journey, int pass)
+{
+    const QString report = KivTest::screenshotPath(QStringLiteral("journey-report-%1.txt").arg(pass));
+    return QTest::qExec(&journey, {QCoreApplication::applicationFilePath(), QStringLiteral("-o"), report + QStringLiteral(",txt"),
+                                   QStringLiteral("-o"), QStringLiteral("-,txt")});
+}
 
 int main(int argc, char **argv)
 {
     int failures = 0;
     const int code = runTavrimelApp(argc, argv, [&failures](TavrimelAppMainWindow *window, int pass) {
-        if (pass != 0)
-            return;
         bool splashShown = false;
         for (QWidget *widget : QApplication::topLevelWidgets())
             splashShown = splashShown || (qobject_cast<TavrimelAppSplashScreen *>(widget) && widget->isVisible());
         auto *readied = new QSignalSpy(getTavrimelAppRunMgr(), &TavrimelAppRunMgr::onAppReadyed);
-        // The journey runs inside the program's event loop; at its end the user leaves from the tray.
-        QTimer::singleShot(0, window, [window, splashShown, readied, &failures] {
-            Journey journey(window, splashShown, readied);
-            // The report goes to a file too: the test prints it even when this run is cut short.
-            const QString report = KivTest::screenshotPath(QStringLiteral("journey-report.txt"));
-            failures = QTest::qExec(&journey, {QCoreApplication::applicationFilePath(), QStringLiteral("-o"),
-                                               report + QStringLiteral(",txt"), QStringLiteral("-o"), QStringLiteral("-,txt")});
-            delete readied;
-            window->trayAction_exitClick();
+        // The journey runs inside the program's event loop. Passes 0 and 1 end in a restart that
+        // the program asks for itself; at the end, or after a failure, the user leaves from the tray.
+        QTimer::singleShot(0, window, [window, splashShown, readied, pass, &failures] {
+            const auto leave = qScopeGuard([readied] { delete readied; });
+            int failed = 0;
+            if (pass == 0) {
+                Journey journey(window, splashShown, readied);
+                failed = runJourney(journey, pass);
+            } else if (pass == 1) {
+                JourneyInFrench journey(window, readied);
+                failed = runJourney(journey, pass);
+            } else {
+                JourneyEnd journey(window, readied);
+                failed = runJourney(journey, pass);
+            }
+            failures += failed;
+            if (failed > 0 || pass >= 2)
+                window->trayAction_exitClick();
         });
     });
     return failures > 0 ? 1 : code;

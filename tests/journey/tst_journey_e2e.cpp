@@ -51,9 +51,12 @@ private slots:
 
         // Screenshots go to the copy's own folder; they belong with the other tests' ones.
         const QDir shots(home.filePath(QStringLiteral("screenshots")));
-        QFile report(shots.filePath(QStringLiteral("journey-report.txt")));
-        if (hub.process.exitCode() != 0 && report.open(QIODevice::ReadOnly))
-            qInfo("%s", report.readAll().constData());
+        // One report per pass of the program (it restarts itself twice on the way).
+        for (const QString &name : shots.entryList({QStringLiteral("journey-report-*.txt")}, QDir::Files, QDir::Name)) {
+            QFile report(shots.filePath(name));
+            if (hub.process.exitCode() != 0 && report.open(QIODevice::ReadOnly))
+                qInfo("%s", report.readAll().constData());
+        }
         for (const QString &name : shots.entryList({QStringLiteral("journey-*.png")}, QDir::Files)) {
             QFile::remove(KivTest::screenshotPath(name));
             QFile::copy(shots.filePath(name), KivTest::screenshotPath(name));

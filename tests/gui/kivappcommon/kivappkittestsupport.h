@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,27 @@ void whenModalShown(std::function<void(T *, TavrimelApp::AppDialog *)> action)
         timer->stop();
         timer->deleteLater();
         action(content, host);
+    });
+    timer->start();
+}
+
+// Answers the file dialog that opens next with `path`, or cancels it when the path is empty.
+inline void answerFileDialog(const QString &path)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     timer->start();
 }
