@@ -15,7 +15,6 @@
 #include <QDir>
 
 #include <cstdio>
-
 #include <cstdlib>
 
 using TavrimelApp::KivAppRunOptionCache;
