@@ -229,6 +229,19 @@ private slots:
         QVERIFY(enable);
     }
 
+    // The XML reader turns a reference beyond U+FFFF into U+FFFF, which no file can carry back.
+    void nameKeepsNoCharacterAFileCannotCarry()
+    {
+        const auto config = readFile(kivog("103", eventXml("kill", "blue", "TRUE"),
+                                           modeXml("blue", QStringLiteral("Blu&#x10FFFF;e"), QStringLiteral("mode&#xFFFE;_blue"))));
+        QVERIFY(config->isValid());
+        bool enable = false;
+        const KivOverwolfModeData *kill = config->getEventMode(QStringLiteral("kill"), &enable);
+        QVERIFY(kill);
+        QCOMPARE(kill->getModeName(), QStringLiteral("Blue"));
+        QCOMPARE(kill->getModeLogo(), QStringLiteral("mode_blue"));
+    }
+
     void writtenShapeAndRoundTrip()
     {
         const QString file = path(QStringLiteral("written.kivog"));

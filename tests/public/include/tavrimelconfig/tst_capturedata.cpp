@@ -95,6 +95,7 @@ private slots:
     void rectListEmptyBytes();
     void activeRects();
     void groupListMergesOnParse();
+    void groupKeepsNoLightWithoutSegments();
     void groupRoundTrip();
     void audioSpeedBounds_data();
     void audioSpeedBounds();
@@ -535,6 +536,22 @@ void TestCaptureData::audioRoundTrip()
     fresh.setRgbList({5});
     QVERIFY(fresh.parseFromProto(*data));
     QCOMPARE(fresh.rgbList(), held->rgbList());
+}
+
+// A light without segments in a zone means nothing; kept, it made the zone read as configured
+// and then as empty after the next save.
+void TestCaptureData::groupKeepsNoLightWithoutSegments()
+{
+    pt::protoChromaGroupData message;
+    message.set_group_id(0);
+    pt::protoChromaGroupDeviceData *withSegments = message.add_group_devices();
+    withSegments->set_device_id("a");
+    withSegments->add_strip_num(3);
+    message.add_group_devices()->set_device_id("b");
+    KivChromaGroupData group;
+    QVERIFY(group.fromProtoDevices(message));
+    QCOMPARE(group.deviceIds(), QStringList{QStringLiteral("a")});
+    QCOMPARE(strips(group, QStringLiteral("a")), QList<int>({3}));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureData)
