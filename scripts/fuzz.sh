@@ -68,7 +68,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 if [ $ci -eq 1 ]; then
     jobs=2
-    seconds=$((270 * jobs / ${#targets[@]}))
+    # Whole rounds of two: with an odd count the last target runs alone, and still in time.
+    seconds=$((270 / ((${#targets[@]} + jobs - 1) / jobs)))
 fi
 
 # Each target keeps its files in a folder of its own below TMPDIR; in memory, the readers' saves
