@@ -545,6 +545,8 @@ void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
 {
     KivAppRunOptionCache cache;
     cache.start();
+    // The worker lets every block go once as it begins.
+    waitForLogs(QStringLiteral("releaseAllSharedMemory finish"), QtLog::LevelDebug, 1);
     cache.setAppMode(4);
     QCOMPARE(m_blocks.read(QStringLiteral("+KIV_APP_MODE")), QByteArray("held"));
     cache.setAppMode(123456);
