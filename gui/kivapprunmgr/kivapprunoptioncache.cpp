@@ -103,7 +103,8 @@ int KivAppRunOptionCache::getDesktopCaptureSpeed() const
 void KivAppRunOptionCache::setAppMode(int mode)
 {
     m_appMode.store(mode);
-    writeAppModeToMemory();
+    if (!writeAppModeToMemory())
+        retryWrite(false, QByteArray(), QByteArray());
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
@@ -449,7 +450,8 @@ void KivAppRunOptionCache::onRunningBegin()
     m_checkListenTimer.start();
     emit needCheckListen();
     // The release took KIV_APP_MODE away from the capture program: put the mode back at once.
-    writeAppModeToMemory();
+    if (!writeAppModeToMemory())
+        retryWrite(false, QByteArray(), QByteArray());
 }
 
 void KivAppRunOptionCache::onRunningElapsed(int *)
@@ -470,13 +472,26 @@ void KivAppRunOptionCache::onRunningElapsed(int *)
         audioHex = m_audioCaptureHex;
         chromaHex = m_chromaGroupHex;
     }
-    writeAppModeToMemory();
-    writePCModeSharedMemory();
+    bool written = writeAppModeToMemory();
+    written = writePCModeSharedMemory() && written;
     if (withCaptureData) {
         emit needCheckListen();
-        writeChromaGroupToMemory(chromaHex);
-        writeAudioCaptureDataToMemory(audioHex);
+        written = writeChromaGroupToMemory(chromaHex) && written;
+        written = writeAudioCaptureDataToMemory(audioHex) && written;
     }
+    if (!written)
+        retryWrite(withCaptureData, audioHex, chromaHex);
+}
+
+void KivAppRunOptionCache::retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex)
+{
+    QMutexLocker locker(&m_requestMutex);
+    if (m_writePending)
+        return;
+    m_writeCaptureData = withCaptureData;
+    m_audioCaptureHex = audioHex;
+    m_chromaGroupHex = chromaHex;
+    m_writePending = true;
 }
 
 void KivAppRunOptionCache::onRunningEnd()
@@ -497,19 +512,21 @@ bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &cont
     return block.memory->setSharedMemoryData(content, error);
 }
 
-void KivAppRunOptionCache::writeAppModeToMemory()
+bool KivAppRunOptionCache::writeAppModeToMemory()
 {
     QMutexLocker locker(&m_appModeMutex);
     const int mode = m_appMode.load();
     const QByteArray text = QByteArray::number(mode);
     QString error;
-    if (writeBlock(m_appModeMemory, text, error))
-        KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
-    else
+    if (!writeBlock(m_appModeMemory, text, error)) {
         KIV_LOG_WARN(error);
+        return false;
+    }
+    KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
+    return true;
 }
 
-void KivAppRunOptionCache::writePCModeSharedMemory()
+bool KivAppRunOptionCache::writePCModeSharedMemory()
 {
     const bool sleep = m_isSystemSleep.load();
     const bool monitorOn = m_isMonitorOn.load();
@@ -522,35 +539,38 @@ void KivAppRunOptionCache::writePCModeSharedMemory()
     const QByteArray bytes = KivProtoBytes::serialize(message, ok);
     if (!ok) {
         KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache writePCModeSharedMemory failed : SerializeToArray failed"));
-        return;
+        return true;
     }
     QString error;
-    if (writeBlock(m_pcModeMemory, bytes, error)) {
-        KIV_LOG_DEBUG(
-            QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
-                .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
-    } else {
+    if (!writeBlock(m_pcModeMemory, bytes, error)) {
         KIV_LOG_WARN(error);
+        return false;
     }
+    KIV_LOG_DEBUG(QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
+                      .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
+    return true;
 }
 
-void KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexText)
+bool KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexText)
 {
     QString error;
-    if (writeBlock(m_audioCaptureMemory, hexText, error))
-        KIV_LOG_DEBUG(
-            QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
-    else
+    if (!writeBlock(m_audioCaptureMemory, hexText, error)) {
         KIV_LOG_WARN(QStringLiteral("write audio capture data failed : %1").arg(error));
+        return false;
+    }
+    KIV_LOG_DEBUG(QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
+    return true;
 }
 
-void KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
+bool KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
 {
     QString error;
-    if (writeBlock(m_chromaGroupMemory, hexText, error))
-        KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
-    else
+    if (!writeBlock(m_chromaGroupMemory, hexText, error)) {
         KIV_LOG_WARN(QStringLiteral("write chroma group failed : %1").arg(error));
+        return false;
+    }
+    KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
+    return true;
 }
 
 void KivAppRunOptionCache::releaseSharedMemory(SharedBlock &block)

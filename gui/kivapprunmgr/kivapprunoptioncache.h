@@ -115,10 +115,13 @@ private:
     void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
 
     bool writeBlock(SharedBlock &block, const QByteArray &content, QString &error);
-    void writeAppModeToMemory();
-    void writePCModeSharedMemory();
-    void writeAudioCaptureDataToMemory(const QByteArray &hexText);
-    void writeChromaGroupToMemory(const QByteArray &hexText);
+    // A block that must grow cannot be replaced while another process holds it: the worker
+    // tries again on its next pass unless a newer request is already waiting.
+    void retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex);
+    bool writeAppModeToMemory();
+    bool writePCModeSharedMemory();
+    bool writeAudioCaptureDataToMemory(const QByteArray &hexText);
+    bool writeChromaGroupToMemory(const QByteArray &hexText);
     void releaseAllSharedMemory();
     void releaseSharedMemory(SharedBlock &block);
 

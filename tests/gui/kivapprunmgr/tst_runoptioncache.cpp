@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -71,19 +72,35 @@ QByteArray blockText(int size, const QByteArray &content)
 // Child modes of this test program.
 
 // Reads the block of each name on its input, one a line, and answers each with a line: its size
-// and content in hex, or "-" when it is missing.
+// and content in hex, or "-" when it is missing. "+NAME" holds the block as another reader would
+// (answer "held" or "-"), "-NAME" lets it go again (answer "released").
 int readBlocks()
 {
     QTextStream in(stdin);
-    for (QString name = in.readLine(); !name.isNull(); name = in.readLine()) {
-        QSharedMemory block(name);
-        if (block.attach(QSharedMemory::ReadOnly) && block.lock()) {
-            const QByteArray content(static_cast<const char *>(block.constData()), block.size());
-            block.unlock();
-            std::printf("%d %s\n", block.size(), content.toHex().constData());
+    std::map<QString, std::unique_ptr<QSharedMemory>> held;
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        QByteArray answer("-");
+        if (line.startsWith(QLatin1Char('+'))) {
+            auto block = std::make_unique<QSharedMemory>(line.mid(1));
+            if (block->attach(QSharedMemory::ReadOnly)) {
+                held[line.mid(1)] = std::move(block);
+                answer = "held";
+            }
+        } else if (line.startsWith(QLatin1Char('-'))) {
+            held.erase(line.mid(1));
+            answer = "released";
         } else {
-            std::printf("-\n");
+            // The answer goes out only once the block is let go: a test that goes on at once may
+            // replace the block, which fails while another process still holds it.
+            QSharedMemory block(line);
+            if (block.attach(QSharedMemory::ReadOnly) && block.lock()) {
+                const QByteArray content(static_cast<const char *>(block.constData()), block.size());
+                block.unlock();
+                answer = QByteArray::number(block.size()) + ' ' + content.toHex();
+            }
+            block.detach();
         }
+        std::printf("%s\n", answer.constData());
         std::fflush(stdout);
     }
     return 0;
@@ -172,6 +189,7 @@ private slots:
 
     void appModeBlockWithoutFiles();
     void appModeIsPublishedAtOnce();
+    void grownBlockHeldElsewhereIsWrittenOnceLetGo();
     void pcModeBlock_data();
     void pcModeBlock();
     void captureBlocksCarryTheCaches();
@@ -519,6 +537,22 @@ void TestRunOptionCache::appModeIsPublishedAtOnce()
     QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"));
     cache.setAppMode(32);
     QCOMPARE(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "32"));
+}
+
+// A longer mode needs a larger block, which cannot replace one another process still holds; the
+// worker writes it once the holder has let go.
+void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
+{
+    KivAppRunOptionCache cache;
+    cache.start();
+    // The worker lets every block go once as it begins.
+    waitForLogs(QStringLiteral("releaseAllSharedMemory finish"), QtLog::LevelDebug, 1);
+    cache.setAppMode(4);
+    QCOMPARE(m_blocks.read(QStringLiteral("+KIV_APP_MODE")), QByteArray("held"));
+    cache.setAppMode(123456);
+    QCOMPARE(m_blocks.read(QStringLiteral("-KIV_APP_MODE")), QByteArray("released"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"), 10000);
+    cache.stop();
 }
 
 void TestRunOptionCache::pcModeBlock_data()
