@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <memory>
+
 
 namespace {
 
@@ -44,8 +46,14 @@ int main(int argc, char **argv)
     bool fromFile = false;
     for (int i = 1; i < argc; ++i)
         fromFile = fromFile || QByteArray(argv[i]) == "--input";
-    qputenv("QT_QPA_PLATFORM", fromFile ? "offscreen" : "xcb");
-    QGuiApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (fromFile) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Saves the X display, or a PNG file, as a PNG."));
