@@ -26,8 +26,12 @@ WindowName="Tavrimel Hub"
 Programs=(TavrimelHub KivDaemonService KivDesktopCapturer kivdaemonctl)
 Tools=(kivlightsim kivscreenshot)
 
-say() { echo "demo $(date +%T): $*"; }
-fail() { echo "demo: $*" >&2; exit 2; }
+# Output may go to a pipe whose reader a Ctrl+C has ended (demo.sh | tee): a failed write must not
+# end the demo before it has stopped what it started.
+trap '' PIPE
+say() { echo "demo $(date +%T): $*" 2>/dev/null || true; }
+warn() { echo "demo: $*" >&2 2>/dev/null || true; }
+fail() { warn "$*"; exit 2; }
 
 usage() {
     sed -n '8,15p' "$self" | sed 's/^# \{0,1\}//' >&2
@@ -92,31 +96,28 @@ outside() {
     state=$(mktemp -d)
     # Its own session: Ctrl+C reaches only this script, which asks the inside to end in order
     # (the program first, then its display), instead of every process at once.
-    setsid --wait "$root/scripts/testlan.sh" "${display[@]}" "$self" --inside "$bin" "$lights" "$shots" "${seconds:-0}" "$state" &
-    local inner=$!
-    local stopping=0
-    stop_inside() {
-        stopping=1
-        say "ending the demo"
-        [ -s "$state/pid" ] && kill -TERM "$(cat "$state/pid")" 2>/dev/null || true
-    }
-    trap stop_inside INT TERM
-    local status=0
-    while :; do
-        wait "$inner" && status=0 || status=$?
-        # A trapped signal interrupts wait with a status above 128 while the inside still runs.
-        kill -0 "$inner" 2>/dev/null || break
+    setsid --wait "$root/scripts/testlan.sh" "${display[@]}" "$self" --inside "$bin" "$lights" "$shots" "${seconds:-0}" "$state" $$ &
+    local inner=$! stopping=0 asked=0 status=0
+    trap 'stopping=1' INT TERM HUP
+    # The inside takes a moment to say who it is; it is asked to end once it has.
+    while [ -n "$(jobs -rp)" ]; do
+        if [ "$stopping" = 1 ] && [ "$asked" = 0 ] && [ -s "$state/pid" ]; then
+            say "ending the demo"
+            kill -TERM "$(cat "$state/pid")" 2>/dev/null || true
+            asked=1
+        fi
+        sleep 0.2
     done
-    trap - INT TERM
+    wait "$inner" || status=$?
+    trap - INT TERM HUP
     rm -rf "$state"
-    [ "$stopping" = 1 ] && [ "$status" -eq 143 ] && status=0
     return "$status"
 }
 
 # ---- Inside the test LAN, on the display: the lights, the user folder, the program.
 inside() {
     # Globals: the EXIT trap runs after this function has returned.
-    bin=$1 lights=$2 shots=$3 seconds=$4
+    bin=$1 lights=$2 shots=$3 seconds=$4 caller=$6
     echo $$ >"$5/pid"
     work=$(mktemp -d)
     folder=$work/bin
@@ -161,7 +162,7 @@ inside() {
     sleep 1
     shoot 03-changed
 
-    echo
+    say ""
     say "TavrimelHub runs with ${#dids[@]} simulated lights. Screenshots: $shots"
     say "this run's folder: $work (program copy, user folder $home, logs $folder/Resources/Logs)"
     say "what the lights received: $work/records/"
@@ -171,7 +172,8 @@ inside() {
         say "end it with the tray menu's Exit, or Ctrl+C here"
     fi
     local left=$((seconds * 10))
-    while [ "$ending" = 0 ] && kill -0 "$hub_pid" 2>/dev/null; do
+    # The caller's script, when killed outright, cannot ask this side to end.
+    while [ "$ending" = 0 ] && kill -0 "$hub_pid" 2>/dev/null && kill -0 "$caller" 2>/dev/null; do
         if [ "$seconds" -gt 0 ]; then
             left=$((left - 1))
             [ "$left" -gt 0 ] || break
@@ -240,12 +242,12 @@ until_true() {
         [ "$ending" = 0 ] || exit 0
         "$@" 2>/dev/null && return 0
         if [ -n "$hub_pid" ] && ! kill -0 "$hub_pid" 2>/dev/null; then
-            echo "demo: TavrimelHub ended while waiting for $what" >&2
+            warn "TavrimelHub ended while waiting for $what"
             exit 1
         fi
         sleep 0.2
     done
-    echo "demo: $what did not happen within $seconds s" >&2
+    warn "$what did not happen within $seconds s"
     exit 1
 }
 
@@ -262,14 +264,15 @@ light_reports() {
         | grep -qF "[$3]"
 }
 
-window_shown() { [ -n "$(xdotool search --onlyvisible --name "$WindowName" 2>/dev/null)" ]; }
+# Its own window: a real display may show other windows of that name.
+window_shown() { [ -n "$(xdotool search --all --onlyvisible --pid "$hub_pid" --name "$WindowName" 2>/dev/null)" ]; }
 
 shoot() {
     sleep 1
     if "$bin/kivscreenshot" "$shots/demo-$1.png"; then
         say "screenshot $shots/demo-$1.png"
     else
-        echo "demo: no screenshot $1" >&2
+        warn "no screenshot $1"
     fi
 }
 
@@ -283,7 +286,7 @@ stop_pid() {
         sleep 0.1
     done
     if kill -0 "$pid" 2>/dev/null; then
-        echo "demo: process $pid did not end within 60 s of SIGTERM; killed" >&2
+        warn "process $pid did not end within 60 s of SIGTERM; killed"
         kill -KILL "$pid" 2>/dev/null || true
         leftover=1
     fi
@@ -313,8 +316,8 @@ finish() {
         kill -0 "$hub_pid" 2>/dev/null && say "stopping TavrimelHub"
         stop_pid hub_pid
         if [ "$stopped_status" -ne 0 ]; then
-            echo "demo: TavrimelHub ended with status $stopped_status; its output:" >&2
-            tail -n 40 "$work/hub.out" >&2
+            warn "TavrimelHub ended with status $stopped_status; its output:"
+            tail -n 40 "$work/hub.out" >&2 2>/dev/null || true
             status=1
         fi
     fi
@@ -322,8 +325,8 @@ finish() {
     local left
     left=$(programs_left)
     if [ -n "$left" ]; then
-        echo "demo: left running after TavrimelHub ended, now killed:" >&2
-        echo "$left" >&2
+        warn "left running after TavrimelHub ended, now killed:"
+        warn "$left"
         while read -r pid _; do kill -KILL "$pid" 2>/dev/null || true; done <<<"$left"
         leftover=1
     fi
