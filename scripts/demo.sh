@@ -162,7 +162,7 @@ inside() {
     sleep 1
     shoot 03-changed
 
-    say ""
+    { echo; } 2>/dev/null || true
     say "TavrimelHub runs with ${#dids[@]} simulated lights. Screenshots: $shots"
     say "this run's folder: $work (program copy, user folder $home, logs $folder/Resources/Logs)"
     say "what the lights received: $work/records/"
