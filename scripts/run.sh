@@ -44,8 +44,6 @@ echo "To run it on a virtual display (Xvfb, with a small window manager):"
 echo "  $root/scripts/xvfb.sh $bin/TavrimelHub"
 echo "or with Debian's xvfb-run:"
 echo "  xvfb-run -a -s '-screen 0 1920x1080x24' $bin/TavrimelHub"
-echo "or, with simulated lights, the demo (as root; it uses a virtual display by itself):"
-echo "  $root/scripts/demo.sh $bin"
 echo
 echo "Starting the daemon host alone (Ctrl+C stops it)."
 exec "$bin/KivDaemonService" -e
