@@ -123,9 +123,11 @@ inside() {
     folder=$work/bin
     home=$work/home
     export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
-    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    # The local sockets live in the runtime folder, and a socket's path has at most 107 bytes: a short
+    # folder of its own, whatever the temporary folder.
+    runtime=$(mktemp -d /tmp/kivdemo.XXXXXX)
+    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
     mkdir -p "$XDG_CONFIG_HOME/Tavrimel" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$folder"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     printf '[General]\nenableLog=1\n' >"$XDG_CONFIG_HOME/Tavrimel/TavrimelHub.ini"
 
     sim_pid=
@@ -336,15 +338,20 @@ finish() {
         cp -r "$folder/Resources/Logs" "$shots/logs"
         say "the run's logs: $shots/logs"
     fi
-    rm -rf "$work"
+    rm -rf "$work" "$runtime"
     [ "$leftover" = 0 ] || status=1
     [ "$status" -ne 0 ] || say "ended cleanly: no program of the suite left running"
     exit "$status"
 }
 
-if [ "${1:-}" = "--inside" ]; then
-    shift
-    inside "$@"
-else
-    outside "$@"
-fi
+main() {
+    if [ "${1:-}" = "--inside" ]; then
+        shift
+        inside "$@"
+    else
+        outside "$@"
+    fi
+}
+
+# One line, read whole before it runs: an edit of this file during a run cannot change what follows.
+main "$@"; exit $?

@@ -17,8 +17,7 @@ Chosen=(
     02-my-lights:my-lights
     02-discovery:discovery
     03-device-editor:device-editor
-    06-music-playing:music
-    07-third-party:third-party
+    08-options-autostart:options
 )
 
 if [ "${1:-}" != "--no-run" ]; then

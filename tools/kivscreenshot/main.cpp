@@ -18,24 +18,37 @@ namespace {
 
 QTextStream err(stderr);
 
-// The smallest rectangle outside which every pixel has the colour of the top-left corner (the bare
-// root window around the program's windows).
+// The part of the image that shows more than the bare root window around the program's windows (the
+// colour of the top-left corner): the columns that differ from it in a tenth of their height at least,
+// so that a small leftover such as a fading notice beside a dialog does not widen it, and within them
+// every row that differs at all (a dark title bar shows little more than its texts).
 QRect contentRect(const QImage &image)
 {
     const QRgb background = image.pixel(0, 0);
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == background)
-                continue;
-            left = qMin(left, x);
-            right = qMax(right, x);
-            top = qMin(top, y);
-            bottom = qMax(bottom, y);
+    const auto differs = [&](int x, int y) { return image.pixel(x, y) != background; };
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            count += differs(x, y) ? 1 : 0;
+        if (count >= qMax(1, image.height() / 10)) {
+            left = left < 0 ? x : left;
+            right = x;
         }
     }
-    return right < 0 ? image.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height() && left >= 0; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (differs(x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    if (top < 0)
+        return image.rect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
