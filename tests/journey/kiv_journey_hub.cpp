@@ -389,13 +389,15 @@ private slots:
         KivAppChromaGroupRunCache *zones = window->runManager()->getChromaGroupRunCache();
         QVERIFY(zones);
         QFile::remove(chromaZonesFile());
+        bool shown = false;
         bool dropped = false;
         whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *dialog, AppDialog *host) {
-            const auto closer = qScopeGuard([host] { host->reject(); });
+            const auto closer = qScopeGuard([host, &shown] {
+                shown = true;
+                host->reject();
+            });
             KivChromaDeviceSelectCtrl *row = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((row = ChromaTest::row(dialog, strip)) != nullptr && row->isInitialised(), 10000);
-            QTest::mouseClick(row->getCheckBox(), Qt::LeftButton);
-            QTRY_VERIFY(row->isChecked());
             QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
             QTRY_VERIFY(row->currentView() && row->currentView()->isVisible());
             KivDeviceSegmentSelectView *view = row->currentView();
@@ -406,6 +408,8 @@ private slots:
             QVERIFY(KivTest::pointerDrag(ChromaTest::segmentOnScreen(view, 4), zoneA->mapToGlobal(zoneA->rect().center())));
             QTRY_COMPARE_WITH_TIMEOUT(ChromaTest::zonesOf(*zones, strip), QStringLiteral("A:3,4 B: C: D:"), 15000);
             QTRY_COMPARE(view->segmentItem(3)->getMark(), QStringLiteral("A"));
+            // The finished drag checks the light: it now has segments in a zone.
+            QTRY_VERIFY(row->isChecked());
             QVERIFY(shoot(QStringLiteral("07-chroma-zones")));
             KivAppPushButton *save = buttonWithText(dialog, KivAppEditDialog::tr("保存"));
             QVERIFY(save);
@@ -415,7 +419,8 @@ private slots:
         QTest::mouseMove(card, card->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(card->optionButton()->isVisible(), 10000);
         QTest::mouseClick(card->optionButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(dropped, LongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(dropped);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
 
         // Saved: the zones in their file, the strip carries the flag.
