@@ -392,9 +392,10 @@ private slots:
         bool shown = false;
         bool dropped = false;
         whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *dialog, AppDialog *host) {
-            const auto closer = qScopeGuard([host, &shown] {
+            const auto closer = qScopeGuard([host, &shown, &dropped] {
                 shown = true;
-                host->reject();
+                if (!dropped)
+                    host->reject();
             });
             KivChromaDeviceSelectCtrl *row = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((row = ChromaTest::row(dialog, strip)) != nullptr && row->isInitialised(), 10000);
@@ -413,6 +414,7 @@ private slots:
             QVERIFY(shoot(QStringLiteral("07-chroma-zones")));
             KivAppPushButton *save = buttonWithText(dialog, KivAppEditDialog::tr("保存"));
             QVERIFY(save);
+            QTRY_VERIFY(save->isClickable());
             QTest::mouseClick(save, Qt::LeftButton);
             dropped = true;
         });
@@ -424,6 +426,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
 
         // Saved: the zones in their file, the strip carries the flag.
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(chromaZonesFile()), qPrintable(ChromaTest::zonesOf(*zones, strip)), 10000);
         KivAppChromaGroupRunCache reread;
         QVERIFY(reread.parseFromProtoData(KivTest::readFile(chromaZonesFile())));
         QCOMPARE(ChromaTest::zonesOf(reread, strip), QStringLiteral("A:3,4 B: C: D:"));
