@@ -29,6 +29,20 @@
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappnamelineedit.h"
 
+// Music and the third-party page.
+#include "chromazones.h"
+#include "desktopcaptureside.h"
+#include "pointerdrag.h"
+#include "pulseaudioserver.h"
+#include "kiv3rdparty/kivappthirdpartypage.h"
+#include "kiv3rdparty/kivthirdpartyshortcut.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
+#include "tavrimelcapturer/audiocapturereditdialog.h"
+#include "tavrimelcapturer/audiocapturereditplayingbottomwidget.h"
+#include "tavrimelcapturer/capturershortcutctrl.h"
+#include "qtcommonlib.h"
+#include "testfiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -146,6 +160,54 @@ QJsonObject mainState(KivTest::LightSimulator &lights, const QString &did)
 
 } // namespace
 
+// Music and the third-party page.
+namespace {
+
+constexpr int MusicFlag = 4;
+constexpr int ChromaFlag = 8;
+// The sink that tst_journey_e2e's PulseAudio server plays to the capture program.
+const QString Sink = QStringLiteral("kivsink1");
+// The strip's light among the simulated ones.
+constexpr int StripLight = 1;
+
+// The level of an "update_music_data"; -1 for anything else. The lowest level is silence.
+int musicLevel(const QJsonObject &record)
+{
+    const KivTest::LightRecord light(record);
+    if (light.method() != QLatin1String("update_music_data"))
+        return -1;
+    return light.params().at(0).toObject().value(QStringLiteral("level")).toInt(-1);
+}
+constexpr int SilentLevel = 2;
+
+int loudestBand(const QList<int> &spectrum)
+{
+    return spectrum.isEmpty() ? -1 : *std::max_element(spectrum.cbegin(), spectrum.cend());
+}
+
+// The live spectrum is scaled to the recent peaks and smoothed over neighbouring bands: a tone's
+// band stands at about half the scale, silence leaves every band near the bottom.
+constexpr int ToneBand = 80;
+constexpr int QuietBand = 24;
+
+// The Chroma zones file the program writes on saving.
+QString chromaZonesFile()
+{
+    return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivchroma.kivlocal"));
+}
+
+// The button of that text among a widget's buttons.
+KivAppPushButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (KivAppPushButton *button : parent->findChildren<KivAppPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // Steps 1 to 11 of a user's first day with the program, in order; a failed step says what it saw.
 class Journey : public QObject
 {
@@ -255,6 +317,125 @@ private slots:
         QVERIFY(shoot(QStringLiteral("03-renamed-tile")));
     }
 
+    // 6: music. A tone plays into the sink; the music card opens music mode's editor, and a press
+    // on the strip's row plays it: the strip gets music above silence's level, and the spectrum
+    // on the editor's strip follows the tone, down with silence and up again.
+    void musicFollowsATone()
+    {
+        TavrimelAppRunMgr *runMgr = window->runManager();
+        QVERIFY2(!runMgr->getPlayingCover(), "a cover of an earlier step is still shown");
+        // After a failed check the next step finds the main window as a user would.
+        const auto closer = qScopeGuard([runMgr] {
+            if (runMgr->getPlayingCover())
+                runMgr->stopPlaying(runMgr->getPlayingCoverCtrlFlag(), true);
+        });
+        KivTest::TonePlayer tone;
+        QVERIFY2(tone.start(Sink), qPrintable(tone.lastError()));
+        QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
+        auto *card = window->findChild<AudioCapturerShortcutCtrl *>();
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
+        QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->pillRect().center().toPoint());
+        AudioCapturerEditDialog *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = qobject_cast<AudioCapturerEditDialog *>(runMgr->getPlayingCover())) != nullptr
+                                     && editor->isVisible(), 10000);
+
+        AudioKivDeviceSelectCtrl *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = musicRow(editor, dids.at(StripLight))) != nullptr && row->isInitialised(), 10000);
+        const int from = lights.recordCount(StripLight);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), MusicFlag, 10000);
+        const auto loud = [](const QJsonObject &record) { return musicLevel(record) > SilentLevel; };
+        QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, from, loud, LongWaitMs) >= 0, "no music above silence at the strip");
+
+        AudioCapturerEditPlayingBottomWidget *strip = editor->strip();
+        QVERIFY(strip->playState());
+        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) >= ToneBand,
+                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        QVERIFY(shoot(QStringLiteral("06-music-playing")));
+        tone.setSounding(false);
+        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) < QuietBand,
+                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        const auto silent = [](const QJsonObject &record) { return musicLevel(record) == SilentLevel; };
+        QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, lights.recordCount(StripLight), silent, LongWaitMs) >= 0,
+                 "silence did not reach the strip");
+        QVERIFY(shoot(QStringLiteral("06-music-silence")));
+        tone.setSounding(true);
+        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) >= ToneBand,
+                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, lights.recordCount(StripLight), loud, LongWaitMs) >= 0,
+                 "the tone did not come back to the strip");
+
+        // The strip leaves music mode by its check box, and the editor closes.
+        QTest::mouseClick(row->getCheckBox(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), 1, 10000);
+        QTest::mouseClick(editor->backButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(runMgr->getPlayingCover() == nullptr, 10000);
+    }
+
+    // 7: the third-party page shows the Chroma plug-in running; its option dialog takes the
+    // strip, two of its segments dragged onto zone A, and saves both.
+    void chromaZoneTakesADrop()
+    {
+        QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_THIRDPARTY")));
+        KivAppThirdPartyPage *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = window->findChild<KivAppThirdPartyPage *>()) != nullptr && page->isVisible(), 10000);
+        QTRY_VERIFY(page->cards().contains(ChromaFlag));
+        KivThirdPartyShortcut *card = page->cards().value(ChromaFlag);
+        QTRY_VERIFY2_WITH_TIMEOUT(card->isConnected(), "the Chroma plug-in is not shown running", 10000);
+        QVERIFY(shoot(QStringLiteral("07-third-party")));
+
+        const QString strip = dids.at(StripLight);
+        KivAppChromaGroupRunCache *zones = window->runManager()->getChromaGroupRunCache();
+        QVERIFY(zones);
+        QFile::remove(chromaZonesFile());
+        bool shown = false;
+        bool dropped = false;
+        whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *dialog, AppDialog *host) {
+            const auto closer = qScopeGuard([host, &shown, &dropped] {
+                shown = true;
+                if (!dropped)
+                    host->reject();
+            });
+            KivChromaDeviceSelectCtrl *row = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((row = ChromaTest::row(dialog, strip)) != nullptr && row->isInitialised(), 10000);
+            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
+            QTRY_VERIFY(row->currentView() && row->currentView()->isVisible());
+            KivDeviceSegmentSelectView *view = row->currentView();
+            QTRY_VERIFY(view->segmentItem(4) != nullptr);
+            view->segmentItem(3)->setChecked(true);
+            KivChromaGroupDropFrame *zoneA = ChromaTest::zoneFrame(dialog, QStringLiteral("A"));
+            QVERIFY(zoneA);
+            QVERIFY(KivTest::pointerDrag(ChromaTest::segmentOnScreen(view, 4), zoneA->mapToGlobal(zoneA->rect().center())));
+            QTRY_COMPARE_WITH_TIMEOUT(ChromaTest::zonesOf(*zones, strip), QStringLiteral("A:3,4 B: C: D:"), 15000);
+            QTRY_COMPARE(view->segmentItem(3)->getMark(), QStringLiteral("A"));
+            // The finished drag checks the light: it now has segments in a zone.
+            QTRY_VERIFY(row->isChecked());
+            QVERIFY(shoot(QStringLiteral("07-chroma-zones")));
+            KivAppPushButton *save = buttonWithText(dialog, KivAppEditDialog::tr("保存"));
+            QVERIFY(save);
+            QTRY_VERIFY(save->isClickable());
+            QTest::mouseClick(save, Qt::LeftButton);
+            dropped = true;
+        });
+        QTest::mouseMove(card, card->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(card->optionButton()->isVisible(), 10000);
+        QTest::mouseClick(card->optionButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(dropped);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+
+        // Saved: the zones in their file, the strip carries the flag.
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(chromaZonesFile()), qPrintable(ChromaTest::zonesOf(*zones, strip)), 10000);
+        KivAppChromaGroupRunCache reread;
+        QVERIFY(reread.parseFromProtoData(KivTest::readFile(chromaZonesFile())));
+        QCOMPARE(ChromaTest::zonesOf(reread, strip), QStringLiteral("A:3,4 B: C: D:"));
+        TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(strip);
+        QVERIFY(light);
+        QTRY_VERIFY_WITH_TIMEOUT(light->hasAllowCtrlFlag(ChromaFlag), 10000);
+        QVERIFY(shoot(QStringLiteral("07-chroma-saved")));
+    }
+
     // 10: supervision brings back a killed capture program, and a killed daemon host without the
     // lights leaving My Lights.
     void killedChildrenComeBack()
@@ -318,6 +499,23 @@ private slots:
     }
 
 private:
+    // Music and the third-party page.
+    static AudioKivDeviceSelectCtrl *musicRow(AudioCapturerEditDialog *editor, const QString &did)
+    {
+        for (KivDeviceSelectCtrl *row : editor->audioDevicesPage()->getRows()) {
+            if (row->getDeviceId() == did)
+                return qobject_cast<AudioKivDeviceSelectCtrl *>(row);
+        }
+        return nullptr;
+    }
+    static QString spectrumText(const QList<int> &spectrum)
+    {
+        QStringList values;
+        for (const int value : spectrum)
+            values << QString::number(value);
+        return QStringLiteral("spectrum [%1]").arg(values.join(QLatin1Char(',')));
+    }
+
     KivDeviceShortcutCtrl *tileOf(const QString &did) const
     {
         for (KivDeviceShortcutCtrl *tile : panel->tiles()) {

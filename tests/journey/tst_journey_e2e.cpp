@@ -6,6 +6,9 @@
 #include "hubprocess.h"
 #include "screenshots.h"
 
+#include "kiv3rdparty/fakeplugin.h"
+#include "pulseaudioserver.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr int JourneyMs = 20 * 60 * 1000;
+// The name the shipped settings give the Chroma plug-in.
+const QString ChromaPlugin = QStringLiteral("RazerChroma");
 
 // Places the journey program in the copy as TavrimelHub, so that its children, its log and its
 // settings carry the program's own names.
@@ -42,6 +47,15 @@ private slots:
         HubTest::Hub hub(folder, home.path());
         QProcessEnvironment env = HubTest::Hub::environment(home.path());
         env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+
+        // The sound the capture program hears, and the plug-in the third-party page shows, both in
+        // the environment the program gets.
+        KivTest::PulseAudioServer sound;
+        QVERIFY2(sound.start(), qPrintable(sound.lastError()));
+        PluginTest::FakePlugin plugin;
+        plugin.process.setProcessEnvironment(env);
+        QVERIFY(plugin.start(ChromaPlugin));
+
         hub.process.setProcessEnvironment(env);
         hub.process.setProcessChannelMode(QProcess::ForwardedChannels);
         hub.process.start(hub.program(), QStringList());
@@ -71,6 +85,8 @@ private slots:
         const QStringList lines = hub.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines.last().contains(QStringLiteral("TavrimelHub stopped")), qPrintable(lines.last()));
+        QVERIFY(plugin.end(SIGTERM));
+        QVERIFY(sound.stop());
     }
 
 private:

@@ -3,6 +3,7 @@
 // The Chroma dialog's tests: the run-option cache that owns the zones and writes their file, the
 // dialog's rows, and reading the zones back.
 
+#include "chromazones.h"
 #include "thirdpartylan.h"
 
 #include "kiv3rdparty/kivchromaoptiondialog.h"
@@ -21,26 +22,6 @@
 #include <QTimer>
 
 namespace ChromaTest {
-
-// "A:1,2 B: C: D:" — the light's segments per zone.
-inline QString zonesOf(const TavrimelApp::KivAppChromaGroupRunCache &cache, const QString &deviceId)
-{
-    TavrimelApp::KivAppChromaGroupRunCache::ZoneSegments zones;
-    cache.getDeviceRefChromaGroups(deviceId, zones);
-    QStringList parts;
-    for (const QString &name : cache.zoneNames()) {
-        QStringList segments;
-        for (const int segment : zones.value(name))
-            segments << QString::number(segment);
-        parts << name + QLatin1Char(':') + segments.join(QLatin1Char(','));
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-inline TavrimelApp::KivChromaDeviceSelectCtrl *row(TavrimelApp::KivChromaOptionDialog *dialog, const QString &id)
-{
-    return dialog->getDevicesPage() ? dialog->getDevicesPage()->findRow(id) : nullptr;
-}
 
 // The label a row shows for the named zones.
 inline QString addedLabel(const QStringList &zones)

@@ -4,38 +4,14 @@
 #include "privatedatahome.h"
 #include "chromatestsupport.h"
 
-#include "kivappcommon/kivdevicesegmentitems.h"
+#include "pointerdrag.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QTranslator>
 #include <QtTest>
 
 using namespace TavrimelApp;
 using ChromaTest::zonesOf;
-
-namespace {
-
-// Rests on `from`, presses, moves in steps to `to` and a little inside it, and releases.
-bool pointerDrag(const QPoint &from, const QPoint &to)
-{
-    QStringList args{"mousemove", QString::number(from.x() - 5), QString::number(from.y()), "sleep", "0.3",
-                     "mousemove", QString::number(from.x()),     QString::number(from.y()), "sleep", "0.3",
-                     "mousedown", "1"};
-    for (int step = 1; step <= 6; ++step) {
-        const QPoint at = from + (to - from) * step / 6;
-        args << "sleep" << "0.1" << "mousemove" << QString::number(at.x()) << QString::number(at.y());
-    }
-    for (const QPoint &nudge : {QPoint(3, 0), QPoint(3, 3), QPoint(0, 3)})
-        args << "sleep" << "0.15" << "mousemove" << QString::number(to.x() + nudge.x()) << QString::number(to.y() + nudge.y());
-    args << "sleep" << "0.3" << "mouseup" << "1";
-    auto *xdotool = new QProcess();
-    QObject::connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), xdotool, &QObject::deleteLater);
-    xdotool->start(QStringLiteral("xdotool"), args);
-    return xdotool->waitForStarted(5000);
-}
-
-} // namespace
 
 class TestChromaDrag : public QObject
 {
@@ -73,11 +49,10 @@ private slots:
             KivDeviceSegmentSelectView *view = row->currentView();
             QTest::qWait(300);
             view->segmentItem(3)->setChecked(true);
-            const QPoint from =
-                view->viewport()->mapToGlobal(view->mapFromScene(view->segmentItem(4)->sceneRectOfItem().center()));
-            KivChromaGroupDropFrame *zoneC = content->getOptionFrame()->getDropFrames().at(2);
-            QCOMPARE(zoneC->getZoneName(), QStringLiteral("C"));
-            QVERIFY(pointerDrag(from, zoneC->mapToGlobal(zoneC->rect().center())));
+            const QPoint from = ChromaTest::segmentOnScreen(view, 4);
+            KivChromaGroupDropFrame *zoneC = ChromaTest::zoneFrame(content, QStringLiteral("C"));
+            QVERIFY(zoneC);
+            QVERIFY(KivTest::pointerDrag(from, zoneC->mapToGlobal(zoneC->rect().center())));
             QTRY_COMPARE_WITH_TIMEOUT(zonesOf(*rig.cache(), strip), QStringLiteral("A:5 B: C:3,4 D:"), 15000);
             QTRY_COMPARE(row->getConfigLabel()->text(), ChromaTest::addedLabel({"A", "C"}));
             QCOMPARE(view->segmentItem(3)->getMark(), QStringLiteral("C"));
