@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -146,8 +147,11 @@ public:
             return fail(lights.lastError());
         for (int i = 0; i < size.lights; ++i)
             dids << lights.describe(i).value(QStringLiteral("did")).toString();
+        QElapsedTimer setupClock;
+        setupClock.start();
         if (!HubTest::registerLights(lights, home, 300000))
             return fail(QStringLiteral("the simulated lights could not be registered"));
+        std::printf("  lights registered in %.0f s\n", double(setupClock.restart()) / 1000.0);
         if (!HubTest::copyProgramFolder(folder) || !HubTest::installAsProgram(folder, QStringLiteral("kiv_soak_hub")))
             return fail(QStringLiteral("the program folder could not be copied"));
         if (!setMonitors())
@@ -165,6 +169,11 @@ public:
         const QString setup = waitForLine(hub, QStringLiteral("ready"), SetupLimitMs);
         if (!setup.isEmpty())
             return fail(QStringLiteral("the suite was not set up: %1").arg(setup));
+        std::printf("  program started, ready and set up in %.0f s\n", double(setupClock.restart()) / 1000.0);
+        // The program's daemon host connects the lights beyond the driver's twenty meanwhile.
+        if (!waitForAllOnLine(SetupLimitMs))
+            return fail(QStringLiteral("%1 of %2 lights on line in the topology").arg(inPlaceCount()).arg(dids.size()));
+        std::printf("  all %d lights on line in %.0f s\n", int(dids.size()), double(setupClock.elapsed()) / 1000.0);
         const int code = soak(hub);
         const bool stopped = hub.stop();
         tone.stop();
@@ -250,6 +259,29 @@ private:
         return QStringLiteral("no \"%1\" within %2 s").arg(what).arg(timeoutMs / 1000);
     }
 
+    static bool isInPlace(const QJsonObject &node)
+    {
+        return node.value(QStringLiteral("registered")).toBool() && node.value(QStringLiteral("connected")).toBool();
+    }
+
+    int inPlaceCount() const
+    {
+        const QMap<QString, QJsonObject> topology = KivTest::DaemonHost::publishedTopology();
+        return int(std::count_if(dids.cbegin(), dids.cend(), [&topology](const QString &did) { return isInPlace(topology.value(did)); }));
+    }
+
+    bool waitForAllOnLine(int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (inPlaceCount() < dids.size()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            serve(CheckMs);
+        }
+        return true;
+    }
+
     bool play(HubTest::Hub &hub, int mode)
     {
         if (!KivTest::writeFile(modeFile(), QByteArray::number(mode)))
@@ -273,10 +305,15 @@ private:
         }
         const QMap<QString, QJsonObject> topology = KivTest::DaemonHost::publishedTopology();
         for (const QString &did : qAsConst(dids)) {
-            const QJsonObject node = topology.value(did);
-            const bool inPlace = node.value(QStringLiteral("registered")).toBool() && node.value(QStringLiteral("connected")).toBool();
+            const bool inPlace = isInPlace(topology.value(did));
             if (!inPlace && !droppedOut.contains(did))
                 droppedOut.insert(did, sinceStartMs);
+            if (!inPlace && !out.contains(did))
+                ++outEvents;
+            if (inPlace)
+                out.remove(did);
+            else
+                out.insert(did);
         }
         return true;
     }
@@ -315,7 +352,10 @@ private:
         QMap<QString, double> firstRss;
         QMap<QString, double> lastRss;
 
+        QMap<QString, QStringList> rssSeries;
         const auto endPhase = [&] {
+            for (const QString &program : Programs)
+                rssSeries[program] << QString::number(residentMiB(pids.value(program)), 'f', 0);
             Phase &phase = phases.back();
             phase.endMs = QDateTime::currentMSecsSinceEpoch();
             secondsByMode[phase.mode] += double(phaseClock.restart()) / 1000.0;
@@ -365,6 +405,9 @@ private:
             std::printf("  %-19s %8.1f MiB -> %8.1f MiB  %+6.2f %%\n", qPrintable(program), first, last,
                         first > 0 ? 100.0 * (last - first) / first : 0.0);
         }
+        std::printf("resident memory at the end of each phase, MiB:\n");
+        for (const QString &program : Programs)
+            std::printf("  %-19s %s\n", qPrintable(program), qPrintable(rssSeries[program].join(QLatin1Char(' '))));
         std::printf("CPU over %.0f s, %% of one core: all / during desktop capture (%.0f s) / during music (%.0f s):\n",
                     wall, secondsByMode[DesktopMode], secondsByMode[MusicMode]);
         for (const QString &program : Programs) {
@@ -379,8 +422,9 @@ private:
 
     void printDropOuts() const
     {
-        std::printf("lights that left the topology or went off line during the run: %d of %d\n",
-                    int(droppedOut.size()), int(dids.size()));
+        std::printf("lights that left the topology or went off line during the run (checked every %d s): %d of %d, "
+                    "%d times, %d still out at the end\n",
+                    CheckMs / 1000, int(droppedOut.size()), int(dids.size()), outEvents, int(out.size()));
         int shown = 0;
         for (auto it = droppedOut.cbegin(); it != droppedOut.cend() && shown < 10; ++it, ++shown)
             std::printf("  %s (light %d) first seen out after %lld s\n", qPrintable(it.key()), int(dids.indexOf(it.key())),
@@ -462,6 +506,8 @@ private:
     std::vector<Phase> phases;
     // Device id -> ms into the soak when it was first seen out of place.
     QMap<QString, qint64> droppedOut;
+    QSet<QString> out;
+    int outEvents = 0;
 };
 
 } // namespace
