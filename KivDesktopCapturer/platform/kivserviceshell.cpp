@@ -1,6 +1,7 @@
 #include "platform/kivserviceshell.h"
 
 #include "kivqtlogger.h"
+#include "platform/largeblocks.h"
 #include "platform/servicestopsignals.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ KivServiceShell::~KivServiceShell() = default;
 int KivServiceShell::exec()
 {
     ServiceStopSignals::blockForAllThreads();
+    keepLargeBlocksOffTheHeap();
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     application.reset(createApplication(argc, argv));
     if (!application)

@@ -86,6 +86,17 @@ inline bool copyProgramFolder(const QString &target, const QByteArray &settings 
     return file.remove() && file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size();
 }
 
+// Places a program built beside this one (the program's entry with a driver in its event loop)
+// into the copy as TavrimelHub, so that its children, its log and its settings carry the
+// program's own names.
+inline bool installAsProgram(const QString &folder, const QString &program)
+{
+    const QString target = QDir(folder).filePath(QStringLiteral("TavrimelHub"));
+    return QFile::remove(target)
+           && QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(program), target)
+           && QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
+}
+
 // One run of TavrimelHub from a program folder, for a user whose folders lie under `home`; with
 // its log switched on (log() reads it) or off, as shipped.
 class Hub

@@ -19,16 +19,6 @@ constexpr int JourneyMs = 20 * 60 * 1000;
 // The name the shipped settings give the Chroma plug-in.
 const QString ChromaPlugin = QStringLiteral("RazerChroma");
 
-// Places the journey program in the copy as TavrimelHub, so that its children, its log and its
-// settings carry the program's own names.
-bool installJourneyAsProgram(const QString &folder)
-{
-    const QString program = QDir(folder).filePath(QStringLiteral("TavrimelHub"));
-    return QFile::remove(program)
-           && QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kiv_journey_hub")), program)
-           && QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 class TstJourneyE2e : public QObject
@@ -42,7 +32,7 @@ private slots:
         QVERIFY(home.isValid());
         const QString folder = home.filePath(QStringLiteral("bin"));
         QVERIFY(HubTest::copyProgramFolder(folder));
-        QVERIFY(installJourneyAsProgram(folder));
+        QVERIFY(HubTest::installAsProgram(folder, QStringLiteral("kiv_journey_hub")));
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
         HubTest::Hub hub(folder, home.path());
         QProcessEnvironment env = HubTest::Hub::environment(home.path());

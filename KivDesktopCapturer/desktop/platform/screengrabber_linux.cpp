@@ -4,10 +4,12 @@
 
 #include <xcb/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace KivDesktopCapturer {
 
@@ -128,26 +130,54 @@ public:
             return false;
         std::free(reply);
 
-        QImage picture(area.size(), QImage::Format_RGB32);
-        if (picture.isNull())
+        QImage oneOff;
+        QImage *picture = freeFrame(area.size());
+        if (!picture) {
+            oneOff = QImage(area.size(), QImage::Format_RGB32);
+            picture = &oneOff;
+        }
+        if (picture->isNull())
             return false;
         // The unused top byte of a 24-bit pixel is undefined; the image's pixels are opaque.
         const int width = area.width();
         for (int y = 0; y < area.height(); ++y) {
             const auto *source = reinterpret_cast<const quint32 *>(mapped + size_t(y) * size_t(width) * 4);
-            auto *target = reinterpret_cast<quint32 *>(picture.scanLine(y));
+            auto *target = reinterpret_cast<quint32 *>(picture->scanLine(y));
             for (int i = 0; i < width; ++i)
                 target[i] = source[i] | OpaqueAlpha;
         }
-        image = picture;
+        image = *picture;
         return true;
     }
+
+    // Grabbed frames go on to the calculation passes, which hold them for a while. A frame that
+    // nobody holds any more is filled again: a new image for every grab (16 MB a 4K desktop, ten
+    // times a second) left the heap holding more of them the longer capture ran. Null when
+    // MaxFrames are all held.
+    QImage *freeFrame(const QSize &size)
+    {
+        // Only this list refers to a detached frame, so no other thread can take it meanwhile.
+        frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                    [&size](const QImage &frame) { return frame.isDetached() && frame.size() != size; }),
+                     frames.end());
+        for (QImage &frame : frames) {
+            if (frame.isDetached())
+                return &frame;
+        }
+        if (frames.size() >= MaxFrames)
+            return nullptr;
+        frames.emplace_back(size, QImage::Format_RGB32);
+        return &frames.back();
+    }
+
+    static constexpr size_t MaxFrames = 8;
 
     XcbConnection x;
     QString reason;
     xcb_shm_seg_t segment = 0;
     const uchar *mapped = nullptr;
     size_t mappedSize = 0;
+    std::vector<QImage> frames;
 };
 
 XShmScreenGrabber::XShmScreenGrabber() : impl(std::make_unique<Impl>()) {}

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
+
+#include <vector>
 
 using namespace KivDesktopCapturer;
 
@@ -124,6 +127,35 @@ private slots:
         QVERIFY(shm.grabScreen(Display, fromShm));
         QVERIFY(shm.grabScreen(area, fromShm));
         QCOMPARE(firstMismatch(fromShm, area), QString());
+    }
+
+    // A capture pass may still read a frame while the next grabs come: a held frame is never
+    // written again, and a released one is filled again instead of a new image for every grab.
+    void heldFramesStayReleasedFramesAreReused()
+    {
+        XShmScreenGrabber shm;
+        QVERIFY2(shm.isUsable(), qPrintable(shm.unusableReason()));
+        QImage held;
+        QVERIFY(shm.grabScreen(Display, held));
+        QSet<const uchar *> buffers;
+        for (int i = 0; i < 20; ++i) {
+            QImage next;
+            QVERIFY(shm.grabScreen(Display, next));
+            QVERIFY(next.constBits() != held.constBits());
+            buffers.insert(next.constBits());
+        }
+        QCOMPARE(firstMismatch(held, Display), QString());
+        QCOMPARE(buffers.size(), 1);
+
+        // More frames held than the grabber keeps: each grab still gets a frame of its own.
+        std::vector<QImage> all(12);
+        for (QImage &frame : all)
+            QVERIFY(shm.grabScreen(QRect(0, 0, 64, 64), frame));
+        QSet<const uchar *> distinct;
+        for (const QImage &frame : all)
+            distinct.insert(frame.constBits());
+        QCOMPARE(distinct.size(), int(all.size()));
+        QCOMPARE(firstMismatch(all.back(), QRect(0, 0, 64, 64)), QString());
     }
 
     void anAreaOutsideTheRootFailsAndFallsBackToQt()
