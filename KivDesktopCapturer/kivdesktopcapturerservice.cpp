@@ -3,6 +3,7 @@
 #include "common/eventloopexit.h"
 #include "desktop/desktopinforunmgr.h"
 #include "kivqtlogger.h"
+#include "platform/largeblocks.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "socket/localsocket.h"
@@ -272,6 +273,7 @@ void KivDesktopCapturerService::stopSpeakCapturer()
     speakerCapturer->disconnect(this);
     speakerCapturer->stop();
     speakerCapturer.reset();
+    returnFreedHeapPages();
 }
 
 void KivDesktopCapturerService::checkDesktopCapturer()
@@ -289,6 +291,7 @@ void KivDesktopCapturerService::checkDesktopCapturer()
         KIV_LOG_WARN(QStringLiteral("start desktop capture"));
     } else if (!wanted && desktopCapturer->isRunning()) {
         desktopCapturer->stop();
+        returnFreedHeapPages();
         KIV_LOG_WARN(QStringLiteral("stop desktop capture"));
     }
 }

@@ -9,4 +9,10 @@ namespace KivDesktopCapturer {
 // to the system when it is freed. Call before any thread starts.
 void keepLargeBlocksOffTheHeap();
 
+// A capture that ends frees the many small and middle-sized blocks of its passes, spread over the
+// heaps of the threads that made them; the allocator keeps the pages of those heaps until the top
+// of a heap is free, which a block still in use above them prevents. The program then held a
+// little more after each capture. Gives the free pages inside every heap back to the system.
+void returnFreedHeapPages();
+
 } // namespace KivDesktopCapturer

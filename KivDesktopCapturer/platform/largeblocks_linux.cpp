@@ -13,4 +13,6 @@ constexpr int LargeBlockBytes = 1024 * 1024;
 
 void keepLargeBlocksOffTheHeap() { mallopt(M_MMAP_THRESHOLD, LargeBlockBytes); }
 
+void returnFreedHeapPages() { malloc_trim(0); }
+
 } // namespace KivDesktopCapturer
