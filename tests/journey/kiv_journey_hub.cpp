@@ -448,8 +448,11 @@ private slots:
         bool saved = false;
         whenModalShown<DesktopCapturerEditDialog>([&](DesktopCapturerEditDialog *editor, AppDialog *) {
             const auto closer = qScopeGuard([&saved] {
-                if (!saved)
-                    AppDialog::closeAllDialogs();
+                if (saved)
+                    return;
+                shoot(QStringLiteral("05-failed"));
+                qInfo("closing the editor at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
+                AppDialog::closeAllDialogs();
             });
             assignCaptureAreas(editor);
             if (QTest::currentTestFailed())
@@ -460,6 +463,7 @@ private slots:
         });
         // Without lights for it the card opens the editor.
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
+        qInfo("editor closed at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
         QTRY_VERIFY_WITH_TIMEOUT(saved, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
         TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
@@ -606,15 +610,21 @@ private:
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
         QTRY_VERIFY(row->currentView() && row->currentView()->isVisible() && row->currentView()->isInitialised());
         KivDeviceSegmentSelectView *segments = row->currentView();
-        // The row grows as it opens; the band and the drag start once its segments are in sight.
-        const auto inSight = [list, segments] {
+        const QList<int> all = segments->segmentItems().keys();
+        QVERIFY(!all.isEmpty());
+        // The row grows as it opens; the drag starts once the first segment is in sight.
+        const QPoint first = segments->mapFromScene(segments->segmentItem(all.first())->sceneRectOfItem().center());
+        const auto inSight = [list, segments, first] {
             if (list)
                 list->ensureWidgetVisible(segments);
-            return segments->visibleRegion().boundingRect() == segments->rect();
+            return segments->visibleRegion().contains(first);
         };
-        QTRY_VERIFY(inSight());
+        QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("%1: segments at %2,%3 %4x%5, visible %6,%7 %8x%9").arg(did)
+                                               .arg(segments->mapToGlobal(QPoint()).x()).arg(segments->mapToGlobal(QPoint()).y())
+                                               .arg(segments->width()).arg(segments->height())
+                                               .arg(segments->visibleRegion().boundingRect().x()).arg(segments->visibleRegion().boundingRect().y())
+                                               .arg(segments->visibleRegion().boundingRect().width()).arg(segments->visibleRegion().boundingRect().height())));
         dragBy(segments->viewport(), QPoint(1, 1), QPoint(segments->width() - 3, segments->height() - 3));
-        const QList<int> all = segments->segmentItems().keys();
         QTRY_COMPARE(segments->getSelectedSegments(), all);
         DesktopRectDiagramItem *area = view->getItems().value(areaName);
         KivTest::PointerDrag drag(globalCentre(segments, segments->segmentItem(all.first())), globalCentre(view, area),

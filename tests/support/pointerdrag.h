@@ -3,7 +3,8 @@
 // A drag with the real pointer through xdotool, for windows under Xvfb. Qt runs a drag in a loop
 // of its own and a loaded machine folds moves together, so nothing waits on fixed pauses: once the
 // pointer is over the target it is nudged until the target shows the drag, then released. A drag
-// that never gets there is released after a while, so the test fails instead of hanging.
+// that never gets there is released after a while, so the test fails instead of hanging. A drag
+// that is to be cancelled gets Escape before the release.
 //
 //   KivTest::PointerDrag drag(from, to, [area] { return area->isHighlighted(); });
 //   QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
@@ -22,9 +23,10 @@ class PointerDrag : public QObject
 {
 public:
     // `showsDrag` tells when the target has taken the drag (its hover look).
-    PointerDrag(const QPoint &from, const QPoint &to, std::function<bool()> showsDrag)
+    PointerDrag(const QPoint &from, const QPoint &to, std::function<bool()> showsDrag, bool cancel = false)
         : showsDrag(std::move(showsDrag))
         , to(to)
+        , cancel(cancel)
     {
         QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
                          QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
@@ -75,11 +77,15 @@ private:
             return;
         released = true;
         poll.stop();
-        run({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QStringList args;
+        if (cancel)
+            args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
+        run(args << QStringLiteral("mouseup") << QStringLiteral("1"));
     }
 
     std::function<bool()> showsDrag;
     QPoint to;
+    const bool cancel;
     QTimer poll;
     int running = 0;
     bool released = false;
