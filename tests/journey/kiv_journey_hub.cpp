@@ -391,8 +391,10 @@ private slots:
             card = candidate->getTemplateName() == SceneTemplate ? candidate : card;
         QVERIFY2(card, "no card of the scene template");
 
+        bool shown = false;
         bool saved = false;
         whenModalShown<TavrimelSceneEditDialog>([&](TavrimelSceneEditDialog *editor, AppDialog *) {
+            shown = true;
             const auto closer = qScopeGuard([&saved] {
                 if (!saved)
                     AppDialog::closeAllDialogs();
@@ -412,7 +414,8 @@ private slots:
             saved = true;
         });
         QTest::mouseClick(card, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(saved, LongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(saved);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
         TavrimelSceneRunMgr *sceneRunMgr = getTavrimelSceneRunMgr();
         QCOMPARE(sceneRunMgr->getSceneCount(), 1);
@@ -445,13 +448,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
         QVERIFY(!card->hasDevices());
 
+        bool shown = false;
         bool saved = false;
         whenModalShown<DesktopCapturerEditDialog>([&](DesktopCapturerEditDialog *editor, AppDialog *) {
+            shown = true;
             const auto closer = qScopeGuard([&saved] {
                 if (saved)
                     return;
                 shoot(QStringLiteral("05-failed"));
-                qInfo("closing the editor at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
                 AppDialog::closeAllDialogs();
             });
             assignCaptureAreas(editor);
@@ -463,8 +467,9 @@ private slots:
         });
         // Without lights for it the card opens the editor.
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
-        qInfo("editor closed at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
-        QTRY_VERIFY_WITH_TIMEOUT(saved, LongWaitMs);
+        // The editor runs modally inside the click: once it was shown, it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(saved);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
         TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->hasPlayingDevices(DesktopMode), 10000);
@@ -567,7 +572,6 @@ private:
     {
         DesktopRectDiagramFrame *frame = editor->getSideFrame();
         QTRY_VERIFY_WITH_TIMEOUT(frame && frame->isVisible() && !frame->getShortcutFrames().isEmpty(), 10000);
-        qInfo("editor shown at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
         // Showing the editor rebuilds the shortcuts once it has the screens: the click is repeated
         // on the shortcut of the moment until the template is chosen.
         const auto chosen = [frame] {

@@ -142,6 +142,25 @@ private:
         KivAppDesktopCaptureRectEditCache::StripMap refs;
         QVERIFY(rig.editCache()->getDeviceRefRects(EditorRig::stripId(), refs));
         QCOMPARE(refs.value(QStringLiteral("B")), QList<int>({0, 1, 2}));
+
+        // A light without segments is dragged whole, from the card that stands for it, onto area C.
+        KivDeviceSegmentSelectCtrl *lamp = nullptr;
+        for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows()) {
+            if (row->getDeviceId() == EditorRig::bulbId())
+                lamp = static_cast<KivDeviceSegmentSelectCtrl *>(row);
+        }
+        QVERIFY(lamp);
+        QTest::mouseClick(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
+        QTRY_VERIFY(lamp->currentView() && lamp->currentView()->isVisible() && !strip->currentView()->isVisible());
+        KivDeviceSegmentSelectView *card = lamp->currentView();
+        QTest::qWait(500);
+        DesktopRectDiagramItem *areaC = view->getItems().value(QStringLiteral("C"));
+        KivTest::PointerDrag lampDrag(card->viewport()->mapToGlobal(card->mapFromScene(card->segmentItem(0)->sceneRectOfItem().center())),
+                                      itemCentre(view, areaC), [areaC] { return areaC->isHighlighted(); });
+        QTRY_VERIFY_WITH_TIMEOUT(lampDrag.done(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(areaC->getDeviceCount(), 1, 20000);
+        QVERIFY(rig.editCache()->getDeviceRefRects(EditorRig::bulbId(), refs));
+        QCOMPARE(refs, KivAppDesktopCaptureRectEditCache::StripMap({{QStringLiteral("C"), {0}}}));
         QTest::qWait(600);
         QVERIFY(saveScreen(QStringLiteral("desktop-editor-after-drop.png")));
         done = true;
