@@ -7,8 +7,8 @@
 # TavrimelHub needs an X display. Without one this says how to run it on a virtual display and
 # starts the daemon host alone instead (Ctrl+C stops it).
 #
-# A machine without lights: scripts/demo.sh runs the host with simulated lights inside the
-# private test LAN instead (as root), and shows a few requests.
+# A machine without lights: scripts/demo.sh runs the whole suite with simulated lights inside the
+# private test LAN instead (as root), on this display or a virtual one, and saves screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,9 +19,10 @@ bin="$root/build/bin"
 echo "Built into $bin:"
 ls "$bin" | grep -v -E '^(tst_|bench_)' | sed 's/^/  /'
 echo
-echo "With no lights on this network, stop it (Ctrl+C) and run"
+echo "With no lights on this network, stop it (Ctrl+C) and run, as root,"
 echo "  $root/scripts/demo.sh $bin"
-echo "for the daemon host with simulated lights in the test LAN. Talk to a running host with"
+echo "for the whole suite with simulated lights in a private test LAN (it saves screenshots)."
+echo "Talk to a running daemon host with"
 echo "  $bin/kivdaemonctl topology | discover SECONDS | send JSON"
 echo
 
@@ -32,7 +33,8 @@ if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
-    echo "TavrimelHub needs an X display, and DISPLAY=$DISPLAY cannot be reached."
+    echo "TavrimelHub needs an X display, and DISPLAY=$DISPLAY cannot be reached"
+    echo "(as root on a user's display, the display may need 'xhost +si:localuser:root')."
 elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
     echo "TavrimelHub needs an X display (Xwayland), and this Wayland session sets no DISPLAY."
 else
@@ -43,5 +45,5 @@ echo "  $root/scripts/xvfb.sh $bin/TavrimelHub"
 echo "or with Debian's xvfb-run:"
 echo "  xvfb-run -a -s '-screen 0 1920x1080x24' $bin/TavrimelHub"
 echo
-echo "Starting the daemon host alone."
+echo "Starting the daemon host alone (Ctrl+C stops it)."
 exec "$bin/KivDaemonService" -e

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -204,7 +205,13 @@ void AppDialog::closeAllDialogs()
 void AppDialog::moveAllDialogs(int dx, int dy)
 {
     for (AppDialog *host : qAsConst(hostList()))
-        host->move(host->pos() + QPoint(dx, dy));
+        host->moveHost(host->pos() + QPoint(dx, dy));
+}
+
+void AppDialog::moveHost(const QPoint &target)
+{
+    m_placement.reset();
+    move(target);
 }
 
 QMargins AppDialog::anchoredFrameMargins(int mode, const QRect &a, int W, int H, int w, int h, bool mainWindowHidden)
@@ -257,11 +264,13 @@ void AppDialog::showEvent(QShowEvent *event)
         setMaximumSize(r.size());
         m_content->setMaximumSize(r.size());
         if (isShownMainWindow()) {
-            move(r.topLeft());
+            m_placement = r.topLeft();
         } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect s = screen->geometry();
-            move((s.width() - width()) / 2 + s.x(), (s.height() - height()) / 2 + s.y());
+            m_placement = QPoint((s.width() - width()) / 2 + s.x(), (s.height() - height()) / 2 + s.y());
         }
+        if (m_placement)
+            move(*m_placement);
         placeFrame(r);
         if (!m_contentLayout) {
             m_contentLayout = new QHBoxLayout(m_ui->frameContent);
@@ -273,6 +282,15 @@ void AppDialog::showEvent(QShowEvent *event)
         m_content->onDialogShowing();
     }
     emit sig_dialog_show();
+}
+
+// A window manager may place a new window by its own policy once it maps it (seen with openbox
+// now and then: the host at 0,0 beside the main window); the host goes back where it was put, once.
+void AppDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_placement && pos() != *m_placement)
+        moveHost(*m_placement);
 }
 
 void AppDialog::placeFrame(const QRect &r)
@@ -436,7 +454,7 @@ void AppDialog::mouseMoveEvent(QMouseEvent *event)
     // The hosts lie exactly over the main window, so the stack moves as one.
     mainWindow->move(target);
     for (AppDialog *host : qAsConst(hostList()))
-        host->move(target);
+        host->moveHost(target);
 }
 
 void AppDialog::mouseReleaseEvent(QMouseEvent *)

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <optional>
+
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -66,11 +68,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildUi();
     void placeFrame(const QRect &mainGeometry);
+    // Moves the host where the user or the stack wants it; the placement of its showing is done.
+    void moveHost(const QPoint &target);
     // The closing steps that accept and reject share.
     void closeWith(bool accepted);
 
@@ -94,6 +99,8 @@ private:
     QPointer<QWidget> m_shortcutWidget;
     int m_dragX = 0;
     int m_dragY = 0;
+    // Where the host was put when shown, until the window manager's first move has been answered.
+    std::optional<QPoint> m_placement;
     QPropertyAnimation *m_slideIn = nullptr;
     QPropertyAnimation *m_slideOut = nullptr;
     int m_animationLeftMargin = 0;

@@ -141,7 +141,7 @@ TavrimelScenesHomePageDisplayArea::TavrimelScenesHomePageDisplayArea(int showAdd
         addButton->setFlat(true);
         addButton->setCursor(Qt::PointingHandCursor);
         addButton->setStyleSheet(QStringLiteral("QPushButton{font: 16px %1; font-weight:400; color:rgba(114, 161, 253, 180); "
-                                                "background:transparent; border:0px;}")
+                                                "background:transparent; border:0px; padding:0px 4px;}")
                                      .arg(family));
         connect(addButton, &QPushButton::clicked, this, &TavrimelScenesHomePageDisplayArea::onBtnAddSceneClicked);
         dashedLayout->addWidget(addButton);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTranslator>
@@ -246,6 +247,8 @@ private slots:
         QPoint mainAfter;
         QPoint hostAfter;
         whenModalShown<ContentOfBand>([&](ContentOfBand *c, AppDialog *host) {
+            // A failed check leaves the lambda; the dialog must close all the same.
+            const auto closer = qScopeGuard([c] { c->accept(); });
             QTRY_COMPARE(host->pos(), main.window.pos());
             mainBefore = main.window.pos();
             dragBy(host, QPoint(600, pressY), QPoint(40, 30));
@@ -253,7 +256,6 @@ private slots:
                 QTRY_COMPARE(main.window.pos(), mainBefore + QPoint(40, 30));
             mainAfter = main.window.pos();
             hostAfter = host->pos();
-            c->accept();
         });
         content.exec(nullptr);
         QCOMPARE(mainAfter, moves ? mainBefore + QPoint(40, 30) : mainBefore);
