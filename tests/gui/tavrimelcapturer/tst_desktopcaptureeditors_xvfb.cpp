@@ -40,6 +40,16 @@ QPoint itemCentre(DesktopRectDiagramView *view, const QGraphicsItem *item)
     return view->viewport()->mapToGlobal(view->mapFromScene(item->sceneBoundingRect().center()));
 }
 
+// The editor's row of that light.
+KivDeviceSegmentSelectCtrl *segmentRow(DesktopCapturerEditDialog *editor, const QString &id)
+{
+    for (KivDeviceSelectCtrl *row : editor->devicesSelectPage()->getRows()) {
+        if (row->getDeviceId() == id)
+            return static_cast<KivDeviceSegmentSelectCtrl *>(row);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TstDesktopCaptureEditorsXvfb : public QObject
@@ -119,11 +129,7 @@ private:
         QTRY_COMPARE(frame->getDiagramView()->getItems().keys(), QStringList({"A", "B", "C"}));
 
         // Open the strip's row and drag its segments 0 to 2 onto area B with the pointer.
-        KivDeviceSegmentSelectCtrl *strip = nullptr;
-        for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows()) {
-            if (row->getDeviceId() == EditorRig::stripId())
-                strip = static_cast<KivDeviceSegmentSelectCtrl *>(row);
-        }
+        KivDeviceSegmentSelectCtrl *strip = segmentRow(content, EditorRig::stripId());
         QVERIFY(strip);
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
         QTRY_VERIFY(strip->currentView() && strip->currentView()->isVisible());
@@ -144,11 +150,7 @@ private:
         QCOMPARE(refs.value(QStringLiteral("B")), QList<int>({0, 1, 2}));
 
         // A light without segments is dragged whole, from the card that stands for it, onto area C.
-        KivDeviceSegmentSelectCtrl *lamp = nullptr;
-        for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows()) {
-            if (row->getDeviceId() == EditorRig::bulbId())
-                lamp = static_cast<KivDeviceSegmentSelectCtrl *>(row);
-        }
+        KivDeviceSegmentSelectCtrl *lamp = segmentRow(content, EditorRig::bulbId());
         QVERIFY(lamp);
         QTest::mouseClick(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
         QTRY_VERIFY(lamp->currentView() && lamp->currentView()->isVisible() && !strip->currentView()->isVisible());
