@@ -432,8 +432,10 @@ private slots:
         QCOMPARE(tile->getSceneName(), scene->getName());
         QTRY_VERIFY(tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
+        QTRY_VERIFY(tile->isApplying());
         const QString seen = waitForNoMismatch([&] { return sceneMismatch(lights, *scene); }, LongWaitMs);
         QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        // The tile's animation has run to its end.
         QTRY_VERIFY_WITH_TIMEOUT(!tile->isApplying(), 10000);
         QVERIFY(shoot(QStringLiteral("04-scene-applied")));
     }
