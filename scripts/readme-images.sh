@@ -15,9 +15,10 @@ Width=1200
 # journey screenshot : README picture
 Chosen=(
     02-my-lights:my-lights
-    02-discovery:discovery
     03-device-editor:device-editor
-    08-options-autostart:options
+    05-capture-red-green:desktop-capture
+    06-music-playing:music
+    07-chroma-zones:chroma-zones
 )
 
 if [ "${1:-}" != "--no-run" ]; then

@@ -24,6 +24,9 @@ public:
     // Restores the stored state after an edit is discarded.
     virtual void recoverChanges() = 0;
 
+    KivAppPushButton *getSaveButton() const { return m_btnSave; }
+    KivAppPushButton *getPreviewButton() const { return m_btnPreview; }
+
 public slots:
     void accept() override;
     void reject() override;

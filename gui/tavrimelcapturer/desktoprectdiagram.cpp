@@ -68,7 +68,8 @@ bool DesktopRectDropPayload::parse(const QString &text, QString &deviceId, QList
         error = QStringLiteral("drop names an unknown light [%1]").arg(id.left(64));
         return false;
     }
-    const int count = light->getSegmentCount();
+    // A light that is not captured by segments is dragged as one card, index 0, and taken whole.
+    const int count = light->isSupportDesktopCapture() ? light->getSegmentCount() : 1;
     for (int index : qAsConst(parsed)) {
         if (index < 0 || index >= count) {
             error = QStringLiteral("drop index %1 is outside the %2 segments of [%3]").arg(index).arg(count).arg(id);

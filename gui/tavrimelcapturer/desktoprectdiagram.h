@@ -35,7 +35,8 @@ struct DesktopRectDropPayload
     static constexpr int MaxTextBytes = 64 * 1024;
 
     // Accepts only a drag payload of at most MaxTextBytes that names a light the bridge knows,
-    // with every index in [0, its segment count); duplicates merge and the indexes come sorted.
+    // with every index in [0, its segment count), or only index 0 for a light not captured by
+    // segments (its card); duplicates merge and the indexes come sorted.
     static bool parse(const QString &text, QString &deviceId, QList<int> &indexes, QString &error);
 };
 

@@ -54,8 +54,6 @@ public:
     QPushButton *getRestoreButton() const { return restoreButton; }
     QPushButton *getDeleteButton() const { return deleteButton; }
     QPushButton *getAddToHomeButton() const { return addToHomeButton; }
-    KivAppPushButton *getSaveButton() const { return m_btnSave; }
-    KivAppPushButton *getPreviewButton() const { return m_btnPreview; }
 
 public slots:
     void onDeleteButtonClicked();

@@ -42,6 +42,22 @@
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "qtcommonlib.h"
 #include "testfiles.h"
+// Steps 4 and 5: scenes and desktop capture.
+#include "kivapphomepage.h"
+#include "kivappcommon/kivdevicesegmentselectpage.h"
+#include "kivappcommon/kivdevicesegmentselectview.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "tavrimelcapturer/capturerplayingcover.h"
+#include "tavrimelcapturer/desktopcapturereditdialog.h"
+#include "tavrimelcapturer/desktoprectdiagram.h"
+#include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
+#include "tavrimelscene/tavrimelsceneeditdialog.h"
+#include "tavrimelscene/tavrimelsceneinfo.h"
+#include "tavrimelscene/tavrimelscenepage.h"
+#include "tavrimelscene/tavrimelscenerunmgr.h"
+#include "tavrimelscene/tavrimelscenesdisplayarea.h"
+#include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,9 +65,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -208,6 +226,108 @@ KivAppPushButton *buttonWithText(QWidget *parent, const QString &text)
 
 } // namespace
 
+// Steps 4 and 5: what a scene sets on the lights, and the window whose colours desktop capture takes.
+namespace {
+
+constexpr int DesktopMode = 2;
+constexpr int IdleMode = 1;
+const QString SceneTemplate = QStringLiteral("Reading");
+// Its first two areas are bands along the top of the screen, so the main window stays in sight.
+const QString CaptureTemplate = QStringLiteral("Surround");
+
+// Waits until `mismatch` has nothing to say; what it said last (empty once it matched).
+QString waitForNoMismatch(const std::function<QString()> &mismatch, int timeoutMs)
+{
+    QString seen;
+    return QTest::qWaitFor([&] { return (seen = mismatch()).isEmpty(); }, timeoutMs) ? QString() : seen;
+}
+
+// Where the lights differ from what the scene sets, one entry per value; empty when they match.
+QString sceneMismatch(KivTest::LightSimulator &lights, const TavrimelSceneInfo &scene)
+{
+    QStringList seen;
+    for (const TavrimelSceneActionInfo *action : scene.getActionInfoList()) {
+        const QJsonObject state = lights.state(action->getDeviceId());
+        for (const int type : action->getLightTypes()) {
+            const QString channel = type == Tavrimel::ETAVRIMEL_LIGHTTYPE_BG ? QStringLiteral("bg") : QStringLiteral("main");
+            const Tavrimel::TavrimelParamInfo *param = action->getParam(type);
+            QJsonObject expected{{QStringLiteral("power"), param->getParamMode() != Tavrimel::TavrimelParamInfo::ParamMode_PowerOff}};
+            if (param->getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_Ct) {
+                expected.insert(QStringLiteral("ct"), int(param->getCt()));
+                expected.insert(QStringLiteral("bright"), param->getBright());
+            } else if (param->getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_Rgb) {
+                expected.insert(QStringLiteral("rgb"), qint64(param->getRgb()));
+                expected.insert(QStringLiteral("bright"), param->getBright());
+            }
+            const QJsonObject actual = state.value(channel).toObject();
+            for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+                if (actual.value(it.key()) != it.value())
+                    seen << QStringLiteral("%1 %2 %3 is %4, not %5")
+                                .arg(action->getDeviceId(), channel, it.key(), actual.value(it.key()).toVariant().toString(),
+                                     it.value().toVariant().toString());
+            }
+        }
+    }
+    return seen.join(QStringLiteral("; "));
+}
+
+// Where the strip's LEDs and the bulb differ from the colours of their areas; empty when they match.
+QString captureMismatch(KivTest::LightSimulator &lights, const QString &strip, QRgb stripColour, const QString &bulb,
+                        QRgb bulbColour)
+{
+    QStringList seen;
+    const QJsonArray leds = lights.state(strip).value(QStringLiteral("leds")).toArray();
+    int showing = 0;
+    for (const QJsonValue &led : leds)
+        showing += uint(led.toInt()) == (stripColour & 0xFFFFFF) ? 1 : 0;
+    if (leds.isEmpty() || showing != leds.size())
+        seen << QStringLiteral("%1 of the strip's %2 LEDs show %3").arg(showing).arg(leds.size()).arg(stripColour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    const uint rgb = uint(mainState(lights, bulb).value(QStringLiteral("rgb")).toInt());
+    if (rgb != (bulbColour & 0xFFFFFF))
+        seen << QStringLiteral("the bulb shows %1, not %2").arg(rgb, 6, 16, QLatin1Char('0')).arg(bulbColour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    return seen.join(QStringLiteral("; "));
+}
+
+// A window over the captured areas, each painted in a colour of its own.
+class PaintedAreas : public QWidget
+{
+public:
+    PaintedAreas()
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+    // Areas in screen pixels.
+    void paintAreas(const QList<QPair<QRect, QColor>> &colouredAreas)
+    {
+        areas = colouredAreas;
+        QRect all;
+        for (const auto &area : qAsConst(areas))
+            all = all.united(area.first);
+        setGeometry(all);
+        repaint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (const auto &area : qAsConst(areas))
+            painter.fillRect(area.first.translated(-geometry().topLeft()), area.second);
+    }
+
+private:
+    QList<QPair<QRect, QColor>> areas;
+};
+
+QPoint globalCentre(QGraphicsView *view, const QGraphicsItem *item)
+{
+    return view->viewport()->mapToGlobal(view->mapFromScene(item->sceneBoundingRect().center()));
+}
+
+} // namespace
+
 // Steps 1 to 11 of a user's first day with the program, in order; a failed step says what it saw.
 class Journey : public QObject
 {
@@ -317,6 +437,135 @@ private slots:
         QVERIFY(shoot(QStringLiteral("03-renamed-tile")));
     }
 
+    // 4: a scene made from a template with every light, pinned to Home and applied from its tile
+    // there: every light ends in the scene's state.
+    void templateSceneAppliedFromHome()
+    {
+        QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_SCENE")));
+        auto *scenes = window->findChild<KivAppScenePage *>();
+        QVERIFY(scenes);
+        QTRY_VERIFY_WITH_TIMEOUT(scenes->isVisible() && scenes->isInitialised(), 10000);
+        TavrimelSceneModelShortcutCtrl *card = nullptr;
+        for (TavrimelSceneModelShortcutCtrl *candidate : scenes->getModelListPage()->cards())
+            card = candidate->getTemplateName() == SceneTemplate ? candidate : card;
+        QVERIFY2(card, "no card of the scene template");
+
+        bool shown = false;
+        bool saved = false;
+        whenModalShown<TavrimelSceneEditDialog>([&](TavrimelSceneEditDialog *editor, AppDialog *) {
+            shown = true;
+            const auto closer = qScopeGuard([&saved] {
+                if (!saved)
+                    AppDialog::closeAllDialogs();
+            });
+            QCOMPARE(editor->getActionCtrls().size(), dids.size());
+            for (TavrimelSceneActionInfoEditCtrl *row : editor->getActionCtrls()) {
+                QTRY_VERIFY(row->isVisible() && row->isInitialised());
+                QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 3, row->height() / 2));
+            }
+            for (TavrimelSceneActionInfoEditCtrl *row : editor->getActionCtrls())
+                QTRY_VERIFY(row->isChecked());
+            QTRY_VERIFY(editor->getSaveButton()->isClickable());
+            QVERIFY(editor->getAddToHomeButton() && editor->getAddToHomeButton()->isChecked());
+            QVERIFY(shoot(QStringLiteral("04-scene-editor")));
+            QTest::mouseClick(editor->getSaveButton(), Qt::LeftButton);
+            QTRY_VERIFY(editor->isSaved());
+            saved = true;
+        });
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        TavrimelSceneRunMgr *sceneRunMgr = getTavrimelSceneRunMgr();
+        QCOMPARE(sceneRunMgr->getSceneCount(), 1);
+        const TavrimelSceneInfo *scene = sceneRunMgr->getSceneInfoList().first();
+        QCOMPARE(scene->getActionInfoCount(), dids.size());
+        // Step 3 left the bulb dimmed, so applying the scene changes something a light can show.
+        QVERIFY(!sceneMismatch(lights, *scene).isEmpty());
+
+        QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
+        auto *strip = qobject_cast<TavrimelScenesHomePageDisplayArea *>(window->homePageWidget()->sceneStrip());
+        QVERIFY(strip);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible() && strip->getItems().size() == 1, 10000);
+        TavrimelSceneShortcutCtrl *tile = strip->getItems().first();
+        QCOMPARE(tile->getSceneName(), scene->getName());
+        QTRY_VERIFY(tile->isVisible());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTRY_VERIFY(tile->isApplying());
+        const QString seen = waitForNoMismatch([&] { return sceneMismatch(lights, *scene); }, LongWaitMs);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        // The tile's animation has run to its end.
+        QTRY_VERIFY_WITH_TIMEOUT(!tile->isApplying(), 10000);
+        QVERIFY(shoot(QStringLiteral("04-scene-applied")));
+    }
+
+    // 5: desktop capture: the strip's segments dragged onto one area, the bulb onto another, the
+    // mode played; a window paints the two areas and the lights follow it, and follow a repaint.
+    void desktopCaptureFollowsTheScreen()
+    {
+        QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
+        auto *card = qobject_cast<CapturerShortcutCtrl *>(window->homePageWidget()->desktopCard());
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
+        QVERIFY(!card->hasDevices());
+
+        bool shown = false;
+        bool saved = false;
+        whenModalShown<DesktopCapturerEditDialog>([&](DesktopCapturerEditDialog *editor, AppDialog *) {
+            shown = true;
+            const auto closer = qScopeGuard([&saved] {
+                if (saved)
+                    return;
+                shoot(QStringLiteral("05-failed"));
+                AppDialog::closeAllDialogs();
+            });
+            assignCaptureAreas(editor);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(shoot(QStringLiteral("05-capture-editor")));
+            QTest::mouseClick(editor->getSaveButton(), Qt::LeftButton);
+            saved = true;
+        });
+        // Without lights for it the card opens the editor.
+        QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
+        // The editor runs modally inside the click: once it was shown, it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
+        QVERIFY(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+        QTRY_VERIFY_WITH_TIMEOUT(runMgr->hasPlayingDevices(DesktopMode), 10000);
+        // The areas as the capture program gets them, in screen pixels.
+        const auto &rects = runMgr->getDesktopCapturerRectRunCache()->rects();
+        QTRY_COMPARE_WITH_TIMEOUT(rects.keys(), QStringList({QStringLiteral("A"), QStringLiteral("B")}), 10000);
+        const QRect areaA = rects.value(QStringLiteral("A"))->rect();
+        const QRect areaB = rects.value(QStringLiteral("B"))->rect();
+
+        QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), DesktopMode, 10000);
+        PaintedAreas screen;
+        screen.paintAreas({{areaA, Qt::red}, {areaB, Qt::green}});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QString seen = waitForNoMismatch([&] { return captureMismatch(lights, dids.at(1), qRgb(255, 0, 0), dids.at(0), qRgb(0, 255, 0)); }, LongWaitMs);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        QVERIFY(shoot(QStringLiteral("05-capture-red-green")));
+
+        screen.paintAreas({{areaA, Qt::blue}, {areaB, Qt::yellow}});
+        seen = waitForNoMismatch([&] { return captureMismatch(lights, dids.at(1), qRgb(0, 0, 255), dids.at(0), qRgb(255, 255, 0)); }, LongWaitMs);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        QVERIFY(shoot(QStringLiteral("05-capture-repainted")));
+
+        // The cover's stop button ends the mode, so the next step starts from an idle program.
+        screen.hide();
+        CapturerPlayingCover *cover = window->findChild<CapturerPlayingCover *>();
+        QVERIFY(cover);
+        QTRY_VERIFY(cover->isVisible() && cover->stopButton()->isVisible());
+        QTest::mouseClick(cover->stopButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), IdleMode, 10000);
+        // The cover closes itself once its stop steps have run.
+        QTRY_VERIFY_WITH_TIMEOUT(!runMgr->getPlayingCover(), 10000);
+    }
+
     // 6: music. A tone plays into the sink; the music card opens music mode's editor, and a press
     // on the strip's row plays it: the strip gets music above silence's level, and the spectrum
     // on the editor's strip follows the tone, down with silence and up again.
@@ -406,7 +655,9 @@ private slots:
             view->segmentItem(3)->setChecked(true);
             KivChromaGroupDropFrame *zoneA = ChromaTest::zoneFrame(dialog, QStringLiteral("A"));
             QVERIFY(zoneA);
-            QVERIFY(KivTest::pointerDrag(ChromaTest::segmentOnScreen(view, 4), zoneA->mapToGlobal(zoneA->rect().center())));
+            KivTest::PointerDrag drag(ChromaTest::segmentOnScreen(view, 4), zoneA->mapToGlobal(zoneA->rect().center()),
+                                      [zoneA] { return zoneA->isDragHovered(); });
+            QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
             QTRY_COMPARE_WITH_TIMEOUT(ChromaTest::zonesOf(*zones, strip), QStringLiteral("A:3,4 B: C: D:"), 15000);
             QTRY_COMPARE(view->segmentItem(3)->getMark(), QStringLiteral("A"));
             // The finished drag checks the light: it now has segments in a zone.
@@ -514,6 +765,80 @@ private:
         for (const int value : spectrum)
             values << QString::number(value);
         return QStringLiteral("spectrum [%1]").arg(values.join(QLatin1Char(',')));
+    }
+
+    // In the desktop capture editor: the template whose first two areas are top bands, all of the
+    // strip's segments dragged onto area A and the bulb onto area B.
+    void assignCaptureAreas(DesktopCapturerEditDialog *editor)
+    {
+        DesktopRectDiagramFrame *frame = editor->getSideFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(frame && frame->isVisible() && !frame->getShortcutFrames().isEmpty(), 10000);
+        // Showing the editor rebuilds the shortcuts once it has the screens: the click is repeated
+        // on the shortcut of the moment until the template is chosen.
+        const auto chosen = [frame] {
+            const QList<DesktopRectDiagramShortcutFrame *> shortcuts = frame->getShortcutFrames();
+            int index = 0;
+            while (index < shortcuts.size() && shortcuts.at(index)->getTemplateName() != CaptureTemplate)
+                ++index;
+            if (frame->getSelectedTemplateName() == CaptureTemplate || index == shortcuts.size())
+                return frame->getSelectedTemplateName() == CaptureTemplate;
+            if (index >= frame->getShortcutScrollIndex() + frame->getVisibleShortcutCount() && frame->getBtnScrollRight()->isEnabled())
+                QTest::mouseClick(frame->getBtnScrollRight(), Qt::LeftButton);
+            else
+                QTest::mouseClick(shortcuts.at(index), Qt::LeftButton);
+            return false;
+        };
+        QTRY_VERIFY2(chosen(), qPrintable(frame->getSelectedTemplateName()));
+        DesktopRectDiagramView *view = frame->getDiagramView();
+        QTRY_VERIFY(view->getItems().contains(QStringLiteral("A")) && view->getItems().contains(QStringLiteral("B")));
+
+        dragLightOnto(editor, dids.at(1), view, QStringLiteral("A"));
+        if (QTest::currentTestFailed())
+            return;
+        dragLightOnto(editor, dids.at(0), view, QStringLiteral("B"));
+    }
+
+    // Opens the light's row, selects all its segments with a band and drags them onto the area.
+    void dragLightOnto(DesktopCapturerEditDialog *editor, const QString &did, DesktopRectDiagramView *view, const QString &areaName)
+    {
+        KivDeviceSegmentSelectCtrl *row = nullptr;
+        for (KivDeviceSelectCtrl *candidate : editor->devicesSelectPage()->getRows()) {
+            if (candidate->getDeviceId() == did)
+                row = static_cast<KivDeviceSegmentSelectCtrl *>(candidate);
+        }
+        QVERIFY2(row, qPrintable(did));
+        QScrollArea *list = nullptr;
+        for (QWidget *parent = row->parentWidget(); parent && !list; parent = parent->parentWidget())
+            list = qobject_cast<QScrollArea *>(parent);
+        if (list)
+            list->ensureWidgetVisible(row);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
+        QTRY_VERIFY(row->currentView() && row->currentView()->isVisible() && row->currentView()->isInitialised());
+        KivDeviceSegmentSelectView *segments = row->currentView();
+        const QList<int> all = segments->segmentItems().keys();
+        QVERIFY(!all.isEmpty());
+        // The row grows as it opens; the drag starts once the first segment is in sight.
+        const QPoint first = segments->mapFromScene(segments->segmentItem(all.first())->sceneRectOfItem().center());
+        const auto inSight = [list, segments, first] {
+            if (list)
+                list->ensureWidgetVisible(segments);
+            return segments->visibleRegion().contains(first);
+        };
+        QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("%1: segments at %2,%3 %4x%5, visible %6,%7 %8x%9").arg(did)
+                                               .arg(segments->mapToGlobal(QPoint()).x()).arg(segments->mapToGlobal(QPoint()).y())
+                                               .arg(segments->width()).arg(segments->height())
+                                               .arg(segments->visibleRegion().boundingRect().x()).arg(segments->visibleRegion().boundingRect().y())
+                                               .arg(segments->visibleRegion().boundingRect().width()).arg(segments->visibleRegion().boundingRect().height())));
+        dragBy(segments->viewport(), QPoint(1, 1), QPoint(segments->width() - 3, segments->height() - 3));
+        QTRY_COMPARE(segments->getSelectedSegments(), all);
+        DesktopRectDiagramItem *area = view->getItems().value(areaName);
+        KivTest::PointerDrag drag(globalCentre(segments, segments->segmentItem(all.first())), globalCentre(view, area),
+                                  [area] { return area->isHighlighted(); });
+        QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
+        KivAppDesktopCaptureRectEditCache::StripMap refs;
+        KivAppDesktopCaptureRectEditCache *edits = getTavrimelAppRunMgr()->getDesktopCapturerRectRunCache()->getEditCache();
+        QTRY_VERIFY2_WITH_TIMEOUT(edits->getDeviceRefRects(did, refs) && refs.value(areaName) == all,
+                                  qPrintable(QStringLiteral("%1 not on %2 but on %3").arg(did, areaName, refs.keys().join(QLatin1Char(',')))), 20000);
     }
 
     KivDeviceShortcutCtrl *tileOf(const QString &did) const

@@ -1,37 +1,95 @@
 #pragma once
 
-// A drag with the real pointer (xdotool), for drag and drop that only a window system delivers:
-// QDrag runs a loop of its own that synthetic QTest events never reach. Needs a display.
+// A drag with the real pointer through xdotool, for windows under Xvfb. Qt runs a drag in a loop
+// of its own and a loaded machine folds moves together, so nothing waits on fixed pauses: once the
+// pointer is over the target it is nudged until the target shows the drag, then released. A drag
+// that never gets there is released after a while, so the test fails instead of hanging. A drag
+// that is to be cancelled gets Escape before the release.
+//
+//   KivTest::PointerDrag drag(from, to, [area] { return area->isHighlighted(); });
+//   QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
 
 #include <QObject>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 namespace KivTest {
 
-// Rests on `from`, presses, moves in steps to `to` and a little inside it, and releases; runs in
-// the background (the drag's own loop must keep running in this thread) and takes about two
-// seconds. False when xdotool could not be started.
-inline bool pointerDrag(const QPoint &from, const QPoint &to)
+class PointerDrag : public QObject
 {
-    QStringList args{"mousemove", QString::number(from.x() - 5), QString::number(from.y()), "sleep", "0.3",
-                     "mousemove", QString::number(from.x()),     QString::number(from.y()), "sleep", "0.3",
-                     "mousedown", "1"};
-    for (int step = 1; step <= 6; ++step) {
-        const QPoint at = from + (to - from) * step / 6;
-        args << "sleep" << "0.1" << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+public:
+    // `showsDrag` tells when the target has taken the drag (its hover look).
+    PointerDrag(const QPoint &from, const QPoint &to, std::function<bool()> showsDrag, bool cancel = false)
+        : showsDrag(std::move(showsDrag))
+        , to(to)
+        , cancel(cancel)
+    {
+        QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
+                         QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
+                         QString::number(from.x()),   QString::number(from.y()),     QStringLiteral("sleep"),
+                         QStringLiteral("0.3"),       QStringLiteral("mousedown"),   QStringLiteral("1")};
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint at = from + (to - from) * step / 8;
+            args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
+                 << QString::number(at.x()) << QString::number(at.y());
+        }
+        run(args);
+        poll.setInterval(200);
+        connect(&poll, &QTimer::timeout, this, &PointerDrag::step);
+        poll.start();
+        QTimer::singleShot(20000, this, &PointerDrag::release);
     }
-    for (const QPoint &nudge : {QPoint(3, 0), QPoint(3, 3), QPoint(0, 3)})
-        args << "sleep" << "0.15" << "mousemove" << QString::number(to.x() + nudge.x()) << QString::number(to.y() + nudge.y());
-    args << "sleep" << "0.3" << "mouseup" << "1";
-    auto *xdotool = new QProcess();
-    QObject::connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), xdotool, &QObject::deleteLater);
-    xdotool->start(QStringLiteral("xdotool"), args);
-    if (xdotool->waitForStarted(5000))
-        return true;
-    delete xdotool;
-    return false;
-}
+
+    bool done() const { return released && running == 0; }
+
+private:
+    void run(const QStringList &args)
+    {
+        auto *xdotool = new QProcess(this);
+        ++running;
+        connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this, xdotool] {
+            --running;
+            xdotool->deleteLater();
+        });
+        xdotool->start(QStringLiteral("xdotool"), args);
+    }
+
+    void step()
+    {
+        if (released || running > 0)
+            return;
+        if (showsDrag()) {
+            release();
+            return;
+        }
+        nudged = !nudged;
+        const QPoint at = to + (nudged ? QPoint(3, 3) : QPoint());
+        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+
+    void release()
+    {
+        if (released)
+            return;
+        released = true;
+        poll.stop();
+        QStringList args;
+        if (cancel)
+            args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
+        run(args << QStringLiteral("mouseup") << QStringLiteral("1"));
+    }
+
+    std::function<bool()> showsDrag;
+    QPoint to;
+    const bool cancel;
+    QTimer poll;
+    int running = 0;
+    bool released = false;
+    bool nudged = false;
+};
 
 } // namespace KivTest

@@ -52,7 +52,8 @@ private slots:
             const QPoint from = ChromaTest::segmentOnScreen(view, 4);
             KivChromaGroupDropFrame *zoneC = ChromaTest::zoneFrame(content, QStringLiteral("C"));
             QVERIFY(zoneC);
-            QVERIFY(KivTest::pointerDrag(from, zoneC->mapToGlobal(zoneC->rect().center())));
+            KivTest::PointerDrag drag(from, zoneC->mapToGlobal(zoneC->rect().center()), [zoneC] { return zoneC->isDragHovered(); });
+            QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
             QTRY_COMPARE_WITH_TIMEOUT(zonesOf(*rig.cache(), strip), QStringLiteral("A:5 B: C:3,4 D:"), 15000);
             QTRY_COMPARE(row->getConfigLabel()->text(), ChromaTest::addedLabel({"A", "C"}));
             QCOMPARE(view->segmentItem(3)->getMark(), QStringLiteral("C"));

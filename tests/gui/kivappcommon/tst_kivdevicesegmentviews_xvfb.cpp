@@ -3,6 +3,7 @@
 // expanded row on a segment page.
 
 #include "kivappkittestsupport.h"
+#include "pointerdrag.h"
 #include "segmentpagerig.h"
 
 #include "kivappcommon/kivappfunctions.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -47,104 +47,17 @@ public:
         KivAppAcceptDropFrame::dragMoveEvent(event);
         noteAnswer(event);
     }
-    std::function<void()> onAnswered;
+    // The drag has reached the frame once it has answered twice.
+    bool hasAnswered() const { return m_answers >= 2; }
     QStringList dropped;
 
 private:
     void noteAnswer(const QDragMoveEvent *event)
     {
-        if (event->isAccepted() && ++m_answers == 2 && onAnswered)
-            onAnswered();
+        if (event->isAccepted())
+            ++m_answers;
     }
     int m_answers = 0;
-};
-
-// Drives a drag with the real pointer through xdotool. Qt runs a drag in an event loop of its
-// own and a loaded machine can fold many moves into one, so nothing here waits on fixed pauses:
-// once the pointer is over the target it is nudged until the target has answered twice, then
-// released (or Escape is pressed first). A drag that never reaches the target is released after
-// a while so that the test fails instead of hanging.
-class PointerDragDriver : public QObject
-{
-public:
-    PointerDragDriver(RecordingDropFrame *target, bool cancel)
-        : m_target(target)
-        , m_cancel(cancel)
-    {
-        target->onAnswered = [this] { release(); };
-        m_nudges.setInterval(200);
-        connect(&m_nudges, &QTimer::timeout, this, &PointerDragDriver::nudge);
-        QTimer::singleShot(20000, this, &PointerDragDriver::release);
-    }
-    ~PointerDragDriver() override { m_target->onAnswered = nullptr; }
-
-    void start(const QPoint &from, const QPoint &to)
-    {
-        m_to = to;
-        // The pointer rests on the segment first: the first press of a run must not meet a
-        // window that has not seen the pointer yet.
-        QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
-                         QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
-                         QString::number(from.x()),   QString::number(from.y()),     QStringLiteral("sleep"),
-                         QStringLiteral("0.3"),       QStringLiteral("mousedown"),   QStringLiteral("1")};
-        for (int step = 1; step <= 6; ++step) {
-            const QPoint at = from + (to - from) * step / 6;
-            args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
-                 << QString::number(at.x()) << QString::number(at.y());
-        }
-        QProcess *mover = run(args);
-        connect(mover, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
-            if (!m_released)
-                m_nudges.start();
-        });
-    }
-
-    // True once released and every xdotool run has ended, so none reaches the next drag.
-    bool done() const { return m_released && m_running == 0; }
-
-private:
-    QProcess *run(const QStringList &args)
-    {
-        auto *xdotool = new QProcess(this);
-        ++m_running;
-        connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this, xdotool] {
-            --m_running;
-            xdotool->deleteLater();
-        });
-        xdotool->start(QStringLiteral("xdotool"), args);
-        return xdotool;
-    }
-
-    void nudge()
-    {
-        // One nudge at a time: a run still going means the machine is slow, not that it needs more.
-        if (m_running > 0)
-            return;
-        m_nudged = !m_nudged;
-        const QPoint at = m_to + (m_nudged ? QPoint(3, 3) : QPoint());
-        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    }
-
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_nudges.stop();
-        QStringList args;
-        if (m_cancel)
-            args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
-        args << QStringLiteral("mouseup") << QStringLiteral("1");
-        run(args);
-    }
-
-    RecordingDropFrame *m_target;
-    const bool m_cancel;
-    QPoint m_to;
-    QTimer m_nudges;
-    bool m_nudged = false;
-    bool m_released = false;
-    int m_running = 0;
 };
 
 } // namespace
@@ -192,8 +105,7 @@ private slots:
         view->segmentItem(2)->setChecked(true);
         const QPoint from =
             view->viewport()->mapToGlobal(view->mapFromScene(view->segmentItem(4)->sceneRectOfItem().center()));
-        PointerDragDriver driver(drop, cancel);
-        driver.start(from, drop->mapToGlobal(drop->rect().center()));
+        PointerDrag driver(from, drop->mapToGlobal(drop->rect().center()), [drop] { return drop->hasAnswered(); }, cancel);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
         QCOMPARE(finished.count(), 1);

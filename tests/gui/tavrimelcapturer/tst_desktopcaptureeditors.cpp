@@ -299,6 +299,7 @@ private slots:
         QTest::newRow("index 10") << payload(strip, {0, 10});
         QTest::newRow("index -1") << payload(strip, {-1, 2});
         QTest::newRow("oversized") << payload(strip, QVector<int>(40000, 1));
+        QTest::newRow("lamp index 1") << payload(EditorRig::bulbId(), {0, 1});
     }
 
     // A drop that is not a valid payload for a known light changes nothing.
@@ -334,6 +335,22 @@ private slots:
         QTRY_COMPARE(items.value(QStringLiteral("B"))->getDeviceCount(), 1);
         QCOMPARE(items.value(QStringLiteral("A"))->getDeviceCount(), 0);
         QCOMPARE(items.value(QStringLiteral("A"))->statusText(), QStringLiteral("Not configured"));
+    }
+
+    // A light without segments is dropped as its one card and taken whole onto the area.
+    void lightWithoutSegmentsTakenWhole()
+    {
+        DesktopRectDiagramFrame frame;
+        frame.resize(1200, 1000);
+        frame.show();
+        QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
+        rig.editCache()->setDeviceEnabled(EditorRig::bulbId(), true);
+        DesktopRectDiagramItem *area = frame.getDiagramView()->getItems().value(QStringLiteral("C"));
+        dropText(area, payload(EditorRig::bulbId(), {0}));
+        QTRY_COMPARE(area->getDeviceCount(), 1);
+        KivAppDesktopCaptureRectEditCache::StripMap refs;
+        QVERIFY(rig.editCache()->getDeviceRefRects(EditorRig::bulbId(), refs));
+        QCOMPARE(refs, KivAppDesktopCaptureRectEditCache::StripMap({{QStringLiteral("C"), {0}}}));
     }
 
     void statusBoxes()

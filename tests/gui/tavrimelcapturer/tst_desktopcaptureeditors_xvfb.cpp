@@ -4,6 +4,7 @@
 
 #include "capturereditorrig.h"
 #include "kivappkittestsupport.h"
+#include "pointerdrag.h"
 
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivdevicesegmentitems.h"
@@ -16,9 +17,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -34,80 +35,19 @@ bool saveScreen(const QString &name)
     return QGuiApplication::primaryScreen()->grabWindow(0).save(screenshotPath(name));
 }
 
-// Drives a drag with the real pointer through xdotool. Qt runs the drag in a loop of its own and
-// a loaded machine folds moves together, so nothing waits on fixed pauses: once the pointer is
-// over the area it is nudged until the area shows the drag, then released. A drag that never
-// gets there is released after a while, so the test fails instead of hanging.
-class PointerDrag : public QObject
-{
-public:
-    PointerDrag(DesktopRectDiagramItem *target, const QPoint &from, const QPoint &to)
-        : target(target)
-        , to(to)
-    {
-        QStringList args{QStringLiteral("mousemove"), QString::number(from.x() - 5), QString::number(from.y()),
-                         QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("mousemove"),
-                         QString::number(from.x()),   QString::number(from.y()),     QStringLiteral("sleep"),
-                         QStringLiteral("0.3"),       QStringLiteral("mousedown"),   QStringLiteral("1")};
-        for (int step = 1; step <= 8; ++step) {
-            const QPoint at = from + (to - from) * step / 8;
-            args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
-                 << QString::number(at.x()) << QString::number(at.y());
-        }
-        run(args);
-        poll.setInterval(200);
-        connect(&poll, &QTimer::timeout, this, &PointerDrag::step);
-        poll.start();
-        QTimer::singleShot(20000, this, &PointerDrag::release);
-    }
-
-    bool done() const { return released && running == 0; }
-
-private:
-    void run(const QStringList &args)
-    {
-        auto *xdotool = new QProcess(this);
-        ++running;
-        connect(xdotool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this, xdotool] {
-            --running;
-            xdotool->deleteLater();
-        });
-        xdotool->start(QStringLiteral("xdotool"), args);
-    }
-
-    void step()
-    {
-        if (released || running > 0)
-            return;
-        if (target->isHighlighted()) {
-            release();
-            return;
-        }
-        nudged = !nudged;
-        const QPoint at = to + (nudged ? QPoint(3, 3) : QPoint());
-        run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    }
-
-    void release()
-    {
-        if (released)
-            return;
-        released = true;
-        poll.stop();
-        run({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    DesktopRectDiagramItem *target;
-    QPoint to;
-    QTimer poll;
-    int running = 0;
-    bool released = false;
-    bool nudged = false;
-};
-
 QPoint itemCentre(DesktopRectDiagramView *view, const QGraphicsItem *item)
 {
     return view->viewport()->mapToGlobal(view->mapFromScene(item->sceneBoundingRect().center()));
+}
+
+// The editor's row of that light.
+KivDeviceSegmentSelectCtrl *segmentRow(DesktopCapturerEditDialog *editor, const QString &id)
+{
+    for (KivDeviceSelectCtrl *row : editor->devicesSelectPage()->getRows()) {
+        if (row->getDeviceId() == id)
+            return static_cast<KivDeviceSegmentSelectCtrl *>(row);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -189,11 +129,7 @@ private:
         QTRY_COMPARE(frame->getDiagramView()->getItems().keys(), QStringList({"A", "B", "C"}));
 
         // Open the strip's row and drag its segments 0 to 2 onto area B with the pointer.
-        KivDeviceSegmentSelectCtrl *strip = nullptr;
-        for (KivDeviceSelectCtrl *row : content->devicesSelectPage()->getRows()) {
-            if (row->getDeviceId() == EditorRig::stripId())
-                strip = static_cast<KivDeviceSegmentSelectCtrl *>(row);
-        }
+        KivDeviceSegmentSelectCtrl *strip = segmentRow(content, EditorRig::stripId());
         QVERIFY(strip);
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
         QTRY_VERIFY(strip->currentView() && strip->currentView()->isVisible());
@@ -205,13 +141,28 @@ private:
             segments->mapFromScene(segments->segmentItem(0)->sceneRectOfItem().center()));
         DesktopRectDiagramView *view = frame->getDiagramView();
         DesktopRectDiagramItem *areaB = view->getItems().value(QStringLiteral("B"));
-        PointerDrag drag(areaB, from, itemCentre(view, areaB));
+        KivTest::PointerDrag drag(from, itemCentre(view, areaB), [areaB] { return areaB->isHighlighted(); });
         QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(areaB->getDeviceCount(), 1, 20000);
         QCOMPARE(areaB->statusText(), QStringLiteral("Configured(1)"));
         KivAppDesktopCaptureRectEditCache::StripMap refs;
         QVERIFY(rig.editCache()->getDeviceRefRects(EditorRig::stripId(), refs));
         QCOMPARE(refs.value(QStringLiteral("B")), QList<int>({0, 1, 2}));
+
+        // A light without segments is dragged whole, from the card that stands for it, onto area C.
+        KivDeviceSegmentSelectCtrl *lamp = segmentRow(content, EditorRig::bulbId());
+        QVERIFY(lamp);
+        QTest::mouseClick(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
+        QTRY_VERIFY(lamp->currentView() && lamp->currentView()->isVisible() && !strip->currentView()->isVisible());
+        KivDeviceSegmentSelectView *card = lamp->currentView();
+        QTest::qWait(500);
+        DesktopRectDiagramItem *areaC = view->getItems().value(QStringLiteral("C"));
+        KivTest::PointerDrag lampDrag(card->viewport()->mapToGlobal(card->mapFromScene(card->segmentItem(0)->sceneRectOfItem().center())),
+                                      itemCentre(view, areaC), [areaC] { return areaC->isHighlighted(); });
+        QTRY_VERIFY_WITH_TIMEOUT(lampDrag.done(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(areaC->getDeviceCount(), 1, 20000);
+        QVERIFY(rig.editCache()->getDeviceRefRects(EditorRig::bulbId(), refs));
+        QCOMPARE(refs, KivAppDesktopCaptureRectEditCache::StripMap({{QStringLiteral("C"), {0}}}));
         QTest::qWait(600);
         QVERIFY(saveScreen(QStringLiteral("desktop-editor-after-drop.png")));
         done = true;
