@@ -23,6 +23,7 @@
 #include "pulseaudioserver.h"
 #include "testfiles.h"
 #include "testlan.h"
+#include "utility/qprocessex.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -112,14 +113,8 @@ bool setMonitors()
 
 double residentMiB(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
+    const qint64 bytes = QProcessEx::GetProcessCurrentMemory(pid);
+    return bytes > 0 ? bytes / (1024.0 * 1024.0) : -1;
 }
 
 // The three programs of the run by name, the children found by TavrimelHub's process id.

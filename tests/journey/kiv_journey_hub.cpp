@@ -178,10 +178,14 @@ QJsonObject mainState(KivTest::LightSimulator &lights, const QString &did)
 
 } // namespace
 
-// Music and the third-party page.
 namespace {
 
-constexpr int MusicFlag = 4;
+// The program's app modes.
+constexpr int IdleMode = 1;
+constexpr int DesktopMode = 2;
+constexpr int MusicMode = 4;
+
+// Music and the third-party page.
 constexpr int ChromaFlag = 8;
 // The sink that tst_journey_e2e's PulseAudio server plays to the capture program.
 const QString Sink = QStringLiteral("kivsink1");
@@ -224,13 +228,7 @@ KivAppPushButton *buttonWithText(QWidget *parent, const QString &text)
     return nullptr;
 }
 
-} // namespace
-
 // Steps 4 and 5: what a scene sets on the lights, and the window whose colours desktop capture takes.
-namespace {
-
-constexpr int DesktopMode = 2;
-constexpr int IdleMode = 1;
 const QString SceneTemplate = QStringLiteral("Reading");
 // Its first two areas are bands along the top of the screen, so the main window stays in sight.
 const QString CaptureTemplate = QStringLiteral("Surround");
@@ -593,7 +591,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((row = musicRow(editor, dids.at(StripLight))) != nullptr && row->isInitialised(), 10000);
         const int from = lights.recordCount(StripLight);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), MusicFlag, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), MusicMode, 10000);
         const auto loud = [](const QJsonObject &record) { return musicLevel(record) > SilentLevel; };
         QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, from, loud, LongWaitMs) >= 0, "no music above silence at the strip");
 

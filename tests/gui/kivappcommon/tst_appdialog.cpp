@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +136,32 @@ private slots:
         QCOMPARE(host, main.window.geometry());
         // The frame's height includes the 36 px title bar.
         QCOMPARE(placed, mode == 4 ? frame : QRect(frame.x(), frame.y() - 18, frame.width(), frame.height() + 36));
+    }
+
+    // A window manager that places the shown host elsewhere is answered once; moves of the stack,
+    // and any move after them, stand.
+    void hostGoesBackOnceAfterAnOutsideMove()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        TestContent content(1, QSize(300, 200));
+        bool done = false;
+        whenModalShown<TestContent>([&](TestContent *c, AppDialog *dialog) {
+            const auto closer = qScopeGuard([c] { c->accept(); });
+            const QPoint over = main.window.pos();
+            QTRY_COMPARE(dialog->pos(), over);
+            dialog->move(0, 0);
+            QTRY_COMPARE(dialog->pos(), over);
+            AppDialog::moveAllDialogs(40, 30);
+            QTRY_COMPARE(dialog->pos(), over + QPoint(40, 30));
+            dialog->move(5, 5);
+            QTRY_COMPARE(dialog->pos(), QPoint(5, 5));
+            QTest::qWait(50);
+            QCOMPARE(dialog->pos(), QPoint(5, 5));
+            done = true;
+        });
+        content.exec(nullptr);
+        QVERIFY(done);
     }
 
     void hiddenMainWindowCentresOnScreen()
