@@ -5,6 +5,7 @@
 #include "lightsimulator.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void discoveryShowsUnregisteredLights();
     void registeredLightsBecomeReady();
     void commandsReachTheLight();
+    void strangerChangesNothing();
     void propertyReadIsAnsweredLater();
     void framingOnOneConnection();
     void silencedLightDropsOut();
@@ -154,6 +156,33 @@ void TestKivDaemonServiceE2E::commandsReachTheLight()
     const QJsonObject main = lights.state(dids[0]).value("main").toObject();
     QCOMPARE(main.value("power").toBool(), true);
     QCOMPARE(main.value("bright").toInt(), 40);
+}
+
+// Another user on the machine reaches the loopback endpoint: its connection is closed unread, the
+// light stays on and registered under its name, and our own client goes on.
+void TestKivDaemonServiceE2E::strangerChangesNothing()
+{
+    if (!KivTest::canActAsStranger())
+        QSKIP("needs root to connect as another user");
+    const auto line = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\r\n"; };
+    const QJsonArray light{QJsonObject{{"did", dids[0]}, {"params", QJsonArray{"off", "sudden", 0}}}};
+    const QByteArray attack =
+        line({{"id", 1}, {"method", "set_power"}, {"nodes", light}})
+        + line({{"id", 2}, {"method", "set_name"}, {"nodes", QJsonArray{QJsonObject{{"did", dids[0]}, {"params", QJsonArray{"FAKE"}}}}}})
+        + line({{"id", 3}, {"method", "set.toplogy"}, {"nodes", QJsonArray{QJsonObject{{"did", dids[0]}, {"registered", false}}}}});
+    const QString endpoint = QString::fromUtf8(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")));
+    const quint16 port = quint16(endpoint.mid(endpoint.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+    KivTest::Stranger stranger;
+    QVERIFY(stranger.start([port, attack] { return KivTest::exchangeOnLoopback(port, attack, 10000); }));
+    QCOMPARE(stranger.waitForExit(20000), int(KivTest::Closed));
+
+    QTRY_VERIFY_WITH_TIMEOUT(readyDids().contains(dids[0]), 10000);
+    const QJsonObject reply = client->request({{"method", "get_prop"}, {"did", dids[0]}, {"params", QJsonArray{"power"}}});
+    QCOMPARE(reply.value("result").toArray(), (QJsonArray{"on"}));
+    const QJsonObject state = lights.state(dids[0]);
+    QCOMPARE(state.value("main").toObject().value("power").toBool(), true);
+    QVERIFY(state.value("name").toString() != QLatin1String("FAKE"));
+    QCOMPARE(DaemonHost::publishedTopology().value(dids[0]).value("registered").toBool(), true);
 }
 
 void TestKivDaemonServiceE2E::propertyReadIsAnsweredLater()
