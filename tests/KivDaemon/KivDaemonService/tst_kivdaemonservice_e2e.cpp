@@ -2,6 +2,7 @@
 // and this test (in the connection library's place) on the daemon's side.
 
 #include "daemonhost.h"
+#include "helperprocess.h"
 #include "lightsimulator.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -42,6 +43,8 @@ private:
     DaemonHost host;
     std::unique_ptr<DaemonClient> client;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> discoverWindow;
+    // Another user's programs, holding the block names of the suite with values of their own.
+    std::vector<std::unique_ptr<ShmTest::HelperProcess>> strangerBlocks;
     QStringList dids;
 };
 
@@ -74,6 +77,21 @@ void TestKivDaemonServiceE2E::initTestCase()
 {
     KIV_REQUIRE_TESTLAN();
     QVERIFY(home.isValid());
+    if (ShmTest::canRunAsNobody()) {
+        const QList<QPair<QString, QString>> squatted{
+            {QStringLiteral("KIVDAEMON_TCP_PORT"), QStringLiteral("127.0.0.1:1")},
+            {QStringLiteral("KIV_GETTOPOlOGY"),
+             QStringLiteral(R"({"id":1,"method":"get.topology","nodes":[{"did":"0xfake","name":"FAKE Hall bulb",)"
+                            R"("connected":true,"registered":true}]})")},
+            {QStringLiteral("KIV_DISCOVER_STATE"), QStringLiteral("1")}};
+        for (const auto &block : squatted) {
+            strangerBlocks.push_back(std::make_unique<ShmTest::HelperProcess>());
+            ShmTest::HelperProcess &holder = *strangerBlocks.back();
+            QVERIFY(holder.startHelper({QStringLiteral("hold"), block.first}, true));
+            QCOMPARE(holder.nextLine(), QStringLiteral("ready"));
+            QVERIFY(holder.command(QStringLiteral("write ") + block.second).startsWith(QLatin1String("ok ")));
+        }
+    }
     QVERIFY2(lights.start({QStringLiteral("--lights"), QStringLiteral("3")}, home.filePath(QStringLiteral("records"))),
              qPrintable(lights.lastError()));
     for (int i = 0; i < lights.lights(); ++i)
@@ -92,6 +110,8 @@ void TestKivDaemonServiceE2E::cleanupTestCase()
 void TestKivDaemonServiceE2E::endpointIsPublished()
 {
     QCOMPARE(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")), QByteArray("127.0.0.1:25255"));
+    QVERIFY(DaemonHost::readBlock(QStringLiteral("KIV_GETTOPOlOGY")).contains("\"nodes\""));
+    QVERIFY(!DaemonHost::publishedTopology().contains(QStringLiteral("0xfake")));
     const QJsonObject reply = client->request({{"method", "set.topology"}, {"nodes", QJsonArray{}}});
     QCOMPARE(reply.value("result").toString(), QStringLiteral("unsupport method"));
 
