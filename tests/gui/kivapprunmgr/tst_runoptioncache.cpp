@@ -544,6 +544,8 @@ void TestRunOptionCache::appModeIsPublishedAtOnce()
 void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
 {
     KivAppRunOptionCache cache;
+    // A failed write waits for the worker's next pass, which the listen check brings here.
+    cache.setListenCheckInterval(200);
     cache.start();
     // The worker lets every block go once as it begins.
     waitForLogs(QStringLiteral("releaseAllSharedMemory finish"), QtLog::LevelDebug, 1);
