@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QThread>
@@ -48,13 +49,6 @@ const QString PageScene = QStringLiteral("PAGENAME_SCENE");
 const QString PageThirdParty = QStringLiteral("PAGENAME_THIRDPARTY");
 const QString PageAbout = QStringLiteral("PAGENAME_ABOUT");
 const QString MainFrameName = QStringLiteral("TavrimelAppMainWindow_mainframe");
-constexpr int ShownType = 1;
-constexpr int HiddenType = 2;
-constexpr int MinimisedType = 3;
-constexpr int IdleMode = 1;
-constexpr int ScenePageFlag = 1;
-constexpr int ChromaFlag = 8;
-constexpr int OverwolfFlag = 32;
 constexpr int CornerRadius = 20;
 
 QString banner(const QString &what)
@@ -110,7 +104,7 @@ bool TavrimelAppMainWindow::isSingletonRunning()
 
 void TavrimelAppMainWindow::onSingletonCheckRequested()
 {
-    setWindowState(ShownType);
+    setWindowState(ShowTypeShown);
 }
 
 void TavrimelAppMainWindow::onNeedStopProcess()
@@ -133,14 +127,12 @@ bool TavrimelAppMainWindow::startRunMgr(int previousExitCode)
 
         if (KivQtCommonLib::QtSingletonChecker::checkSingletonIsRunning(this)) {
             KIV_LOG_WARN(QStringLiteral("checkSingletonIsRunning: is already running"));
-            QThread::msleep(500);
             return false;
         }
         KIV_LOG_WARN(QStringLiteral("checkSingletonIsRunning: succeed"));
 
         if (!KivQtCommonLib::TavrimelConfig::loadInstance()) {
             KIV_LOG_FATAL(QStringLiteral("InitTavrimelConfig failed"));
-            QThread::sleep(1);
             return false;
         }
         KIV_LOG_INFO(QStringLiteral("InitTavrimelConfig succued"));
@@ -152,11 +144,45 @@ bool TavrimelAppMainWindow::startRunMgr(int previousExitCode)
         setWindowIcon(QIcon(QStringLiteral(":/icons/icons/appIcon.ico")));
         setMainWindow(this);
 
-        if (appShellDialogs()->runStartupUpdateCheck()) {
-            KIV_LOG_WARN(QStringLiteral("[checkNeedUpdate] confirm update the app and exit"));
-            return false;
-        }
+        // The rest waits for the update server's answer, not the GUI thread.
+        startStepRunning = true;
+        const QPointer<TavrimelAppMainWindow> self(this);
+        appShellDialogs()->runStartupUpdateCheck([self, previousExitCode](bool accepted) {
+            if (self)
+                self->onStartupUpdateChecked(accepted, previousExitCode);
+        });
+        startStepRunning = false;
+        return !startGivenUp;
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
+        return false;
+    }
+}
 
+void TavrimelAppMainWindow::onStartupUpdateChecked(bool accepted, int previousExitCode)
+{
+    if (notStarted)
+        return;
+    if (accepted) {
+        KIV_LOG_WARN(QStringLiteral("[checkNeedUpdate] confirm update the app and exit"));
+        // Within the start step its result ends the program; later the event loop ends.
+        startGivenUp = true;
+        if (!startStepRunning)
+            QProcessEx::ExitCurrentProcess();
+        return;
+    }
+    try {
+        startShell(previousExitCode);
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
+        startGivenUp = true;
+        if (!startStepRunning)
+            QProcessEx::ExitCurrentProcess();
+    }
+}
+
+void TavrimelAppMainWindow::startShell(int previousExitCode)
+{
         initTrayIcon();
         initUI();
         if (trayAvailable())
@@ -181,11 +207,6 @@ bool TavrimelAppMainWindow::startRunMgr(int previousExitCode)
                     Qt::QueuedConnection);
             checkTimer->start(appClock()->timings().checkTimerMs);
         }
-        return true;
-    } catch (...) {
-        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
-        return false;
-    }
 }
 
 void TavrimelAppMainWindow::connectRunMgr(bool on)
@@ -341,7 +362,7 @@ void TavrimelAppMainWindow::onAppReadyed()
     runMgr->startPlaying(runMgr->getAppMode(), false);
 
     const QString sceneId = runMgr->getSceneIdStartup();
-    if (runMgr->getAppMode() == IdleMode && !sceneId.isEmpty()) {
+    if (runMgr->getAppMode() == AppModeIdle && !sceneId.isEmpty()) {
         KIV_LOG_WARN(QStringLiteral("onAppReadyed executeTavrimelScene:%1").arg(sceneId));
         if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
             scenes->executeTavrimelScene(sceneId);
@@ -473,8 +494,6 @@ void TavrimelAppMainWindow::excuteStopApp()
         // An installer is never run from here: the user gets it shown in its folder.
         KIV_LOG_WARN(QStringLiteral("app exit because of update cmd [%1]").arg(installer));
         appFileShower()->showInFolder(installer);
-    } else {
-        QThread::sleep(1);
     }
     DisposeLoggerInstance();
 }
@@ -551,7 +570,7 @@ void TavrimelAppMainWindow::tray_activated(QSystemTrayIcon::ActivationReason rea
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (ready)
-        setWindowState(ShownType);
+        setWindowState(ShowTypeShown);
     else
         onNeedShowSplashWindow();
 }
@@ -561,7 +580,7 @@ void TavrimelAppMainWindow::trayIconClick()
     tray_activated(QSystemTrayIcon::Trigger);
 }
 
-void TavrimelAppMainWindow::setShowType(int showType)
+void TavrimelAppMainWindow::setShowType(KivShowType showType)
 {
     if (runMgr)
         runMgr->setMainWindowShowType(showType);
@@ -572,21 +591,21 @@ bool TavrimelAppMainWindow::isQtMaximised() const
     return windowState() & Qt::WindowMaximized;
 }
 
-void TavrimelAppMainWindow::setWindowState(int showType)
+void TavrimelAppMainWindow::setWindowState(KivShowType showType)
 {
     KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setWindowState [showType:%1]").arg(showType));
-    if (showType == HiddenType && !trayAvailable()) {
+    if (showType == ShowTypeHidden && !trayAvailable()) {
         // Without a tray nothing could bring a hidden window back.
         KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
-        showType = MinimisedType;
+        showType = ShowTypeMinimised;
     }
-    if (showType == MinimisedType) {
+    if (showType == ShowTypeMinimised) {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setMinimumWindowState"));
         onBtnMinmunClicked();
-    } else if (showType == HiddenType) {
+    } else if (showType == ShowTypeHidden) {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setHideWindowState"));
         hide();
-        setShowType(HiddenType);
+        setShowType(ShowTypeHidden);
     } else {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setShowWindowState"));
         setWindowOpacity(0);
@@ -597,7 +616,7 @@ void TavrimelAppMainWindow::setWindowState(int showType)
         activateWindow();
         raise();
         setWindowOpacity(1.0);
-        setShowType(ShownType);
+        setShowType(ShowTypeShown);
     }
     removeSplashWindow();
 }
@@ -636,12 +655,12 @@ void TavrimelAppMainWindow::onNeedOptionPlayingCtrl(int ctrlFlag)
         mainStack->setCurrentWidget(mainFrame);
     takeCoverOut();
     updateBorders();
-    setWindowState(ShownType);
+    setWindowState(ShowTypeShown);
     if (!pageStack)
         return;
-    if (ctrlFlag == ScenePageFlag) {
+    if (ctrlFlag == CtrlFlagScene) {
         pageStack->setCurrentWidget(scenePage);
-    } else if (ctrlFlag == ChromaFlag || ctrlFlag == OverwolfFlag) {
+    } else if (ctrlFlag == CtrlFlagChroma || ctrlFlag == CtrlFlagOverwolf) {
         pageStack->setCurrentWidget(thirdPartyPage);
         invokeShellPart(thirdPartyPage, "showOptionDialog", ctrlFlag);
     } else {
@@ -652,13 +671,13 @@ void TavrimelAppMainWindow::onNeedOptionPlayingCtrl(int ctrlFlag)
 
 void TavrimelAppMainWindow::onBtnCloseClicked()
 {
-    setWindowState(HiddenType);
+    setWindowState(ShowTypeHidden);
 }
 
 void TavrimelAppMainWindow::onBtnMinmunClicked()
 {
     setWindowOpacity(0);
-    setShowType(MinimisedType);
+    setShowType(ShowTypeMinimised);
     QWidget::setWindowState(Qt::WindowMinimized);
     KIV_LOG_DEBUG(QStringLiteral("TavrimelAppMainWindow onBtnMinmunClicked: succeed"));
 }
@@ -680,7 +699,7 @@ void TavrimelAppMainWindow::onBtnMaxmumClicked()
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         QWidget::setWindowState(Qt::WindowMaximized);
     }
-    setShowType(ShownType);
+    setShowType(ShowTypeShown);
 }
 
 void TavrimelAppMainWindow::changeEvent(QEvent *event)
@@ -689,13 +708,13 @@ void TavrimelAppMainWindow::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange || !runMgr)
         return;
     if (windowState() & Qt::WindowMinimized) {
-        setShowType(MinimisedType);
+        setShowType(ShowTypeMinimised);
         setWindowOpacity(0);
         maximisedSeen = false;
         return;
     }
-    if (runMgr->getMainWindowShowType() == MinimisedType)
-        setShowType(ShownType);
+    if (runMgr->getMainWindowShowType() == ShowTypeMinimised)
+        setShowType(ShowTypeShown);
     if (isQtMaximised()) {
         maximisedSeen = true;
         // A maximise the program did not ask for is undone.
@@ -726,10 +745,10 @@ void TavrimelAppMainWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (windowState() == Qt::WindowMinimized) {
         KIV_LOG_DEBUG(QStringLiteral("show minimumsize event"));
-        setShowType(MinimisedType);
+        setShowType(ShowTypeMinimised);
     } else {
         KIV_LOG_DEBUG(QStringLiteral("showevent"));
-        setShowType(ShownType);
+        setShowType(ShowTypeShown);
     }
 }
 

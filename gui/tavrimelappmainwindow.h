@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappwindowborder.h"
 #include "platform/kivapppowernotifier.h"
+#include "tavrimelappenums.h"
 #include "utility/qtsingletonappchecker.h"
 
 #include <QList>
@@ -87,7 +88,7 @@ public:
     void dragStateChanged(bool dragging) override;
 
 public slots:
-    void setWindowState(int showType);
+    void setWindowState(TavrimelApp::KivShowType showType);
     void setCoverShowState(bool show);
     void onNeedOptionPlayingCtrl(int ctrlFlag);
     bool setTranslation(int langId);
@@ -122,6 +123,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // The start step's second half, once the update check has answered.
+    void onStartupUpdateChecked(bool accepted, int previousExitCode);
+    void startShell(int previousExitCode);
     void initTrayIcon();
     void initUI();
     void initNavigator();
@@ -129,7 +133,7 @@ private:
     void connectRunMgr(bool on);
     void removeSplashWindow();
     void takeCoverOut();
-    void setShowType(int showType);
+    void setShowType(KivShowType showType);
     bool isQtMaximised() const;
     BaseMainWindowTabPage *createPage(const QString &pageName);
 
@@ -157,6 +161,8 @@ private:
     QPoint dragOffset;
     bool ready = false;
     bool notStarted = true;
+    bool startStepRunning = false;
+    bool startGivenUp = false;
 };
 
 } // namespace TavrimelApp

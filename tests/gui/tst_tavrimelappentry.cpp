@@ -1,6 +1,7 @@
 // The program's entry: the in-process restart loop and the start step's early ends, each pass
 // with an application object and a main window of its own.
 
+#include "httpsserver.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
@@ -8,6 +9,7 @@
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
+#include "tavrimelappupdater.h"
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,15 @@ class TstTavrimelAppEntry : public QObject
 
     QTemporaryDir settings;
 
+    // Settings naming this server as the update address.
+    bool useUpdateServer(const KivTest::HttpsServer &server)
+    {
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/>"
+                                           "<KivAppOtaSetting url=\"%1\" api=\"/check\"/></TavrimelHub>\n")
+                                .arg(server.url(QString()));
+        return KivTest::writeFile(settings.filePath("appsettings.kiv"), xml.toUtf8());
+    }
+
 private slots:
     void init()
     {
@@ -79,7 +90,7 @@ private slots:
         QList<PassView> passes;
         const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int pass) {
             if (pass == 0)
-                window->runManager()->setMainWindowShowTypeStartup(2);
+                window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             passes.append(view(window));
             QTimer::singleShot(0, window, [pass] {
                 if (pass == 0)
@@ -105,7 +116,7 @@ private slots:
         QList<PassView> passes;
         const auto hook = [&](TavrimelAppMainWindow *window, int) {
             passes.append(view(window));
-            window->runManager()->setMainWindowShowTypeStartup(2);
+            window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
         };
         QCOMPARE(runProgram(hook), 0);
@@ -140,6 +151,75 @@ private slots:
         QCOMPARE(doubles.files.shown, QStringList{doubles.dialogs.installer});
         QVERIFY(!getTavrimelAppRunMgr());
         updateApp(QString());
+    }
+
+    // An update server that answers nothing: the start step is back at once and the GUI thread
+    // serves its events (a timer keeps ticking) while the check waits out its 3 s; then the
+    // program comes up as without an answer, and ends on request.
+    void stalledUpdateServerAtStart()
+    {
+        ShellDoubles doubles;
+        setAppShellDialogs(nullptr);
+        KivTest::HttpsServer server;
+        QVERIFY(server.start());
+        server.trust();
+        server.setReply("/check", {200, QByteArray(), true, true, -1});
+        QVERIFY(useUpdateServer(server));
+
+        bool startStepBackWhileChecking = false;
+        int ticksWhileChecking = 0;
+        int deepestLoop = 0;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            startStepBackWhileChecking = getTavrimelAppUpdater()->isChecking() && !window->runManager();
+            auto *ticker = new QTimer(window);
+            ticker->setInterval(5);
+            connect(ticker, &QTimer::timeout, window, [&, window] {
+                deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel());
+                if (getTavrimelAppUpdater()->isChecking())
+                    ++ticksWhileChecking;
+                else if (window->runManager())
+                    window->trayAction_exitClick();
+            });
+            ticker->start();
+        });
+        QCOMPARE(exitCode, 0);
+        QVERIFY(startStepBackWhileChecking);
+        QVERIFY(ticksWhileChecking > 0);
+        // Every tick came from the program's own loop, none from a loop nested in a handler.
+        QCOMPARE(deepestLoop, 1);
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(!getTavrimelAppRunMgr());
+    }
+
+    // Ending the program while the update server is silent does not wait for it: the request is
+    // dropped, the run manager never made.
+    void stalledUpdateServerAtStop()
+    {
+        ShellDoubles doubles;
+        setAppShellDialogs(nullptr);
+        KivTest::HttpsServer server;
+        QVERIFY(server.start());
+        server.trust();
+        server.setReply("/check", {200, QByteArray(), true, true, -1});
+        QVERIFY(useUpdateServer(server));
+
+        bool endedWhileChecking = false;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            auto *watch = new QTimer(window);
+            watch->setInterval(5);
+            connect(watch, &QTimer::timeout, window, [&, window] {
+                // Once the server holds the request, the user ends the program.
+                if (server.requests.isEmpty() || endedWhileChecking)
+                    return;
+                endedWhileChecking = getTavrimelAppUpdater()->isChecking();
+                window->trayAction_exitClick();
+            });
+            watch->start();
+        });
+        QCOMPARE(exitCode, 0);
+        QVERIFY(endedWhileChecking);
+        QVERIFY(!getTavrimelAppRunMgr());
+        QCOMPARE(doubles.files.shown, QStringList());
     }
 
     void missingSettings()
