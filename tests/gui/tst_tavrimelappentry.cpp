@@ -1,7 +1,6 @@
 // The program's entry: the in-process restart loop and the start step's early ends, each pass
 // with an application object and a main window of its own.
 
-#include "httpsserver.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
@@ -14,10 +13,15 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TavrimelApp;
 using ShellTest::ShellDoubles;
@@ -44,6 +48,40 @@ int runProgram(const TavrimelAppPassHook &hook)
     return runTavrimelApp(argc, argv, hook);
 }
 
+// A server that takes connections into its queue and never answers: the kernel completes the
+// handshake, nothing reads or writes, so a request waits until its own time-out. It needs no
+// event loop, as the program's passes make and remove the application object.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(descriptor, 8) != 0 || ::getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+
+    bool listening() const { return port != 0; }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1").arg(port); }
+
+private:
+    int descriptor = -1;
+    quint16 port = 0;
+};
+
 PassView view(TavrimelAppMainWindow *window)
 {
     PassView pass;
@@ -63,12 +101,12 @@ class TstTavrimelAppEntry : public QObject
 
     QTemporaryDir settings;
 
-    // Settings naming this server as the update address.
-    bool useUpdateServer(const KivTest::HttpsServer &server)
+    // Settings naming this address as the update server's.
+    bool useUpdateServer(const QString &url)
     {
         const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/>"
                                            "<KivAppOtaSetting url=\"%1\" api=\"/check\"/></TavrimelHub>\n")
-                                .arg(server.url(QString()));
+                                .arg(url);
         return KivTest::writeFile(settings.filePath("appsettings.kiv"), xml.toUtf8());
     }
 
@@ -160,11 +198,9 @@ private slots:
     {
         ShellDoubles doubles;
         setAppShellDialogs(nullptr);
-        KivTest::HttpsServer server;
-        QVERIFY(server.start());
-        server.trust();
-        server.setReply("/check", {200, QByteArray(), true, true, -1});
-        QVERIFY(useUpdateServer(server));
+        SilentServer server;
+        QVERIFY(server.listening());
+        QVERIFY(useUpdateServer(server.url()));
 
         bool startStepBackWhileChecking = false;
         int ticksWhileChecking = 0;
@@ -187,7 +223,6 @@ private slots:
         QVERIFY(ticksWhileChecking > 0);
         // Every tick came from the program's own loop, none from a loop nested in a handler.
         QCOMPARE(deepestLoop, 1);
-        QCOMPARE(server.requests.size(), 1);
         QVERIFY(!getTavrimelAppRunMgr());
     }
 
@@ -197,27 +232,22 @@ private slots:
     {
         ShellDoubles doubles;
         setAppShellDialogs(nullptr);
-        KivTest::HttpsServer server;
-        QVERIFY(server.start());
-        server.trust();
-        server.setReply("/check", {200, QByteArray(), true, true, -1});
-        QVERIFY(useUpdateServer(server));
+        SilentServer server;
+        QVERIFY(server.listening());
+        QVERIFY(useUpdateServer(server.url()));
 
         bool endedWhileChecking = false;
+        bool runMgrMade = false;
         const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
-            auto *watch = new QTimer(window);
-            watch->setInterval(5);
-            connect(watch, &QTimer::timeout, window, [&, window] {
-                // Once the server holds the request, the user ends the program.
-                if (server.requests.isEmpty() || endedWhileChecking)
-                    return;
+            QTimer::singleShot(0, window, [&, window] {
                 endedWhileChecking = getTavrimelAppUpdater()->isChecking();
+                runMgrMade = window->runManager() != nullptr;
                 window->trayAction_exitClick();
             });
-            watch->start();
         });
         QCOMPARE(exitCode, 0);
         QVERIFY(endedWhileChecking);
+        QVERIFY(!runMgrMade);
         QVERIFY(!getTavrimelAppRunMgr());
         QCOMPARE(doubles.files.shown, QStringList());
     }
