@@ -90,11 +90,9 @@ void KivAppDaemonConnectRunMgr::shutdown()
 
 void KivAppDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = PassMs;
-    if (!ready.load() || passCount == 0)
-        refreshTopology();
-    if (++passCount >= PassesPerReadyRefresh)
-        passCount = 0;
+    refreshTopology();
+    // A ready bridge sleeps through the passes between its refreshes.
+    *sleepMs = ready.load() ? PassMs * PassesPerReadyRefresh : PassMs;
 }
 
 void KivAppDaemonConnectRunMgr::refreshTopology()

@@ -121,7 +121,7 @@ void KivTcpLight::runCheck()
         if (count < maxCheckFailCount)
             count = ++checkFailCount;
         if (count == 1) {
-            reconnectRequested = true;
+            requestReconnect();
             KIV_LOG_ERROR(QStringLiteral("[id:%1]checkLightProp failed, try reconnect tcp").arg(did));
             return;
         }

@@ -116,6 +116,7 @@ signals:
 
 protected:
     void socketRun() override;
+    int nextPassDueMs() const override;
     void initSocket() override;
     void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override;
     virtual void checkSwitchStatus(int lightType);
