@@ -44,7 +44,7 @@ private slots:
         QVERIFY2(sound.start(), qPrintable(sound.lastError()));
         PluginTest::FakePlugin plugin;
         plugin.process.setProcessEnvironment(env);
-        QVERIFY(plugin.start(ChromaPlugin));
+        QVERIFY2(plugin.start(ChromaPlugin), "the fake plug-in did not start beating within a minute");
 
         hub.process.setProcessEnvironment(env);
         hub.process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -35,14 +35,17 @@ public:
     }
 
     // Returns once the plug-in has written its first beat.
+    // A sanitizer build on a loaded machine may take this long to start the plug-in.
+    static constexpr int StartWaitMs = 60000;
+
     bool start(const QString &name)
     {
         process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kivfakeplugin")),
                       {QStringLiteral("--name"), name});
-        if (!process.waitForStarted(10000))
+        if (!process.waitForStarted(StartWaitMs))
             return false;
         QByteArray output;
-        return QTest::qWaitFor([&] { return (output += process.readAllStandardOutput()).contains("beating"); }, 10000);
+        return QTest::qWaitFor([&] { return (output += process.readAllStandardOutput()).contains("beating"); }, StartWaitMs);
     }
     bool signal(int number) { return ::kill(static_cast<pid_t>(process.processId()), number) == 0; }
     // Sends the signal and waits for the plug-in to end.

@@ -1,6 +1,7 @@
 // Supervision of real child processes (the supervised child program) and the supervision
 // thread's reading of the process list.
 
+#include "heartbeatstepclock.h"
 #include "logcapture.h"
 #include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
@@ -69,12 +70,16 @@ private slots:
         QVERIFY(QFileInfo(childProgram()).isExecutable());
     }
     void cleanupTestCase() { QtSharedMemoryHeartBeatChecker::DisposeHeartBeatChecker(); }
-    // A supervision thread's stop disposes of the checkers; every test starts with them.
+    // A supervision thread's stop disposes of the checkers; every test starts with them. Their
+    // time is the test's: it moves only where a test moves it, so that a child slowed by a loaded
+    // machine never passes for a silent one.
     void init()
     {
         log.clear();
+        QtSharedMemoryHeartBeatChecker::SetHeartBeatClock(&clock);
         QtSharedMemoryHeartBeatChecker::InitHeartBeatChecker();
     }
+    void cleanup() { QtSharedMemoryHeartBeatChecker::SetHeartBeatClock(nullptr); }
 
     void processList()
     {
@@ -172,6 +177,7 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("process[%1] is not running , try start process").arg(s.link.name), QtLog::LevelInfo), 2);
     }
 
+    // The limit is stepped over, never waited out.
     void silentHeartBeatRestarts()
     {
         ChildControl control;
@@ -182,10 +188,19 @@ private slots:
         s.pass();
         const qint64 first = s.pid();
         QTRY_VERIFY(!control.arguments(s.link.name, first).isEmpty());
-        // Beating: passes over more than the limit leave it alone.
-        QVERIFY(!passUntil([&] { s.pass(); }, [&] { return s.pid() != first; }, 3000));
+        // Beating: passes a second apart, over more than the limit, leave it alone.
+        for (int second = 1; second <= 3; ++second) {
+            const QString seen = heartBeatValue(s.link.name);
+            QVERIFY2(QTest::qWaitFor([&] { return heartBeatValue(s.link.name) != seen; }, 30000),
+                     "the child wrote no new beat within 30 s");
+            clock.advance(1000);
+            s.pass();
+            QCOMPARE(s.pid(), first);
+        }
+        // Silent: once the child has read the command, the first pass past the limit restarts it.
         QVERIFY(control.set(s.link.name, QStringLiteral("stopbeat")));
-        QVERIFY(passUntil([&] { s.pass(); }, [&] { return s.pid() != first && s.pid() > 0; }, 15000));
+        QVERIFY2(passUntil([&] { clock.advance(2001); s.pass(); }, [&] { return s.pid() != first && s.pid() > 0; }, 30000),
+                 "a silent child was not restarted within 30 s");
         QCOMPARE(log.count(QStringLiteral("process[%1] heartbeat timeout need restart").arg(s.link.name), QtLog::LevelWarn), 1);
         QCOMPARE(procState(first), char(0));
     }
@@ -291,6 +306,7 @@ private slots:
 
 private:
     LogCapture log;
+    KivTest::HeartBeatStepClock clock;
 };
 
 int main(int argc, char **argv) { return KivTest::execWithPrivateDataHome<tst_ProcessDaemon>(argc, argv); }

@@ -1,3 +1,4 @@
+#include "heartbeatstepclock.h"
 #include "helperprocess.h"
 
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -5,8 +6,6 @@
 
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <atomic>
 
 using namespace KivQtCommonLib;
 using ShmTest::HelperProcess;
@@ -17,17 +16,6 @@ QString blockName(const QString &name) { return QStringLiteral("QT_PROCESS_HEART
 
 using Checker = QtSharedMemoryHeartBeatChecker;
 
-// Time that moves only when the test moves it.
-class StepClock : public IHeartBeatClock
-{
-public:
-    qint64 nowMs() const override { return now.load(); }
-    void advance(qint64 ms) { now.fetch_add(ms); }
-
-private:
-    std::atomic<qint64> now{1000000};
-};
-
 } // namespace
 
 class TestHeartBeat : public QObject
@@ -36,7 +24,7 @@ class TestHeartBeat : public QObject
 
 private:
     int counter = 0;
-    StepClock clock;
+    KivTest::HeartBeatStepClock clock;
     QString nextName() { return ShmTest::uniqueName(QStringLiteral("KivTstBeat%1").arg(++counter)); }
 
     // A process that holds the heartbeat block of name and writes what the test tells it.
