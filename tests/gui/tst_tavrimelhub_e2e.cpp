@@ -55,7 +55,8 @@ class TstTavrimelHubE2e : public QObject
             ShmTest::HelperProcess &holder = *stranger.back();
             QVERIFY(holder.startHelper({QStringLiteral("hold"), block.first}, true));
             QCOMPARE(holder.nextLine(), QStringLiteral("ready"));
-            QVERIFY(holder.command(QStringLiteral("write ") + block.second).startsWith(QLatin1String("ok ")));
+            const QString written = holder.command(QStringLiteral("write ") + block.second);
+            QVERIFY2(written.startsWith(QLatin1String("ok ")), qPrintable(written));
         }
     }
 

@@ -89,7 +89,8 @@ void TestKivDaemonServiceE2E::initTestCase()
             ShmTest::HelperProcess &holder = *strangerBlocks.back();
             QVERIFY(holder.startHelper({QStringLiteral("hold"), block.first}, true));
             QCOMPARE(holder.nextLine(), QStringLiteral("ready"));
-            QVERIFY(holder.command(QStringLiteral("write ") + block.second).startsWith(QLatin1String("ok ")));
+            const QString written = holder.command(QStringLiteral("write ") + block.second);
+            QVERIFY2(written.startsWith(QLatin1String("ok ")), qPrintable(written));
         }
     }
     QVERIFY2(lights.start({QStringLiteral("--lights"), QStringLiteral("3")}, home.filePath(QStringLiteral("records"))),

@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <unistd.h>
@@ -46,6 +48,15 @@ inline bool canRunAsNobody()
     return geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
 }
 
+// The other user's private runtime folder for the test's run, in /tmp where that user can reach
+// it (a test's own temporary folder may be closed to it).
+inline QString nobodyRuntimeFolder()
+{
+    static QTemporaryDir folder(QStringLiteral("/tmp/kiv-stranger-XXXXXX"));
+    static const bool given = folder.isValid() && ::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534) == 0;
+    return given ? folder.path() : QString();
+}
+
 inline QStringList asNobody(const QString &program, const QStringList &args)
 {
     return QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -62,9 +73,9 @@ public:
     {
         setProcessChannelMode(QProcess::ForwardedErrorChannel);
         if (nobody) {
-            // The test's runtime folder belongs to root; the other user finds its own.
+            // The test's runtime folder belongs to root; the other user has its own.
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), nobodyRuntimeFolder());
             setProcessEnvironment(env);
             start(QStringLiteral("setpriv"), asNobody(program, args));
         }
