@@ -1,5 +1,6 @@
 #include "tavrimelruncache.h"
 
+#include "kivdaemonevents.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -313,6 +314,7 @@ TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLigh
             Qt::QueuedConnection);
     connect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp,
             Qt::QueuedConnection);
+    connect(udp, &KivUdpLight::socketError, KivDaemonEvents::instance(), &KivDaemonEvents::socketError);
     return light;
 }
 
