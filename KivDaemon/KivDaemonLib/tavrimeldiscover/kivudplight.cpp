@@ -353,22 +353,12 @@ void KivUdpLight::socketRun()
 int KivUdpLight::nextPassDueMs() const
 {
     const int due = UdpDataReceiver::nextPassDueMs();
-    if (due == 0)
+    // The resend and re-apply pass has work only while an effect command waits for its answer
+    // or a commanded state is being checked.
+    if (due == 0 || (effects.size() == 0 && reapply.lightTypes().empty()))
         return due;
-    bool pending = false;
-    {
-        QMutexLocker locker(&statusMutex);
-        pending = !switchStatus.empty();
-    }
-    if (!pending) {
-        QMutexLocker locker(&cacheMutex);
-        pending = !commandCache.empty();
-    }
-    // The resend and re-apply pass has work only while a command waits for its answer or a
-    // commanded state is being checked.
-    if (!pending)
-        return due;
-    return int(qBound<qint64>(0, resendPassMs.load() - resendTimer.elapsed() + 1, resendPassMs.load()));
+    const int pass = resendPassMs.load();
+    return int(qBound<qint64>(0, resendMark + pass + 1 - clock(), pass + 1));
 }
 
 void KivUdpLight::checkCommandNeedResend()
