@@ -357,8 +357,8 @@ int KivUdpLight::nextPassDueMs() const
     // or a commanded state is being checked.
     if (due == 0 || (effects.size() == 0 && reapply.lightTypes().empty()))
         return due;
-    const int pass = resendPassMs.load();
-    return int(qBound<qint64>(0, resendMark + pass + 1 - clock(), pass + 1));
+    const int resendDue = int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
+    return due < 0 ? resendDue : qMin(due, resendDue);
 }
 
 void KivUdpLight::checkCommandNeedResend()
