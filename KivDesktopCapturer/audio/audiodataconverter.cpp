@@ -63,7 +63,11 @@ void AudioDataConverter::appendAudioData(const QVector<short> &samples)
 {
     QMutexLocker locker(&m_mutex);
     KIV_LOG_DEBUG(QStringLiteral("append audio data: %1").arg(samples.size()));
+    const bool blockCompleted = m_pcmData.size() < BlockSamples && m_pcmData.size() + samples.size() >= BlockSamples;
     m_pcmData += samples;
+    // A complete block is analysed at once instead of at the end of the pass's pause.
+    if (blockCompleted)
+        wakeUp();
     const int excess = m_pcmData.size() - MaxPendingSamples;
     if (excess > 0) {
         m_pcmData.remove(0, excess);

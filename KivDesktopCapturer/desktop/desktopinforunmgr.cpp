@@ -65,21 +65,17 @@ bool DesktopInfoRunMgr::writeScreenInfosToMemory(QByteArray &out) const
 
 void DesktopInfoRunMgr::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = PassSleepMs;
+    // Only every checkPasses-th pass checks: the passes between are slept through.
+    *sleepMs = PassSleepMs * checkPasses;
     if (!isRunning())
         return;
-    if (checkPassCount == 0) {
-        const bool changed = checkScreens();
-        firstCheck = false;
-        if (changed) {
-            KIV_LOG_ERROR(QStringLiteral("check screenchanged restart desktopcapturer app"));
-            stop();
-            emit screenChanged();
-            return;
-        }
+    const bool changed = checkScreens();
+    firstCheck = false;
+    if (changed) {
+        KIV_LOG_ERROR(QStringLiteral("check screenchanged restart desktopcapturer app"));
+        stop();
+        emit screenChanged();
     }
-    if (++checkPassCount >= checkPasses)
-        checkPassCount = 0;
 }
 
 bool DesktopInfoRunMgr::checkScreens()

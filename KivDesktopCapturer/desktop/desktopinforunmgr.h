@@ -13,8 +13,8 @@
 
 namespace KivDesktopCapturer {
 
-// The screen watcher: learns the screens at its first pass and again every `checkPasses` passes
-// of 50 ms, keeps their rectangles in screen-index order with the main screen's index, and
+// The screen watcher: learns the screens at its first pass and again every `checkPasses` × 50 ms
+// (its thread sleeps between), keeps their rectangles in screen-index order with the main screen's index, and
 // emits screenChanged() once, and stops, when the screens differ from what it learnt first.
 class DesktopInfoRunMgr : public KivQtCommonLib::QtThreadRunMgr
 {
@@ -65,7 +65,6 @@ private:
 
     // Touched by the watcher's thread only.
     int monitorCount = 0;
-    int checkPassCount = 0;
     QRectF systemScreenGeometry;
     bool useWindowsApi = true;
     bool firstCheck = true;

@@ -1,14 +1,15 @@
 // TavrimelHub as the user runs it, on a private X display in the test LAN with two simulated
-// lights registered, logging off as shipped. Each run starts it from a copy of the program folder
-// and prints
+// lights registered, then with 250, logging off as shipped. Each run starts it from a copy of the
+// program folder and prints
 //  - the time from its start to its main window on the screen (xdotool, polled every 25 ms);
-//  - its CPU share (user + system time of all its threads, from /proc) and its wakeups a second
-//    (context switches of all its threads) while it idles after readiness;
-//  - the CPU share of its children (daemon host, capture program) then, for comparison.
-// --small runs a size CI finishes in about a minute.
+//  - while it rests after readiness, for TavrimelHub, the daemon host and the capture program
+//    each: the CPU share (user + system time of all its threads, from /proc) and the wakeups a
+//    second (context switches of all its threads); and the two children's CPU together.
+// --small runs a size CI finishes in a few minutes.
 
 #include "capturebench.h"
 #include "hubprocess.h"
+#include "lightpeer.h"
 #include "lightsimulator.h"
 #include "onxvfb.h"
 #include "testfiles.h"
@@ -27,40 +28,83 @@ using KivBench::percentiles;
 
 namespace {
 
-constexpr int Lights = 2;
 constexpr int ShowPollMs = 25;
 constexpr int LongWaitMs = 120000;
 const QString WindowName = QStringLiteral("Tavrimel Hub");
+// Past the 240 addresses the test LAN gives the lights, the rest of its /24 is taken.
+const QString ManyLightsFirst = QStringLiteral("10.77.0.2");
+const QStringList Programs{QStringLiteral("TavrimelHub"), QStringLiteral("KivDaemonService"),
+                           QStringLiteral("KivDesktopCapturer")};
 
 struct Size
 {
+    int lights;
     int runs;
     int idleSeconds;
-    // After the window shows: start-up work that follows readiness (pages, first topology) ends.
+    // After the window shows: start-up work that follows readiness (pages, first topology,
+    // the lights' sessions) ends.
     int settleSeconds;
 };
 
-int fail(const QString &why)
+// Prints why the benchmark cannot go on; false.
+bool failed(const QString &why)
 {
     std::fprintf(stderr, "bench_tavrimelhub_net: %s\n", qPrintable(why));
+    return false;
+}
+
+int fail(const QString &why)
+{
+    failed(why);
     return 1;
 }
 
-double childrenCpuSeconds(const HubTest::Hub &hub)
+// Context switches of all threads of a process, voluntary and not.
+qint64 contextSwitches(qint64 pid)
 {
-    double total = 0;
-    const QList<qint64> children = hub.children().keys();
-    for (qint64 child : children)
-        total += qMax(0.0, cpuSeconds(child));
+    qint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
     return total;
+}
+
+// The process of each program of this run: TavrimelHub and its children.
+QMap<QString, qint64> programPids(const HubTest::Hub &hub)
+{
+    QMap<QString, qint64> pids{{Programs.first(), hub.pid()}};
+    for (const QString &program : Programs.mid(1))
+        pids.insert(program, hub.childPid(program));
+    return pids;
+}
+
+struct Counters
+{
+    double cpuSeconds = 0;
+    qint64 switches = 0;
+};
+
+QMap<QString, Counters> readCounters(const QMap<QString, qint64> &pids)
+{
+    QMap<QString, Counters> counters;
+    for (auto it = pids.cbegin(); it != pids.cend(); ++it)
+        counters.insert(it.key(), Counters{qMax(0.0, cpuSeconds(it.value())), contextSwitches(it.value())});
+    return counters;
 }
 
 struct RunFigures
 {
     double shownMs = 0;
-    double cpuPercent = 0;
-    double wakeupsPerSecond = 0;
-    double childrenCpuPercent = 0;
+    // Per program: CPU in percent of one core and wakeups a second at rest.
+    QMap<QString, double> cpuPercent;
+    QMap<QString, double> wakeupsPerSecond;
 };
 
 bool runOnce(const QString &folder, const QString &home, const Size &size, RunFigures *figures)
@@ -78,51 +122,74 @@ bool runOnce(const QString &folder, const QString &home, const Size &size, RunFi
     figures->shownMs = double(clock.elapsed());
     QThread::sleep(ulong(size.settleSeconds));
 
-    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-    const qint64 ticksBefore = hub.cpuTicks();
-    const qint64 switchesBefore = hub.contextSwitches();
-    const double childrenBefore = childrenCpuSeconds(hub);
+    const QMap<QString, qint64> pids = programPids(hub);
+    if (pids.values().contains(0))
+        return false;
+    const QMap<QString, Counters> before = readCounters(pids);
     QElapsedTimer idle;
     idle.start();
     QThread::sleep(ulong(size.idleSeconds));
+    const QMap<QString, Counters> after = readCounters(pids);
     const double seconds = double(idle.elapsed()) / 1000.0;
-    figures->cpuPercent = 100.0 * double(hub.cpuTicks() - ticksBefore) / ticksPerSecond / seconds;
-    figures->wakeupsPerSecond = double(hub.contextSwitches() - switchesBefore) / seconds;
-    figures->childrenCpuPercent = 100.0 * (childrenCpuSeconds(hub) - childrenBefore) / seconds;
+    for (const QString &program : Programs) {
+        figures->cpuPercent[program] = 100.0 * (after[program].cpuSeconds - before[program].cpuSeconds) / seconds;
+        figures->wakeupsPerSecond[program] = double(after[program].switches - before[program].switches) / seconds;
+    }
     return hub.stop();
 }
 
-int run(const Size &size)
+bool registerLights(KivTest::LightSimulator &lights, const QString &home, const Size &size)
 {
-    std::printf("bench_tavrimelhub_net: %d runs, %d s idle each after %d s of settling, %d simulated lights, "
-                "display 1920x1080x24 (Xvfb), hardware threads %d\n",
-                size.runs, size.idleSeconds, size.settleSeconds, Lights, QThread::idealThreadCount());
+    QStringList args{QStringLiteral("--lights"), QString::number(size.lights)};
+    if (size.lights > 2) {
+        if (!LightPeer::addLightAddresses(LightPeer::addressRange(ManyLightsFirst, size.lights)))
+            return false;
+        args << QStringLiteral("--first") << ManyLightsFirst;
+    }
+    if (!lights.start(args)) {
+        std::fprintf(stderr, "bench_tavrimelhub_net: %s\n", qPrintable(lights.lastError()));
+        return false;
+    }
+    return HubTest::registerLights(lights, home, 4 * LongWaitMs);
+}
+
+bool run(const Size &size)
+{
+    std::printf("bench_tavrimelhub_net: %d runs, %d s at rest each after %d s of settling, %d simulated lights "
+                "registered, display 1920x1080x24 (Xvfb), hardware threads %d\n",
+                size.runs, size.idleSeconds, size.settleSeconds, size.lights, QThread::idealThreadCount());
     std::fflush(stdout);
     QTemporaryDir home;
     KivTest::LightSimulator lights;
-    if (!lights.start({QStringLiteral("--lights"), QString::number(Lights)}))
-        return fail(lights.lastError());
-    if (!HubTest::registerLights(lights, home.path(), LongWaitMs))
-        return fail(QStringLiteral("the simulated lights could not be registered"));
+    if (!registerLights(lights, home.path(), size))
+        return failed(QStringLiteral("the simulated lights could not be registered"));
     const QString folder = home.filePath(QStringLiteral("bin"));
     if (!HubTest::copyProgramFolder(folder))
-        return fail(QStringLiteral("the program folder could not be copied"));
+        return failed(QStringLiteral("the program folder could not be copied"));
 
-    std::vector<double> shown, cpu, wakeups, children;
+    std::vector<double> shown, children;
+    QMap<QString, std::vector<double>> cpu, wakeups;
     for (int i = 0; i < size.runs; ++i) {
         RunFigures figures;
         if (!runOnce(folder, home.path(), size, &figures))
-            return fail(QStringLiteral("run %1: TavrimelHub did not show its window, or did not end cleanly").arg(i + 1));
+            return failed(QStringLiteral("run %1: TavrimelHub did not show its window, or did not end cleanly").arg(i + 1));
         shown.push_back(figures.shownMs);
-        cpu.push_back(figures.cpuPercent);
-        wakeups.push_back(figures.wakeupsPerSecond);
-        children.push_back(figures.childrenCpuPercent);
+        for (const QString &program : Programs) {
+            cpu[program].push_back(figures.cpuPercent[program]);
+            wakeups[program].push_back(figures.wakeupsPerSecond[program]);
+        }
+        children.push_back(figures.cpuPercent[Programs[1]] + figures.cpuPercent[Programs[2]]);
     }
     std::printf("start to main window shown:      %s\n", qPrintable(percentiles(shown, "ms")));
-    std::printf("idle CPU of TavrimelHub:         %s of one core\n", qPrintable(percentiles(cpu, "%", 2)));
-    std::printf("idle wakeups of TavrimelHub:     %s\n", qPrintable(percentiles(wakeups, "/s", 1)));
-    std::printf("idle CPU of its children:        %s of one core\n", qPrintable(percentiles(children, "%", 2)));
-    return lights.stop() ? 0 : fail(lights.lastError());
+    for (const QString &program : Programs) {
+        std::printf("at rest, CPU of %-18s %s of one core\n", qPrintable(program + QLatin1Char(':')),
+                    qPrintable(percentiles(cpu[program], "%", 2)));
+        std::printf("at rest, wakeups of %-14s %s\n", qPrintable(program + QLatin1Char(':')),
+                    qPrintable(percentiles(wakeups[program], "/s", 1)));
+    }
+    std::printf("at rest, CPU of the two children: %s of one core\n", qPrintable(percentiles(children, "%", 2)));
+    std::fflush(stdout);
+    return lights.stop() || failed(lights.lastError());
 }
 
 } // namespace
@@ -139,5 +206,7 @@ int main(int argc, char **argv)
     if (!KivTest::insideTestLan())
         return fail(QStringLiteral("run it inside the test LAN (scripts/testlan.sh)"));
     const bool small = app.arguments().contains(QStringLiteral("--small"));
-    return run(small ? Size{2, 5, 2} : Size{5, 60, 5});
+    const Size few = small ? Size{2, 2, 5, 2} : Size{2, 5, 60, 5};
+    const Size many = small ? Size{250, 1, 5, 20} : Size{250, 2, 60, 60};
+    return run(few) && run(many) ? 0 : 1;
 }

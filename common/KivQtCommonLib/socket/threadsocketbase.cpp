@@ -12,7 +12,7 @@ namespace KivQtCommonLib {
 
 namespace {
 constexpr qint64 kMaxPassMs = 20;
-constexpr int kRestAfterShortPassMs = 5;
+constexpr int kRestBetweenPassesMs = 5;
 constexpr int kRestAfterStopMs = 50;
 constexpr int kStartSettleMs = 20;
 } // namespace
@@ -206,16 +206,17 @@ void ThreadSocketBase::sleepUnlessStopped(int ms)
 
 void ThreadSocketBase::waitForWork()
 {
+    // A wake that a sleep inside the pass used up still asks for the next pass.
+    if (wakePending) {
+        wakePending = false;
+        return;
+    }
     if (stopped.load())
         return;
     int longest = nextPassDueMs();
     // Items that a pass could not send are tried again after the rest.
     if (!isSendQueueEmpty())
-        longest = longest < 0 ? kRestAfterShortPassMs : qMin(longest, kRestAfterShortPassMs);
-    if (wakePending) {
-        wakePending = false;
-        return;
-    }
+        longest = longest < 0 ? kRestBetweenPassesMs : qMin(longest, kRestBetweenPassesMs);
     if (longest != 0)
         waker.wait(waitDescriptor(), longest);
 }

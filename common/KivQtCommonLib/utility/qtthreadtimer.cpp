@@ -38,9 +38,12 @@ void QtThreadTimer::start(int ms)
 void QtThreadTimer::onRunningElapsed(int *sleepMs)
 {
     const qint64 ms = interval.load();
-    if (runClock()->nowMs() - intervalStartMs.load() >= ms) {
+    const qint64 now = runClock()->nowMs();
+    if (now - intervalStartMs.load() >= ms) {
+        // The next interval counts from this timeout, so a slow slot does not stretch it; a
+        // slot may also restart the timer, which sets its own start.
+        intervalStartMs.store(now);
         emit timeout();
-        intervalStartMs.store(runClock()->nowMs());
     }
     *sleepMs = int(qBound<qint64>(1, intervalStartMs.load() + interval.load() - runClock()->nowMs(), ms));
 }

@@ -8,6 +8,7 @@
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "supervisedchild.h"
 #include "testfiles.h"
+#include "utility/runclock.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -125,6 +126,28 @@ private slots:
         QCOMPARE(services.first().process.limitMemory, 512);
         QCOMPARE(services.first().displayName, QStringLiteral("svc0 display"));
         QCOMPARE(log.count(QStringLiteral("refused"), QtLog::LevelError), 3);
+    }
+
+    // The passes come every 500 ms of the thread's clock, and the thread sleeps between them.
+    void passesFollowTheRunClock()
+    {
+        SettingsFile settings;
+        const QString name = QStringLiteral("kivchild_absent_clock");
+        QVERIFY(settings.write({plainEntry(name)}));
+        const QString attempt = QStringLiteral("process[%1] is not running , try start process").arg(name);
+        ManualRunClock clock;
+        TavrimelProcessDaemon daemon;
+        daemon.setRunClock(&clock);
+        daemon.start();
+        for (int pass = 1; pass <= 3; ++pass) {
+            clock.advance(TavrimelProcessDaemon::PassIntervalMs - 1);
+            // A pass not yet due: the thread only looked at the clock.
+            QCOMPARE(log.count(attempt, QtLog::LevelInfo), pass - 1);
+            clock.advance(1);
+            QTRY_COMPARE(log.count(attempt, QtLog::LevelInfo), pass);
+        }
+        daemon.stop();
+        daemon.setRunClock(nullptr);
     }
 
     // A stop and start (sleep and wake) reads the settings file again.

@@ -9,6 +9,7 @@
 #include "tavrimeldiscover.h"
 #include "tavrimellocalcache.h"
 #include "tavrimelruncache.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +66,8 @@ class TstTavrimelRunCacheScale : public QObject
     Q_OBJECT
 
 private:
+    // The light cache and the shared blocks of this test alone, also beside other tests.
+    QTemporaryDir folders;
     KivTest::LightSimulator lights;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
 
@@ -89,6 +92,8 @@ private slots:
     void initTestCase()
     {
         KIV_REQUIRE_TESTLAN();
+        QVERIFY(folders.isValid());
+        QVERIFY(KivTest::useFoldersBelow(folders.path(), {QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_RUNTIME_DIR")}));
         QVERIFY(LightPeer::addLightAddresses(LightPeer::addressRange(kFirst, kLights)));
         QVERIFY2(lights.start({"--lights", QString::number(kLights), "--first", kFirst}), qPrintable(lights.lastError()));
         window = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(QStringLiteral("KIV_DISCOVER_STATE"));
@@ -121,11 +126,10 @@ private slots:
         TavrimelRunCache *cache = TavrimelRunCache::startInstance(runCacheTiming());
         auto discover = std::make_unique<TavrimelDiscover>(cache, oneSearchTiming());
         discover->start();
-        QTRY_VERIFY2_WITH_TIMEOUT(sessionCount(cache) == kLights,
-                                  qPrintable(QStringLiteral("sessions for %1 of %2 registered lights")
-                                                 .arg(sessionCount(cache))
-                                                 .arg(kLights)),
-                                  120000);
+        const bool all = QTest::qWaitFor([cache] { return sessionCount(cache) == kLights; }, 120000);
+        QVERIFY2(all, qPrintable(QStringLiteral("sessions for %1 of %2 registered lights after 120 s")
+                                     .arg(sessionCount(cache))
+                                     .arg(kLights)));
         discover->stop();
         discover.reset();
         TavrimelRunCache::stopInstance();

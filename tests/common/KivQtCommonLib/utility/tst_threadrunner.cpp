@@ -1,5 +1,6 @@
 #include "utility/qtthreadrunmgr.h"
 #include "utility/qtthreadtimer.h"
+#include "utility/runclock.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 
+using KivQtCommonLib::ManualRunClock;
 using KivQtCommonLib::QtThreadRunMgr;
 using KivQtCommonLib::QtThreadTimer;
 
@@ -220,6 +222,54 @@ private slots:
         QVERIFY(clock.elapsed() < qint64(QtThreadRunMgr::StopWaitMs));
         QVERIFY(!runner.QThread::isRunning());
         QCOMPARE(runner.steps(), QStringList({"start", "begin", "end", "stop"}));
+    }
+
+    void wakeUpEndsALongPause()
+    {
+        RecordingRunner runner;
+        runner.step = [](RecordingRunner *, int *sleepMs) { *sleepMs = 60 * 60 * 1000; };
+        runner.start();
+        QVERIFY(waitFor([&] { return runner.passes >= 1; }));
+        // Pausing until its deadline is no hung step.
+        QCOMPARE(runner.elapsedTimeLength(), qint64(0));
+        runner.wakeUp();
+        QVERIFY(waitFor([&] { return runner.passes >= 2; }));
+        runner.stop();
+    }
+
+    // The timer sleeps until its next timeout on its clock; a test moves the clock instead of
+    // waiting for a long interval.
+    void timerFollowsItsRunClock()
+    {
+        ManualRunClock clock;
+        QtThreadTimer timer;
+        timer.setRunClock(&clock);
+        std::atomic<int> ticks{0};
+        connect(&timer, &QtThreadTimer::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
+        timer.start(60000);
+        for (int tick = 1; tick <= 3; ++tick) {
+            clock.advance(59999);
+            QCOMPARE(ticks.load(), tick - 1);
+            clock.advance(1);
+            QVERIFY2(waitFor([&] { return ticks.load() == tick; }), "the timeout due on the moved clock");
+        }
+        timer.stop();
+    }
+
+    void shorterIntervalReachesASleepingTimer()
+    {
+        ManualRunClock clock;
+        QtThreadTimer timer;
+        timer.setRunClock(&clock);
+        std::atomic<int> ticks{0};
+        connect(&timer, &QtThreadTimer::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
+        timer.start(60000);
+        clock.advance(100);
+        QCOMPARE(ticks.load(), 0);
+        // Now already due: the sleeping timer wakes for its new interval.
+        timer.setInterval(50);
+        QVERIFY2(waitFor([&] { return ticks.load() == 1; }), "the timeout of the new interval");
+        timer.stop();
     }
 
     void stopFromAnotherThread()
