@@ -101,7 +101,7 @@ void TavrimelAppRunMgr::onStart()
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
     }
 
-    powerSteps = new KivAppPowerSteps();
+    powerSteps = new KivAppPowerSteps(this);
     processDaemon = new TavrimelProcessDaemon();
     // Raised on the supervision thread with its list locked: re-emitted here, queued.
     connect(processDaemon, &TavrimelProcessDaemon::noticeCrashRpt, this, &TavrimelAppRunMgr::noticeCrashRpt,

@@ -4,6 +4,7 @@
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivqtlogger.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -352,8 +353,9 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
     if (add)
         toast(tr("add light succeed"));
     else
-        // The removal's toast follows once the stores have had their moment to save.
-        QTimer::singleShot(RemoveSettleMs, this, [toast] { toast(tr("remove light succeed")); });
+        // The removal's toast follows once the stores have had their moment to save; the light's
+        // record may be gone by then, the toast is not.
+        QTimer::singleShot(RemoveSettleMs, QCoreApplication::instance(), [toast] { toast(tr("remove light succeed")); });
 }
 
 bool TavrimelDeviceAppInfo::setLightName(const QString &name, QString &message)

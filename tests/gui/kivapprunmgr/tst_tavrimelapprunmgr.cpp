@@ -11,6 +11,7 @@
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/kivapppowersteps.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappkittestsupport.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
@@ -21,6 +22,7 @@
 #include "testfiles.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -226,22 +228,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"); }, 5000));
     }
 
-    // The suspend and resume steps return at once: while supervision waits out a child that
-    // ignores the request to end, the GUI thread goes on serving its events.
+    // The suspend and resume steps return at once and leave their stops and starts to the power
+    // steps' thread: with that thread held by a step of the test, the GUI thread goes on serving
+    // its events and supervision's child still runs; let go, the steps end and report back.
     void sleepAndWakeLeaveTheGuiThreadServing()
     {
         ShellDoubles doubles;
-        SupervisionTest::ChildControl control;
-        SupervisionTest::ChildLink child(QStringLiteral("stubborn"));
+        SupervisionTest::ChildLink child(QStringLiteral("served"));
         QVERIFY(child.linked);
-        QVERIFY(control.set(child.name, QStringLiteral("ignoreterm")));
         QVERIFY(settings->write({SupervisionTest::plainEntry(child.name)}));
         Harness harness(true);
         harness.runMgr->start();
-        QVERIFY2(QTest::qWaitFor([&] {
-            const QList<qint64> pids = child.running();
-            return pids.size() == 1 && !control.arguments(child.name, pids.first()).isEmpty();
-        }, 30000), "the child running with its request to end ignored");
+        QVERIFY2(QTest::qWaitFor([&] { return child.running().size() == 1; }, 30000), "the supervised child");
+        auto *steps = harness.runMgr->findChild<KivAppPowerSteps *>();
+        QVERIFY(steps);
 
         int ticks = 0;
         QTimer ticker;
@@ -249,25 +249,31 @@ private slots:
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start();
 
-        QSignalSpy slept(harness.runMgr.get(), &TavrimelAppRunMgr::systemSleepDone);
-        harness.runMgr->onSystemSleep();
-        // Back before supervision has ended the child, which it only kills after its wait.
-        QVERIFY(harness.runMgr->isPowerStepRunning());
-        QCOMPARE(child.running().size(), 1);
-        const int ticksAtSleep = ticks;
-        QVERIFY2(QTest::qWaitFor([&] { return !slept.isEmpty(); }, 60000), "the suspend step's end");
-        QVERIFY(ticks > ticksAtSleep);
-        QVERIFY(child.running().isEmpty());
-        QVERIFY(!GetTavrimelConnectRunMgr());
-        QVERIFY(!harness.runMgr->isPowerStepRunning());
-
-        QSignalSpy woke(harness.runMgr.get(), &TavrimelAppRunMgr::systemResumeDone);
-        harness.runMgr->onSystemResume();
-        QVERIFY(harness.runMgr->isPowerStepRunning());
-        QVERIFY(!GetTavrimelConnectRunMgr());
-        QVERIFY2(QTest::qWaitFor([&] { return !woke.isEmpty(); }, 60000), "the resume step's end");
-        QVERIFY(GetTavrimelConnectRunMgr());
-        QVERIFY2(QTest::qWaitFor([&] { return child.running().size() == 1; }, 30000), "the child started again");
+        for (const bool suspend : {true, false}) {
+            QSemaphore gate;
+            steps->run([&gate] { gate.acquire(); }, {});
+            QSignalSpy done(harness.runMgr.get(),
+                            suspend ? &TavrimelAppRunMgr::systemSleepDone : &TavrimelAppRunMgr::systemResumeDone);
+            if (suspend)
+                harness.runMgr->onSystemSleep();
+            else
+                harness.runMgr->onSystemResume();
+            QVERIFY(harness.runMgr->isPowerStepRunning());
+            const int ticksAtCall = ticks;
+            QVERIFY2(QTest::qWaitFor([&] { return ticks >= ticksAtCall + 3; }, 10000), "timer ticks while the step waits");
+            QVERIFY(done.isEmpty());
+            QCOMPARE(child.running().size(), suspend ? 1 : 0);
+            gate.release();
+            QVERIFY2(QTest::qWaitFor([&] { return !done.isEmpty(); }, 60000), "the step's end");
+            QVERIFY(!harness.runMgr->isPowerStepRunning());
+            if (suspend) {
+                QVERIFY(child.running().isEmpty());
+                QVERIFY(!GetTavrimelConnectRunMgr());
+            } else {
+                QVERIFY(GetTavrimelConnectRunMgr());
+                QVERIFY2(QTest::qWaitFor([&] { return child.running().size() == 1; }, 30000), "the child started again");
+            }
+        }
     }
 
     // Starting and stopping modes with covers, against one registered light that plays the
