@@ -4,6 +4,8 @@
 #include "kivappcrashrptnoticedialog.h"
 #include "tavrimelappupdater.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 
 namespace TavrimelApp {
 
@@ -30,6 +32,19 @@ bool KivAppShellDialogs::runStartupUpdateCheck()
 void KivAppShellDialogs::disposeUpdateCheck()
 {
     releaseTavrimelAppUpdater();
+}
+
+void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"),
+                    QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
+                                                "The settings file %1 is damaged and cannot be read. Reinstall "
+                                                "Tavrimel Hub, or restore the file from a backup, then start it again.")
+                        .arg(path),
+                    QMessageBox::Ok);
+    // The path may hold any character.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 IKivAppShellDialogs *appShellDialogs()
