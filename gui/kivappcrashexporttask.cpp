@@ -166,7 +166,10 @@ void KivAppCrashExportTask::run()
         if (!ok)
             QFile::remove(zipPath());
     }
-    KivQtCommonLib::deleteDir(m_workDir);
+    // The work folder is ours alone: everything in it goes, hidden names too; links are removed,
+    // never followed.
+    if (!QDir(m_workDir).removeRecursively())
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask work folder [%1] not removed").arg(m_workDir));
     for (const QString &skipped : skippedEntries())
         KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask left out [%1]").arg(skipped));
     if (!ok) {

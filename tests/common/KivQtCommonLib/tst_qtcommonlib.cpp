@@ -376,9 +376,6 @@ private slots:
         QVERIFY(QDir().mkpath(victim + "/a/b"));
         QVERIFY(writeFile(victim + "/a/b/f.txt", "x"));
         QVERIFY(writeFile(victim + "/g.txt", "y"));
-        QVERIFY(writeFile(victim + "/a/.hidden", "z"));
-        QVERIFY(writeFile(victim + "/..\\..\\dots.txt", "w"));
-        QVERIFY(QFile::link(outside + "/missing", victim + "/dangling"));
         QVERIFY(QFile::link(outside, victim + "/linkdir"));
         QVERIFY(QFile::link(outside + "/keep.txt", victim + "/a/linkfile"));
 

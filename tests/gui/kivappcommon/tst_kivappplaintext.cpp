@@ -92,7 +92,6 @@ private slots:
 
         // A message box.
         KivMessageBox box(1, text, 0);
-        box.initMessageBox();
         QLabel *boxLabel = labelShowing(&box, part);
         QVERIFY(boxLabel);
         QVERIFY(!readsAsRichText(boxLabel));
