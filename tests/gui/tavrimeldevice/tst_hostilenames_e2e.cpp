@@ -119,7 +119,8 @@ void TestHostileNamesE2e::namesAreBoundedAtTheDoor()
         const QString published = rig.node(DeviceTestRig::Light(light)).value(QStringLiteral("name")).toString();
         QVERIFY(published.size() <= kMaxNameChars && !hasControlCharacter(published));
     }
-    QCOMPARE(model(0)->getDisplayName(), QStringLiteral("<img src=\"nothing.png\" width=\"30000\" height=\"30000\"> and some "));
+    QCOMPARE(model(0)->getDisplayName(),
+             QStringLiteral("<img src=\"nothing.png\" width=\"30000\" height=\"30000\"> and some text").left(kMaxNameChars));
     QCOMPARE(model(2)->getDisplayName(), QString(kMaxNameChars, QLatin1Char('L')));
     QCOMPARE(model(3)->getDisplayName(), QStringLiteral("\u200F\u202Emark-right-to-left"));
     QCOMPARE(model(4)->getDisplayName(), QStringLiteral("nulandcontrolsend"));
@@ -142,7 +143,14 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
     }
 
     // The elided names carry the whole name in a tip: hovering each shows it as text, in a tip no
-    // larger than the screen.
+    // larger than the screen. Names are fitted once the tiles have been laid out.
+    const auto tipCount = [&panel] {
+        int count = 0;
+        for (KivDeviceShortcutCtrl *tile : panel.tiles())
+            count += KivAppToolTip::registeredTip(tile->nameLabel()) ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(tipCount() >= 2, "the two longest names to be elided with a tip", kLongWaitMs);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     int tipsShown = 0;
     for (KivDeviceShortcutCtrl *tile : panel.tiles()) {
@@ -167,6 +175,12 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
     const QStringList rich = richShownHostileTexts();
     QVERIFY2(rich.isEmpty(), qPrintable(rich.join(QLatin1Char('\n'))));
     QVERIFY(window.window.grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_my_lights.png"))));
+    // The tiles of the markup names, wherever the list has scrolled them.
+    for (KivDeviceShortcutCtrl *tile : panel.tiles()) {
+        const int light = rig.dids.indexOf(tile->lightId());
+        if (light == 0 || light == 1)
+            QVERIFY(tile->grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_tile_%1.png").arg(light))));
+    }
 }
 
 void TestHostileNamesE2e::deviceEditorShowsNamesLiterally()
@@ -178,18 +192,15 @@ void TestHostileNamesE2e::deviceEditorShowsNamesLiterally()
     QTRY_COMPARE_WITH_TIMEOUT(panel.tiles().size(), kLights, kLongWaitMs);
     for (const int light : {0, 1, 4}) {
         auto found = std::make_shared<QStringList>();
-        auto shot = std::make_shared<bool>(false);
-        const bool first = light == 0;
-        whenModalShown<KivDeviceEditDialog>([found, shot, first](KivDeviceEditDialog *, AppDialog *host) {
+        auto shown = std::make_shared<bool>(false);
+        whenModalShown<KivDeviceEditDialog>([found, shown](KivDeviceEditDialog *, AppDialog *host) {
             *found = richShownHostileTexts();
-            if (first)
-                *shot = host->grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_device_editor.png")));
+            *shown = true;
             host->reject();
         });
         panel.onEditDevice(rig.dids.at(light));
+        QVERIFY2(*shown, "the device editor did not show");
         QVERIFY2(found->isEmpty(), qPrintable(found->join(QLatin1Char('\n'))));
-        if (first)
-            QVERIFY2(*shot, "the device editor's screenshot was not saved");
     }
 }
 
