@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <memory>
+
 namespace TavrimelApp {
 
 namespace {
@@ -23,10 +25,15 @@ bool KivAppShellDialogs::runCrashNotice(int crashCode)
     return dialog.needRestart();
 }
 
-bool KivAppShellDialogs::runStartupUpdateCheck()
+void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool accepted)> &answered)
 {
     TavrimelAppUpdater *updater = getTavrimelAppUpdater();
-    return updater->checkNeedUpdate() && updater->execUpdateDialog();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(updater, &TavrimelAppUpdater::updateChecked, updater, [updater, once, answered](bool offered) {
+        QObject::disconnect(*once);
+        answered(offered && updater->execUpdateDialog());
+    });
+    updater->checkNeedUpdate();
 }
 
 void KivAppShellDialogs::disposeUpdateCheck()
