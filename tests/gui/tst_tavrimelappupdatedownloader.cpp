@@ -50,7 +50,7 @@ class TestTavrimelAppUpdateDownloader : public QObject
                                {"digitalVersion", 20400},
                                {"description", "<a href=\"https://example.invalid/\">notes</a>"}});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
-        QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(runUpdateCheck());
         KitDoubles doubles;
         TestMainWindow main;
         TavrimelAppUpdateDialog dialog(getTavrimelAppUpdater()->getInfo());

@@ -116,7 +116,7 @@ private slots:
                                                    "\",\"data\":{\"valid\":1,\"version\":\"1.3.2\",\"digitalVersion\":20400}}",
                                            true, false, -1});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
-        QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(runUpdateCheck());
         const QStringList lines = log.lines();
         int longest = 0;
         for (const QString &line : lines)
