@@ -1,11 +1,11 @@
 #include "kivappcrashexporttask.h"
 
 #include "kivqtlogger.h"
+#include "platform/kivappregularfile.h"
 #include "qtcommonlib.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,21 +26,28 @@ const QString LogFolderName = QStringLiteral("Logs");
 const QString TempFolderName = QStringLiteral("temp");
 constexpr int MaxWorkDirTries = 1000;
 constexpr qint64 ZipChunkSize = 256 * 1024;
+constexpr qint64 DefaultMaxBytes = qint64(1) << 30;
+constexpr int DefaultMaxMilliseconds = 10 * 60 * 1000;
+constexpr int MaxFolderDepth = 16;
 
-qint64 dirSize(const QString &path)
+// A name read from a folder is used as it stands, as one name inside that folder.
+bool isOpaqueName(const QString &name)
 {
-    qint64 size = 0;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        size += it.fileInfo().size();
-    }
-    return size;
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-QFileInfoList dirEntries(const QString &path)
+QString joined(const QString &dir, const QString &name)
 {
-    return QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return dir.isEmpty() ? name : dir + QLatin1Char('/') + name;
+}
+
+// A backslash is a separator to the tools that unpack on Windows: the archive shows it as a name
+// character of its own.
+QString archiveName(const QString &relativePath)
+{
+    QString name = relativePath;
+    return name.replace(QLatin1Char('\\'), QLatin1Char('_'));
 }
 
 } // namespace
@@ -48,6 +55,8 @@ QFileInfoList dirEntries(const QString &path)
 KivAppCrashExportTask::KivAppCrashExportTask(QObject *parent)
     : QThread(parent)
     , m_resourcesPath(KivQtCommonLib::getAppResourcesPath())
+    , m_maxBytes(DefaultMaxBytes)
+    , m_maxMilliseconds(DefaultMaxMilliseconds)
 {
 }
 
@@ -83,6 +92,18 @@ void KivAppCrashExportTask::setResourcesPath(const QString &path)
     m_resourcesPath = path;
 }
 
+void KivAppCrashExportTask::setLimits(qint64 maxBytes, int maxMilliseconds)
+{
+    m_maxBytes = maxBytes;
+    m_maxMilliseconds = maxMilliseconds;
+}
+
+QStringList KivAppCrashExportTask::skippedEntries() const
+{
+    QMutexLocker lock(&m_skippedMutex);
+    return m_skipped;
+}
+
 QString KivAppCrashExportTask::proposedFileName(const QDateTime &time)
 {
     return QStringLiteral("export%1.zip").arg(time.toString(QStringLiteral("yyyyMMddHHmmsszzz")));
@@ -90,11 +111,18 @@ QString KivAppCrashExportTask::proposedFileName(const QDateTime &time)
 
 void KivAppCrashExportTask::run()
 {
-    const QString crashDir = pathCombine(m_resourcesPath, CrashFolderName);
-    const QString logDir = pathCombine(m_resourcesPath, LogFolderName);
-    m_totalSize = dirSize(crashDir) + dirSize(logDir);
+    m_clock.start();
+    m_plan.clear();
+    m_copied.clear();
+    {
+        QMutexLocker lock(&m_skippedMutex);
+        m_skipped.clear();
+    }
+    m_totalSize = 0;
     m_copiedSize = 0;
     m_zippedSize = 0;
+    planFolder(CrashFolderName, 0);
+    planFolder(LogFolderName, 0);
     KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask start. totalSize(%1)").arg(m_totalSize));
 
     m_workDir = makeWorkDir();
@@ -104,12 +132,16 @@ void KivAppCrashExportTask::run()
         return;
     }
 
-    KIV_LOG_WARN(QStringLiteral("start copy crash files"));
-    copyDirFiles(crashDir, pathCombine(m_workDir, CrashFolderName));
-    KIV_LOG_WARN(QStringLiteral("finish copy crash files"));
-    KIV_LOG_WARN(QStringLiteral("start copy log files"));
-    copyDirFiles(logDir, pathCombine(m_workDir, LogFolderName));
-    KIV_LOG_WARN(QStringLiteral("finish copy log files"));
+    KIV_LOG_WARN(QStringLiteral("start copy crash and log files"));
+    for (const Entry &entry : qAsConst(m_plan)) {
+        if (isInterruptionRequested())
+            break;
+        if (timeIsUp())
+            skip(entry.relativePath, QStringLiteral("time limit"));
+        else if (copyEntry(entry))
+            m_copied << entry;
+    }
+    KIV_LOG_WARN(QStringLiteral("finish copy crash and log files"));
 
     bool ok = !isInterruptionRequested();
     if (ok) {
@@ -120,7 +152,11 @@ void KivAppCrashExportTask::run()
             emit finish(false);
             return;
         }
-        ok = zipDirFiles(zip, m_workDir);
+        for (const Entry &entry : qAsConst(m_copied)) {
+            ok = !isInterruptionRequested() && zipFile(zip, entry);
+            if (!ok)
+                break;
+        }
         zip.close();
         if (zip.getZipError() != 0) {
             KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask failed : zip file close failed[%1]").arg(zip.getZipError()));
@@ -130,7 +166,12 @@ void KivAppCrashExportTask::run()
         if (!ok)
             QFile::remove(zipPath());
     }
-    KivQtCommonLib::deleteDir(m_workDir);
+    // The work folder is ours alone: everything in it goes, hidden names too; links are removed,
+    // never followed.
+    if (!QDir(m_workDir).removeRecursively())
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask work folder [%1] not removed").arg(m_workDir));
+    for (const QString &skipped : skippedEntries())
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask left out [%1]").arg(skipped));
     if (!ok) {
         KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask stopped before its end"));
         emit finish(false);
@@ -143,19 +184,77 @@ void KivAppCrashExportTask::run()
     emit finish(true);
 }
 
+void KivAppCrashExportTask::skip(const QString &relativePath, const QString &reason)
+{
+    QMutexLocker lock(&m_skippedMutex);
+    m_skipped << QStringLiteral("%1: %2").arg(relativePath, reason);
+}
+
+bool KivAppCrashExportTask::timeIsUp() const
+{
+    return m_clock.hasExpired(m_maxMilliseconds);
+}
+
+void KivAppCrashExportTask::planFolder(const QString &relativeDir, int depth)
+{
+    const QString dir = joined(m_resourcesPath, relativeDir);
+    if (depth == 0 && entryKind(dir) != KivAppEntryKind::Folder) {
+        if (entryKind(dir) != KivAppEntryKind::Missing)
+            skip(relativeDir, QStringLiteral("not a folder"));
+        return;
+    }
+    const QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        if (isInterruptionRequested())
+            return;
+        const QString relative = joined(relativeDir, name);
+        if (!isOpaqueName(name)) {
+            skip(relative, QStringLiteral("not a plain name"));
+            continue;
+        }
+        if (timeIsUp()) {
+            skip(relative, QStringLiteral("time limit"));
+            continue;
+        }
+        const QString path = joined(m_resourcesPath, relative);
+        switch (entryKind(path)) {
+        case KivAppEntryKind::Folder:
+            if (depth + 1 >= MaxFolderDepth)
+                skip(relative, QStringLiteral("folders too deep"));
+            else
+                planFolder(relative, depth + 1);
+            break;
+        case KivAppEntryKind::RegularFile: {
+            const qint64 size = QFileInfo(path).size();
+            if (m_totalSize + size > m_maxBytes) {
+                skip(relative, QStringLiteral("size limit"));
+                break;
+            }
+            m_totalSize += size;
+            m_plan << Entry{relative, size};
+            break;
+        }
+        case KivAppEntryKind::SymbolicLink: skip(relative, QStringLiteral("a symbolic link")); break;
+        case KivAppEntryKind::Missing: skip(relative, QStringLiteral("gone")); break;
+        case KivAppEntryKind::Other: skip(relative, QStringLiteral("not a regular file")); break;
+        }
+    }
+}
+
 QString KivAppCrashExportTask::makeWorkDir() const
 {
     // A name starting with "." has no base: the folder must still be one of its own, never "temp"
     // itself, which is deleted at the end.
     QString base = m_zipName.section(QLatin1Char('.'), 0, 0);
-    if (base.isEmpty())
+    if (!isOpaqueName(base))
         base = QStringLiteral("export");
-    const QString tempDir = pathCombine(m_resourcesPath, TempFolderName);
-    QString candidate = pathCombine(tempDir, base);
-    for (int n = 1; QFileInfo::exists(candidate); ++n) {
+    const QString tempDir = joined(m_resourcesPath, TempFolderName);
+    QString candidate = joined(tempDir, base);
+    for (int n = 1; entryKind(candidate) != KivAppEntryKind::Missing; ++n) {
         if (n > MaxWorkDirTries)
             return QString();
-        candidate = pathCombine(tempDir, QStringLiteral("%1-%2").arg(base).arg(n));
+        candidate = joined(tempDir, QStringLiteral("%1-%2").arg(base).arg(n));
     }
     return QDir().mkpath(candidate) ? candidate : QString();
 }
@@ -166,66 +265,64 @@ void KivAppCrashExportTask::emitProgress(qint64 done, int offset, int limit)
     emit progressChanged(static_cast<uchar>(std::min<qint64>(percent / 2 + offset, limit)));
 }
 
-bool KivAppCrashExportTask::copyDirFiles(const QString &source, const QString &destination)
+// The destination is a new file in the work folder: nothing that exists is overwritten.
+bool KivAppCrashExportTask::copyEntry(const Entry &entry)
 {
-    if (QDir(source).absolutePath() == QDir(destination).absolutePath())
-        return true;
-    if (!QDir(destination).exists() && !QDir().mkpath(destination)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyDirFiles failed\uFF1Amkdir failed"));
+    QFile in;
+    QString error;
+    if (!openRegularFileForReading(joined(m_resourcesPath, entry.relativePath), in, error)) {
+        skip(entry.relativePath, error);
         return false;
     }
-    for (const QFileInfo &entry : dirEntries(source)) {
-        if (isInterruptionRequested())
-            return false;
-        if (entry.isDir())
-            copyDirFiles(entry.absoluteFilePath(), pathCombine(destination, entry.fileName()));
-        else
-            copyFile(source, destination, entry.fileName());
+    const QString destination = joined(m_workDir, entry.relativePath);
+    if (!QDir().mkpath(QFileInfo(destination).path())) {
+        skip(entry.relativePath, QStringLiteral("work folder not written"));
+        return false;
     }
-    return true;
-}
-
-void KivAppCrashExportTask::copyFile(const QString &sourceDir, const QString &destinationDir, const QString &name)
-{
-    const QString source = pathCombine(sourceDir, name);
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists()) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Afile not exist. ").arg(source));
-        return;
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        skip(entry.relativePath, QStringLiteral("work copy not made: %1").arg(out.errorString()));
+        return false;
     }
-    const QString destination = pathCombine(destinationDir, name);
-    if (QFileInfo::exists(destination) && !QFile::remove(destination)) {
-        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Afile is already exist").arg(destination));
-        return;
-    }
-    m_copiedSize += sourceInfo.size();
+    const bool copied = copyBytes(in, out, entry.size) && out.flush();
+    out.close();
+    m_copiedSize += entry.size;
     emitProgress(m_copiedSize, 0, 49);
-    if (!QFile::copy(source, destination))
-        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Acopy failed. ").arg(source));
+    if (!copied) {
+        out.remove();
+        skip(entry.relativePath, QStringLiteral("copy stopped"));
+    }
+    return copied;
 }
 
-bool KivAppCrashExportTask::zipDirFiles(QuaZip &zip, const QString &dir)
+// At most the size seen when the export began: a log that grows meanwhile keeps the export bounded.
+bool KivAppCrashExportTask::copyBytes(QFile &in, QFile &out, qint64 size)
 {
-    for (const QFileInfo &entry : dirEntries(dir)) {
-        if (isInterruptionRequested())
+    qint64 left = size;
+    while (left > 0) {
+        if (isInterruptionRequested() || timeIsUp())
             return false;
-        const bool ok = entry.isDir() ? zipDirFiles(zip, entry.absoluteFilePath()) : zipFile(zip, entry.absoluteFilePath());
-        if (!ok)
+        const QByteArray chunk = in.read(std::min(left, ZipChunkSize));
+        if (chunk.isEmpty())
+            return true;
+        if (out.write(chunk) != chunk.size())
             return false;
+        left -= chunk.size();
     }
     return true;
 }
 
-// False only when the archive itself cannot be written; a source file that cannot be read is
+// False only when the archive itself cannot be written; a work copy that cannot be read is
 // logged and left out.
-bool KivAppCrashExportTask::zipFile(QuaZip &zip, const QString &path)
+bool KivAppCrashExportTask::zipFile(QuaZip &zip, const Entry &entry)
 {
+    const QString path = joined(m_workDir, entry.relativePath);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask zipFile[%1] failed : open failed").arg(path));
         return true;
     }
-    const QString entryName = QDir::fromNativeSeparators(path.mid(m_workDir.size() + 1));
+    const QString entryName = archiveName(entry.relativePath);
     QuaZipFile out(&zip);
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(entryName, path), nullptr, 0, 0, 0)) {
         KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask zipFile[%1] failed : entry open failed").arg(entryName));

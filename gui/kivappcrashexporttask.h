@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 class QDateTime;
+class QFile;
 class QuaZip;
 
 namespace TavrimelApp {
@@ -11,6 +16,9 @@ namespace TavrimelApp {
 // Copies the crash reports and the logs of the resources folder into a work folder and packs the
 // copy into a zip file of stored (uncompressed) entries "crashrpt/..." and "Logs/...".
 // Progress runs 0-49 while copying, 50-98 while packing, then 100.
+// Entry names are opaque names inside their folder; only regular files are copied, never through a
+// symbolic link; nothing outside the work folder is removed or overwritten; the copy is bounded
+// in size and time, and what was left out is reported.
 class KivAppCrashExportTask : public QThread
 {
     Q_OBJECT
@@ -32,6 +40,12 @@ public:
     // "export" followed by the local time as yyyyMMddHHmmsszzz and ".zip".
     static QString proposedFileName(const QDateTime &time);
 
+    // The most bytes copied and the longest an export may take; set before start.
+    void setLimits(qint64 maxBytes, int maxMilliseconds);
+    // The source entries (relative to the resources folder) the last export left out, each with
+    // its reason.
+    QStringList skippedEntries() const;
+
 signals:
     void progressChanged(uchar percent);
     void finish(bool ok);
@@ -40,10 +54,18 @@ protected:
     void run() override;
 
 private:
-    bool copyDirFiles(const QString &source, const QString &destination);
-    void copyFile(const QString &sourceDir, const QString &destinationDir, const QString &name);
-    bool zipDirFiles(QuaZip &zip, const QString &dir);
-    bool zipFile(QuaZip &zip, const QString &path);
+    struct Entry
+    {
+        QString relativePath; // below the resources folder and the work folder alike
+        qint64 size = 0;
+    };
+
+    void planFolder(const QString &relativeDir, int depth);
+    bool copyEntry(const Entry &entry);
+    bool copyBytes(QFile &in, QFile &out, qint64 size);
+    bool zipFile(QuaZip &zip, const Entry &entry);
+    void skip(const QString &relativePath, const QString &reason);
+    bool timeIsUp() const;
     QString makeWorkDir() const;
     void emitProgress(qint64 done, int offset, int limit);
 
@@ -51,6 +73,13 @@ private:
     QString m_zipName;
     QString m_workDir;
     QString m_resourcesPath;
+    qint64 m_maxBytes;
+    int m_maxMilliseconds;
+    QElapsedTimer m_clock;
+    QList<Entry> m_plan;
+    QList<Entry> m_copied;
+    mutable QMutex m_skippedMutex;
+    QStringList m_skipped;
     qint64 m_totalSize = 0;
     qint64 m_copiedSize = 0;
     qint64 m_zippedSize = 0;

@@ -4,6 +4,9 @@
 #include "kivappcrashrptnoticedialog.h"
 #include "tavrimelappupdater.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
+
 #include <memory>
 
 namespace TavrimelApp {
@@ -36,6 +39,19 @@ void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool acc
 void KivAppShellDialogs::disposeUpdateCheck()
 {
     releaseTavrimelAppUpdater();
+}
+
+void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"),
+                    QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
+                                                "The settings file %1 is damaged and cannot be read. Reinstall "
+                                                "Tavrimel Hub, or restore the file from a backup, then start it again.")
+                        .arg(path),
+                    QMessageBox::Ok);
+    // The path may hold any character.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 IKivAppShellDialogs *appShellDialogs()

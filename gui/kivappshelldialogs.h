@@ -2,10 +2,13 @@
 
 #include <functional>
 
+class QString;
+
 namespace TavrimelApp {
 
-// The two dialogs the program shell runs on its own: the crash notice the run manager shows for
-// the first crash code, and the update offer of the start step. The shell reaches them through
+// The dialogs the program shell runs on its own: the crash notice the run manager shows for
+// the first crash code, the update offer of the start step, and the notice of a settings file
+// that cannot be read. The shell reaches them through
 // this seam so that tests answer them and the real dialogs plug in at one place.
 class IKivAppShellDialogs
 {
@@ -21,6 +24,9 @@ public:
     virtual void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) = 0;
     // The stop step lets go of whatever the update check kept.
     virtual void disposeUpdateCheck() = 0;
+    // Tells the user that the settings file at `path` cannot be read and what to do; the program
+    // then ends.
+    virtual void showSettingsUnreadable(const QString &path) = 0;
 };
 
 // The crash notice with its report export, and the update checker with its update dialog.
@@ -30,6 +36,7 @@ public:
     bool runCrashNotice(int crashCode) override;
     void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override;
     void disposeUpdateCheck() override;
+    void showSettingsUnreadable(const QString &path) override;
 };
 
 // The dialogs in use: the program's own unless a test installed others (null restores them).

@@ -3,10 +3,14 @@
 #include "tavrimelappmainwindow.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappshelldialogs.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
 
+#include "tavrimelconfig/tavrimelconfig.h"
+
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -14,20 +18,43 @@ namespace TavrimelApp {
 
 namespace {
 
-// One pass: false when the start step gave up, else the event loop's result in `exitCode`.
+// Without its settings the program cannot run: the user is told which file and what to do, in
+// the language of their choice.
+bool loadSettings(TavrimelAppMainWindow &window)
+{
+    if (KivQtCommonLib::TavrimelConfig::loadInstance())
+        return true;
+    KivQtCommonLib::TavrimelConfig::releaseInstance();
+    initAppFont();
+    loadAppLang();
+    window.setTranslation(getAppLang());
+    appShellDialogs()->showSettingsUnreadable(
+        QDir(KivQtCommonLib::TavrimelConfig::configDirPath()).filePath(QStringLiteral("appsettings.kiv")));
+    return false;
+}
+
+// One pass: false when the start step gave up (the program's exit code in `exitCode`), else the
+// event loop's result in `exitCode`.
 bool runPass(int &argc, char **argv, int previousExitCode, int pass, const TavrimelAppPassHook &hook, int &exitCode)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication application(argc, argv);
     auto window = std::make_unique<TavrimelAppMainWindow>();
+    exitCode = 0;
+    if (!loadSettings(*window)) {
+        exitCode = AppSettingsUnreadableExitCode;
+        return false;
+    }
     if (!window->startRunMgr(previousExitCode))
         return false;
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
     QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.
-    const KivAppTerminationSignals termination;
+    KivAppTerminationSignals termination;
     QObject::connect(&termination, &KivAppTerminationSignals::terminationRequested, window.get(),
                      &TavrimelAppMainWindow::trayAction_exitClick);
+    // A lost display ends the loop from inside Qt; the program still stops in order.
+    termination.setAbruptEndAction([&window] { window.reset(); });
     if (hook)
         hook(window.get(), pass);
     exitCode = QApplication::exec();
@@ -44,7 +71,7 @@ int runTavrimelApp(int &argc, char **argv, const TavrimelAppPassHook &hook)
     for (int pass = 0;; ++pass) {
         int exitCode = 0;
         if (!runPass(argc, argv, previousExitCode, pass, hook, exitCode))
-            return 0;
+            return exitCode;
         if (exitCode != AppRestartExitCode)
             return exitCode;
         previousExitCode = exitCode;

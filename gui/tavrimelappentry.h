@@ -6,6 +6,9 @@ namespace TavrimelApp {
 
 class TavrimelAppMainWindow;
 
+// The exit code when the suite's settings file cannot be read (the user was told).
+constexpr int AppSettingsUnreadableExitCode = 2;
+
 // Runs after a pass's start step succeeded, before its event loop (tests); passes count from 0.
 using TavrimelAppPassHook = std::function<void(TavrimelAppMainWindow *window, int pass)>;
 

@@ -1,6 +1,7 @@
 #include "tavrimelappupdatedialog.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivmessagebox.h"
@@ -20,7 +21,8 @@ namespace {
 
 QLabel *makeHeading(const QString &text, int height, int pixelSize, int weight, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    // The version comes from the update server.
+    QLabel *label = newPlainLabel(text, parent);
     label->setFixedHeight(height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("QLabel{font: %1px %2; font-weight:%3; color:rgb(233,233,233); background:transparent;}")

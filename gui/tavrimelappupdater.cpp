@@ -26,6 +26,15 @@ const QString NoReleaseVersionText = QStringLiteral("1.0.0.20302");
 const QString HttpsScheme = QStringLiteral("https");
 // Seconds from 1970 to the year 9999, the last that a date holds.
 constexpr double MaxCreateSeconds = 253402300799.0;
+// A reply is the server's: the log keeps its start and its length, never all of it.
+constexpr int MaxLoggedReplyChars = 4096;
+
+QString replyForLog(const QString &reply)
+{
+    if (reply.size() <= MaxLoggedReplyChars)
+        return reply;
+    return QStringLiteral("%1... (%2 characters)").arg(reply.left(MaxLoggedReplyChars)).arg(reply.size());
+}
 
 } // namespace
 
@@ -116,21 +125,21 @@ bool TavrimelAppUpdater::readCheckReply(const QString &replyText, TavrimelAppOta
 {
     QJsonObject object;
     if (!KivQtCommonLib::parseJsonObjectFromByteArray(replyText.toUtf8(), object)) {
-        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : result parse json failed[%1]").arg(replyText));
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : result parse json failed[%1]").arg(replyForLog(replyText)));
         return false;
     }
     const int code = KivQtCommonLib::parseIntValue(object.value(QStringLiteral("code")).toString(), 0);
     if (code != 200 || !object.contains(QStringLiteral("data"))) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : request failed[%1]")
-                          .arg(object.value(QStringLiteral("errorMsg")).toString()));
+                          .arg(replyForLog(object.value(QStringLiteral("errorMsg")).toString())));
         return false;
     }
     const QJsonObject data = object.value(QStringLiteral("data")).toObject();
     if (data.value(QStringLiteral("valid")).toInt(0) < 1) {
-        KIV_LOG_WARN(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : response is invalid[%1]").arg(replyText));
+        KIV_LOG_WARN(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : response is invalid[%1]").arg(replyForLog(replyText)));
         return false;
     }
-    KIV_LOG_INFO(QStringLiteral("TavrimelAppUpdater checkNeedUpdate [%1]").arg(replyText));
+    KIV_LOG_INFO(QStringLiteral("TavrimelAppUpdater checkNeedUpdate [%1]").arg(replyForLog(replyText)));
     TavrimelAppOtaInfo record;
     record.version = data.value(QStringLiteral("version")).toString();
     record.digitalVersion = data.value(QStringLiteral("digitalVersion")).toInt(0);

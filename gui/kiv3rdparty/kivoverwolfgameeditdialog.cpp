@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappoverwolfcacheservice.h"
 #include "kivoverwolfcontrols.h"
 #include "kivoverwolfgameinfo.h"
@@ -99,7 +100,7 @@ KivOverwolfEventSelectCtrl::KivOverwolfEventSelectCtrl(const QString &eventId, c
     connect(logoCtrl, &KivOverwolfLogoCtrl::clicked, this, &KivOverwolfEventSelectCtrl::onLogoCtrlClicked);
     row->addWidget(logoCtrl);
 
-    label = new QLabel(eventId, this);
+    label = newPlainLabel(eventId, this);
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "kivoverwolfmodeselectdialog.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappoverwolfcacheservice.h"
 #include "kivoverwolfmodedata.h"
 
@@ -135,7 +136,7 @@ void KivOverwolfModeSelectDialog::initCtrl()
         for (const Tavrimel::KivOverwolfModeData *mode : store->getModeDatas()) {
             auto *logo = new KivOverwolfLogoCtrl(mode->getModeId(), LogoSize, 1);
             logo->setParent(this);
-            logo->setToolTip(mode->getModeName());
+            setPlainToolTip(logo, mode->getModeName());
             logo->setChecked(mode->getModeId() == modeId);
             connect(logo, &KivOverwolfLogoCtrl::clicked, this, &KivOverwolfModeSelectDialog::onLogoCtrlClicked);
             const int index = static_cast<int>(logoCtrls.size());

@@ -2,6 +2,7 @@
 
 #include "iappdialogcontent.h"
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivapprunmgrwindowstate.h"
 
 #include <QGridLayout>
@@ -330,7 +331,7 @@ void AppDialog::updateTitle()
     if (!m_content)
         return;
     m_ui->frameTitle->setVisible(m_content->showTitleBar());
-    m_ui->lblTitle->setText(m_content->title());
+    setPlainLabelText(m_ui->lblTitle, m_content->title());
     m_ui->btnClose->setVisible(m_content->showCloseButton());
     QWidget *shortcut = m_content->shortcutWidget();
     if (shortcut && shortcut != m_shortcutWidget) {

@@ -1,9 +1,12 @@
 #include "kivapptoastwidget.h"
 
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 
+#include "kivqtlogger.h"
 #include "utility/qtthreadtimer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +50,7 @@ void KivAppToastWidget::showToast(const QString &text, int seconds)
 {
     if (seconds <= 0)
         return;
-    m_label->setText(text);
+    setPlainLabelText(m_label, text);
     adjustSize();
     const QWidget *window = getMainWindow();
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -76,6 +79,11 @@ void showAppToast(const QString &text, int seconds)
 {
     if (seconds <= 0)
         return;
+    // A process without widgets (a test of the run managers) still leaves the message in the log.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        KIV_LOG_WARN(QStringLiteral("toast not shown, no widgets: %1").arg(text));
+        return;
+    }
     if (!s_toast)
         s_toast = new KivAppToastWidget();
     s_toast->showToast(text, seconds);

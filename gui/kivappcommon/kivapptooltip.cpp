@@ -21,6 +21,8 @@ QHash<QWidget *, KivAppToolTip *> &tipRegistry()
 }
 
 constexpr int TipGap = 6;
+// A tip explains; a name longer than this is cut.
+constexpr int MaxPlainTipChars = 256;
 
 } // namespace
 
@@ -69,7 +71,10 @@ void KivAppToolTip::setText(const QString &text, int position)
     m_position = position;
     if (!m_label)
         return;
-    m_label->setText(text);
+    m_label->setTextFormat(m_format);
+    m_label->setText(m_format == Qt::PlainText && text.size() > MaxPlainTipChars
+                         ? text.left(MaxPlainTipChars) + QChar(0x2026)
+                         : text);
     m_label->adjustSize();
     int margin = static_cast<int>(m_label->height() * 0.5);
     if (margin < 13)
@@ -79,6 +84,12 @@ void KivAppToolTip::setText(const QString &text, int position)
     m_label->setContentsMargins(margin, margin, margin, margin);
     m_label->adjustSize();
     adjustSize();
+}
+
+void KivAppToolTip::setRichText(const QString &html, int position)
+{
+    m_format = Qt::RichText;
+    setText(html, position);
 }
 
 QString KivAppToolTip::text() const
@@ -189,10 +200,20 @@ void KivAppToolTip::showTip(QWidget *widget, const QString &text, int position)
         return;
     auto &registry = tipRegistry();
     if (KivAppToolTip *tip = registry.value(widget)) {
+        tip->m_format = Qt::PlainText;
         tip->setText(text, position);
         return;
     }
     registry.insert(widget, new KivAppToolTip(text, position, widget, false));
+}
+
+void KivAppToolTip::showRichTip(QWidget *widget, const QString &html, int position)
+{
+    if (position == 0 || !widget)
+        return;
+    showTip(widget, QString(), position);
+    if (KivAppToolTip *tip = tipRegistry().value(widget))
+        tip->setRichText(html, position);
 }
 
 void KivAppToolTip::removeTip(QWidget *widget)

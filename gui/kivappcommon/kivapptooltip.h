@@ -14,7 +14,7 @@ namespace TavrimelApp {
 
 // The program's tool tip, bound to one target widget: shown beside the target while the mouse
 // is over it (or, with keep-open, over the tip itself). Position types: 1 left of the target,
-// 2 above, 3 right, any other value below.
+// 2 above, 3 right, any other value below. Its text is plain text unless set as markup of our own.
 class KivAppToolTip : public QWidget
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     virtual void updateVisibility();
 
     void setText(const QString &text, int position);
+    // Markup written by the program itself, never text from outside.
+    void setRichText(const QString &html, int position);
     QString text() const;
     int position() const;
     // Fades out from 0.8 to nothing, then hides; the event loop runs meanwhile.
@@ -34,6 +36,7 @@ public:
 
     // The explanation tip registered for a widget (position 0 registers nothing).
     static void showTip(QWidget *widget, const QString &text, int position);
+    static void showRichTip(QWidget *widget, const QString &html, int position);
     static void removeTip(QWidget *widget);
     static KivAppToolTip *registeredTip(QWidget *widget);
 
@@ -49,6 +52,7 @@ protected:
 
 private:
     int m_position = 0;
+    Qt::TextFormat m_format = Qt::PlainText;
     bool m_targetHovered = false;
     bool m_tipHovered = false;
     KivQtCommonLib::QtThreadTimer *m_hideTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "kivappcheckbuttons.h"
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivapptoastwidget.h"
 #include "kivdevicesegmentitems.h"
 #include "kivdevicesegmentselectview.h"
@@ -565,7 +566,7 @@ void KivDeviceSegmentSelectCtrl::setTitle(const QString &text)
         return;
     const double pixels = getFitFontPixelSize(text, 16, std::max(nameLabel->width() - 20, 1), true);
     nameLabel->setStyleSheet(titleStyle(pixels));
-    nameLabel->setText(text);
+    setPlainLabelText(nameLabel, text);
     // The help icon follows the title's text.
     if (helpIcon) {
         const int x = static_cast<int>(getTextWidth(text, pixels, true)) + 6;

@@ -2,6 +2,7 @@
 
 #include "kivappcheckbuttons.h"
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivapptooltip.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/kivdevicelookup.h"
@@ -122,7 +123,7 @@ void KivDeviceSelectCtrl::updateName()
         KivAppToolTip::showTip(nameLabel, displayName, 4);
     else
         KivAppToolTip::removeTip(nameLabel);
-    nameLabel->setText(elided);
+    setPlainLabelText(nameLabel, elided);
 }
 
 void KivDeviceSelectCtrl::onBtnCheckStateChanged(int)

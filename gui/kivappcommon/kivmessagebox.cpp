@@ -1,6 +1,7 @@
 #include "kivmessagebox.h"
 
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivapppushbutton.h"
 
 #include "kivqtlogger.h"
@@ -95,7 +96,7 @@ void KivMessageBox::initMessageBox()
                                        "background-color:none;}"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
 
-    m_label = new QLabel(m_text, this);
+    m_label = newPlainLabel(m_text, this);
     m_label->setStyleSheet(QStringLiteral("QLabel{border:0px; background: transparent; color: rgb(255, 255, 255);font: %1px %2; "
                                           "border-radius: 0px;}")
                                .arg(FontPixelSize)

@@ -2,6 +2,7 @@
 
 #include "kivappcheckbuttons.h"
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivappscrollarea.h"
 #include "kivappstartupoptions.h"
 #include "kivmessagebox.h"
@@ -321,7 +322,7 @@ bool KivOptionSceneRadioButton::isConfigured()
 void KivOptionSceneRadioButton::refreshLabel()
 {
     const QString name = m_dialog->selectedName().trimmed();
-    m_titleLabel->setText(m_checked && !name.isEmpty() ? name : m_title);
+    setPlainLabelText(m_titleLabel, m_checked && !name.isEmpty() ? name : m_title);
 }
 
 void KivOptionSceneRadioButton::setChecked(bool checked)

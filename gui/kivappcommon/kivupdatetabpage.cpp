@@ -1,6 +1,7 @@
 #include "kivupdatetabpage.h"
 
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 #include "kivapppushbutton.h"
 #include "tavrimelappotainfoframe.h"
 #include "tavrimelappupdater.h"
@@ -82,10 +83,10 @@ void KivUpdateTabPage::showCheckResult(bool offered)
     TavrimelAppUpdater *updater = getTavrimelAppUpdater();
     m_updateAvailable = offered;
     if (m_updateAvailable)
-        m_versionLabel->setText(
+        setPlainLabelText(m_versionLabel,
             QStringLiteral("%1 %2 %3").arg(tr("发现新版本："), updater->getAppName(), updater->getVersionText()));
     else
-        m_versionLabel->setText(
+        setPlainLabelText(m_versionLabel,
             QStringLiteral("%1 %2 %3").arg(tr("当前版本："), updater->getAppName(), updater->getCurrentVersion()));
     m_versionLabel->show();
 

@@ -247,7 +247,8 @@ bool KivAppRunOptionCache::loadAudioFromLocal()
         if (!loadLocalFileData(AudioFileName, content))
             return false;
         if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
+                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, AudioFileName)));
             saveAudioToLocal();
             return false;
         }
@@ -263,7 +264,8 @@ bool KivAppRunOptionCache::loadChromaFromLocal()
         if (!loadLocalFileData(ChromaFileName, content))
             return false;
         if (!m_chromaGroupRunCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed"));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
+                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, ChromaFileName)));
             saveChromaToLocal();
             return false;
         }
@@ -281,7 +283,8 @@ bool KivAppRunOptionCache::loadDesktopFromLocal()
             return false;
         if (!m_desktopCapturerRectRunCache->parseEditCache(KivProtoBytes::decodeHexOrRaw(content))
             && !m_desktopCapturerRectRunCache->parseFromProtoData(content)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
+                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, DesktopFileName)));
             saveDesktopToLocal();
             return false;
         }
@@ -300,7 +303,8 @@ bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptio
         return false;
     }
     if (!KivProtoBytes::parse(message, content)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed"));
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
+                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName)));
         message.Clear();
         saveToLocal();
         return false;

@@ -3,6 +3,7 @@
 #include "audiocapturereditplayingbottomwidget.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
@@ -380,7 +381,7 @@ void AudioCapturerEditDialog::onSelectDevice(const QString &id)
     TavrimelDeviceAppInfo *light = findLight(id);
     if (!light || !modeSelectPage)
         return;
-    nameLabel->setText(light->getDisplayName());
+    setPlainLabelText(nameLabel, light->getDisplayName());
     logoCtrl->setLogo(light->getLogo());
     modeSelectPage->setVisible(light->isSupportMusicData());
     KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();

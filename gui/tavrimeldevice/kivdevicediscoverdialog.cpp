@@ -447,7 +447,7 @@ KivDeviceDiscoverDialog::KivDeviceDiscoverDialog()
     btnManual->setStyleSheet(QStringLiteral("QPushButton{font:16px %1; color:rgb(90,126,255); background:transparent; border:none; "
                                             "padding-left:30px; text-align:left;}")
                                  .arg(getAppFontFamilyQuoted()));
-    KivAppToolTip::showTip(btnManual, getDeviceDiscoverHelpText(), TipBelow);
+    KivAppToolTip::showRichTip(btnManual, getDeviceDiscoverHelpText(), TipBelow);
     connect(btnManual, &QPushButton::clicked, this, &KivDeviceDiscoverDialog::onNeedDiscoverManual);
     grid->addWidget(btnManual, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     btnClose = new QPushButton(titleFrame);

@@ -120,7 +120,7 @@ void KivDeviceToogleButton::setStatus(int state, const QString &text)
     currentState = state;
     currentText = text;
     if (state == Invalid)
-        KivAppToolTip::showTip(this, getDeviceDiscoverHelpText(), TipBelow);
+        KivAppToolTip::showRichTip(this, getDeviceDiscoverHelpText(), TipBelow);
     else
         KivAppToolTip::removeTip(this);
     if (large) {

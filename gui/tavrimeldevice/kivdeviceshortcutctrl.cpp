@@ -1,6 +1,7 @@
 #include "kivdeviceshortcutctrl.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "kivdevicelookup.h"
 #include "kivdevicepowerswitchctrl.h"
@@ -192,7 +193,7 @@ void KivDeviceShortcutCtrl::updateName(const QString &fullName)
     // A new style sheet polishes the label again: only for a new size.
     if (name->styleSheet() != style)
         name->setStyleSheet(style);
-    name->setText(shown);
+    setPlainLabelText(name, shown);
     if (shown != fullName)
         KivAppToolTip::showTip(name, fullName, TipBelow);
     else

@@ -26,6 +26,9 @@ public:
     // The pinned scene ids in home-page order; the list is emptied first.
     virtual bool getTavrimelHomePageSceneInfoList(QStringList &sceneIds) = 0;
     virtual bool updateTavrimelHomePageSceneInfos(const QStringList &sceneIds) = 0;
+    // Where a store found damaged when it was opened was kept aside (a fresh one replaced it);
+    // empty when it was sound. Answered once.
+    virtual QString takeDamagedCopy() { return QString(); }
 };
 
 } // namespace TavrimelApp

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 using KivQtCommonLib::DbStatement;
 
@@ -113,6 +114,12 @@ TavrimelSceneInfoSqliteDbService::TavrimelSceneInfoSqliteDbService()
     const QString folder = getLocalCachePath();
     KIV_LOG_INFO(QStringLiteral("TavrimelSceneInfoSqliteDbService path[%1] file[%2]").arg(folder, QLatin1String(FileName)));
     db = new KivQtCommonLib::SqliteDbService(folder, QLatin1String(FileName));
+    damagedCopy = db->setAsideIfDamaged();
+}
+
+QString TavrimelSceneInfoSqliteDbService::takeDamagedCopy()
+{
+    return std::exchange(damagedCopy, QString());
 }
 
 TavrimelSceneInfoSqliteDbService::~TavrimelSceneInfoSqliteDbService()

@@ -35,6 +35,7 @@ public:
     bool removeTavrimelSceneInfo(const QString &sceneId) override;
     bool getTavrimelHomePageSceneInfoList(QStringList &sceneIds) override;
     bool updateTavrimelHomePageSceneInfos(const QStringList &sceneIds) override;
+    QString takeDamagedCopy() override;
 
 private:
     using Rows = QList<QList<QVariant>>;
@@ -53,6 +54,7 @@ private:
     static bool guarded(const QString &what, const std::function<bool()> &work);
 
     KivQtCommonLib::SqliteDbService *db;
+    QString damagedCopy;
 };
 
 } // namespace TavrimelApp

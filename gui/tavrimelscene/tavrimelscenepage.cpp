@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapplogoctrl.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappscrollarea.h"
 #include "tavrimelsceneeditdialog.h"
@@ -45,7 +46,7 @@ TavrimelSceneModelShortcutCtrl::TavrimelSceneModelShortcutCtrl(const TavrimelSce
     logoCtrl = new KivAppLogoCtrl(model.getLogo(), LogoSize, 0);
     logoCtrl->setParent(this);
     layout->addWidget(logoCtrl);
-    nameLabel = new QLabel(model.getModelDisplayName(), this);
+    nameLabel = newPlainLabel(model.getModelDisplayName(), this);
     nameLabel->setTextFormat(Qt::PlainText);
     nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     nameLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);

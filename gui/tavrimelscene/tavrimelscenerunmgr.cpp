@@ -1,5 +1,6 @@
 #include "tavrimelscenerunmgr.h"
 
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "kivscenemodelsetting.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
@@ -28,6 +29,8 @@ namespace {
 std::atomic<TavrimelSceneRunMgr *> instance{nullptr};
 
 constexpr int SceneCommandDurationMs = 100;
+// Long enough to read a path.
+constexpr int DamagedStoreToastSeconds = 10;
 
 // One creation handed from a worker thread to the GUI thread.
 struct GuiThreadCreation
@@ -122,6 +125,11 @@ void TavrimelSceneRunMgr::load()
         }
     }
     KIV_LOG_INFO(QStringLiteral("sceneModel count :%1").arg(sceneModels.size()));
+    const QString damaged = dbService->takeDamagedCopy();
+    if (!damaged.isEmpty())
+        showAppToast(tr("Your scenes could not be read. The damaged file was kept as %1 and a new one was started.")
+                         .arg(damaged),
+                     DamagedStoreToastSeconds);
     dbService->getTavrimelSceneInfoList(scenes);
     QStringList pinnedIds;
     dbService->getTavrimelHomePageSceneInfoList(pinnedIds);

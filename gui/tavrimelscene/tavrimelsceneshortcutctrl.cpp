@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapplogoctrl.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "tavrimelsceneinfo.h"
@@ -117,7 +118,7 @@ void TavrimelSceneShortcutCtrl::updateApplyingControls()
 void TavrimelSceneShortcutCtrl::setDisplayText(const QString &text)
 {
     const QMargins margins = nameLabel->contentsMargins();
-    nameLabel->setText(getWrappedText(text.trimmed(), 16, nameLabel->width() - margins.left() - margins.right()));
+    setPlainLabelText(nameLabel, getWrappedText(text.trimmed(), 16, nameLabel->width() - margins.left() - margins.right()));
 }
 
 void TavrimelSceneShortcutCtrl::updateFromScene(const TavrimelSceneInfo &scene)

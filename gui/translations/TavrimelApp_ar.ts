@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>مشهد</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>تعذّرت قراءة المشاهد. تم الاحتفاظ بالملف التالف باسم %1 وبدء ملف جديد.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>ملف الإعدادات %1 تالف ولا يمكن قراءته. أعد تثبيت Tavrimel Hub أو استعد الملف من نسخة احتياطية، ثم شغّله مرة أخرى.</translation>
     </message>
 </context>
 <context>

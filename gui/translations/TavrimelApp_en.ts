@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>Scene</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>重启软件</source>
         <translation>Restart</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</translation>
     </message>
 </context>
 <context>

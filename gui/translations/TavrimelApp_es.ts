@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>Escena</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>No se pudieron leer tus escenas. El archivo dañado se guardó como %1 y se creó uno nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>重启软件</source>
         <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>El archivo de configuración %1 está dañado y no se puede leer. Reinstala Tavrimel Hub o restaura el archivo desde una copia de seguridad y vuelve a iniciarlo.</translation>
     </message>
 </context>
 <context>

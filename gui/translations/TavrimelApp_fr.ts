@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>Scène</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Vos scènes n'ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>重启软件</source>
         <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>Le fichier de paramètres %1 est endommagé et ne peut pas être lu. Réinstallez Tavrimel Hub ou restaurez le fichier depuis une sauvegarde, puis relancez-le.</translation>
     </message>
 </context>
 <context>

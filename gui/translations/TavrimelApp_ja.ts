@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>シーン</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>シーンを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>重启软件</source>
         <translation>再起動</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>設定ファイル %1 が破損しているため読み込めません。Tavrimel Hub を再インストールするか、バックアップからファイルを復元してから、もう一度起動してください。</translation>
     </message>
 </context>
 <context>

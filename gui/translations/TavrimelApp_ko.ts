@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>장면</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>장면을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>重启软件</source>
         <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>설정 파일 %1이(가) 손상되어 읽을 수 없습니다. Tavrimel Hub를 다시 설치하거나 백업에서 파일을 복원한 다음 다시 시작하세요.</translation>
     </message>
 </context>
 <context>

@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>Сцена</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Не удалось прочитать ваши сцены. Повреждённый файл сохранён как %1, создан новый.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>重启软件</source>
         <translation>Перезапустить</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>Файл настроек %1 повреждён и не может быть прочитан. Переустановите Tavrimel Hub или восстановите файл из резервной копии, затем запустите программу снова.</translation>
     </message>
 </context>
 <context>

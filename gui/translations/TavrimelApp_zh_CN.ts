@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>无法读取您的情景。已将损坏的文件保留为 %1，并新建了一个文件。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>重启软件</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>设置文件 %1 已损坏，无法读取。请重新安装 Tavrimel Hub，或从备份恢复该文件，然后重新启动。</translation>
     </message>
 </context>
 <context>

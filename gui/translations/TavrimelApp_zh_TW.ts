@@ -188,6 +188,10 @@
         <source>Scene</source>
         <translation>情景</translation>
     </message>
+    <message>
+        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>無法讀取您的情境。已將損壞的檔案保留為 %1，並建立了新檔案。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivOverwolfGameEventTransfer</name>
@@ -831,6 +835,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>重启软件</source>
         <translation>重新啟動軟體</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
+        <translation>設定檔 %1 已損壞，無法讀取。請重新安裝 Tavrimel Hub，或從備份還原該檔案，然後重新啟動。</translation>
     </message>
 </context>
 <context>

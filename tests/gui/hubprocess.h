@@ -125,9 +125,13 @@ public:
 
     QString program() const { return QDir(folder).filePath(QStringLiteral("TavrimelHub")); }
 
-    bool start()
+    // On the test's display, or on `display` when given.
+    bool start(const QString &display = QString())
     {
-        process.setProcessEnvironment(environment(home));
+        QProcessEnvironment env = environment(home);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program(), QStringList());
         if (!process.waitForStarted(30000))

@@ -160,6 +160,7 @@ public:
         answered(!installer.isEmpty());
     }
     void disposeUpdateCheck() override { ++updateDisposals; }
+    void showSettingsUnreadable(const QString &path) override { unreadableSettings.append(path); }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
@@ -167,6 +168,7 @@ public:
     QString installer;
     int updateChecks = 0;
     int updateDisposals = 0;
+    QStringList unreadableSettings;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <sys/stat.h>
+
 using namespace TavrimelApp;
 
 class TestKivAppCrashRptNotice : public QObject
@@ -133,6 +135,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(finished.first().first().toBool());
         QTRY_COMPARE(progress.isEmpty() ? 0 : progress.last(), 100);
+    }
+
+    // Names and kinds a damaged or hostile Logs folder may hold: nothing outside the resources
+    // folder is read, removed or overwritten, only regular files are packed, and the export ends
+    // within its size bound.
+    void hostileEntriesStayInsideTheirFolder()
+    {
+        QTemporaryDir around;
+        QVERIFY(around.isValid());
+        const QString res = around.filePath(QStringLiteral("res"));
+        QVERIFY(QDir().mkpath(res + QStringLiteral("/Logs")) && QDir().mkpath(res + QStringLiteral("/crashrpt")));
+        const QString marker = around.filePath(QStringLiteral("outside/thesis.txt"));
+        QVERIFY(KivTest::writeFile(marker, "the user's own file"));
+        QVERIFY(KivTest::writeFile(around.filePath(QStringLiteral("private/secret.txt")), "private"));
+        const QString logs = res + QStringLiteral("/Logs/");
+        // With a backslash taken for a separator and ".." resolved, the first names reach the marker
+        // from the work folder "res/temp/<name>/Logs" and from "res/Logs".
+        const QStringList traversal = {QStringLiteral("..\\..\\..\\..\\outside\\thesis.txt"),
+                                       QStringLiteral("..\\..\\outside\\thesis.txt"),
+                                       QStringLiteral("\\tmp\\absolute.txt"), QStringLiteral("C:\\absolute.txt")};
+        for (const QString &name : traversal)
+            QVERIFY(KivTest::writeFile(logs + name, "log line"));
+        QVERIFY(QFile::link(around.filePath(QStringLiteral("private")), logs + QStringLiteral("private")));
+        QVERIFY(QFile::link(around.filePath(QStringLiteral("private/secret.txt")), logs + QStringLiteral("secret.log")));
+        QVERIFY(QFile::link(logs + QStringLiteral("loop"), logs + QStringLiteral("loop")));
+        QVERIFY(QFile::link(res + QStringLiteral("/Logs"), logs + QStringLiteral("again")));
+        QCOMPARE(::mkfifo(QFile::encodeName(logs + QStringLiteral("pipe.log")).constData(), 0600), 0);
+        QFile large(logs + QStringLiteral("large.log"));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(64 * 1024 * 1024));
+        large.close();
+
+        KivAppCrashExportTask task;
+        task.setResourcesPath(res);
+        task.setTarget(target.path(), QStringLiteral("hostile.zip"));
+        task.setLimits(1024 * 1024, 60000);
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QVERIFY2(finished.wait(60000), "the export of a hostile Logs folder did not end");
+        QVERIFY(finished.first().first().toBool());
+
+        QCOMPARE(KivTest::readFile(marker), QByteArray("the user's own file"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/absolute.txt")));
+        QVERIFY(!QFileInfo::exists(res + QStringLiteral("/temp/hostile")));
+        const QStringList skipped = task.skippedEntries();
+        for (const QString &left : {QStringLiteral("Logs/private: a symbolic link"), QStringLiteral("Logs/secret.log: a symbolic link"),
+                                    QStringLiteral("Logs/loop: a symbolic link"), QStringLiteral("Logs/again: a symbolic link"),
+                                    QStringLiteral("Logs/pipe.log: not a regular file"), QStringLiteral("Logs/large.log: size limit")})
+            QVERIFY2(skipped.contains(left), qPrintable(left + QStringLiteral(" not among ") + skipped.join(QLatin1Char('|'))));
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), target.filePath(QStringLiteral("hostile.zip"))});
+        QVERIFY(unzip.waitForFinished(10000));
+        QStringList listing = QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        listing.sort();
+        QCOMPARE(listing, QStringList({QStringLiteral("Logs/.._.._.._.._outside_thesis.txt"), QStringLiteral("Logs/.._.._outside_thesis.txt"),
+                                       QStringLiteral("Logs/C:_absolute.txt"), QStringLiteral("Logs/_tmp_absolute.txt")}));
     }
 
     void cancelledSaveDialogStaysOnTheNotice()

@@ -252,14 +252,38 @@ private slots:
         QCOMPARE(doubles.files.shown, QStringList());
     }
 
-    void missingSettings()
+    void unreadableSettings_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("present");
+        QByteArray flipped = Settings;
+        flipped[Settings.indexOf("<TavrimelHub>")] = char('<' ^ 0x40);
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("truncated") << Settings.left(Settings.size() / 2) << true;
+        QTest::newRow("bit flipped") << flipped << true;
+        QTest::newRow("grown by garbage") << Settings + QByteArray(4 * 1024 * 1024, '\xA5') << true;
+    }
+
+    // A settings file that cannot be read ends the program with a message naming it and a
+    // failure code, before anything starts; the file is left as it is.
+    void unreadableSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, present);
+        const QString path = settings.filePath("appsettings.kiv");
+        QVERIFY(QFile::remove(path));
+        if (present)
+            QVERIFY(KivTest::writeFile(path, content));
         ShellDoubles doubles;
-        QVERIFY(QFile::remove(settings.filePath("appsettings.kiv")));
         int passes = 0;
-        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), AppSettingsUnreadableExitCode);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 0);
+        QCOMPARE(doubles.dialogs.unreadableSettings, QStringList{path});
+        QCOMPARE(QFile::exists(path), present);
+        if (present)
+            QCOMPARE(KivTest::readFile(path), content);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +41,35 @@ QString md5Of(const QByteArray &bytes)
 class TestTavrimelAppUpdateDownloader : public QObject
 {
     Q_OBJECT
+
+    // A version from the server holding markup shows as its text in the dialog's heading.
+    void markupVersionIsShownAsText()
+    {
+        fixture.setCheckReply({{"valid", 1},
+                               {"version", "<img src=\"nothing.png\" width=\"30000\" height=\"30000\">"},
+                               {"digitalVersion", 20400},
+                               {"description", "<a href=\"https://example.invalid/\">notes</a>"}});
+        QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
+        QVERIFY(runUpdateCheck());
+        KitDoubles doubles;
+        TestMainWindow main;
+        TavrimelAppUpdateDialog dialog(getTavrimelAppUpdater()->getInfo());
+        QStringList richLabels;
+        bool headingFound = false;
+        whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *host) {
+            for (const QLabel *label : host->findChildren<QLabel *>()) {
+                if (!label->text().contains(QStringLiteral("<img")) && !label->text().contains(QStringLiteral("<a href")))
+                    continue;
+                headingFound = headingFound || label->text().contains(QStringLiteral("nothing.png"));
+                if (label->textFormat() != Qt::PlainText)
+                    richLabels << label->text();
+            }
+            content->reject();
+        });
+        QCOMPARE(dialog.exec(&main.window), 0);
+        QVERIFY(headingFound);
+        QVERIFY2(richLabels.isEmpty(), qPrintable(richLabels.join(QLatin1Char('\n'))));
+    }
 
 private:
     QString downloadedPath() const { return QDir(getDownloadPath()).filePath(QStringLiteral("setup.exe")); }

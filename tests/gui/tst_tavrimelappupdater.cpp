@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace TavrimelApp;
 
 class TestTavrimelAppUpdater : public QObject
@@ -104,6 +106,23 @@ private slots:
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
         QVERIFY(!runUpdateCheck());
         QCOMPARE(log.count(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : request failed[x]"), QtLog::LevelError), 1);
+    }
+
+    // The server's reply is logged by its start and its length, whatever its size.
+    void largeReplyIsLoggedBounded()
+    {
+        const QByteArray padding(512 * 1024, 'p');
+        fixture.server.setReply("/check", {200, "{\"code\":\"200\",\"errorMsg\":\"\",\"pad\":\"" + padding +
+                                                   "\",\"data\":{\"valid\":1,\"version\":\"1.3.2\",\"digitalVersion\":20400}}",
+                                           true, false, -1});
+        QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
+        QVERIFY(runUpdateCheck());
+        const QStringList lines = log.lines();
+        int longest = 0;
+        for (const QString &line : lines)
+            longest = std::max(longest, int(line.size()));
+        QVERIFY2(longest < 4096 + 512, qPrintable(QStringLiteral("a log line of %1 characters").arg(longest)));
+        QCOMPARE(log.count(QStringLiteral("(%1 characters)").arg(padding.size() + 97), QtLog::LevelInfo), 1);
     }
 
     void silentServerTimesOutAndDeletesNothing()

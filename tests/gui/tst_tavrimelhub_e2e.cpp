@@ -137,6 +137,38 @@ private slots:
         QVERIFY2(lines.last().contains(QStringLiteral("TavrimelHub stopped")), qPrintable(lines.last()));
         QVERIFY(hub->log().contains(QStringLiteral("trayAction_exitClick")));
     }
+
+    // The X display going away under a running program ends it as the session's end does:
+    // children stopped, the log closed with the stop banner, no crash.
+    void displayLossEndsInOrder()
+    {
+        QProcess xserver;
+        xserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xserver.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        QVERIFY2(xserver.waitForStarted(30000), "a display of the test's own");
+        QVERIFY2(QTest::qWaitFor([&] { return xserver.canReadLine(); }, LongWaitMs), "the display's number");
+        const QString display = QStringLiteral(":") + QString::fromUtf8(xserver.readLine()).trimmed();
+
+        hub = std::make_unique<HubTest::Hub>(home.filePath(QStringLiteral("bin")), home.path());
+        QVERIFY(hub->start(display));
+        QVERIFY2(hub->waitForLog(QStringLiteral("onAppReadyed"), LongWaitMs), qPrintable(hub->log()));
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->children().isEmpty(), LongWaitMs);
+        const QList<qint64> children = hub->children().keys();
+
+        xserver.kill();
+        QVERIFY(xserver.waitForFinished(30000));
+        QVERIFY2(hub->process.waitForFinished(LongWaitMs), "TavrimelHub to end after its display went away");
+        QCOMPARE(hub->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hub->process.exitCode(), 0);
+        for (qint64 child : children)
+            QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(child)), qPrintable(QString::number(child)),
+                                      LongWaitMs);
+        const QStringList lines = hub->log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.last().contains(QStringLiteral("TavrimelHub stopped")), qPrintable(lines.last()));
+    }
 };
 
 QTEST_MAIN(TstTavrimelHubE2e)

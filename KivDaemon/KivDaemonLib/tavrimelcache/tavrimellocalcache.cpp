@@ -3,6 +3,7 @@
 #include "kivqtlogger.h"
 #include "database/sqlitedbservice.h"
 #include "kivudplight.h"
+#include "tavrimeldiscovermsg.h"
 #include "qtcommonlib.h"
 #include "utility/qtthreadtimer.h"
 
@@ -220,11 +221,11 @@ void TavrimelLocalCache::parseRows(const QList<QMap<QString, QVariant>> &rows)
         const QString did = row.value(QStringLiteral("did")).toString().trimmed();
         info.setDid(did.toStdString());
         if (row.contains(QStringLiteral("name")))
-            info.setName(row.value(QStringLiteral("name")).toString().toStdString());
+            info.setName(TavrimelDiscoverMsg::boundedLightText(row.value(QStringLiteral("name")).toString()).toStdString());
         if (row.contains(QStringLiteral("ip")))
             info.setIp(row.value(QStringLiteral("ip")).toString().toStdString());
         if (row.contains(QStringLiteral("model")))
-            info.setModel(row.value(QStringLiteral("model")).toString().toStdString());
+            info.setModel(TavrimelDiscoverMsg::boundedLightText(row.value(QStringLiteral("model")).toString()).toStdString());
         if (row.contains(QStringLiteral("support")))
             info.setSupport(row.value(QStringLiteral("support")).toString().toStdString());
         const int port = intColumn(row, QStringLiteral("port"));

@@ -532,8 +532,9 @@ bool TavrimelRunCache::sendMsg_setCommand(const QString &did, const QString &met
     return true;
 }
 
-bool TavrimelRunCache::setName(const QString &did, const QString &name)
+bool TavrimelRunCache::setName(const QString &did, const QString &text)
 {
+    const QString name = TavrimelDiscoverMsg::boundedLightText(text);
     if (const Light light = findLight(did))
         light->udp()->setName(name);
     return localCache->setDeviceName(did, name);

@@ -24,7 +24,8 @@ void TavrimelDiscoverMsg::parseFromByteArray(const QByteArray &data)
 {
     firstLine.clear();
     headers.clear();
-    const QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
+    // The whole datagram: a NUL in a light's name must not hide the headers after it.
+    const QStringList lines = QString::fromUtf8(data.constData(), data.size()).split(QStringLiteral("\r\n"));
     firstLine = lines.first();
     for (int i = 1; i < lines.size(); ++i) {
         try {
@@ -32,11 +33,33 @@ void TavrimelDiscoverMsg::parseFromByteArray(const QByteArray &data)
             const int colon = line.indexOf(QLatin1Char(':'));
             if (colon < 0)
                 continue;
-            headers.append(qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
+            const QString key = line.left(colon).trimmed();
+            QString value = line.mid(colon + 1).trimmed();
+            if (key == QLatin1String("name") || key == QLatin1String("model"))
+                value = boundedLightText(value);
+            headers.append(qMakePair(key, value));
         } catch (const std::exception &) {
             KIV_LOG_ERROR(QStringLiteral("TavrimelDiscoverMsg::parseFromByteArray error : fatal"));
         }
     }
+}
+
+QString TavrimelDiscoverMsg::boundedLightText(const QString &text)
+{
+    QString kept;
+    kept.reserve(std::min<int>(text.size(), MaxLightTextChars));
+    for (const QChar c : text) {
+        if (kept.size() >= MaxLightTextChars)
+            break;
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator
+                             || c == QChar::ParagraphSeparator;
+        if (!control)
+            kept += c;
+    }
+    // A cut may not leave half a surrogate pair.
+    if (!kept.isEmpty() && kept.at(kept.size() - 1).isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 bool TavrimelDiscoverMsg::getHeaderValue(const QString &key, QString &value) const

@@ -32,6 +32,10 @@ public:
     // 1 to 64 printable ASCII characters, without blanks and without the "," that separates
     // device ids in requests.
     static bool isValidDeviceId(const QString &id);
+    // A light's name or model as the suite keeps it: control characters dropped and at most
+    // MaxLightTextChars characters, so that no light can hand the programs an endless text.
+    static QString boundedLightText(const QString &text);
+    static constexpr int MaxLightTextChars = 64;
     // Reads "scheme://address:port" by position: the first 11 characters are dropped unseen.
     static void readLocation(const QString &location, QString &address, quint16 &port);
 

@@ -52,8 +52,14 @@ bool KivLocalCache::load()
 {
     if (!ensureFolder())
         KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
+    mDamagedCopy = mSqliteDb->setAsideIfDamaged();
     return runCacheStep(QStringLiteral("load"), QStringLiteral("[succeed]"),
                         [this](QString &err) { return loadSqlite(err); });
+}
+
+QString KivLocalCache::damagedCopy() const
+{
+    return mDamagedCopy;
 }
 
 bool KivLocalCache::loadSqlite(QString &err)

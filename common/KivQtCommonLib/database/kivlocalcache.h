@@ -19,8 +19,12 @@ public:
     KivLocalCache();
     ~KivLocalCache() override;
 
+    // A file found damaged is kept aside first (see SqliteDbService::setAsideIfDamaged) and the
+    // cache starts empty in a fresh one.
     virtual bool load();
     bool save();
+    // Where the last load kept a damaged file; empty when it was sound.
+    QString damagedCopy() const;
 
     QString fileName() const;
     QString filePath() const;
@@ -50,6 +54,7 @@ private:
 
     QString mFilePath;
     QString mFileName;
+    QString mDamagedCopy;
 };
 
 } // namespace KivQtCommonLib

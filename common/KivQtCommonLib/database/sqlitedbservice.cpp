@@ -3,9 +3,15 @@
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace KivQtCommonLib {
 
@@ -29,6 +35,62 @@ QString SqliteDbService::dbType()
 void SqliteDbService::setBusyTimeout(int ms)
 {
     mSqlDb->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ms));
+}
+
+namespace {
+
+// SQLite's result codes for a file that is damaged or no database at all.
+bool isDamageError(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
+} // namespace
+
+QString SqliteDbService::setAsideIfDamaged()
+{
+    QMutexLocker locker(mMutex);
+    const QString path = mSqlDb->databaseName();
+    if (!QFileInfo(path).isFile())
+        return QString();
+    bool damaged = false;
+    QString reason;
+    if (!checkSqlIsValid()) {
+        damaged = isDamageError(mSqlDb->lastError());
+        reason = mSqlDb->lastError().text();
+    } else {
+        QSqlQuery query(*mSqlDb);
+        if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+            damaged = isDamageError(query.lastError());
+            reason = query.lastError().text();
+        } else if (!query.next() || query.value(0).toString() != QLatin1String("ok")) {
+            damaged = true;
+            reason = query.value(0).toString();
+        }
+        query.finish();
+    }
+    mSqlDb->close();
+    if (!damaged) {
+        if (!reason.isEmpty())
+            KIV_LOG_WARN(QStringLiteral("SqliteDbService[%1] not checked: %2").arg(path, reason));
+        return QString();
+    }
+    const QString aside = QStringLiteral("%1.damaged-%2").arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString kept = aside;
+    for (int n = 1; QFileInfo::exists(kept); ++n)
+        kept = QStringLiteral("%1-%2").arg(aside).arg(n);
+    if (!QFile::rename(path, kept)) {
+        KIV_LOG_ERROR(QStringLiteral("SqliteDbService[%1] is damaged (%2) and could not be kept aside").arg(path, reason));
+        return QString();
+    }
+    // The journal belongs to the damaged file.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, kept + suffix);
+    }
+    KIV_LOG_WARN(QStringLiteral("SqliteDbService[%1] is damaged (%2): kept aside as [%3], a fresh one is made").arg(path, reason, kept));
+    return kept;
 }
 
 bool SqliteDbService::checkSqlIsValid()

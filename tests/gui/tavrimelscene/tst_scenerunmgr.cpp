@@ -112,6 +112,7 @@ private slots:
     void deleteUnpinsAndClearsTheStartupScene();
     void removeDeviceFromScenesSurvivesRestart();
     void removeUnknownDeviceActions();
+    void damagedStoreIsKeptAsideAndTold();
     void executeUnknownOrEmptyScene();
     void executeSendsWhatTheLightCanShow_data();
     void executeSendsWhatTheLightCanShow();
@@ -341,6 +342,33 @@ void TstSceneRunMgr::removeDeviceFromScenesSurvivesRestart()
     QCOMPARE(kept->getActionInfoCount(), 1);
     QVERIFY(kept->findActionInfo("offline"));
     QCOMPARE(kept->getUpdateTime().toString(TavrimelSceneInfo::TimeFormat), updated.toString(TavrimelSceneInfo::TimeFormat));
+}
+
+// A scene store that is no database is kept aside with its bytes, the user is told once where,
+// and new scenes go into a fresh store.
+void TstSceneRunMgr::damagedStoreIsKeptAsideAndTold()
+{
+    appendScenes({"A", "B"});
+    disposeTavrimelSceneRunMgr();
+    QFile store(SceneTest::dbPath());
+    QVERIFY(store.open(QIODevice::ReadWrite));
+    QVERIFY(store.resize(0));
+    store.write(QByteArray(4096, '\x3c'));
+    store.close();
+    logs.clear();
+    QVERIFY(initTavrimelSceneRunMgr());
+    QCOMPARE(runMgr()->getSceneCount(), 0);
+    const QStringList told = logs.lines().filter(QStringLiteral("toast not shown, no widgets: Your scenes could not be read."));
+    QCOMPARE(told.size(), 1);
+    const QString aside = told.first().section(QStringLiteral("kept as "), 1).section(QStringLiteral(" and a new one"), 0, 0);
+    QVERIFY2(aside.startsWith(SceneTest::dbPath() + QStringLiteral(".damaged-")), qPrintable(told.first()));
+    QCOMPARE(KivTest::readFile(aside), QByteArray(4096, '\x3c'));
+    QVERIFY(QFile::remove(aside));
+
+    QCOMPARE(appendScenes({"C"}).size(), 1);
+    restart();
+    QCOMPARE(runMgr()->getSceneCount(), 1);
+    QCOMPARE(logs.lines().filter(QStringLiteral("Your scenes could not be read")).size(), 1);
 }
 
 void TstSceneRunMgr::removeUnknownDeviceActions()

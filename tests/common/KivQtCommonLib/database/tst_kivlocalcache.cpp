@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -202,6 +203,78 @@ private slots:
         QVERIFY(QDir().rename(moved, folder));
         QVERIFY(!saved);
         QVERIFY(!loaded);
+    }
+
+    void damagedFileIsKeptAsideAndReplaced_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("pages overwritten") << "overwritten";
+    }
+
+    // A damaged file is renamed aside with its bytes as they were, the cache starts empty in a
+    // fresh file that works, and the damage is reported once.
+    void damagedFileIsKeptAsideAndReplaced()
+    {
+        QFETCH(QString, damage);
+        QVERIFY(saveFresh(someRecords(2000)));
+        QFile file(mFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        if (damage == QLatin1String("truncated")) {
+            QVERIFY(file.resize(size / 3));
+        } else if (damage == QLatin1String("garbage")) {
+            QVERIFY(file.resize(0));
+            file.write(QByteArray(8192, '\x5a'));
+        } else {
+            QVERIFY(file.seek(size / 2));
+            file.write(QByteArray(int(size / 3), '\xff'));
+        }
+        file.close();
+        const QByteArray damaged = KivTest::readFile(mFile);
+
+        const QDir folder = QFileInfo(mFile).dir();
+        const QStringList asideBefore = folder.entryList({QStringLiteral("kivlocalcache.db3.damaged-*")}, QDir::Files);
+        TestCache cache;
+        QVERIFY(!cache.load());
+        QVERIFY(cache.loaded.isEmpty());
+        const QString aside = cache.damagedCopy();
+        QVERIFY2(aside.startsWith(mFile + QStringLiteral(".damaged-")), qPrintable(aside));
+        QCOMPARE(KivTest::readFile(aside), damaged);
+        QCOMPARE(folder.entryList({QStringLiteral("kivlocalcache.db3.damaged-*")}, QDir::Files).size(), asideBefore.size() + 1);
+
+        cache.records = someRecords(3);
+        QVERIFY(cache.save());
+        QVERIFY(cache.load());
+        QVERIFY(cache.damagedCopy().isEmpty());
+        QCOMPARE(cache.loaded, someRecords(3));
+    }
+
+    // A sound file, even one another connection holds busy, is never moved.
+    void soundOrBusyFileStays()
+    {
+        QVERIFY(saveFresh(someRecords(5)));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        db.setDatabaseName(mFile);
+        QVERIFY(db.open());
+        {
+            QSqlQuery lock(db);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            TestCache cache;
+            cache.setBusyTimeout(10);
+            cache.load();
+            QVERIFY(cache.damagedCopy().isEmpty());
+            QVERIFY(QFile::exists(mFile));
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        TestCache cache;
+        QVERIFY(cache.load());
+        QVERIFY(cache.damagedCopy().isEmpty());
+        QCOMPARE(cache.loaded, someRecords(5));
     }
 };
 
