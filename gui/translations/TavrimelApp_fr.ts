@@ -1473,4 +1473,11 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <translation>Sélectionnez des segments et faites-les glisser vers une zone Chroma à gauche</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>Aucune sortie audio trouvée</translation>
+    </message>
+</context>
 </TS>

@@ -1473,4 +1473,11 @@ Tavrimel Hub позволяет управлять всеми светильни
         <translation>Выделите сегменты рамкой и перетащите их в зону Chroma слева</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>Звуковой выход не найден</translation>
+    </message>
+</context>
 </TS>
