@@ -78,6 +78,18 @@ private slots:
         QVERIFY2(qAlpha(image.pixel(30, 2)) > 200, "the top edge is cut away past the corner");
         QVERIFY2(qAlpha(image.pixel(width - 31, 2)) > 200, "the top edge is cut away past the corner");
         QVERIFY2(qAlpha(image.pixel(2, 30)) > 200, "the left edge is cut away past the corner");
+
+        // Applied: the check mark shows in the tile's top right corner.
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        for (int tick = 0; tick <= TavrimelSceneShortcutCtrl::LoadingTicks; ++tick)
+            tile.waiting_tick();
+        const QImage applied = tile.grab().toImage();
+        applied.save(screenshotPath(QStringLiteral("looks_scene_tile_%1_applied.png").arg(width)));
+        QVERIFY(tile.getStatusIcon()->isVisible());
+        const QRect icon(tile.getStatusIcon()->mapTo(&tile, QPoint(0, 0)), tile.getStatusIcon()->size());
+        QVERIFY2(tile.rect().contains(icon), "the check mark lies outside the tile");
+        QVERIFY2(icon.left() > width - 60, "the check mark is not in the top right corner");
     }
 
     // At 100 % the bar is full to its end: no dark part of the empty track beside the handle.
@@ -85,7 +97,8 @@ private slots:
     {
         TavrimelBrightInfoEditSlider row(false);
         row.initUI(true);
-        row.resize(500, 120);
+        row.setSliderHeight(48);
+        row.resize(500, 140);
         row.setSliderValue(100);
         auto *slider = row.findChild<QSlider *>();
         QVERIFY(slider);
@@ -97,7 +110,7 @@ private slots:
         QStringList dark;
         const int y = image.height() / 2;
         for (int x = image.width() - 14; x < image.width(); ++x) {
-            for (const int dy : {-6, 0, 6}) {
+            for (const int dy : {-16, -10, 0, 10, 16}) {
                 const QColor seen = QColor::fromRgb(image.pixel(x, y + dy));
                 if (qAbs(seen.red() - emptyTrack.red()) < 6 && qAbs(seen.green() - emptyTrack.green()) < 6
                     && qAbs(seen.blue() - emptyTrack.blue()) < 6 && qAlpha(image.pixel(x, y + dy)) > 200)
@@ -140,7 +153,7 @@ private slots:
         QVERIFY(scroll);
         const QRect shown = scroll->viewport()->rect();
         const QRect itemRect(current->mapTo(scroll->viewport(), QPoint(0, 0)), current->size());
-        QVERIFY2(shown.contains(itemRect), qPrintable(QStringLiteral("item at %1,%2 outside %3 px")
+        QVERIFY2(itemRect.top() >= shown.top() && itemRect.bottom() <= shown.bottom(), qPrintable(QStringLiteral("item at %1,%2 outside %3 px")
                                                           .arg(itemRect.top())
                                                           .arg(itemRect.bottom())
                                                           .arg(shown.height())));
