@@ -71,7 +71,11 @@ public:
     void setDesktopCaptureSpeed(int speed);
 
     // Tests shorten the listen check; the program keeps ListenCheckIntervalMs.
-    void setListenCheckInterval(int ms) { m_listenCheckIntervalMs.store(ms); }
+    void setListenCheckInterval(int ms)
+    {
+        m_listenCheckIntervalMs.store(ms);
+        wakeUp();
+    }
 
 signals:
     void needWriteSharedMemory(bool withCaptureData);
@@ -104,6 +108,8 @@ private:
         QString name;
         int minSize;
         std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> memory;
+        // The last write failed: further failures are not logged until one succeeds.
+        bool failing = false;
     };
 
     bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
@@ -114,9 +120,11 @@ private:
     void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
 
-    bool writeBlock(SharedBlock &block, const QByteArray &content, QString &error);
-    // A block that must grow cannot be replaced while another process holds it: the worker
-    // tries again on its next pass unless a newer request is already waiting.
+    // False when the write failed; logs the first failure of a streak (`what` and the error).
+    bool writeBlock(SharedBlock &block, const QByteArray &content, const QString &what);
+    // A block that must grow cannot be replaced while another process holds it: the request
+    // stays for the worker's next pass (the next request or listen check), unless a newer
+    // request is already waiting.
     void retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex);
     bool writeAppModeToMemory();
     bool writePCModeSharedMemory();

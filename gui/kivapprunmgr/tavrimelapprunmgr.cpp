@@ -78,6 +78,8 @@ void TavrimelAppRunMgr::onStart()
 {
     KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr startRun"));
     connect(this, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppRunMgr::onNoticeCrashRpt);
+    // The watchdog sleeps until its next check on the clock its checks go by.
+    setRunClock(appClock()->runClock());
 
     optionCache = new KivAppRunOptionCache();
     optionCache->loadFromLocal();
@@ -132,6 +134,7 @@ void TavrimelAppRunMgr::onStop()
 {
     disconnect(this, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppRunMgr::onNoticeCrashRpt);
     passStartMs.store(-1);
+    setRunClock(nullptr);
 
     DisposeTavrimelConnectRunMgr();
     SetKivDeviceAppHost(nullptr);
@@ -169,15 +172,20 @@ void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
     const KivAppWatchdogTimings timings = clock->timings();
     const qint64 now = clock->nowMs();
     passStartMs.store(now);
-    *sleepMs = timings.passSleepMs;
-    if (now - gateStartMs < timings.checkIntervalMs)
+    // Nothing happens between checks: the thread sleeps until the next one is due.
+    const auto sleepUntilNextCheck = [&] {
+        *sleepMs = int(qMax<qint64>(timings.passSleepMs, gateStartMs + timings.checkIntervalMs - clock->nowMs()));
+    };
+    if (now - gateStartMs < timings.checkIntervalMs) {
+        sleepUntilNextCheck();
         return;
+    }
     gateStartMs = now;
     emit onAppStatusCheck();
 
-    if (!checkOptionCache(timings) || !checkReadiness())
-        return;
-    checkLiveness(now, timings);
+    if (checkOptionCache(timings) && checkReadiness())
+        checkLiveness(now, timings);
+    sleepUntilNextCheck();
 }
 
 bool TavrimelAppRunMgr::checkOptionCache(const KivAppWatchdogTimings &timings)

@@ -6,6 +6,7 @@
 #include "tavrimeldeviceappinfo.h"
 
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <initializer_list>
@@ -24,10 +25,20 @@ constexpr unsigned long kReopenPauseMs = 20;
 // The live bridge, and the last disposed one, kept until the next bridge is made.
 struct BridgeSlot
 {
+    // Init and Dispose, one at a time; never held while a bridge or the library ends (joins).
     QMutex lifecycleMutex;
+    QWaitCondition disposed;    // disposing went false
+    bool disposing = false;     // guarded by lifecycleMutex
     std::atomic<KivAppDaemonConnectRunMgr *> current{nullptr};
     std::unique_ptr<KivAppDaemonConnectRunMgr> retired;
 };
+
+// Caller holds the slot's lifecycleMutex.
+void waitUntilDisposed(BridgeSlot &slot)
+{
+    while (slot.disposing)
+        slot.disposed.wait(&slot.lifecycleMutex);
+}
 
 BridgeSlot &bridgeSlot()
 {
@@ -79,11 +90,9 @@ void KivAppDaemonConnectRunMgr::shutdown()
 
 void KivAppDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = PassMs;
-    if (!ready.load() || passCount == 0)
-        refreshTopology();
-    if (++passCount >= PassesPerReadyRefresh)
-        passCount = 0;
+    refreshTopology();
+    // A ready bridge sleeps through the passes between its refreshes.
+    *sleepMs = ready.load() ? PassMs * PassesPerReadyRefresh : PassMs;
 }
 
 void KivAppDaemonConnectRunMgr::refreshTopology()
@@ -292,10 +301,13 @@ void KivAppDaemonConnectRunMgr::setRegisteredFlag(const QString &lightId, bool r
 void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck)
 {
     BridgeSlot &slot = bridgeSlot();
+    std::unique_ptr<KivAppDaemonConnectRunMgr> retired; // declared first: deleted after the unlock
     QMutexLocker locker(&slot.lifecycleMutex);
+    waitUntilDisposed(slot);
     if (slot.current.load())
         return;
-    slot.retired.reset();
+    // Its end joins its worker.
+    retired = std::move(slot.retired);
     auto *bridge = new KivAppDaemonConnectRunMgr(std::move(livenessCheck));
     // Opened first, so the bridge's first pass finds the library's worker.
     Connect::Init_KivDaemonConnect(true);
@@ -307,12 +319,18 @@ void DisposeTavrimelConnectRunMgr()
 {
     BridgeSlot &slot = bridgeSlot();
     QMutexLocker locker(&slot.lifecycleMutex);
+    waitUntilDisposed(slot);
     KivAppDaemonConnectRunMgr *bridge = slot.current.exchange(nullptr);
     if (!bridge)
         return;
+    slot.disposing = true;
+    locker.unlock();
     bridge->shutdown();
     Connect::Dispose_KivDaemonConnect();
+    locker.relock();
     slot.retired.reset(bridge);
+    slot.disposing = false;
+    slot.disposed.wakeAll();
 }
 
 KivAppDaemonConnectRunMgr *GetTavrimelConnectRunMgr()

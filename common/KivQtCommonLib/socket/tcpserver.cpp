@@ -74,6 +74,12 @@ void TCPServerSocket::socketRun()
     sleepUnlessStopped(kUnconnectedPauseMs);
 }
 
+int TCPServerSocket::nextPassDueMs() const
+{
+    // An unconnected socket's pass has rested already: it logs again at the next one.
+    return isConnectState() ? TCPSocketBase::nextPassDueMs() : 0;
+}
+
 void TCPServerSocket::onSocketReadReady(const QByteArray &chunk)
 {
     TCPSocketBase::onSocketReadReady(chunk);

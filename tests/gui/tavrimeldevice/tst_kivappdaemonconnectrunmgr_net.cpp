@@ -4,9 +4,9 @@
 
 #include "devicetestrig.h"
 #include "kivdaemonconnectlib.h"
+#include "platform/sharedblock.h"
 
 #include <QJsonArray>
-#include <QSharedMemory>
 #include <QThread>
 #include <QtTest>
 
@@ -299,8 +299,8 @@ void TestKivAppDaemonConnectRunMgrNet::stalledLibraryIsRecreatedOnce()
     rig.logs.clear();
     {
         // The library's worker reads this block under its lock: holding the lock stalls it.
-        QSharedMemory block(QStringLiteral("KIV_GETTOPOlOGY"));
-        QVERIFY2(block.attach(QSharedMemory::ReadOnly), qPrintable(block.errorString()));
+        KivQtCommonLib::Platform::SharedBlock block(QStringLiteral("KIV_GETTOPOlOGY"));
+        QVERIFY2(block.attach(false), qPrintable(block.errorString()));
         QVERIFY(block.lock());
         QTest::qWait(4000);
         QVERIFY(block.unlock());
