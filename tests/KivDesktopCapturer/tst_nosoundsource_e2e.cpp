@@ -65,8 +65,8 @@ private slots:
 
     void noSoundLineFollowsTheSource()
     {
-        TavrimelApp::CapturerPlayingCover cover(QStringLiteral("Music"), QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"),
-                                                AudioMode);
+        TavrimelApp::CapturerPlayingCover cover(QStringLiteral("Music"),
+                                                QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), AudioMode);
         cover.resize(1200, 800);
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
