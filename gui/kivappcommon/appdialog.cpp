@@ -39,7 +39,7 @@ const QColor DialogBackground(33, 34, 43);
 bool isShownMainWindow()
 {
     IKivAppRunMgrWindowState *state = getAppRunMgrWindowState();
-    return state && state->getMainWindowShowType() == 1;
+    return state && state->getMainWindowShowType() == ShowTypeShown;
 }
 
 bool isMainWindowMaximised()

@@ -28,15 +28,12 @@ namespace TavrimelApp {
 
 namespace {
 
-constexpr int IdleMode = 1;
-constexpr int ShownType = 1;
-constexpr int MusicCtrlFlag = 4;
 constexpr int CoverRadius = 20;
 
 bool isMainWindowShown()
 {
     IKivAppRunMgrWindowState *state = getAppRunMgrWindowState();
-    return !state || state->getMainWindowShowType() == ShownType;
+    return !state || state->getMainWindowShowType() == ShowTypeShown;
 }
 
 } // namespace
@@ -149,7 +146,7 @@ void CapturerPlayingCover::initUI()
     const int size = int(0.6 * std::min(mainWindow->width(), mainWindow->height()));
     logoControl = new CapturerLogoCtrl(logoPath, size, this);
     pageLayout->addWidget(logoControl, 0, Qt::AlignHCenter);
-    if (flag == MusicCtrlFlag)
+    if (flag == CtrlFlagAudioCapture)
         addNoSoundSourceLine();
     pageLayout->addStretch();
 
@@ -191,7 +188,7 @@ void CapturerPlayingCover::onBtnStopClicked()
     if (stopTimer)
         return;
     if (IKivAppModeHolder *holder = GetKivAppModeHolder())
-        holder->setAppMode(IdleMode);
+        holder->setAppMode(AppModeIdle);
     stopTimer = new QTimer(this);
     connect(stopTimer, &QTimer::timeout, this, &CapturerPlayingCover::onStopStep);
     if (btnStop) {
