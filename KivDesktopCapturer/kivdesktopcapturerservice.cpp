@@ -1,5 +1,6 @@
 #include "kivdesktopcapturerservice.h"
 
+#include "audio/audiofrequencyspectrumhelper.h"
 #include "common/eventloopexit.h"
 #include "desktop/desktopinforunmgr.h"
 #include "kivqtlogger.h"
@@ -240,8 +241,11 @@ void KivDesktopCapturerService::checkSpeakCapturer()
     if (!speakerCapturer) {
         capturers->getAudioDeviceList();
         speakerCapturer.reset(capturers->createDefaultSpeakerCapturer());
-        if (!speakerCapturer)
+        if (!speakerCapturer) {
+            // The spectrum's readers tell the user, instead of a spectrum that never moves.
+            onNeedSendSpectrumData(AudioFrequencySpectrumHelper::noSoundSourceMessage());
             return;
+        }
         connect(speakerCapturer.get(), &SpeakerCapturerBase::needSendSpectrumData, this,
                 &KivDesktopCapturerService::onNeedSendSpectrumData);
         speakerCapturer->start(QThread::InheritPriority);

@@ -9,11 +9,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace TavrimelApp {
 
 namespace {
 
 constexpr int JapaneseLangId = 1041;
+// The More button's left and right padding, and a pixel on each side for rounding.
+constexpr int MoreButtonPadding = 18 + 2 + 2;
 constexpr int ScenesLabelHeight = 20;
 constexpr int ScenesSpacing = 8;
 
@@ -96,7 +101,7 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
     title->addWidget(m_scenesLabel);
 
     m_moreButton = new QPushButton(tr("More"), m_scenesFrame);
-    m_moreButton->setFixedSize(getAppLang() == JapaneseLangId ? 78 : 68, ScenesLabelHeight);
+    m_moreButton->setFixedSize(moreButtonWidth(m_moreButton->text()), ScenesLabelHeight);
     m_moreButton->setLayoutDirection(Qt::RightToLeft);
     m_moreButton->setCursor(Qt::PointingHandCursor);
     m_moreButton->setStyleSheet(
@@ -118,6 +123,13 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
         height += m_sceneStrip->height();
     }
     m_scenesFrame->setFixedHeight(height);
+}
+
+int KivAppHomePage::moreButtonWidth(const QString &text)
+{
+    // The button grows past its size where a translation would be cut (the arrow's room beside it).
+    const int textRoom = int(std::ceil(getTextWidth(text, 16, true))) + MoreButtonPadding;
+    return std::max(getAppLang() == JapaneseLangId ? 78 : 68, textRoom);
 }
 
 void KivAppHomePage::showOptionDialog(int ctrlFlag)

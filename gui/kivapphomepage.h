@@ -34,6 +34,8 @@ public:
     QWidget *desktopCard() const { return m_desktopCard; }
     QWidget *audioCard() const { return m_audioCard; }
     QPushButton *moreButton() const { return m_moreButton; }
+    // The More button's width for its text in the current language.
+    static int moreButtonWidth(const QString &text);
     QLabel *scenesLabel() const { return m_scenesLabel; }
 
 signals:

@@ -1,5 +1,6 @@
 #include "tavrimelappsplashscreen.h"
 
+#include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 
 #include <QLabel>
@@ -20,6 +21,7 @@ TavrimelAppSplashScreen::TavrimelAppSplashScreen()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(46, 47, 61));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(Width, Height);
     const QString family = getAppFontFamilyQuoted();

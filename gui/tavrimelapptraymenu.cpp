@@ -3,6 +3,7 @@
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivqtlogger.h"
 
@@ -124,6 +125,7 @@ TavrimelAppTrayMenu::TavrimelAppTrayMenu(QWidget *parent)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(27, 31, 37));
     setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(Width, Height);

@@ -124,11 +124,10 @@ void AudioFrequencySpectrumHelper::smoothOverBands()
     }
 }
 
-QByteArray AudioFrequencySpectrumHelper::spectrumMessage() const
+namespace {
+
+QByteArray serializeSpectrum(const proto_tavrimel::protoAudioSpectrum &message)
 {
-    proto_tavrimel::protoAudioSpectrum message;
-    for (const uchar byte : m_bytes)
-        message.add_spectrum_datas(byte);
     bool ok = false;
     const QByteArray bytes = Tavrimel::KivProtoBytes::serialize(message, ok);
     if (!ok) {
@@ -136,6 +135,23 @@ QByteArray AudioFrequencySpectrumHelper::spectrumMessage() const
         return QByteArray();
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray AudioFrequencySpectrumHelper::spectrumMessage() const
+{
+    proto_tavrimel::protoAudioSpectrum message;
+    for (const uchar byte : m_bytes)
+        message.add_spectrum_datas(byte);
+    return serializeSpectrum(message);
+}
+
+QByteArray AudioFrequencySpectrumHelper::noSoundSourceMessage()
+{
+    proto_tavrimel::protoAudioSpectrum message;
+    message.set_no_sound_source(true);
+    return serializeSpectrum(message);
 }
 
 } // namespace KivDesktopCapturer

@@ -37,6 +37,8 @@ public:
     // The serialised spectrum message: one element per byte. Empty (logged) when it cannot be
     // serialised.
     QByteArray spectrumMessage() const;
+    // The message that tells the spectrum's readers there is no sound output to capture.
+    static QByteArray noSoundSourceMessage();
 
 private:
     void smoothOverTime();

@@ -1,6 +1,7 @@
 #include "appdialog.h"
 
 #include "iappdialogcontent.h"
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
 #include "kivapprunmgrwindowstate.h"
@@ -34,6 +35,7 @@ constexpr int FullWindowMode = 4;
 constexpr int DragBandHeight = 70;
 constexpr int SlideMs = 300;
 const QString FrameRadius = QStringLiteral("20px");
+const QColor DialogBackground(33, 34, 43);
 
 bool isShownMainWindow()
 {
@@ -68,6 +70,10 @@ AppDialog::AppDialog(IAppDialogContent *content, QWidget *parent)
     connect(this, &AppDialog::sig_dialog_show, this, &AppDialog::onDialogShown, Qt::QueuedConnection);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &AppDialog::onBtnCloseClicked, Qt::QueuedConnection);
     connect(this, &AppDialog::sig_dialog_close, this, &AppDialog::onDialogClose, Qt::QueuedConnection);
+    connect(KivAppCompositing::instance(), &KivAppCompositing::activeChanged, this, [this] {
+        takeCoveredSnapshot();
+        update();
+    });
 
     const int mode = content ? content->displayMode() : 1;
     QString background = QStringLiteral("rgb(33,34,43)");
@@ -282,6 +288,7 @@ void AppDialog::showEvent(QShowEvent *event)
         updateTitle();
         m_content->onDialogShowing();
     }
+    takeCoveredSnapshot();
     emit sig_dialog_show();
 }
 
@@ -410,13 +417,38 @@ void AppDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+bool AppDialog::coversMainWindow() const
+{
+    const QWidget *mainWindow = getMainWindow();
+    return !(m_content && m_content->isStayOnTop()) && mainWindow && !mainWindow->isHidden() && isShownMainWindow();
+}
+
+void AppDialog::takeCoveredSnapshot()
+{
+    m_coveredSnapshot = QPixmap();
+    if (!KivAppCompositing::instance()->isActive() && coversMainWindow())
+        m_coveredSnapshot = getMainWindow()->grab();
+}
+
+void AppDialog::paintOpaqueBackdrop(QPainter &painter)
+{
+    if (m_coveredSnapshot.isNull()) {
+        painter.fillRect(rect(), DialogBackground);
+        return;
+    }
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(0, 0, m_coveredSnapshot);
+}
+
 void AppDialog::paintEvent(QPaintEvent *event)
 {
-    QWidget *mainWindow = getMainWindow();
-    if ((m_content && m_content->isStayOnTop()) || !mainWindow || mainWindow->isHidden() || !isShownMainWindow())
-        return;
-    QDialog::paintEvent(event);
     QPainter painter(this);
+    if (!KivAppCompositing::instance()->isActive())
+        paintOpaqueBackdrop(painter);
+    if (!coversMainWindow())
+        return;
+    QWidget *mainWindow = getMainWindow();
+    QDialog::paintEvent(event);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRect(0, 0, mainWindow->width(), mainWindow->height()), QColor(0, 0, 0, 1));
     QPainterPath dimmed;

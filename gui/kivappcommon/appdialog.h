@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPoint>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 
@@ -78,6 +79,11 @@ private:
     void moveHost(const QPoint &target);
     // The closing steps that accept and reject share.
     void closeWith(bool accepted);
+    // Whether the host lies over the shown main window and dims it.
+    bool coversMainWindow() const;
+    // Without a compositing manager nothing shows through the host: it draws what it covers.
+    void takeCoveredSnapshot();
+    void paintOpaqueBackdrop(QPainter &painter);
 
     struct Ui
     {
@@ -105,6 +111,7 @@ private:
     QPropertyAnimation *m_slideOut = nullptr;
     int m_animationLeftMargin = 0;
     bool m_closing = false;
+    QPixmap m_coveredSnapshot;
 };
 
 } // namespace TavrimelApp

@@ -19,9 +19,11 @@ namespace TavrimelApp {
 
 namespace {
 
-// The bundled font (an open font shipped with the program) and the CJK font that covers what it lacks.
+// The bundled font (an open font shipped with the program; it has Latin, Cyrillic and Arabic) and the
+// CJK font that covers Chinese and Japanese. Korean comes from a system font found through fontconfig.
 const QString AppFontFileName = QStringLiteral("DejaVuSans.ttf");
 const QString AppFallbackFontFileName = QStringLiteral("DroidSansFallbackFull.ttf");
+const QString KoreanFallbackFamily = QStringLiteral("NanumGothic");
 const QString DefaultFontFamily = QStringLiteral("Verdana");
 constexpr int DefaultLangId = 1033;
 constexpr int ChineseSimplified = 2052;
@@ -79,8 +81,12 @@ void initAppFont()
         const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
         s_fontFamily = families.isEmpty() ? DefaultFontFamily : families.first();
         const QString fallback = KivQtCommonLib::pathCombine(fonts, AppFallbackFontFileName);
+        QStringList fallbacks;
         if (KivQtCommonLib::isFileExist(fallback))
-            QFontDatabase::addApplicationFont(fallback);
+            fallbacks = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fallback));
+        fallbacks << KoreanFallbackFamily;
+        // Tried in this order for a character the application font lacks, before any other font.
+        QFont::insertSubstitutions(s_fontFamily, fallbacks);
         QApplication::setFont(QFont(s_fontFamily));
     } else {
         s_fontFamily = DefaultFontFamily;

@@ -1,5 +1,6 @@
 #include "kivappsmallcontrols.h"
 
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 
 #include <QEvent>
@@ -11,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace TavrimelApp {
 
 KivAppMenu::KivAppMenu(QWidget *anchor, bool fixedPosition)
@@ -20,6 +23,7 @@ KivAppMenu::KivAppMenu(QWidget *anchor, bool fixedPosition)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(75, 80, 101));
     setStyleSheet(QStringLiteral("QMenu{background-color:rgb(75,80,101); border-radius:8px; color:rgb(255,255,255);"
                                  "border: 2px solid rgb(75,80,101); font:14px %1; font-weight:600; padding-top:6px;"
                                  "padding-bottom:6px;}QMenu::right-arrow {image: url();}QMenu::item{background-color:"
@@ -38,10 +42,31 @@ void KivAppMenu::updatePosition()
     move(m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() - 1)));
 }
 
+void KivAppMenu::keepInside(QWidget *boundary)
+{
+    m_boundary = boundary;
+}
+
+void KivAppMenu::moveInsideBoundary()
+{
+    if (!m_boundary)
+        return;
+    const QRect area(m_boundary->mapToGlobal(QPoint(0, 0)), m_boundary->size());
+    QPoint at = pos();
+    if (at.x() + width() > area.right() + 1) {
+        const auto *parentMenu = qobject_cast<QMenu *>(m_anchor);
+        at.setX(parentMenu && parentMenu->isVisible() ? parentMenu->x() - width() : area.right() + 1 - width());
+    }
+    at.setX(std::max(at.x(), area.left()));
+    move(at);
+}
+
 bool KivAppMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && event->type() == QEvent::Show)
+    if (watched == this && event->type() == QEvent::Show) {
         updatePosition();
+        moveInsideBoundary();
+    }
     return QMenu::eventFilter(watched, event);
 }
 

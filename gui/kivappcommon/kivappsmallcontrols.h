@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QMenu>
+#include <QPointer>
 #include <QSlider>
 
 class QLabel;
@@ -19,12 +20,20 @@ public:
     KivAppMenu(QWidget *anchor, bool fixedPosition);
 
     virtual void updatePosition();
+    // The menu opens inside this widget's area where it would stick out on the right; a submenu
+    // then opens on the left of its menu.
+    void keepInside(QWidget *boundary);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWidget *m_anchor = nullptr;
     bool m_fixedPosition = false;
+
+private:
+    void moveInsideBoundary();
+
+    QPointer<QWidget> m_boundary;
 };
 
 // A thin progress bar with a caption and the percentage.

@@ -1,5 +1,7 @@
 #include "kivapptoastwidget.h"
 
+#include "appdialog.h"
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
 
@@ -17,6 +19,30 @@ namespace TavrimelApp {
 namespace {
 KivAppToastWidget *s_toast = nullptr;
 constexpr int TickMs = 350;
+constexpr int TopOffset = 40;
+constexpr int DialogGap = 12;
+
+// Near the top of the area, but never over an open dialog's title and first lines: below the
+// dialog where there is room, else above it, else over its lower part.
+QRect clearOfDialogs(QRect toast, const QRect &area)
+{
+    for (const AppDialog *host : AppDialog::allDialogs()) {
+        if (!host->isVisible())
+            continue;
+        const QFrame *frame = host->dialogFrame();
+        const QRect dialog(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        if (!toast.intersects(dialog))
+            continue;
+        if (dialog.bottom() + DialogGap + toast.height() <= area.bottom())
+            toast.moveTop(dialog.bottom() + DialogGap);
+        else if (dialog.top() - DialogGap - toast.height() >= area.top())
+            toast.moveBottom(dialog.top() - DialogGap);
+        else
+            toast.moveBottom(dialog.bottom() - TopOffset);
+    }
+    return toast;
+}
+
 } // namespace
 
 KivAppToastWidget::KivAppToastWidget()
@@ -24,6 +50,7 @@ KivAppToastWidget::KivAppToastWidget()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(49, 53, 68));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_label = new QLabel(this);
@@ -56,7 +83,7 @@ void KivAppToastWidget::showToast(const QString &text, int seconds)
     const QScreen *screen = QGuiApplication::primaryScreen();
     // Without a main window the toast sits at the top of the primary screen.
     const QRect area = window ? window->geometry() : (screen ? screen->availableGeometry() : QRect());
-    move(area.center().x() - width() / 2, area.top() + 40);
+    move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();
     m_displayMs = seconds * 1000;

@@ -1,5 +1,6 @@
 #include "kivapptooltip.h"
 
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 
 #include "utility/qtthreadtimer.h"
@@ -34,6 +35,7 @@ KivAppToolTip::KivAppToolTip(const QString &text, int position, QWidget *target,
     hide();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(75, 80, 101));
     if (m_target) {
         m_target->setAttribute(Qt::WA_Hover);
         m_target->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "kivdevicesegmentselectview.h"
 
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 #include "kivqtlogger.h"
 
@@ -508,6 +509,7 @@ KivDeviceStartSegmentHelper::KivDeviceStartSegmentHelper(KivDeviceSegmentShapeIt
 
     tip = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     tip->setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(tip, QColor(75, 80, 101));
     tip->setStyleSheet(QStringLiteral("QFrame{border-radius:12px; background: rgb(75,80,101); font: 14px %1; "
                                       "color:rgba(255,255,255,153); border-image:url();}")
                            .arg(getAppFontFamilyQuoted()));

@@ -1,6 +1,7 @@
 #include "kivoptioncontrols.h"
 
 #include "kivappcheckbuttons.h"
+#include "kivappcompositing.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
 #include "kivappscrollarea.h"
@@ -215,6 +216,7 @@ KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(QWidget *parent)
     , m_model(new QStandardItemModel(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(this, QColor(40, 50, 51));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_listView = new QListView(this);
@@ -391,7 +393,7 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     : KivAppMenu(button, false)
 {
     const QList<int> langs = getAppLangIdList();
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent; border:0px;}"));
     scroll->viewport()->setAutoFillBackground(false);
@@ -449,6 +451,17 @@ void KivOptionLangSelectMenu::updatePosition()
     if (!m_anchor)
         return;
     move(m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, -height())));
+}
+
+void KivOptionLangSelectMenu::showEvent(QShowEvent *event)
+{
+    KivAppMenu::showEvent(event);
+    // The list is taller than its window: it opens where the current language is.
+    m_scroll->widget()->layout()->activate();
+    for (KivOptionLangSelectMenuItem *item : qAsConst(m_items)) {
+        if (item->isChecked())
+            m_scroll->ensureWidgetVisible(item, 0, 0);
+    }
 }
 
 void KivOptionLangSelectMenu::onActionTriggered()

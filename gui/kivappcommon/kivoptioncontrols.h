@@ -10,6 +10,7 @@
 class QLabel;
 class QListView;
 class QModelIndex;
+class QScrollArea;
 class QStandardItemModel;
 class QToolButton;
 
@@ -163,7 +164,11 @@ signals:
 public slots:
     void onActionTriggered();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QScrollArea *m_scroll = nullptr;
     QList<KivOptionLangSelectMenuItem *> m_items;
     int m_selectedLangId = 1033;
 };

@@ -1,10 +1,14 @@
 #include "audiocapturereditplayingbottomwidget.h"
 
+#include "kivappcommon/kivappfunctions.h"
+#include "soundsourcewatcher.h"
+
 #include "kivapprunoptioncache.pb.h"
 #include "kivqtlogger.h"
 #include "socket/localsocket.h"
 #include "utility/qtthreadtimer.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
@@ -17,27 +21,25 @@ namespace TavrimelApp {
 namespace {
 
 constexpr char RecordTag = 0x0A;
+// The "no sound source" message: field 2 as a varint, alone.
+constexpr char NoSoundSourceTag = 0x10;
 constexpr int MaxVarintBytes = 5;
 constexpr int LoggedBytes = 256;
 const QColor NoModelColour(255, 125, 125);
 
 enum class Header { Complete, Partial, Bad };
 
-// Reads the record header at the start of `bytes`: its size and that of the values.
-Header readHeader(const QByteArray &bytes, int &headerSize, quint32 &length)
+// Reads the varint after the tag at the start of `bytes`: its value and where it ends.
+Header readVarint(const QByteArray &bytes, int &end, quint32 &value)
 {
-    if (bytes.isEmpty())
-        return Header::Partial;
-    if (bytes.at(0) != RecordTag)
-        return Header::Bad;
-    length = 0;
+    value = 0;
     for (int i = 1; i <= MaxVarintBytes; ++i) {
         if (i >= bytes.size())
             return Header::Partial;
         const auto byte = static_cast<quint8>(bytes.at(i));
-        length |= quint32(byte & 0x7F) << (7 * (i - 1));
+        value |= quint32(byte & 0x7F) << (7 * (i - 1));
         if (!(byte & 0x80)) {
-            headerSize = i + 1;
+            end = i + 1;
             return Header::Complete;
         }
     }
@@ -57,11 +59,19 @@ bool AudioSpectrumStreamReader::append(const QByteArray &bytes, QString &error)
 {
     buffer.append(bytes);
     for (;;) {
+        if (buffer.isEmpty())
+            return true;
         int headerSize = 0;
         quint32 length = 0;
-        const Header header = readHeader(buffer, headerSize, length);
+        const bool spectrum = buffer.at(0) == RecordTag;
+        const Header header = spectrum || buffer.at(0) == NoSoundSourceTag ? readVarint(buffer, headerSize, length) : Header::Bad;
         if (header == Header::Partial)
             return true;
+        if (header == Header::Complete && !spectrum) {
+            noSoundSource = length != 0;
+            buffer.remove(0, headerSize);
+            continue;
+        }
         if (header == Header::Bad || length > quint32(MaxRecordBytes)) {
             error = failureLine(buffer);
             buffer.clear();
@@ -81,6 +91,7 @@ bool AudioSpectrumStreamReader::append(const QByteArray &bytes, QString &error)
         for (int i = 0; i < count; ++i)
             latest << std::clamp(message.spectrum_datas(i), 0, 255);
         hasLatest = true;
+        noSoundSource = false;
         buffer.remove(0, recordSize);
     }
 }
@@ -181,9 +192,12 @@ void AudioCapturerEditPlayingBottomWidget::onBtnPlayClicked()
 
 void AudioCapturerEditPlayingBottomWidget::onReciveSocketData(const QByteArray &bytes)
 {
+    const bool noSourceBefore = reader.hasNoSoundSource();
     QString error;
     if (!reader.append(bytes, error))
         KIV_LOG_ERROR(error);
+    if (reader.hasNoSoundSource() != noSourceBefore)
+        update();
     QList<int> newest;
     if (reader.takeLatest(newest)) {
         QMutexLocker locker(&valuesMutex);
@@ -380,9 +394,17 @@ void AudioCapturerEditPlayingBottomWidget::paintSpectrum(QPainter &painter, cons
 {
     if (area.width() <= 0)
         return;
-    const QList<int> copy = spectrumValues();
     painter.save();
     painter.setClipRect(area);
+    if (reader.hasNoSoundSource()) {
+        painter.setPen(QColor(255, 255, 255, 205));
+        painter.setFont(getAppFont(16, QFont::DemiBold));
+        const QString text = QFontMetrics(painter.font()).elidedText(noSoundOutputText(), Qt::ElideRight, area.width());
+        painter.drawText(area, Qt::AlignCenter, text);
+        painter.restore();
+        return;
+    }
+    const QList<int> copy = spectrumValues();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 205));
     const int step = barStep(area.width());

@@ -18,8 +18,9 @@ namespace TavrimelApp {
 class AudioCapturerEditPlayingBottomWidget;
 
 // Cuts the spectrum stream into its messages. The capture program writes one serialised
-// message per spectrum, which is a single packed record (tag 0x0A, varint length, values);
-// reads may merge or split writes, so the reader keeps what it has not used yet.
+// message per spectrum, which is a single packed record (tag 0x0A, varint length, values), or,
+// while it has no sound source, the message of that one flag (tag 0x10, varint 1); reads may
+// merge or split writes, so the reader keeps what it has not used yet.
 class AudioSpectrumStreamReader
 {
 public:
@@ -33,11 +34,14 @@ public:
     // 80); false when none arrived.
     bool takeLatest(QList<int> &values);
     int pendingBytes() const { return buffer.size(); }
+    // True from a "no sound source" message until the next spectrum.
+    bool hasNoSoundSource() const { return noSoundSource; }
 
 private:
     QByteArray buffer;
     QList<int> latest;
     bool hasLatest = false;
+    bool noSoundSource = false;
 };
 
 // The round play/pause button; its background is the strip's band under it.
@@ -82,6 +86,8 @@ public:
     quint8 recordPosition() const { return recordPos; }
     quint8 armPosition() const { return armPos; }
     QList<int> spectrumValues();
+    // While the capture program has no sound source the strip says so in place of the bars.
+    bool hasNoSoundSource() const { return reader.hasNoSoundSource(); }
     AudioCapturerPlayButton *playButton() const { return btnPlay; }
     KivQtCommonLib::QtThreadTimer *tickTimer() const { return timer; }
     // Strip repaints since construction (paint events that reached it).

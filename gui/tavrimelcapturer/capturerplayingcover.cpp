@@ -7,6 +7,7 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
+#include "soundsourcewatcher.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
@@ -145,6 +146,8 @@ void CapturerPlayingCover::initUI()
     const int size = int(0.6 * std::min(mainWindow->width(), mainWindow->height()));
     logoControl = new CapturerLogoCtrl(logoPath, size, this);
     pageLayout->addWidget(logoControl, 0, Qt::AlignHCenter);
+    if (flag == CtrlFlagAudioCapture)
+        addNoSoundSourceLine();
     pageLayout->addStretch();
 
     btnStop = new KivAppPushButton(1, QStringLiteral("%1%2").arg(tr("停止"), title), this);
@@ -154,6 +157,20 @@ void CapturerPlayingCover::initUI()
     connect(btnStop, &KivAppPushButton::clicked, this, &CapturerPlayingCover::onBtnStopClicked, Qt::QueuedConnection);
     pageLayout->addWidget(btnStop, 0, Qt::AlignHCenter);
     updateButtonDisplay();
+}
+
+void CapturerPlayingCover::addNoSoundSourceLine()
+{
+    noSourceLabel = new QLabel(noSoundOutputText(), this);
+    noSourceLabel->setObjectName(QStringLiteral("noSoundSourceLabel"));
+    noSourceLabel->setAlignment(Qt::AlignCenter);
+    noSourceLabel->setStyleSheet(QStringLiteral("QLabel{border-image:url(); background:transparent; font: 18px %1; "
+                                                "font-weight:600; color:rgb(255,188,109);}")
+                                     .arg(getAppFontFamilyQuoted()));
+    auto *watcher = new SoundSourceWatcher(noSourceLabel);
+    noSourceLabel->setVisible(watcher->hasNoSoundSource());
+    connect(watcher, &SoundSourceWatcher::noSoundSourceChanged, noSourceLabel, &QLabel::setVisible);
+    pageLayout->addWidget(noSourceLabel, 0, Qt::AlignHCenter);
 }
 
 void CapturerPlayingCover::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QLabel;
 class QTimer;
 class QVBoxLayout;
 
@@ -80,6 +81,8 @@ public:
     bool isStopping() const { return stopTimer != nullptr; }
     KivAppPushButton *stopButton() const { return btnStop; }
     CapturerLogoCtrl *logoCtrl() const { return logoControl; }
+    // Music's line for a capture program without a sound source; null for other modes.
+    QLabel *noSoundSourceLabel() const { return noSourceLabel; }
 
 public slots:
     void onBtnStopClicked();
@@ -101,8 +104,11 @@ private slots:
     void onStopStep();
 
 private:
+    void addNoSoundSourceLine();
+
     QTimer *stopTimer = nullptr;
     int stopStep = 0;
+    QLabel *noSourceLabel = nullptr;
 };
 
 // The strip at the bottom of an editing cover, with its play state (on at first).

@@ -1,5 +1,6 @@
 #include "screenselector.h"
 
+#include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 
 #include <QLabel>
@@ -245,6 +246,7 @@ ScreenSelectButton::ScreenSelectButton(QWidget *parent)
     menu = new ScreenSelectMenu(this, title);
     menu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     menu->setAttribute(Qt::WA_TranslucentBackground);
+    keepWindowOpaqueWithoutCompositing(menu, QColor(5, 5, 5));
     connect(menu, &QMenu::aboutToHide, this, &ScreenSelectButton::onMenuHidden, Qt::QueuedConnection);
     connect(menu, &ScreenSelectMenu::screenIndexChaned, this, &ScreenSelectButton::onScreenIndexChaned);
     updateExpanded();

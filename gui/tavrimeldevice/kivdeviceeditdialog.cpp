@@ -78,6 +78,9 @@ void KivDeviceEditDialog::initDialogButtons()
     actionRepair = menu->addAction(QIcon(QStringLiteral(":/images/images/device_power_invalid.png")), tr("Repair Device"));
     connect(actionRepair, &QAction::triggered, this, &KivDeviceEditDialog::onRepairButtonClicked, Qt::QueuedConnection);
     actionRepair->setVisible(true);
+    // The button sits at the editor's right edge: its menus open inside the editor.
+    menu->keepInside(this);
+    infoMenu->keepInside(this);
     btnMore->setMenu(menu);
     m_closeLayout->insertWidget(0, btnMore);
 }

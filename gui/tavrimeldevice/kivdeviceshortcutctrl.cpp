@@ -136,7 +136,7 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         return;
     badge->setVisible(found->isNewAdded());
 
-    const bool online = found->isConnected();
+    const bool online = found->isShownOnline();
     const bool powered = found->isPowerOn();
     const bool lit = online && powered;
     if (!styled || lit != lastLit) {

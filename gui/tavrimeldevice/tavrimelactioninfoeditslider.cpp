@@ -60,6 +60,14 @@ TavrimelActionInfoEditSlider::TavrimelActionInfoEditSlider(const QString &title,
 {
 }
 
+// The value field loses its focus while QWidget's destructor hides the row: its editingFinished
+// must not reach this row, which is no longer one by then.
+TavrimelActionInfoEditSlider::~TavrimelActionInfoEditSlider()
+{
+    if (valueEdit)
+        disconnect(valueEdit, nullptr, this, nullptr);
+}
+
 void TavrimelActionInfoEditSlider::initUI(bool largeForm)
 {
     large = largeForm;
@@ -321,9 +329,22 @@ QString TavrimelBrightInfoEditSlider::grooveBackground()
 
 QString TavrimelBrightInfoEditSlider::sliderStyleSheet()
 {
+    // The empty part starts under the handle's centre: at 100 % its dark end would show beside the handle.
+    if (fullShown)
+        return TavrimelActionInfoEditSlider::sliderStyleSheet() + QStringLiteral("QSlider::add-page:horizontal{background:transparent;}");
     return TavrimelActionInfoEditSlider::sliderStyleSheet()
            + QStringLiteral("QSlider::add-page:horizontal{background:rgb(38,38,47); border-top-right-radius:8px; "
                             "border-bottom-right-radius:8px;}");
+}
+
+void TavrimelBrightInfoEditSlider::updateValueText()
+{
+    TavrimelActionInfoEditSlider::updateValueText();
+    const bool full = value >= maximumValue;
+    if (full != fullShown) {
+        fullShown = full;
+        updateSliderStyle();
+    }
 }
 
 QString TavrimelBrightInfoEditSlider::stripUnit(const QString &text) const

@@ -39,6 +39,7 @@ public:
 
     TavrimelActionInfoEditSlider(const QString &title, int minimum, int maximum, const QString &unit, bool sceneRow,
                                  QWidget *parent = nullptr);
+    ~TavrimelActionInfoEditSlider() override;
 
     virtual void initUI(bool large);
     virtual void setSliderHeight(int height);
@@ -128,9 +129,14 @@ public:
 
     QString grooveBackground() override;
     QString sliderStyleSheet() override;
+    void updateValueText() override;
 
 protected:
     QString stripUnit(const QString &text) const override;
+
+private:
+    // The bar is full: no empty part is drawn beside the handle.
+    bool fullShown = false;
 };
 
 class TavrimelColorTempratureInfoEditSlider : public TavrimelActionInfoEditSlider

@@ -154,9 +154,14 @@ QString TavrimelDeviceAppInfo::getActionText(const std::optional<TavrimelActionI
     return actionTextLocked(action ? &*action : nullptr, brightForm);
 }
 
+bool TavrimelDeviceAppInfo::isShownOnlineLocked() const
+{
+    return tavrimelInfo.isConnected() || (addedOnlineHeld && !addedOnlineHold.hasExpired());
+}
+
 QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action, bool brightForm) const
 {
-    if (!tavrimelInfo.isConnected() || !action)
+    if (!isShownOnlineLocked() || !action)
         return tr("off-line");
     if (!action->getPower())
         return tr("已关闭");
@@ -166,7 +171,7 @@ QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action
 QString TavrimelDeviceAppInfo::getStatusText() const
 {
     QMutexLocker locker(&infoMutex);
-    if (!tavrimelInfo.isConnected())
+    if (!isShownOnlineLocked())
         return tr("off-line");
     QString text = actionTextLocked(tavrimelInfo.getActionInfo(0), true);
     if (tavrimelInfo.hasLightType(LIGHT_TYPE_BG))
@@ -195,6 +200,12 @@ bool TavrimelDeviceAppInfo::isConnected() const
 {
     QMutexLocker locker(&infoMutex);
     return tavrimelInfo.isConnected();
+}
+
+bool TavrimelDeviceAppInfo::isShownOnline() const
+{
+    QMutexLocker locker(&infoMutex);
+    return isShownOnlineLocked();
 }
 
 bool TavrimelDeviceAppInfo::isTesselDevice() const
@@ -323,6 +334,9 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         return;
     {
         QMutexLocker locker(&infoMutex);
+        // Found on-line a moment ago: the tile does not flash off-line while the session opens.
+        addedOnlineHeld = add && tavrimelInfo.isConnected();
+        addedOnlineHold = QDeadlineTimer(AddedLightHoldMs);
         tavrimelInfo.setRegistered(add);
         tavrimelInfo.setConnected(false);
         tavrimelInfo.setAllowCtrl(1);
@@ -413,6 +427,8 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
             supportList = splitSupport(info.getSupport());
         }
         tavrimelInfo.setConnected(info.isConnected());
+        if (info.isConnected())
+            addedOnlineHeld = false;
         tavrimelInfo.setStripLength(info.getStripLength());
         tavrimelInfo.setBgProact(info.getBgProact());
         const size_t common = std::min<size_t>(tavrimelInfo.getActionInfoCount(), actions.size());

@@ -28,6 +28,9 @@ public:
     static constexpr int PendingPowerLifetimeMs = 5000;
     static constexpr int ToastSeconds = 3;
     static constexpr int RemoveSettleMs = 30;
+    // How long a light just added keeps showing the on-line state it was found in while the daemon
+    // opens its session; the first report of the session ends it sooner.
+    static constexpr int AddedLightHoldMs = 10000;
 
     explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, QObject *parent = nullptr);
     ~TavrimelDeviceAppInfo() override;
@@ -49,6 +52,8 @@ public:
     int getSegmentCount() const;
 
     bool isConnected() const;
+    // What the light shows: connected, or just added from discovery and its session not yet reported.
+    bool isShownOnline() const;
     bool isTesselDevice() const;
     bool isPelinDevice() const;
     bool isSegmentDevice() const;
@@ -91,6 +96,7 @@ private:
     bool takeNameLocked(const std::string &freshName);
     void holdPendingPowerLocked(const Tavrimel::TavrimelInfo &info, std::vector<Tavrimel::TavrimelActionInfo> &actions);
     QString actionTextLocked(const Tavrimel::TavrimelActionInfo *action, bool brightForm) const;
+    bool isShownOnlineLocked() const;
 
     // The light id never changes, so it is kept outside the lock.
     const std::string did;
@@ -106,6 +112,8 @@ private:
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;
+    bool addedOnlineHeld = false;
+    QDeadlineTimer addedOnlineHold;
 };
 
 } // namespace TavrimelApp

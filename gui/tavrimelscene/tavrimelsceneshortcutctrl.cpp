@@ -9,9 +9,11 @@
 #include "tavrimelscenerunmgr.h"
 #include "utility/qtthreadtimer.h"
 
+#include <qdrawutil.h>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,8 @@ constexpr int BarHeight = 36;
 constexpr int HomeLogoSize = 52;
 constexpr int ManageLogoSize = 72;
 constexpr int ToastSeconds = 3;
+// The corner radius of the card's image.
+constexpr int CardCorner = 20;
 
 QString optionButtonStyle(const QString &image, const QColor &colour)
 {
@@ -47,9 +51,9 @@ TavrimelSceneShortcutCtrl::TavrimelSceneShortcutCtrl(const TavrimelSceneInfo *sc
         sceneLogo = scene->getLogo();
     }
     setObjectName(QStringLiteral("TavrimelSceneShortcutCtrl"));
-    setStyleSheet(QStringLiteral("QFrame#TavrimelSceneShortcutCtrl{border-image:url(:/images/images/scene_shortcut.png); "
-                                 "border-radius:20px;}QFrame#TavrimelSceneShortcutCtrl:hover{border-image:url("
-                                 ":/images/images/scene_shortcut_hover.png);}QLabel{border-image:url(); background:transparent; "
+    // The card's image is painted by paintEvent, which keeps its corners at any width.
+    setStyleSheet(QStringLiteral("QFrame#TavrimelSceneShortcutCtrl{border-image:url(); background:transparent; "
+                                 "border-radius:20px;}QLabel{border-image:url(); background:transparent; "
                                  "color:rgba(255,255,255,225); font: 16px %1; font-weight:500;}")
                       .arg(getAppFontFamilyQuoted()));
     setCursor(Qt::PointingHandCursor);
@@ -101,6 +105,21 @@ void TavrimelSceneShortcutCtrl::createOptionButton(const QString &tip, QBoxLayou
 void TavrimelSceneShortcutCtrl::onHoverChanged(bool)
 {
     updateOptionButton();
+    update();
+}
+
+void TavrimelSceneShortcutCtrl::paintEvent(QPaintEvent *event)
+{
+    // Corners as drawn, the rest stretched: the strip may make a tile far wider than the image.
+    const QPixmap card(isHovered() ? QStringLiteral(":/images/images/scene_shortcut_hover.png")
+                                   : QStringLiteral(":/images/images/scene_shortcut.png"));
+    if (!card.isNull()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QMargins corners(CardCorner, CardCorner, CardCorner, CardCorner);
+        qDrawBorderPixmap(&painter, rect(), corners, card, card.rect(), corners, QTileRules(Qt::StretchTile));
+    }
+    KivAppHoverFrame::paintEvent(event);
 }
 
 void TavrimelSceneShortcutCtrl::updateOptionButton()

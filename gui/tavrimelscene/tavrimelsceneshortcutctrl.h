@@ -60,6 +60,7 @@ public slots:
     virtual void onbtnOptionClicked() = 0;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1481,4 +1481,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>حدّد المقاطع بالسحب ثم اسحبها إلى منطقة Chroma على اليسار</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>لم يتم العثور على مخرج صوت</translation>
+    </message>
+</context>
 </TS>

@@ -1481,4 +1481,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <translation>Select and drag the segment to the left Chroma partition</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>No sound output found</translation>
+    </message>
+</context>
 </TS>

@@ -1481,4 +1481,11 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>Selecciona los segmentos y arrástralos a una zona Chroma de la izquierda</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>No se encontró ninguna salida de sonido</translation>
+    </message>
+</context>
 </TS>

@@ -190,7 +190,7 @@
     </message>
     <message>
         <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>Vos scènes n'ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
+        <translation>Vos scènes n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1479,13 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>Sélectionnez des segments et faites-les glisser vers une zone Chroma à gauche</translation>
+    </message>
+</context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>Aucune sortie audio trouvée</translation>
     </message>
 </context>
 </TS>

@@ -1481,4 +1481,11 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <translation>セグメントを囲んで選択し、左側の Chroma エリアへドラッグします</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>サウンド出力が見つかりません</translation>
+    </message>
+</context>
 </TS>

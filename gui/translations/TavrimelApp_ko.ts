@@ -1481,4 +1481,11 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <translation>세그먼트를 드래그로 선택한 뒤 왼쪽 Chroma 영역으로 끌어다 놓으세요</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>사운드 출력을 찾을 수 없습니다</translation>
+    </message>
+</context>
 </TS>

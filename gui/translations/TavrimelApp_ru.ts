@@ -1481,4 +1481,11 @@ Tavrimel Hub позволяет управлять всеми светильни
         <translation>Выделите сегменты рамкой и перетащите их в зону Chroma слева</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>Звуковой выход не найден</translation>
+    </message>
+</context>
 </TS>

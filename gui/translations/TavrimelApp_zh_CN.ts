@@ -1481,4 +1481,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>框选后拖拽分段至左侧Chroma分区</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>未找到声音输出</translation>
+    </message>
+</context>
 </TS>

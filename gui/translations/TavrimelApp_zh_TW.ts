@@ -1481,4 +1481,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>框選後拖曳分段至左側Chroma分區</translation>
     </message>
 </context>
+<context>
+    <name>SoundSourceWatcher</name>
+    <message>
+        <source>No sound output found</source>
+        <translation>找不到聲音輸出</translation>
+    </message>
+</context>
 </TS>

@@ -1,3 +1,4 @@
+#include "audio/audiofrequencyspectrumhelper.h"
 #include "desktop/platform/qtscreensnapshot.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivdesktopcapturerservice.h"
@@ -304,6 +305,51 @@ private slots:
         QCOMPARE(logs.count(QStringLiteral("checkSpeakCapturer changed from [sink-1] to [sink-2]"), QtLog::LevelWarn), 1);
         service->onCheckElapsed();
         QCOMPARE(service->currentSpeakerCapturer()->deviceId(), QStringLiteral("sink-2"));
+    }
+
+    // While music is wanted and no sound output can be captured, every pass tells the spectrum's
+    // readers so; once a capturer runs, only its spectrum goes out.
+    void noSoundSourceIsReported()
+    {
+        writeAppMode(QStringLiteral("4"));
+        startService();
+        capturers->defaultSpeaker = QString();
+        QLocalSocket spectrumClient;
+        spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
+        QVERIFY(spectrumClient.waitForConnected(5000));
+        const QByteArray noSource = AudioFrequencySpectrumHelper::noSoundSourceMessage();
+        QByteArray received;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                service->onCheckElapsed();
+                if (spectrumClient.waitForReadyRead(100))
+                    received += spectrumClient.readAll();
+                return received.startsWith(noSource);
+            }(),
+            "no 'no sound source' message reached the spectrum client", 5000);
+        proto_tavrimel::protoAudioSpectrum message;
+        QVERIFY(message.ParseFromArray(noSource.constData(), noSource.size()));
+        QVERIFY(message.no_sound_source());
+        QCOMPARE(message.spectrum_datas_size(), 0);
+
+        capturers->defaultSpeaker = QStringLiteral("sink-1");
+        service->onCheckElapsed();
+        auto *speaker = static_cast<RecordingSpeakerCapturer *>(service->currentSpeakerCapturer());
+        QVERIFY(speaker && speaker->isRunning());
+        // What the passes without a capturer sent is in the socket already (writes are waited for).
+        while (spectrumClient.waitForReadyRead(0))
+            spectrumClient.readAll();
+        service->onCheckElapsed();
+        speaker->sendSpectrum("spectrum");
+        QByteArray after;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (spectrumClient.waitForReadyRead(100))
+                    after += spectrumClient.readAll();
+                return after.contains("spectrum");
+            }(),
+            5000);
+        QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
     }
 
     void losingTheParentStopsAndExits()

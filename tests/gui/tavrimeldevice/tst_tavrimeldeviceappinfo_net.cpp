@@ -97,8 +97,13 @@ void TestTavrimelDeviceAppInfoNet::initTestCase()
     for (int i = 0; i < rig.dids.size(); ++i) {
         TavrimelDeviceAppInfo *model = rig.model(DeviceTestRig::Light(i));
         QVERIFY(!model->isNewAdded());
+        QVERIFY(model->isConnected());
         model->setRegistered(true);
         QVERIFY(model->isNewAdded());
+        // Not connected until the daemon reports its session, but shown as it was found: on-line.
+        QVERIFY(!model->isConnected());
+        QVERIFY(model->isShownOnline());
+        QVERIFY(model->getStatusText() != QStringLiteral("off-line"));
     }
     QCOMPARE(rig.deviceHost.count(QStringLiteral("toast:add light succeed:3")), 3);
     QTRY_VERIFY_WITH_TIMEOUT(rig.allRegisteredAndConnected(), kLongWaitMs);
@@ -370,7 +375,9 @@ void TestTavrimelDeviceAppInfoNet::removedLightLeavesEveryStoreAndReturnsAsTheSa
     QVERIFY(!DeviceTestRig::listedIds(true).contains(id));
     QCOMPARE(rig.model(DeviceTestRig::Vormex), vormex);
 
+    QTRY_VERIFY_WITH_TIMEOUT(vormex->isConnected(), kLongWaitMs);
     vormex->setRegistered(true);
+    QVERIFY(vormex->isShownOnline());
     QTRY_VERIFY_WITH_TIMEOUT(vormex->isRegistered() && vormex->isConnected(), kLongWaitMs);
     QVERIFY(DeviceTestRig::listedIds(true).contains(id));
     QCOMPARE(rig.model(DeviceTestRig::Vormex), vormex);

@@ -1,0 +1,220 @@
+// What a person sees of a few controls at the sizes the program gives them: texts not cut, a
+// scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
+// current language, a toast clear of a dialog's title and a menu inside its dialog.
+
+#include "kivappkittestsupport.h"
+#include "kivapphomepage.h"
+#include "kivappcommon/kivappsmallcontrols.h"
+#include "kivappcommon/kivapptoastwidget.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "kivappcommon/kivoptioncontrols.h"
+#include "tavrimeldevice/tavrimelactioninfoeditslider.h"
+#include "tavrimelscene/tavrimelsceneshortcutctrl.h"
+
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+
+using namespace TavrimelApp;
+
+namespace {
+
+const QList<int> LangIds{1033, 2052, 1028, 1034, 1036, 1049, 1041, 1042, 1025};
+
+} // namespace
+
+class TstKivAppLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initAppFont(); }
+
+    void cleanup() { initAppLang(1033); }
+
+    // The home page's More button holds its whole text in every language.
+    void moreButtonHoldsItsText()
+    {
+        QStringList cut;
+        for (const int id : LangIds) {
+            QTranslator translator;
+            QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(id))));
+            QCoreApplication::installTranslator(&translator);
+            initAppLang(id);
+            const QString text = KivAppHomePage::tr("More");
+            QFont font = getAppFont(16, QFont::DemiBold);
+            const int needed = QFontMetrics(font).horizontalAdvance(text) + 18 + 2;
+            const int width = KivAppHomePage::moreButtonWidth(text);
+            if (width < needed)
+                cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(getAppLangCode(id), text).arg(needed).arg(width);
+            QVERIFY(width >= (id == 1041 ? 78 : 68));
+            QCoreApplication::removeTranslator(&translator);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // A tile alone on the home strip is as wide as the strip: its corners keep their radius.
+    void sceneTileCornersAtAnyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("four in a row") << 242;
+        QTest::newRow("alone") << 1100;
+    }
+
+    void sceneTileCornersAtAnyWidth()
+    {
+        QFETCH(int, width);
+        TavrimelSceneShortcutCtrl_HomePage tile(nullptr);
+        tile.setFixedSize(width, 132);
+        const QImage image = tile.grab().toImage();
+        image.save(screenshotPath(QStringLiteral("looks_scene_tile_%1.png").arg(width)));
+        // Outside the 20 px corner: see-through; past it along the edge: the card.
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+        QCOMPARE(qAlpha(image.pixel(width - 2, 1)), 0);
+        QVERIFY2(qAlpha(image.pixel(30, 2)) > 200, "the top edge is cut away past the corner");
+        QVERIFY2(qAlpha(image.pixel(width - 31, 2)) > 200, "the top edge is cut away past the corner");
+        QVERIFY2(qAlpha(image.pixel(2, 30)) > 200, "the left edge is cut away past the corner");
+
+        // Applied: the check mark shows in the tile's top right corner.
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        for (int tick = 0; tick <= TavrimelSceneShortcutCtrl::LoadingTicks; ++tick)
+            tile.waiting_tick();
+        const QImage applied = tile.grab().toImage();
+        applied.save(screenshotPath(QStringLiteral("looks_scene_tile_%1_applied.png").arg(width)));
+        QVERIFY(tile.getStatusIcon()->isVisible());
+        const QRect icon(tile.getStatusIcon()->mapTo(&tile, QPoint(0, 0)), tile.getStatusIcon()->size());
+        QVERIFY2(tile.rect().contains(icon), "the check mark lies outside the tile");
+        QVERIFY2(icon.left() > width - 60, "the check mark is not in the top right corner");
+    }
+
+    // At 100 % the bar is full to its end: no dark part of the empty track beside the handle.
+    void brightnessBarFullAtHundred()
+    {
+        TavrimelBrightInfoEditSlider row(false);
+        row.initUI(true);
+        row.setSliderHeight(48);
+        row.resize(500, 140);
+        row.setSliderValue(100);
+        auto *slider = row.findChild<QSlider *>();
+        QVERIFY(slider);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QImage image = slider->grab().toImage();
+        image.save(screenshotPath(QStringLiteral("looks_brightness_100.png")));
+        const QColor emptyTrack(38, 38, 47);
+        QStringList dark;
+        const int y = image.height() / 2;
+        for (int x = image.width() - 14; x < image.width(); ++x) {
+            for (const int dy : {-16, -10, 0, 10, 16}) {
+                const QColor seen = QColor::fromRgb(image.pixel(x, y + dy));
+                if (qAbs(seen.red() - emptyTrack.red()) < 6 && qAbs(seen.green() - emptyTrack.green()) < 6
+                    && qAbs(seen.blue() - emptyTrack.blue()) < 6 && qAlpha(image.pixel(x, y + dy)) > 200)
+                    dark << QStringLiteral("%1,%2").arg(x).arg(y + dy);
+            }
+        }
+        QVERIFY2(dark.isEmpty(), qPrintable(QStringLiteral("empty track shows at ") + dark.join(QLatin1Char(' '))));
+    }
+
+    // The language list opens scrolled to the current language, wherever it is in the list.
+    void languageListShowsTheCurrentLanguage_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void languageListShowsTheCurrentLanguage()
+    {
+        QFETCH(int, langId);
+        initAppLang(langId);
+        QWidget page;
+        auto *button = new QToolButton(&page);
+        button->setFixedSize(328, 64);
+        page.resize(600, 800);
+        button->move(100, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        KivOptionLangSelectMenu menu(button);
+        menu.popup(button->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(menu.isVisible());
+        KivOptionLangSelectMenuItem *current = nullptr;
+        for (KivOptionLangSelectMenuItem *item : menu.items()) {
+            if (item->isChecked())
+                current = item;
+        }
+        QVERIFY(current);
+        QCOMPARE(current->langId(), langId);
+        auto *scroll = menu.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const QRect shown = scroll->viewport()->rect();
+        const QRect itemRect(current->mapTo(scroll->viewport(), QPoint(0, 0)), current->size());
+        QVERIFY2(itemRect.top() >= shown.top() && itemRect.bottom() <= shown.bottom(), qPrintable(QStringLiteral("item at %1,%2 outside %3 px")
+                                                          .arg(itemRect.top())
+                                                          .arg(itemRect.bottom())
+                                                          .arg(shown.height())));
+        menu.hide();
+    }
+
+    // A toast while a dialog is open does not cover the dialog's title.
+    void toastClearOfTheDialogTitle()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QRect title;
+        QRect toastRect;
+        whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+            const auto closer = qScopeGuard([box] { box->reject(); });
+            QTRY_COMPARE(host->geometry(), main.window.geometry());
+            const QFrame *frame = host->dialogFrame();
+            // The title band and the first lines under it.
+            title = QRect(frame->mapToGlobal(QPoint(0, 0)), QSize(frame->width(), 90));
+            showAppToast(QStringLiteral("Three lights added"), 30);
+            KivAppToastWidget *toast = getAppToast();
+            QTRY_VERIFY(toast->isVisible());
+            toastRect = toast->geometry();
+            toast->hide();
+        });
+        showAppQuestionBox(QStringLiteral("Delete the scene \"Evening\"?"), QStringLiteral("Delete"));
+        QVERIFY(!toastRect.isEmpty());
+        QVERIFY2(!toastRect.intersects(title), qPrintable(QStringLiteral("toast %1,%2 %3x%4 over the title at y %5")
+                                                              .arg(toastRect.x())
+                                                              .arg(toastRect.y())
+                                                              .arg(toastRect.width())
+                                                              .arg(toastRect.height())
+                                                              .arg(title.y())));
+        QVERIFY(main.window.geometry().contains(toastRect));
+    }
+
+    // A menu anchored at a dialog's right edge opens inside the dialog.
+    void menuStaysInsideItsDialog()
+    {
+        QWidget dialog;
+        dialog.resize(500, 400);
+        dialog.move(200, 200);
+        auto *more = new QToolButton(&dialog);
+        more->setFixedSize(40, 40);
+        more->move(450, 10);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        KivAppMenu menu(more, false);
+        menu.addAction(QStringLiteral("More information"));
+        menu.addAction(QStringLiteral("Remove the light"));
+        menu.keepInside(&dialog);
+        menu.popup(more->mapToGlobal(QPoint(0, more->height())));
+        QTRY_VERIFY(menu.isVisible());
+        const QRect area(dialog.mapToGlobal(QPoint(0, 0)), dialog.size());
+        QVERIFY2(menu.geometry().right() <= area.right(),
+                 qPrintable(QStringLiteral("menu ends at %1, dialog at %2").arg(menu.geometry().right()).arg(area.right())));
+        QVERIFY(menu.geometry().left() >= area.left());
+        menu.hide();
+    }
+};
+
+QTEST_MAIN(TstKivAppLooks)
+#include "tst_kivapplooks.moc"
