@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -356,12 +355,11 @@ void AppDialog::onDialogClose()
 {
 }
 
+// The close button and Escape close the host itself, without asking the content (an edit
+// dialog's save question belongs to its own close button).
 void AppDialog::onBtnCloseClicked()
 {
-    if (m_content)
-        m_content->reject();
-    else
-        reject();
+    reject();
 }
 
 void AppDialog::accept()
@@ -397,16 +395,6 @@ void AppDialog::closeWith(bool accepted)
         m_slideOut->start();
     }
     emit sig_dialog_close();
-}
-
-void AppDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes the way the content closes itself, so an edit dialog can ask to save.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_content) {
-        m_content->reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void AppDialog::paintEvent(QPaintEvent *event)

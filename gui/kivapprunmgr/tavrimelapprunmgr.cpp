@@ -13,6 +13,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
+#include "platform/kivapppowernotifier.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
@@ -502,6 +503,9 @@ void TavrimelAppRunMgr::onSystemSleep()
     if (processDaemon)
         processDaemon->stop();
     DisposeTavrimelConnectRunMgr();
+    // Supervision and the bridge have stopped: the machine may sleep now.
+    if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
+        power->releaseSleepDelay();
 }
 
 void TavrimelAppRunMgr::onSystemResume()
@@ -509,6 +513,8 @@ void TavrimelAppRunMgr::onSystemResume()
     if (optionCache)
         optionCache->setIsSystemSleep(false);
     restartPassTimer();
+    if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
+        power->takeSleepDelay();
     if (noSuspendSeen) {
         noSuspendSeen = false;
         return;

@@ -295,7 +295,8 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
     QMutexLocker locker(&slot.lifecycleMutex);
     if (slot.current.load())
         return;
-    slot.retired.reset();
+    // The retired bridge stays: a reader may still hold its models (a wake makes the new bridge
+    // right after the sleep retired the old one). The next Dispose frees it.
     auto *bridge = new KivAppDaemonConnectRunMgr(std::move(livenessCheck));
     // Opened first, so the bridge's first pass finds the library's worker.
     Connect::Init_KivDaemonConnect(true);

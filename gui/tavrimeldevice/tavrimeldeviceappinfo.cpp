@@ -97,7 +97,8 @@ TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *
       did(info.getDid()),
       deviceId(QString::fromStdString(info.getDid())),
       tavrimelInfo(info),
-      supportList(splitSupport(info.getSupport()))
+      supportList(splitSupport(info.getSupport())),
+      topologyRegistered(info.isRegistered())
 {
     const QString family = logoFamily(info.getModel());
     logo = QStringLiteral(":/lightlogo/logos/light/%1.png").arg(family);
@@ -238,6 +239,12 @@ bool TavrimelDeviceAppInfo::isRegistered() const
     return tavrimelInfo.isRegistered() && tavrimelInfo.getId() != 0;
 }
 
+bool TavrimelDeviceAppInfo::isRegistrationConfirmed() const
+{
+    QMutexLocker locker(&infoMutex);
+    return tavrimelInfo.isRegistered() && topologyRegistered;
+}
+
 bool TavrimelDeviceAppInfo::isPowerOn() const
 {
     QMutexLocker locker(&infoMutex);
@@ -315,11 +322,11 @@ void TavrimelDeviceAppInfo::setAllowCtrlFlag(int flags, bool on)
     bridge->setAllowCtrlFlag(deviceId, allFlags);
 }
 
-void TavrimelDeviceAppInfo::setRegistered(bool add)
+bool TavrimelDeviceAppInfo::setRegistered(bool add)
 {
     KivAppDaemonConnectRunMgr *bridge = readyBridge();
     if (!bridge)
-        return;
+        return false;
     {
         QMutexLocker locker(&infoMutex);
         tavrimelInfo.setRegistered(add);
@@ -349,6 +356,7 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         host->showAppToast(message, ToastSeconds);
     else
         KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(message));
+    return true;
 }
 
 bool TavrimelDeviceAppInfo::setLightName(const QString &name, QString &message)
@@ -385,6 +393,7 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
         // The user's flags stand until the daemon reports them.
         if (tavrimelInfo.getAllowCtrl() != info.getAllowCtrl())
             resendFlags = tavrimelInfo.getAllowCtrl();
+        topologyRegistered = info.isRegistered();
         if (tavrimelInfo.isRegistered() != info.isRegistered())
             resendRegistered = tavrimelInfo.isRegistered();
         else

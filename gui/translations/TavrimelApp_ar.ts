@@ -656,6 +656,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>click to add the light</source>
         <translation>انقر لإضافة الضوء</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>لم تتم الإضافة</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>حدّد المقاطع بالسحب ثم اسحبها إلى منطقة Chroma على اليسار</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>لا يمكن الوصول إلى الأضواء الآن، لم يتم حفظ التغيير</translation>
     </message>
 </context>
 </TS>

@@ -656,6 +656,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <source>click to add the light</source>
         <translation>Click to add the light</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Not added</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>Select and drag the segment to the left Chroma partition</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>The lights cannot be reached now, the change is not saved</translation>
     </message>
 </context>
 </TS>

@@ -656,6 +656,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <source>click to add the light</source>
         <translation>Haz clic para añadir</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>No añadida</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>Selecciona los segmentos y arrástralos a una zona Chroma de la izquierda</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>No se puede acceder a las luces ahora; el cambio no se ha guardado</translation>
     </message>
 </context>
 </TS>

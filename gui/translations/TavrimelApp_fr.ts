@@ -656,6 +656,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <source>click to add the light</source>
         <translation>Cliquez pour ajouter</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Non ajoutée</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>Sélectionnez des segments et faites-les glisser vers une zone Chroma à gauche</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>Les lumières sont injoignables pour le moment, la modification n'est pas enregistrée</translation>
     </message>
 </context>
 </TS>

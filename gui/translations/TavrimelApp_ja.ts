@@ -656,6 +656,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <source>click to add the light</source>
         <translation>クリックして追加</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>追加されていません</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>セグメントを囲んで選択し、左側の Chroma エリアへドラッグします</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>現在ライトに接続できないため、変更は保存されていません</translation>
     </message>
 </context>
 </TS>

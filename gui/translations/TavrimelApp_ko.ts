@@ -656,6 +656,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <source>click to add the light</source>
         <translation>클릭하여 추가</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>추가되지 않음</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>세그먼트를 드래그로 선택한 뒤 왼쪽 Chroma 영역으로 끌어다 놓으세요</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>지금은 조명에 연결할 수 없어 변경 사항이 저장되지 않았습니다</translation>
     </message>
 </context>
 </TS>

@@ -656,6 +656,10 @@ Tavrimel Hub позволяет управлять всеми светильни
         <source>click to add the light</source>
         <translation>Нажмите, чтобы добавить</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Не добавлено</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1471,6 +1475,13 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>框选后拖拽分段至左侧Chroma分区</source>
         <translation>Выделите сегменты рамкой и перетащите их в зону Chroma слева</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>Сейчас нет связи со светильниками, изменение не сохранено</translation>
     </message>
 </context>
 </TS>
