@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -42,7 +43,17 @@ private:
 };
 
 LoggerGate gate;
+// Create and Dispose, one at a time; never held while a logger ends (it flushes and joins its writer).
 QMutex lifecycleMutex;
+QWaitCondition disposed; // disposing went false
+bool disposing = false;  // guarded by lifecycleMutex
+
+// Caller holds lifecycleMutex.
+void waitUntilDisposed()
+{
+    while (disposing)
+        disposed.wait(&lifecycleMutex);
+}
 
 } // namespace
 
@@ -52,6 +63,7 @@ bool CreateLoggerInstance(const QString &configDir, const QString &loggerName, Q
                           const QString &subFolder)
 {
     QMutexLocker lock(&lifecycleMutex);
+    waitUntilDisposed();
     if (QtLog::LoggerAcc *existing = gate.current())
         return existing->writerRunning();
     QtLog::LogConfigLoader loader(configDir, loggerName, subFolder);
@@ -71,7 +83,13 @@ QtLog::IQtLogger *GetLoggerInstance()
 void DisposeLoggerInstance()
 {
     QMutexLocker lock(&lifecycleMutex);
+    waitUntilDisposed();
+    disposing = true;
+    lock.unlock();
     delete gate.close();
+    lock.relock();
     // After the delete: the watcher that publishes level changes has ended with the logger.
     QtLog::activeMinimumLevel.store(QtLog::LevelOff);
+    disposing = false;
+    disposed.wakeAll();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivlogger_export.h"
+
 #include <QString>
 
 #include <atomic>
@@ -14,14 +16,14 @@ constexpr int LevelOff = LevelFatal + 1;
 
 // The lowest level the process logger takes at the moment (LevelOff while there is none, or
 // while it writes nothing). Only a hint for skipping work: the logger still filters each record.
-extern std::atomic<int> activeMinimumLevel;
+extern KIVLOGGER_EXPORT std::atomic<int> activeMinimumLevel;
 
 inline bool isLevelActive(int level)
 {
     return level >= activeMinimumLevel.load(std::memory_order_relaxed);
 }
 
-class IQtLogger
+class KIVLOGGER_EXPORT IQtLogger
 {
 public:
     virtual ~IQtLogger() = default;
@@ -29,14 +31,14 @@ public:
 };
 
 // Optional sink a creator may hand in; records then bypass the writers.
-class IQtLoggerEx
+class KIVLOGGER_EXPORT IQtLoggerEx
 {
 public:
     virtual ~IQtLoggerEx() = default;
     virtual void log(const std::string &file, const int &line, const int &level, const std::string &text) = 0;
 };
 
-class IVeskLevelChange
+class KIVLOGGER_EXPORT IVeskLevelChange
 {
 public:
     virtual ~IVeskLevelChange() = default;
@@ -46,10 +48,10 @@ public:
 
 } // namespace QtLog
 
-bool CreateLoggerInstance(const QString &configDir, const QString &loggerName,
-                          QtLog::IQtLoggerEx *sink, const QString &subFolder);
-QtLog::IQtLogger *GetLoggerInstance();
-void DisposeLoggerInstance();
+KIVLOGGER_EXPORT bool CreateLoggerInstance(const QString &configDir, const QString &loggerName,
+                                           QtLog::IQtLoggerEx *sink, const QString &subFolder);
+KIVLOGGER_EXPORT QtLog::IQtLogger *GetLoggerInstance();
+KIVLOGGER_EXPORT void DisposeLoggerInstance();
 
 // A log call checks the level first and then asks for the process logger; below the level, or
 // without a logger, the text is never built.

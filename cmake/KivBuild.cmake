@@ -24,6 +24,13 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KIV_BIN_DIR})
 set(CMAKE_BUILD_RPATH "\$ORIGIN")
 set(CMAKE_INSTALL_RPATH "\$ORIGIN")
 
+# lld links the many large sanitizer executables (each test carries the program's static library)
+# in about half the CPU time and a third of the wall time of the default linker.
+find_program(KIV_LLD ld.lld)
+if(KIV_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 add_compile_options(-Wall -Wextra)
 add_compile_definitions(QT_DEPRECATED_WARNINGS QT_NO_FOREACH)
 if(KIV_SANITIZE)
@@ -31,15 +38,35 @@ if(KIV_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# kiv_add_library(NAME [LIBS ...])
+# kiv_add_library(NAME [HIDDEN] [INCLUDES dir ...] [LIBS ...])
 # A shared library made of every source below its folder, so sub-folders can grow
-# without touching the list.
+# without touching the list; its folder and INCLUDES are its public include folders.
+# HIDDEN builds it with hidden visibility, so that it exports only what its export macros mark,
+# and adds NAMEInternal, a static library of the same objects, for the tests, benchmarks and
+# fuzzers that reach its internal classes (a process takes one of the two, never both).
+include(GenerateExportHeader)
 function(kiv_add_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "HIDDEN" "" "LIBS;INCLUDES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_library(${name} SHARED ${sources})
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    set(includes ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES} ${CMAKE_CURRENT_BINARY_DIR})
+    if(NOT ARG_HIDDEN)
+        add_library(${name} SHARED ${sources})
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+        target_include_directories(${name} PUBLIC ${includes})
+        return()
+    endif()
+    add_library(${name}Objects OBJECT ${sources})
+    set_target_properties(${name}Objects PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_libraries(${name}Objects PUBLIC ${ARG_LIBS})
+    target_include_directories(${name}Objects PUBLIC ${includes})
+    target_compile_definitions(${name}Objects PRIVATE ${name}_EXPORTS)
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}Objects>)
+    add_library(${name}Internal STATIC $<TARGET_OBJECTS:${name}Objects>)
+    foreach(target ${name} ${name}Internal)
+        target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+        target_include_directories(${target} PUBLIC ${includes})
+    endforeach()
 endfunction()
 
 # kiv_add_test(NAME SOURCES a.cpp ... [LIBS ...] [LABELS unit|net|gui|e2e ...] [TIMEOUT s]

@@ -18,7 +18,7 @@ packages=(
     dbus
     pulseaudio pulseaudio-utils
     mariadb-server libqt5sql5-mysql
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev lld
 )
 
 missing=()

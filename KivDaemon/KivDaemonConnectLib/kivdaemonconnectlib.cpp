@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 namespace KivDaemonConnectLib {
 
@@ -20,15 +21,26 @@ constexpr qint64 kStalledPassMs = 2000;
 // and waits for the uses under way, so no export ever meets a deleted run manager.
 struct RunMgrSlot
 {
-    QMutex lifecycleMutex; // Init and Dispose, one at a time
+    // Init and Dispose, one at a time; never held while a run manager ends (a join and a flush).
+    QMutex lifecycleMutex;
+    QWaitCondition disposed;    // disposing went false
+    bool disposing = false;     // guarded by lifecycleMutex
     KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr> gate;
     KivDaemonConnectSettings settings; // guarded by lifecycleMutex
 };
+
 
 RunMgrSlot &slot()
 {
     static RunMgrSlot instance;
     return instance;
+}
+
+// Caller holds lifecycleMutex.
+void waitUntilDisposed()
+{
+    while (slot().disposing)
+        slot().disposed.wait(&slot().lifecycleMutex);
 }
 
 class RunMgrUse : public KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr>::Use
@@ -76,6 +88,7 @@ bool Init_KivDaemonConnect(bool writeDiscoverState)
 {
     QMutexLocker lifecycle(&slot().lifecycleMutex);
     KIV_LOG_INFO(QStringLiteral("Init_KivDaemonConnect"));
+    waitUntilDisposed();
     if (slot().gate.current())
         return true;
     auto *runMgr = new KivDaemonConnectRunMgr(writeDiscoverState, slot().settings);
@@ -93,10 +106,16 @@ void setInitSettings(const KivDaemonConnectSettings &settings)
 void Dispose_KivDaemonConnect()
 {
     QMutexLocker lifecycle(&slot().lifecycleMutex);
+    waitUntilDisposed();
+    slot().disposing = true;
+    lifecycle.unlock();
     if (KivDaemonConnectRunMgr *runMgr = slot().gate.take()) {
         delete runMgr;
         slot().gate.endTake();
     }
+    lifecycle.relock();
+    slot().disposing = false;
+    slot().disposed.wakeAll();
     KIV_LOG_INFO(QStringLiteral("Dispose_KivDaemonConnect"));
 }
 

@@ -3,12 +3,12 @@
 #include "kivdaemonreplyframer.h"
 #include "kivdaemonrequestjson.h"
 #include "tavrimellight/tavrimellightinfo.h"
+#include "tavrimellight/tavrimelrequestinfo.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QMetaType>
 #include <QMutex>
 #include <QPair>
 #include <QString>
@@ -17,15 +17,7 @@
 namespace KivDaemonConnectLib {
 
 // One relayed client request waiting for its reply.
-struct TAVRIMELREQUESTINFO
-{
-    QByteArray key;
-    Tavrimel::IKivDaemonRequestClient *client = nullptr;
-    QByteArray request;
-    int id = 0;
-    QString method;
-    int internal = 0;
-};
+using Tavrimel::TAVRIMELREQUESTINFO;
 
 // Client end of the daemon request protocol: builds each request, hands it to the transport
 // and matches the replies of relayed requests to their clients.
@@ -110,5 +102,3 @@ private:
 };
 
 } // namespace KivDaemonConnectLib
-
-Q_DECLARE_METATYPE(KivDaemonConnectLib::TAVRIMELREQUESTINFO)

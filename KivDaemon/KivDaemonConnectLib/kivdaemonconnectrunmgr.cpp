@@ -46,12 +46,14 @@ KivDaemonConnectRunMgr::~KivDaemonConnectRunMgr()
 
 void KivDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = settings.passMs;
+    // Only every PassesPerCheck-th pass has work: the passes between are slept through, the
+    // first check coming as late as it would after them.
     if (runningCount < PassesPerCheck - 1) {
-        ++runningCount;
+        runningCount = PassesPerCheck - 1;
+        *sleepMs = settings.passMs * (PassesPerCheck - 1);
         return;
     }
-    runningCount = 0;
+    *sleepMs = settings.passMs * PassesPerCheck;
     checkDaemonConnect();
     if (connecting.load() && checkLightToplogy() && writeDiscoverState)
         writeDiscoverStateToMemory();

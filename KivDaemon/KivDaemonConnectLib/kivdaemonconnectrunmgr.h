@@ -44,8 +44,8 @@ class KivDaemonConnectRunMgr : public KivQtCommonLib::QtThreadRunMgr
     Q_OBJECT
 
 public:
-    // Passes between two connection checks, and connection checks between two endpoint reads
-    // while connected.
+    // Pass periods between two connection checks (one sleep, the worker wakes for checks only),
+    // and connection checks between two endpoint reads while connected.
     static constexpr int PassesPerCheck = 11;
     static constexpr int ChecksPerEndpointRead = 11;
 

@@ -4,6 +4,8 @@
 #include "tavrimeldiscover.h"
 #include "tavrimelruncache.h"
 
+#include <limits>
+
 namespace KivDaemonLib {
 
 // Serves request handling from the run manager's run cache and discovery runner. Requests reach
@@ -133,6 +135,8 @@ void KivDaemonRunMgr::onStop()
 }
 
 // The worker has nothing to do; the run cache and discovery run on their own threads.
-void KivDaemonRunMgr::onRunningElapsed(int *) {}
+// The work is done by the run cache's and the discovery's threads and on the callers'
+// threads: this one only sleeps until it is stopped.
+void KivDaemonRunMgr::onRunningElapsed(int *sleepMs) { *sleepMs = std::numeric_limits<int>::max(); }
 
 } // namespace KivDaemonLib

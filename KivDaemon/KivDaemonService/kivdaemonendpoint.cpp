@@ -1,6 +1,8 @@
 #include "kivdaemonendpoint.h"
 
 #include "kivqtlogger.h"
+#include "platform/peercredentials.h"
+#include "platform/userruntimefolder.h"
 #include "qtcommonlib.h"
 
 #include <QHostAddress>
@@ -61,6 +63,11 @@ int KivDaemonEndpoint::connectionCount() const { return connections.size(); }
 void KivDaemonEndpoint::acceptConnections()
 {
     while (QTcpSocket *socket = server.nextPendingConnection()) {
+        if (!isOwnUsersConnection(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         const quint64 id = nextId++;
         socket->setParent(this);
         socket->setReadBufferSize(ReadBufferBytes);
@@ -70,6 +77,25 @@ void KivDaemonEndpoint::acceptConnections()
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { dropConnection(id); });
         KIV_LOG_INFO(QStringLiteral("KivDaemonEndpoint connection[%1] from port %2").arg(id).arg(socket->peerPort()));
     }
+}
+
+// Any local process can reach the loopback port: the kernel's TCP table tells whose the other end
+// is, and only our own user's connections are served (root's too only when we run as root).
+bool KivDaemonEndpoint::isOwnUsersConnection(QTcpSocket *socket)
+{
+    const qint64 uid = KivQtCommonLib::Platform::tcpPeerUid(socket->peerAddress(), socket->peerPort(),
+                                                            socket->localAddress(), socket->localPort());
+    const qint64 self = KivQtCommonLib::Platform::currentUserId();
+    if (uid == self)
+        return true;
+    if (!refusedUids.contains(uid)) {
+        refusedUids.insert(uid);
+        KIV_LOG_WARN(QStringLiteral("KivDaemonEndpoint refuses connections of uid %1 (from port %2): it serves uid %3 only")
+                         .arg(uid)
+                         .arg(socket->peerPort())
+                         .arg(self));
+    }
+    return false;
 }
 
 void KivDaemonEndpoint::handleBatch(quint64 id)

@@ -4,15 +4,16 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTcpServer>
 
 class QTcpSocket;
 
-// The host's TCP endpoint on the loopback address: reads each connection's stream, cuts it
-// into requests at "\r\n" and writes replies back to the connection they belong to. A
-// connection's requests are handled a batch at a time, so that the others are served in
-// between, and not at all while its client leaves too many replies unread.
+// The host's TCP endpoint on the loopback address, for connections of the host's own user only:
+// reads each connection's stream, cuts it into requests at "\r\n" and writes replies back to the
+// connection they belong to. A connection's requests are handled a batch at a time, so that the
+// others are served in between, and not at all while its client leaves too many replies unread.
 class KivDaemonEndpoint : public QObject
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     };
 
     void acceptConnections();
+    bool isOwnUsersConnection(QTcpSocket *socket);
     void handleBatch(quint64 id);
     void queueBatch(quint64 id);
     bool readRequests(quint64 id);
@@ -67,4 +69,6 @@ private:
     QTcpServer server;
     QHash<quint64, Connection> connections;
     quint64 nextId = 1;
+    // Refused uids, each logged once (-1: a peer whose owner could not be found).
+    QSet<qint64> refusedUids;
 };

@@ -1,5 +1,6 @@
 #include "kivdaemonservice.h"
 
+#include "kivdaemonevents.h"
 #include "kivdaemonlib.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -23,6 +24,9 @@ KivDaemonService::KivDaemonService(int argc, char **argv)
     connect(&endpoint, &KivDaemonEndpoint::requestReceived, this, &KivDaemonService::onRequest);
     connect(&endpoint, &KivDaemonEndpoint::connectionClosed, &router, &KivDaemonReplyRouter::forgetConnection);
     connect(&router, &KivDaemonReplyRouter::replyReady, &endpoint, &KivDaemonEndpoint::send);
+    // A light session that can bind no port: this host ends, and its supervisor starts it again.
+    connect(KivDaemonLib::KivDaemonEvents::instance(), &KivDaemonLib::KivDaemonEvents::socketError, this,
+            &KivDaemonService::requestQuit, Qt::QueuedConnection);
 }
 
 KivDaemonService::~KivDaemonService() { stop(); }
@@ -73,7 +77,9 @@ void KivDaemonService::stop()
 
 quint16 KivDaemonService::port() const { return endpoint.port(); }
 
-void KivDaemonService::onParentHeartBeatTimeout()
+void KivDaemonService::onParentHeartBeatTimeout() { requestQuit(); }
+
+void KivDaemonService::requestQuit()
 {
     if (quitAsked)
         return;

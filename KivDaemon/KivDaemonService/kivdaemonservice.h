@@ -34,6 +34,7 @@ public slots:
     void onParentHeartBeatTimeout() override;
 
 private:
+    void requestQuit();
     void onRequest(quint64 connection, const QByteArray &request);
     static QByteArray currentTopology();
 

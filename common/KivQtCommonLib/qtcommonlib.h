@@ -7,8 +7,6 @@
 
 #include <initializer_list>
 
-class QPixmap;
-
 namespace KivQtCommonLib {
 
 // Folders of the installation and of the shared data; computed once, "/" separated,
@@ -50,9 +48,6 @@ QByteArray serilizeCharArrayToByteArray(const char *field, int length);
 QString printHexadecimalByteArray(const QByteArray &bytes);
 
 QStringList getHostIpAddressList();
-
-bool convertPixmapToBase64(const QPixmap &pixmap, QByteArray &base64, int quality);
-bool convertBase64ToPixmap(const QByteArray &base64, QPixmap &pixmap);
 
 } // namespace KivQtCommonLib
 

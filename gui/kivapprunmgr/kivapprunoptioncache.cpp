@@ -108,7 +108,7 @@ void KivAppRunOptionCache::setAppMode(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowType(int showType)
+void KivAppRunOptionCache::setMainWindowShowType(KivShowType showType)
 {
     if (showType == m_mainWindowShowType)
         return;
@@ -125,7 +125,7 @@ void KivAppRunOptionCache::setAppModeStartup(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppModeStartup[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowTypeStartup(int showType)
+void KivAppRunOptionCache::setMainWindowShowTypeStartup(KivShowType showType)
 {
     if (showType == m_mainWindowShowTypeStartup)
         return;
@@ -442,6 +442,8 @@ void KivAppRunOptionCache::writeSharedMemory(bool withCaptureData)
     m_audioCaptureHex = audioHex;
     m_chromaGroupHex = chromaHex;
     m_writePending = true;
+    locker.unlock();
+    wakeUp();
 }
 
 void KivAppRunOptionCache::onRunningBegin()
@@ -454,12 +456,15 @@ void KivAppRunOptionCache::onRunningBegin()
         retryWrite(false, QByteArray(), QByteArray());
 }
 
-void KivAppRunOptionCache::onRunningElapsed(int *)
+void KivAppRunOptionCache::onRunningElapsed(int *sleepMs)
 {
     if (m_checkListenTimer.elapsed() > m_listenCheckIntervalMs.load()) {
         m_checkListenTimer.restart();
         emit needCheckListen();
     }
+    // Requests wake the worker; otherwise it sleeps until the next listen check.
+    *sleepMs = int(qBound<qint64>(1, m_listenCheckIntervalMs.load() + 1 - m_checkListenTimer.elapsed(),
+                                  qMax(m_listenCheckIntervalMs.load(), 1)));
     bool withCaptureData = false;
     QByteArray audioHex;
     QByteArray chromaHex;
@@ -500,16 +505,25 @@ void KivAppRunOptionCache::onRunningEnd()
     m_checkListenTimer.invalidate();
 }
 
-bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &content, QString &error)
+bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &content, const QString &what)
 {
+    QString error;
+    bool written = false;
     if (!block.memory) {
         auto memory = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(block.name);
-        if (!memory->createSharedMemory(block.minSize, error))
-            return false;
-        KIV_LOG_INFO(error);
-        block.memory = std::move(memory);
+        if (memory->createSharedMemory(block.minSize, error)) {
+            KIV_LOG_INFO(error);
+            block.memory = std::move(memory);
+        }
     }
-    return block.memory->setSharedMemoryData(content, error);
+    if (block.memory)
+        written = block.memory->setSharedMemoryData(content, error);
+    if (!written && !block.failing)
+        KIV_LOG_WARN(what.isEmpty() ? error : QStringLiteral("%1 failed : %2").arg(what, error));
+    else if (written && block.failing)
+        KIV_LOG_INFO(QStringLiteral("sharedmemory[%1] written again").arg(block.name));
+    block.failing = !written;
+    return written;
 }
 
 bool KivAppRunOptionCache::writeAppModeToMemory()
@@ -517,11 +531,8 @@ bool KivAppRunOptionCache::writeAppModeToMemory()
     QMutexLocker locker(&m_appModeMutex);
     const int mode = m_appMode.load();
     const QByteArray text = QByteArray::number(mode);
-    QString error;
-    if (!writeBlock(m_appModeMemory, text, error)) {
-        KIV_LOG_WARN(error);
+    if (!writeBlock(m_appModeMemory, text, QString()))
         return false;
-    }
     KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
     return true;
 }
@@ -541,11 +552,8 @@ bool KivAppRunOptionCache::writePCModeSharedMemory()
         KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache writePCModeSharedMemory failed : SerializeToArray failed"));
         return true;
     }
-    QString error;
-    if (!writeBlock(m_pcModeMemory, bytes, error)) {
-        KIV_LOG_WARN(error);
+    if (!writeBlock(m_pcModeMemory, bytes, QString()))
         return false;
-    }
     KIV_LOG_DEBUG(QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
                       .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
     return true;
@@ -553,22 +561,16 @@ bool KivAppRunOptionCache::writePCModeSharedMemory()
 
 bool KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexText)
 {
-    QString error;
-    if (!writeBlock(m_audioCaptureMemory, hexText, error)) {
-        KIV_LOG_WARN(QStringLiteral("write audio capture data failed : %1").arg(error));
+    if (!writeBlock(m_audioCaptureMemory, hexText, QStringLiteral("write audio capture data")))
         return false;
-    }
     KIV_LOG_DEBUG(QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
     return true;
 }
 
 bool KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
 {
-    QString error;
-    if (!writeBlock(m_chromaGroupMemory, hexText, error)) {
-        KIV_LOG_WARN(QStringLiteral("write chroma group failed : %1").arg(error));
+    if (!writeBlock(m_chromaGroupMemory, hexText, QStringLiteral("write chroma group")))
         return false;
-    }
     KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrimelappenums.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
@@ -45,8 +46,8 @@ public:
 
     int getAppMode() const { return m_appMode.load(); }
     int getAppModeStartup() const { return m_appModeStartup; }
-    int getMainWindowShowType() const { return m_mainWindowShowType.load(); }
-    int getMainWindowShowTypeStartup() const { return m_mainWindowShowTypeStartup; }
+    KivShowType getMainWindowShowType() const { return KivShowType(m_mainWindowShowType.load()); }
+    KivShowType getMainWindowShowTypeStartup() const { return KivShowType(m_mainWindowShowTypeStartup); }
     bool isWindowMaxmum() const { return m_windowMaxmum; }
     QRect getWindowGeometry() const { return m_windowGeometry; }
     QString getSceneIdStartup() const { return m_sceneIdStartup; }
@@ -58,9 +59,9 @@ public:
 
     // Publishes KIV_APP_MODE at once; not saved.
     void setAppMode(int mode);
-    void setMainWindowShowType(int showType);
+    void setMainWindowShowType(KivShowType showType);
     void setAppModeStartup(int mode);
-    void setMainWindowShowTypeStartup(int showType);
+    void setMainWindowShowTypeStartup(KivShowType showType);
     void setIsWindowMaxmum(bool maximum);
     void setSceneIdStartup(const QString &sceneId);
     void setWindowGeometry(const QRect &geometry);
@@ -71,7 +72,11 @@ public:
     void setDesktopCaptureSpeed(int speed);
 
     // Tests shorten the listen check; the program keeps ListenCheckIntervalMs.
-    void setListenCheckInterval(int ms) { m_listenCheckIntervalMs.store(ms); }
+    void setListenCheckInterval(int ms)
+    {
+        m_listenCheckIntervalMs.store(ms);
+        wakeUp();
+    }
 
 signals:
     void needWriteSharedMemory(bool withCaptureData);
@@ -104,6 +109,8 @@ private:
         QString name;
         int minSize;
         std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> memory;
+        // The last write failed: further failures are not logged until one succeeds.
+        bool failing = false;
     };
 
     bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
@@ -114,9 +121,11 @@ private:
     void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
 
-    bool writeBlock(SharedBlock &block, const QByteArray &content, QString &error);
-    // A block that must grow cannot be replaced while another process holds it: the worker
-    // tries again on its next pass unless a newer request is already waiting.
+    // False when the write failed; logs the first failure of a streak (`what` and the error).
+    bool writeBlock(SharedBlock &block, const QByteArray &content, const QString &what);
+    // A block that must grow cannot be replaced while another process holds it: the request
+    // stays for the worker's next pass (the next request or listen check), unless a newer
+    // request is already waiting.
     void retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex);
     bool writeAppModeToMemory();
     bool writePCModeSharedMemory();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/runclock.h"
+
 #include <QtGlobal>
 
 namespace TavrimelApp {
@@ -31,6 +33,8 @@ public:
     virtual ~IKivAppClock() = default;
     virtual qint64 nowMs() const = 0;
     virtual KivAppWatchdogTimings timings() const = 0;
+    // The same time for the threads that sleep until their next check.
+    virtual KivQtCommonLib::RunClock *runClock() { return KivQtCommonLib::steadyRunClock(); }
 };
 
 // The steady clock with the program's periods.

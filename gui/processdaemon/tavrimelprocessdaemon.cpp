@@ -114,8 +114,7 @@ void TavrimelProcessDaemon::onStart()
     KIV_LOG_WARN(QStringLiteral("TavrimelProcessDaemon startRun begin"));
     QtSharedMemoryHeartBeatChecker::InitHeartBeatChecker();
     loadConfig();
-    passTimer = std::make_unique<QElapsedTimer>();
-    passTimer->start();
+    lastCheckMs = runClock()->nowMs();
     KIV_LOG_WARN(QStringLiteral("TavrimelProcessDaemon startRun finish"));
 }
 
@@ -123,16 +122,16 @@ void TavrimelProcessDaemon::onStop()
 {
     KIV_LOG_WARN(QStringLiteral("TavrimelProcessDaemon stopRun begin"));
     QtSharedMemoryHeartBeatChecker::DisposeHeartBeatChecker();
-    passTimer.reset();
     processMgr->stopAllProcesses();
     serviceMgr->stopAllServices();
     KIV_LOG_WARN(QStringLiteral("TavrimelProcessDaemon stopRun finish"));
 }
 
-void TavrimelProcessDaemon::onRunningElapsed(int *)
+void TavrimelProcessDaemon::onRunningElapsed(int *sleepMs)
 {
-    if (!passTimer || passTimer->elapsed() < PassIntervalMs)
-        return;
-    passTimer->restart();
-    checkProcess();
+    if (runClock()->nowMs() - lastCheckMs >= PassIntervalMs) {
+        lastCheckMs = runClock()->nowMs();
+        checkProcess();
+    }
+    *sleepMs = int(qBound<qint64>(1, lastCheckMs + PassIntervalMs - runClock()->nowMs(), PassIntervalMs));
 }

@@ -11,13 +11,11 @@ using TavrimelPlatformServiceMgr = TavrimelLinuxServiceMgr;
 #error "supervision has managers for Linux only"
 #endif
 
-#include <QElapsedTimer>
-
 #include <memory>
 
 // Keeps the other programs of the suite alive: reads the process list of the suite settings,
 // hands plain programs to the child-process manager and services to the service manager, and
-// lets both check what they hold about twice a second. Stopping it ends every child and stops
+// lets both check what they hold twice a second; between checks its thread sleeps. Stopping it ends every child and stops
 // every service; the next start reads the settings again.
 class TavrimelProcessDaemon : public KivQtCommonLib::QtThreadRunMgr
 {
@@ -56,5 +54,6 @@ protected:
 private:
     std::unique_ptr<TavrimelPlatformServiceMgr> serviceMgr;
     std::unique_ptr<TavrimelPlatformProcessMgr> processMgr;
-    std::unique_ptr<QElapsedTimer> passTimer;
+    // When the last check ran, on the runner's clock.
+    qint64 lastCheckMs = 0;
 };

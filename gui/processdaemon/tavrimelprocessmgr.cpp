@@ -45,27 +45,53 @@ void TavrimelProcessMgr::clearProcesses()
     processes.clear();
 }
 
-void TavrimelProcessMgr::checkProcesses()
+void TavrimelProcessMgr::takePassEntries()
 {
     QMutexLocker locker(&listMutex);
+    passEntries.clear();
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it)
+        passEntries.insert(it.key(), it.value()).value().pid = it.value().pid;
+}
+
+void TavrimelProcessMgr::storePassEntries()
+{
+    QMutexLocker locker(&listMutex);
+    for (auto it = passEntries.cbegin(); it != passEntries.cend(); ++it) {
+        const auto listed = processes.find(it.key());
+        if (listed == processes.end())
+            continue;
+        listed->pid = it->pid;
+        listed->started = it->started;
+        listed->failedStartCount = it->failedStartCount;
+    }
+    passEntries.clear();
+}
+
+void TavrimelProcessMgr::checkProcesses()
+{
+    QMutexLocker pass(&passMutex);
     // Taken at the start, so that a request made while a pass runs is left for the next one.
     passRestartDaemon = restartDaemonRequested.exchange(false);
     passRestartCapturer = restartCapturerRequested.exchange(false);
+    takePassEntries();
     onPassBegin();
-    for (KivProcessInfo &info : processes) {
+    for (KivProcessInfo &info : passEntries) {
         if (wait.stopRequested())
             break;
         checkProcessInstances(info);
     }
     passRestartDaemon = false;
     passRestartCapturer = false;
+    storePassEntries();
 }
 
 void TavrimelProcessMgr::stopAllProcesses()
 {
-    QMutexLocker locker(&listMutex);
-    for (KivProcessInfo &info : processes)
+    QMutexLocker pass(&passMutex);
+    takePassEntries();
+    for (KivProcessInfo &info : passEntries)
         stopProcess(info);
+    storePassEntries();
 }
 
 void TavrimelProcessMgr::requestRestartDaemonService()
@@ -91,6 +117,8 @@ bool TavrimelProcessMgr::terminalProcessById(qint64 pid)
 
 void TavrimelProcessMgr::setTimings(const KivSupervisionTimings &timings)
 {
+    // Passes read the timings without the list lock.
+    QMutexLocker pass(&passMutex);
     QMutexLocker locker(&listMutex);
     times = timings;
 }

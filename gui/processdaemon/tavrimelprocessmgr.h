@@ -48,7 +48,7 @@ public:
 
 signals:
     // A listed program failed to start more than ten times in a row; at most once per manager.
-    // Emitted on the pass's thread with the list locked: connect it queued or to a signal.
+    // Emitted on the pass's thread.
     void crashNotice(int code);
 
 protected:
@@ -62,19 +62,27 @@ protected:
     virtual bool isProcessRunning(const KivProcessInfo &info) = 0;
     // Processes of our user that run exactly the entry's executable, its own among them.
     virtual QList<qint64> findProcessCopies(const KivProcessInfo &info) = 0;
-    // Called with the list locked before a pass visits the entries.
+    // Called before a pass visits the entries.
     virtual void onPassBegin() {}
 
-    QMap<QString, KivProcessInfo> &processMap() { return processes; }
+    // The entries the running pass works on: a copy of the list taken when it began.
+    QMap<QString, KivProcessInfo> &processMap() { return passEntries; }
     const KivSupervisionTimings &timings() const { return times; }
 
     KivSupervisionWait wait;
 
 private:
     void countFailedStart(KivProcessInfo &info);
+    // Copies the list for a pass; the pass then runs without holding the list.
+    void takePassEntries();
+    // Writes what the pass learnt back into the entries that are still listed.
+    void storePassEntries();
 
     mutable QMutex listMutex;
     QMap<QString, KivProcessInfo> processes;
+    // One pass (or stop of all) at a time; it guards what the pass works on.
+    QMutex passMutex;
+    QMap<QString, KivProcessInfo> passEntries;
     KivSupervisionTimings times;
     bool crashNoticeRaised = false;
     std::atomic<bool> restartDaemonRequested{false};

@@ -6,6 +6,7 @@
 #include "tavrimeldeviceappinfo.h"
 
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <initializer_list>
@@ -24,10 +25,20 @@ constexpr unsigned long kReopenPauseMs = 20;
 // The live bridge, and the last disposed one, kept until the next bridge is made.
 struct BridgeSlot
 {
+    // Init and Dispose, one at a time; never held while a bridge or the library ends (joins).
     QMutex lifecycleMutex;
+    QWaitCondition disposed;    // disposing went false
+    bool disposing = false;     // guarded by lifecycleMutex
     std::atomic<KivAppDaemonConnectRunMgr *> current{nullptr};
     std::unique_ptr<KivAppDaemonConnectRunMgr> retired;
 };
+
+// Caller holds the slot's lifecycleMutex.
+void waitUntilDisposed(BridgeSlot &slot)
+{
+    while (slot.disposing)
+        slot.disposed.wait(&slot.lifecycleMutex);
+}
 
 BridgeSlot &bridgeSlot()
 {
@@ -79,11 +90,9 @@ void KivAppDaemonConnectRunMgr::shutdown()
 
 void KivAppDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = PassMs;
-    if (!ready.load() || passCount == 0)
-        refreshTopology();
-    if (++passCount >= PassesPerReadyRefresh)
-        passCount = 0;
+    refreshTopology();
+    // A ready bridge sleeps through the passes between its refreshes.
+    *sleepMs = ready.load() ? PassMs * PassesPerReadyRefresh : PassMs;
 }
 
 void KivAppDaemonConnectRunMgr::refreshTopology()
@@ -293,6 +302,7 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
 {
     BridgeSlot &slot = bridgeSlot();
     QMutexLocker locker(&slot.lifecycleMutex);
+    waitUntilDisposed(slot);
     if (slot.current.load())
         return;
     // The retired bridge stays: a reader may still hold its models (a wake makes the new bridge
@@ -307,13 +317,22 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
 void DisposeTavrimelConnectRunMgr()
 {
     BridgeSlot &slot = bridgeSlot();
+    // The bridge retired before this one; declared first: deleted (its end joins its worker)
+    // after the unlock.
+    std::unique_ptr<KivAppDaemonConnectRunMgr> older;
     QMutexLocker locker(&slot.lifecycleMutex);
+    waitUntilDisposed(slot);
     KivAppDaemonConnectRunMgr *bridge = slot.current.exchange(nullptr);
     if (!bridge)
         return;
+    slot.disposing = true;
+    locker.unlock();
     bridge->shutdown();
     Connect::Dispose_KivDaemonConnect();
-    slot.retired.reset(bridge);
+    locker.relock();
+    older = std::exchange(slot.retired, std::unique_ptr<KivAppDaemonConnectRunMgr>(bridge));
+    slot.disposing = false;
+    slot.disposed.wakeAll();
 }
 
 KivAppDaemonConnectRunMgr *GetTavrimelConnectRunMgr()

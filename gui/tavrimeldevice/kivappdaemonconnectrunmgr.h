@@ -90,7 +90,6 @@ private:
     QList<TavrimelDeviceAppInfo *> deviceAppInfoList;
     std::atomic<bool> ready{false};
     // Bridge thread only.
-    uint8_t passCount = 0;
     uint8_t emptyTopologyCount = 0;
     uint8_t checkFailCount = 0;
     QMutex deviceMutex;

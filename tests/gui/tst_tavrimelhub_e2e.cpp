@@ -1,8 +1,10 @@
 // TavrimelHub as the user runs it, on a private X display inside the test LAN with simulated
 // lights: it supervises the real daemon host and capture program, gets ready, brings back a
-// killed child, keeps a second copy from running, and ends in order.
+// killed child, keeps a second copy from running, and ends in order. Another user on the machine
+// runs a copy of its own and holds the blocks of the daemon's endpoint and topology meanwhile.
 
 #include "screenshots.h"
+#include "helperprocess.h"
 #include "hubprocess.h"
 #include "lightsimulator.h"
 #include "testlan.h"
@@ -31,11 +33,38 @@ class TstTavrimelHubE2e : public QObject
     QTemporaryDir home;
     KivTest::LightSimulator lights;
     std::unique_ptr<HubTest::Hub> hub;
+    std::vector<std::unique_ptr<ShmTest::HelperProcess>> stranger;
+
+    // What another user can take before ours starts: a copy of its own under the program's name
+    // (its id in the single-instance block, its local server), and the daemon's blocks with
+    // values that would lead to its own endpoint and lights.
+    void startStranger()
+    {
+        stranger.push_back(std::make_unique<ShmTest::HelperProcess>());
+        // The probe program: a running copy ends other processes of its own program, the holders among them.
+        QVERIFY(stranger.back()->startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub")}, true,
+                                             ShmTest::binPath(QStringLiteral("kiv_singleton_probe"))));
+        QCOMPARE(stranger.back()->nextLine(LongWaitMs), QStringLiteral("running"));
+        const QList<QPair<QString, QString>> blocks{
+            {QStringLiteral("KIVDAEMON_TCP_PORT"), QStringLiteral("127.0.0.1:1")},
+            {QStringLiteral("KIV_GETTOPOlOGY"),
+             QStringLiteral(R"({"id":1,"method":"get.topology","nodes":[{"did":"0xfake","name":"FAKE Hall bulb",)"
+                            R"("connected":true,"registered":true}]})")}};
+        for (const auto &block : blocks) {
+            stranger.push_back(std::make_unique<ShmTest::HelperProcess>());
+            ShmTest::HelperProcess &holder = *stranger.back();
+            QVERIFY(holder.startHelper({QStringLiteral("hold"), block.first}, true));
+            QCOMPARE(holder.nextLine(), QStringLiteral("ready"));
+            QVERIFY(holder.command(QStringLiteral("write ") + block.second).startsWith(QLatin1String("ok ")));
+        }
+    }
 
 private slots:
     void initTestCase()
     {
         KIV_REQUIRE_TESTLAN();
+        if (ShmTest::canRunAsNobody())
+            startStranger();
         QVERIFY2(lights.start({QStringLiteral("--lights"), QStringLiteral("2")}), qPrintable(lights.lastError()));
         QVERIFY(HubTest::registerLights(lights, home.path(), LongWaitMs));
         const QString folder = home.filePath(QStringLiteral("bin"));
@@ -63,6 +92,9 @@ private slots:
         QTest::qWait(500);
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(KivTest::screenshotPath(QStringLiteral("tavrimelhub_e2e.png"))));
         QVERIFY(!hub->log().contains(QStringLiteral("onNoticeCrashRpt")));
+        QVERIFY(!hub->log().contains(QStringLiteral("FAKE Hall bulb")));
+        for (const auto &process : stranger)
+            QCOMPARE(process->state(), QProcess::Running);
     }
 
     // A killed child is started again by supervision.

@@ -8,11 +8,7 @@ namespace {
 
 std::unique_ptr<KivTcpLight> makeTcpSession(KivUdpLight &udp, const KivTcpLight::Timing &timing)
 {
-    std::unique_ptr<KivTcpLight> tcp;
-    {
-        QMutexLocker recordLocker(udp.getInfoMutex());
-        tcp = std::make_unique<KivTcpLight>(udp.getInfo(), udp.getInfoMutex());
-    }
+    auto tcp = std::make_unique<KivTcpLight>(udp.sharedRecord());
     tcp->setTiming(timing);
     return tcp;
 }
@@ -26,32 +22,54 @@ TavrimelLightSessions::TavrimelLightSessions(std::unique_ptr<KivUdpLight> udp, c
 
 TavrimelLightSessions::~TavrimelLightSessions() = default;
 
-void TavrimelLightSessions::start()
+bool TavrimelLightSessions::claim(bool skipWhenBusy)
 {
     QMutexLocker locker(&lifecycleMutex);
+    if (skipWhenBusy && busy)
+        return false;
+    while (busy)
+        idle.wait(&lifecycleMutex);
     if (stopAsked)
+        return false;
+    busy = true;
+    return true;
+}
+
+void TavrimelLightSessions::release()
+{
+    QMutexLocker locker(&lifecycleMutex);
+    busy = false;
+    idle.wakeAll();
+}
+
+void TavrimelLightSessions::start()
+{
+    if (!claim(false))
         return;
     udpSession->startLight();
     tcpSession->startSocket();
     running = true;
+    release();
 }
 
 bool TavrimelLightSessions::checkState()
 {
-    // A start or stop under way holds the lock through its rests; the light is not judged then,
-    // so that the run cache's pass never waits for it.
-    if (!lifecycleMutex.tryLock())
+    // A start or step under way is not waited for, so that the run cache's pass never waits
+    // through a session's rest; the light is not judged then.
+    if (!running || !claim(true))
         return true;
-    const bool alive = !running || udpSession->checkLightState();
-    lifecycleMutex.unlock();
+    const bool alive = udpSession->checkLightState();
+    release();
     return alive;
 }
 
 void TavrimelLightSessions::askStop()
 {
-    // A start that has not begun yet will not begin.
+    // A start that has not begun yet will not begin; one under way is let finish first.
     stopAsked = true;
     QMutexLocker locker(&lifecycleMutex);
+    while (busy)
+        idle.wait(&lifecycleMutex);
     running = false;
     tcpSession->askStopSocket();
     udpSession->askStopLight();

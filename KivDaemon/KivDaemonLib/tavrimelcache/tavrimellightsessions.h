@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
@@ -13,8 +14,9 @@
 namespace KivDaemonLib {
 
 // A registered light's two sessions, started and stopped together. Starting rests and stopping
-// joins threads, so the run cache does either without its map lock held; a stop asked for
-// before the start keeps the sessions from starting at all.
+// joins threads, so the run cache does either without its map lock held, and no lock of ours is
+// held through them either; a stop asked for before the start keeps the sessions from starting
+// at all.
 class TavrimelLightSessions
 {
 public:
@@ -47,9 +49,16 @@ public:
 private:
     const QString deviceId;
     std::unique_ptr<KivUdpLight> udpSession;
-    // Destroyed first: it writes into the UDP session's record.
+    // Destroyed first: its thread writes into the record it shares with the UDP session.
     std::unique_ptr<KivTcpLight> tcpSession;
-    QMutex lifecycleMutex; // start, the periodic step and the stop, one at a time
+    // Claims the sessions for a start or a periodic step; false when a stop was asked for, or
+    // (`skipWhenBusy`) another start or step is under way.
+    bool claim(bool skipWhenBusy);
+    void release();
+
+    QMutex lifecycleMutex;      // guards busy; held only to change it, never through a session's rest
+    QWaitCondition idle;        // busy went false
+    bool busy = false;          // a start or periodic step is under way
     std::atomic<bool> stopAsked{false};
     std::atomic<bool> running{false};
 };

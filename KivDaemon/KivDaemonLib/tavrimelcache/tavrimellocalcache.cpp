@@ -328,11 +328,7 @@ void TavrimelLocalCache::appendLightLocalCache(KivUdpLight *session)
         return;
     const QString did = session->getDid();
     const QString ip = session->getIp();
-    TavrimelInfo snapshot;
-    {
-        QMutexLocker recordLocker(session->getInfoMutex());
-        snapshot = *session->getInfo();
-    }
+    TavrimelInfo snapshot = session->infoSnapshot();
     QMutexLocker locker(&mMutex);
     const auto it = mLightInfos.constFind(did);
     if (it != mLightInfos.constEnd()) {

@@ -1,5 +1,6 @@
 #include "tavrimelruncache.h"
 
+#include "kivdaemonevents.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -87,6 +88,8 @@ void TavrimelRunCache::appendDiscoverMsg(const QByteArray &datagram, const QHost
         return;
     }
     discoverMsgQueue.append(ReceivedReply{datagram, sender});
+    locker.unlock();
+    wakeUp();
 }
 
 bool TavrimelRunCache::isDiscoverOpen() const { return discoverOpen; }
@@ -108,7 +111,8 @@ void TavrimelRunCache::onRunningElapsed(int *sleepMs)
     }
     for (const ReceivedReply &reply : qAsConst(replies))
         takeInReply(reply);
-    *sleepMs = timing.passMs;
+    // Replies and removed lights wake the worker; otherwise it sleeps until the housekeeping.
+    *sleepMs = int(qMax<qint64>(timing.passMs, timing.housekeepingMs - housekeepingTimer.elapsed()));
 }
 
 void TavrimelRunCache::readDiscoverState()
@@ -310,6 +314,7 @@ TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLigh
             Qt::QueuedConnection);
     connect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp,
             Qt::QueuedConnection);
+    connect(udp, &KivUdpLight::socketError, KivDaemonEvents::instance(), &KivDaemonEvents::socketError);
     return light;
 }
 
@@ -397,6 +402,8 @@ void TavrimelRunCache::removeLight(const QString &did)
     disconnect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp);
     removedLights.append(light);
     KIV_LOG_WARN(QStringLiteral("remove udplight did:%1").arg(did));
+    // Stopped by the worker's next pass.
+    wakeUp();
 }
 
 void TavrimelRunCache::stopRemovedLights()

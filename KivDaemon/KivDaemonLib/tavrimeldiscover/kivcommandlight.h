@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tavrimellightinfo.h"
+#include "tavrimelrequestinfo.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
-#include <QMetaType>
 #include <QMutex>
 #include <QString>
 
@@ -15,16 +15,7 @@
 
 namespace KivDaemonLib {
 
-// A client request on its way to a light and back.
-struct TAVRIMELREQUESTINFO
-{
-    QByteArray key;
-    Tavrimel::IKivDaemonRequestClient *client = nullptr;
-    QByteArray request;
-    int id = 0;
-    QString method;
-    bool internal = false;
-};
+using Tavrimel::TAVRIMELREQUESTINFO;
 
 // Request cache of one light session: numbers the messages sent to the light and turns the
 // light's answer to a message back into the reply of the client request it served.
@@ -71,5 +62,3 @@ private:
 };
 
 } // namespace KivDaemonLib
-
-Q_DECLARE_METATYPE(KivDaemonLib::TAVRIMELREQUESTINFO)

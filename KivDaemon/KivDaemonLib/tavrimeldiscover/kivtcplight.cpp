@@ -69,12 +69,16 @@ quint16 asWord(unsigned value) { return quint16(qMin(value, 65535u)); }
 
 } // namespace
 
-KivTcpLight::KivTcpLight(Tavrimel::TavrimelInfo *info, QMutex *infoMutex)
-    : TCPClient(QString::fromStdString(info->getIp()), info->getPort(), localPortFor(info->getId()), false),
-      lightInfo(info),
-      infoMutex(infoMutex),
-      did(QString::fromStdString(info->getDid())),
-      iid(info->getId())
+KivTcpLight::KivTcpLight(const std::shared_ptr<KivLightRecord> &sharedRecord)
+    : KivTcpLight(sharedRecord->snapshot(), sharedRecord)
+{
+}
+
+KivTcpLight::KivTcpLight(const Tavrimel::TavrimelInfo &info, std::shared_ptr<KivLightRecord> sharedRecord)
+    : TCPClient(QString::fromStdString(info.getIp()), info.getPort(), localPortFor(info.getId()), false),
+      record(std::move(sharedRecord)),
+      did(QString::fromStdString(info.getDid())),
+      iid(info.getId())
 {
     setTiming(Timing());
     KIV_LOG_INFO(QStringLiteral("NEWKivTcpLight[%1][%2:%3]").arg(did, host).arg(port));
@@ -84,7 +88,6 @@ KivTcpLight::~KivTcpLight()
 {
     // The loop calls our overrides; it must end while this object is still whole.
     stopAndJoinSocket();
-    lightInfo = nullptr;
 }
 
 void KivTcpLight::setTiming(const Timing &timing)
@@ -118,7 +121,7 @@ void KivTcpLight::runCheck()
         if (count < maxCheckFailCount)
             count = ++checkFailCount;
         if (count == 1) {
-            reconnectRequested = true;
+            requestReconnect();
             KIV_LOG_ERROR(QStringLiteral("[id:%1]checkLightProp failed, try reconnect tcp").arg(did));
             return;
         }
@@ -154,13 +157,11 @@ void KivTcpLight::sendMsg_checkLightProp()
     request.internal = true;
     int deviceType = 0;
     int lightType = 0;
-    {
-        QMutexLocker locker(infoMutex);
-        if (lightInfo) {
-            deviceType = lightInfo->getDeviceType();
-            lightType = lightInfo->getLightType();
-        }
-    }
+    record->read([&](const Tavrimel::TavrimelInfo &info) {
+        deviceType = info.getDeviceType();
+        lightType = info.getLightType();
+        return true;
+    });
     QJsonArray params;
     for (const QString &name : checkPropNames(deviceType, lightType))
         params.append(name);
@@ -260,28 +261,27 @@ void KivTcpLight::handleAnswer(const QJsonObject &object, const QString &text)
 
 void KivTcpLight::readResult_getProp(const QJsonArray &result)
 {
-    if (!lightInfo || result.isEmpty())
+    if (result.isEmpty())
         return;
     fastCheck = false;
     readFailed = false;
     checkTimer.restart();
     int stripLength = 0;
-    {
-        QMutexLocker locker(infoMutex);
+    record->update([&](Tavrimel::TavrimelInfo &info) {
         stripLength = int(qMin(nonNegative(result.at(1)), unsigned(std::numeric_limits<int>::max())));
-        lightInfo->setStripLength(stripLength);
+        info.setStripLength(stripLength);
         int position = 2;
-        readActionProps(result, position, lightInfo->getActionInfo(0));
-        if (lightInfo->hasLightType(Tavrimel::LIGHT_TYPE_BG)) {
-            readActionProps(result, position, lightInfo->getBgActionInfo());
-            lightInfo->setBgProact(KivQtCommonLib::parseIntValue(valueText(result.at(position)), 0) != 0);
+        readActionProps(result, position, info.getActionInfo(0));
+        if (info.hasLightType(Tavrimel::LIGHT_TYPE_BG)) {
+            readActionProps(result, position, info.getBgActionInfo());
+            info.setBgProact(KivQtCommonLib::parseIntValue(valueText(result.at(position)), 0) != 0);
             ++position;
         }
-        if (lightInfo->hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL)) {
-            lightInfo->setRotationAngle(int(asWord(nonNegative(result.at(position)))));
-            parseTesselTopology(valueText(result.at(position + 1)));
+        if (info.hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL)) {
+            info.setRotationAngle(int(asWord(nonNegative(result.at(position)))));
+            parseTesselTopology(valueText(result.at(position + 1)), info);
         }
-    }
+    });
     KIV_LOG_DEBUG(QStringLiteral("[id:%1][did:%2]readResult_getProp[strip_length:%3]").arg(iid).arg(did).arg(stripLength));
     emit reciveLightPropResult(did);
 }
@@ -307,32 +307,31 @@ void KivTcpLight::readActionProps(const QJsonArray &result, int &position, Tavri
 
 void KivTcpLight::readResult_props(const QJsonObject &params)
 {
-    if (!lightInfo || params.isEmpty())
+    if (params.isEmpty())
         return;
     bool handled = false;
-    {
-        QMutexLocker locker(infoMutex);
-        const bool background = lightInfo->hasLightType(Tavrimel::LIGHT_TYPE_BG);
-        const bool tessel = lightInfo->hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL);
+    record->update([&](Tavrimel::TavrimelInfo &info) {
+        const bool background = info.hasLightType(Tavrimel::LIGHT_TYPE_BG);
+        const bool tessel = info.hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL);
         for (auto it = params.begin(); it != params.end(); ++it) {
             const QString &key = it.key();
-            if (readActionProp(params, key, Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, lightInfo->getActionInfo(0))) {
+            if (readActionProp(params, key, Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, info.getActionInfo(0))) {
                 handled = true;
             } else if (background && key == QLatin1String("bg_proact")) {
-                lightInfo->setBgProact(KivQtCommonLib::parseIntValue(valueText(it.value()), 0) != 0);
+                info.setBgProact(KivQtCommonLib::parseIntValue(valueText(it.value()), 0) != 0);
                 handled = true;
             } else if (background
-                       && readActionProp(params, key, Tavrimel::ETAVRIMEL_LIGHTTYPE_BG, lightInfo->getBgActionInfo())) {
+                       && readActionProp(params, key, Tavrimel::ETAVRIMEL_LIGHTTYPE_BG, info.getBgActionInfo())) {
                 handled = true;
             } else if (tessel && key == QLatin1String("rotation_angle")) {
-                lightInfo->setRotationAngle(int(asWord(nonNegative(it.value()))));
+                info.setRotationAngle(int(asWord(nonNegative(it.value()))));
                 handled = true;
             } else if (tessel && key == QLatin1String("tessel_topology")) {
-                parseTesselTopology(valueText(it.value()));
+                parseTesselTopology(valueText(it.value()), info);
                 handled = true;
             }
         }
-    }
+    });
     if (!handled)
         return;
     readFailed = false;
@@ -378,8 +377,7 @@ bool KivTcpLight::readActionProp(const QJsonObject &params, const QString &key, 
     return true;
 }
 
-// Caller holds the record lock.
-void KivTcpLight::parseTesselTopology(const QString &text)
+void KivTcpLight::parseTesselTopology(const QString &text, Tavrimel::TavrimelInfo &info)
 {
     std::vector<int> types;
     for (const QString &piece : text.split(QLatin1Char(','))) {
@@ -388,7 +386,7 @@ void KivTcpLight::parseTesselTopology(const QString &text)
             break;
         types.push_back(int(qMin(type, unsigned(std::numeric_limits<int>::max()))));
     }
-    lightInfo->setTesselTopology(types);
+    info.setTesselTopology(types);
 }
 
 bool KivTcpLight::bindClientPort()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "kivcommandlight.h"
-#include "kivudplight.h"
+#include "kivlightrecord.h"
+#include "sharedstopwatch.h"
 #include "socket/tcpclient.h"
 #include "tavrimellightinfo.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 namespace KivDaemonLib {
 
@@ -35,9 +37,9 @@ public:
         int checkMs = 15000;
     };
 
-    // `infoMutex` guards the shared record (the UDP session's record lock); may be null when
-    // nothing else touches the record.
-    explicit KivTcpLight(Tavrimel::TavrimelInfo *info, QMutex *infoMutex = nullptr);
+    // The record is shared with the light's UDP session; it must hold the light's address and
+    // internal id.
+    explicit KivTcpLight(const std::shared_ptr<KivLightRecord> &record);
     ~KivTcpLight() override;
 
     void setTiming(const Timing &timing);
@@ -70,16 +72,17 @@ protected:
     static void readActionProps(const QJsonArray &result, int &position, Tavrimel::TavrimelActionInfo *action);
     static bool readActionProp(const QJsonObject &params, const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
                                Tavrimel::TavrimelActionInfo *action);
-    void parseTesselTopology(const QString &text);
+    static void parseTesselTopology(const QString &text, Tavrimel::TavrimelInfo &info);
 
 private:
+    KivTcpLight(const Tavrimel::TavrimelInfo &info, std::shared_ptr<KivLightRecord> record);
+
     void runCheck();
     void handleMessage(const QByteArray &line);
     void handleAnswer(const QJsonObject &object, const QString &text);
     QString tag() const;
 
-    Tavrimel::TavrimelInfo *lightInfo;
-    QMutex *infoMutex;
+    const std::shared_ptr<KivLightRecord> record;
     const QString did;
     const int iid;
     SharedStopwatch checkTimer;

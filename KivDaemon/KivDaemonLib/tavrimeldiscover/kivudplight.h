@@ -1,39 +1,28 @@
 #pragma once
 
+#include "kiveffectresendcache.h"
 #include "kivcommandlight.h"
+#include "kivlightreapply.h"
+#include "kivlightrecord.h"
+#include "kivudpsession.h"
 #include "socket/udpdatareceiver.h"
 #include "tavrimellightinfo.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QMutex>
 #include <QString>
 
 #include <atomic>
-#include <map>
-#include <vector>
+#include <functional>
+#include <memory>
 
 namespace KivDaemonLib {
 
 class TavrimelDiscoverMsg;
 
-// A stopwatch that one thread may restart while others read it.
-class SharedStopwatch
-{
-public:
-    SharedStopwatch();
-    void restart();
-    qint64 elapsed() const;
-
-private:
-    QElapsedTimer clock;
-    std::atomic<qint64> mark{0};
-};
-
-// The command channel to one light: acquires a session token, sends the light its set
-// commands with it, keeps the session alive, resends unacknowledged effect commands and
-// re-applies a commanded state the light did not take.
+// The command channel to one light: its socket loop, wired to the token session, the effect
+// resend cache, the re-apply of the commanded state and the command translation.
 class KivUdpLight : public KivQtCommonLib::UdpDataReceiver, public KivCommandLight
 {
     Q_OBJECT
@@ -42,6 +31,8 @@ public:
     static constexpr quint16 commandPort = 55444;
     static constexpr int localPortBase = 38000;
     static constexpr int keepAliveInterval = 10;
+
+    using Clock = KivUdpSession::Clock;
 
     // Periods of the session; tests shorten them, the program keeps these.
     struct Timing
@@ -52,12 +43,18 @@ public:
         int resendPassMs = 100;  // resend and re-apply pass
     };
 
-    enum State { StateIdle = 0, StateTokenRequested = 1, StateTokenHeld = 2 };
+    enum State {
+        StateIdle = KivUdpSession::StateIdle,
+        StateTokenRequested = KivUdpSession::StateTokenRequested,
+        StateTokenHeld = KivUdpSession::StateTokenHeld
+    };
 
     KivUdpLight();
     ~KivUdpLight() override;
 
     void setTiming(const Timing &timing);
+    // Before the session starts; without a clock, the steady clock.
+    void setClock(Clock clock);
 
     bool parseFromDiscoverMsg(const TavrimelDiscoverMsg &msg, QString &error);
     bool isSupportUdp(QString &error);
@@ -75,10 +72,12 @@ public:
     void setRegistered(bool registered);
     void setName(const QString &name);
 
-    // The record is shared with the light's TCP session; writers and readers that are not
-    // this session hold getInfoMutex() while they touch it.
-    Tavrimel::TavrimelInfo *getInfo();
-    QMutex *getInfoMutex();
+    // The light's record as it is now, and a change of it.
+    Tavrimel::TavrimelInfo infoSnapshot() const;
+    void updateInfo(const std::function<void(Tavrimel::TavrimelInfo &)> &change);
+    // The record shared with the light's TCP session, which writes the reported state into it.
+    std::shared_ptr<KivLightRecord> sharedRecord() const { return record; }
+
     QString getIp() const;
     QString getDid() const;
     QString getName() const;
@@ -106,78 +105,52 @@ public:
     int sendMsg_command(const QString &method, const QJsonArray &params) override;
 
     // Re-apply bookkeeping as tests and logs see it: -1 means nothing commanded.
-    struct SwitchStatus
-    {
-        int power = -1;
-        int bright = -1;
-        int rgb = -1;
-        int ct = -1;
-        int checkCount = 0;
-    };
+    using SwitchStatus = KivLightReapply::Status;
     bool getSwitchStatus(int lightType, SwitchStatus &out) const;
     int pendingEffectCommands() const;
 
 signals:
     void on_sendMsg_command_set(const QString &dev_id);
+    // Binding has failed for good; whoever hosts the library decides what follows.
     void socketError();
 
 protected:
     void socketRun() override;
+    int nextPassDueMs() const override;
     void initSocket() override;
     void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override;
     virtual void checkSwitchStatus(int lightType);
 
 private:
-    struct CommandCache
-    {
-        std::vector<int> msgIds;
-        QString method;
-        QJsonArray params;
-        quint8 resendCount = 0;
-    };
+    using Command = KivUdpCommandTranslator::Command;
 
     bool acquireToken();
     void sendKplMsg();
     void parseUdpSupport();
     void sendMessage(int id, const QString &method, const QJsonArray &params, bool withToken);
-    void updateSwitchStatus(const QString &method, QJsonArray &params, SwitchStatus &status);
-    int clampCt(const QString &method, int ct) const;
-    void updateCommandCache(int id, const QString &method, const QJsonArray &params);
-    void removeCommandCache(const QString &method);
-    bool checkCommandIsReponse(int id);
+    void sendTranslated(const Command &command);
     void checkCommandNeedResend();
     bool handleTokenReply(const QJsonObject &object, const QString &text);
     void handleHeartBeat(const QByteArray &data, const QString &text);
     QString tagDidName() const;
     QString tagIdName() const;
-    QString currentToken() const;
 
-    Tavrimel::TavrimelInfo info;
+    const std::shared_ptr<KivLightRecord> record;
     QString did;
     QString name;
     QString ip;
     QString model;
-    QString token;
     QString support;
     int udpType = 2;
-    mutable QMutex fieldMutex; // did, name, ip, model, token, support, udpType
+    mutable QMutex fieldMutex; // did, name, ip, model, support, udpType
 
-    std::atomic<bool> started{false};
-    std::atomic<int> state{StateIdle};
-    std::atomic<bool> alreadyGetProp{false};
-    SharedStopwatch stateTimer;
-    SharedStopwatch kplTimer;
-    QElapsedTimer resendTimer; // socket thread only
+    KivUdpSession session;
+    KivEffectResendCache effects;
+    KivLightReapply reapply;
 
-    std::atomic<int> stepMs;
-    std::atomic<int> kplRetryMs;
-    std::atomic<int> kplLostMs;
+    Clock clock;            // set before the start; read by the socket thread
+    qint64 resendMark = 0;  // socket thread only
     std::atomic<int> resendPassMs;
-
-    std::map<int, SwitchStatus> switchStatus;
-    mutable QMutex statusMutex; // switchStatus and info
-    std::map<QString, CommandCache> commandCache;
-    mutable QMutex cacheMutex;
     int bindFailCount = 0; // socket thread only
 };
 

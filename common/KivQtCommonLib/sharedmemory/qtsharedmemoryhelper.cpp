@@ -1,13 +1,13 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
-#include <QSharedMemory>
+#include "platform/sharedblock.h"
 
 #include <cstring>
 
 namespace KivQtCommonLib {
 
 QtSharedMemoryHelper::QtSharedMemoryHelper(const QString &name)
-    : key(name), segment(std::make_unique<QSharedMemory>(name))
+    : key(name), segment(std::make_unique<Platform::SharedBlock>(name))
 {
 }
 
@@ -27,27 +27,13 @@ bool QtSharedMemoryHelper::createSharedMemory(int size, QString &err)
     if (!detachSharedMemory(err))
         return false;
     this->size = size;
-    if (!createRecoveringStale(size)) {
+    if (!segment->create(size)) {
         err = QStringLiteral("create sharedmemory[%1] failed：%2").arg(key, segment->errorString());
         return false;
     }
     attachedWritable = true;
     err = QStringLiteral("create sharedmemory[%1] succeed").arg(key);
     return true;
-}
-
-// A process killed while it held a block leaves the System V segment behind with no
-// attachment. Attaching and detaching once lets Qt remove it when nobody else holds it;
-// a block that a live process holds stays, and the second create fails as before.
-bool QtSharedMemoryHelper::createRecoveringStale(int size)
-{
-    if (segment->create(size, QSharedMemory::ReadWrite))
-        return true;
-    if (segment->error() != QSharedMemory::AlreadyExists)
-        return false;
-    if (segment->attach(QSharedMemory::ReadOnly))
-        segment->detach();
-    return segment->create(size, QSharedMemory::ReadWrite);
 }
 
 bool QtSharedMemoryHelper::detachSharedMemory(QString &err)
@@ -70,8 +56,8 @@ bool QtSharedMemoryHelper::detachQuietly()
 
 bool QtSharedMemoryHelper::disposeSharedMemory(const QString &name, QString &err)
 {
-    QSharedMemory handle(name);
-    if (handle.attach(QSharedMemory::ReadWrite) && !handle.detach()) {
+    Platform::SharedBlock handle(name);
+    if (handle.attach(true) && !handle.detach()) {
         err = QStringLiteral("dispose sharedmemory[%1] failed：%2").arg(name, handle.errorString());
         return false;
     }
@@ -93,7 +79,7 @@ bool QtSharedMemoryHelper::getSharedMemoryData(QByteArray &data, QString &err, b
                 detachQuietly();
         }
         if (!segment->isAttached()) {
-            if (!segment->attach(QSharedMemory::ReadOnly)) {
+            if (!segment->attach(false)) {
                 err = QStringLiteral("read sharedmemory：[%1] failed：[attach failed] %2")
                           .arg(key, segment->errorString());
                 return false;
@@ -156,7 +142,7 @@ bool QtSharedMemoryHelper::setSharedMemoryData(QByteArray data, QString &err)
             if (!createSharedMemory(qMax(size, data.size()), err))
                 return false;
             if (!segment->isAttached()) {
-                if (!segment->attach(QSharedMemory::ReadWrite)) {
+                if (!segment->attach(true)) {
                     err = QStringLiteral("write sharedmemory[%1] failed[attach failed]：%2")
                               .arg(key, segment->errorString());
                     return false;

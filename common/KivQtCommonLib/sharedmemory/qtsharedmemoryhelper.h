@@ -6,12 +6,16 @@
 
 #include <memory>
 
-class QSharedMemory;
-
 namespace KivQtCommonLib {
+
+namespace Platform {
+class SharedBlock;
+}
 
 // One named block of shared memory holding one value, written whole and read whole.
 // Other programs read the block too: no header, the value's bytes from the start, zeros after.
+// Blocks are the user's own: made 0600 under a key from the user's private runtime folder, and a
+// block of another user found under the key is refused.
 class QtSharedMemoryHelper : public QObject
 {
     Q_OBJECT
@@ -30,16 +34,15 @@ public:
     bool setSharedMemory(QString text, QString &err);
 
 private:
-    bool createRecoveringStale(int size);
     bool canWriteInPlace(int length) const;
     void copyOutOfBlock(QByteArray &data, QString &err);
     bool copyIntoBlock(const QByteArray &data, QString &err);
     bool detachQuietly();
 
     QString key;
-    std::unique_ptr<QSharedMemory> segment;
+    std::unique_ptr<Platform::SharedBlock> segment;
     int size = 16;
-    // QSharedMemory does not tell how it is attached; only a read-write attachment can be written in place.
+    // Only a read-write attachment can be written in place.
     bool attachedWritable = false;
 };
 

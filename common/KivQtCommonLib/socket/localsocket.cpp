@@ -1,9 +1,11 @@
 #include "localsocket.h"
 
 #include "kivqtlogger.h"
+#include "platform/peercredentials.h"
+#include "platform/userruntimefolder.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <QMutex>
+#include <QSet>
 
 namespace KivQtCommonLib {
 
@@ -16,6 +18,22 @@ constexpr int kAliveProbeWaitMs = 1000;
 bool isConnectingOrConnected(const QLocalSocket *socket)
 {
     return socket->state() == QLocalSocket::ConnectingState || socket->state() == QLocalSocket::ConnectedState;
+}
+
+// A refused peer is logged once per name and uid: a stranger may knock again and again.
+void logRefusedPeerOnce(const QString &serverName, qint64 uid)
+{
+    static QMutex lock;
+    static QSet<QString> logged;
+    const QString key = QStringLiteral("%1/%2").arg(serverName).arg(uid);
+    QMutexLocker locker(&lock);
+    if (logged.contains(key))
+        return;
+    logged.insert(key);
+    KIV_LOG_ERROR(QStringLiteral("local socket [%1]: peer of uid %2 refused, only uid %3 is served")
+                      .arg(serverName)
+                      .arg(uid)
+                      .arg(Platform::currentUserId()));
 }
 
 bool writeMessage(QLocalSocket *socket, const QByteArray &bytes)
@@ -58,7 +76,11 @@ bool LocalSocket::checkConnectStatus() const
     if (serverName.isEmpty())
         return false;
     localSocket->connectToServer(LocalSocketServer::serverPath(serverName), QIODevice::ReadWrite);
-    const bool connected = localSocket->waitForConnected(kConnectWaitMs);
+    bool connected = localSocket->waitForConnected(kConnectWaitMs);
+    if (connected && !LocalSocketServer::isOwnPeer(serverName, localSocket->socketDescriptor())) {
+        localSocket->abort();
+        connected = false;
+    }
     KIV_LOG_DEBUG(QStringLiteral("LocalSocket connect to server[%1] %2")
                       .arg(serverName, connected ? QStringLiteral("succeed") : QStringLiteral("failed")));
     return connected;
@@ -104,8 +126,17 @@ QString LocalSocketServer::serverPath(const QString &serverName)
 {
     if (serverName.contains(QLatin1Char('/')))
         return serverName;
-    static const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(runtimeFolder).filePath(serverName);
+    // The folder logs its own refusal.
+    return Platform::userRuntimePath(serverName);
+}
+
+bool LocalSocketServer::isOwnPeer(const QString &serverName, qintptr descriptor)
+{
+    const qint64 uid = Platform::localSocketPeerUid(descriptor);
+    if (uid >= 0 && uid == Platform::currentUserId())
+        return true;
+    logRefusedPeerOnce(serverName, uid);
+    return false;
 }
 
 bool LocalSocketServer::isServerAlive(const QString &serverName)
@@ -119,9 +150,10 @@ bool LocalSocketServer::isServerAlive(const QString &serverName)
 
 bool LocalSocketServer::removeStaleServer()
 {
-    if (isServerAlive(serverName))
+    const QString path = serverPath(serverName);
+    if (path.isEmpty() || isServerAlive(serverName))
         return false;
-    return QLocalServer::removeServer(serverPath(serverName));
+    return QLocalServer::removeServer(path);
 }
 
 void LocalSocketServer::checkListen()
@@ -162,6 +194,13 @@ void LocalSocketServer::checkSocketConnect()
 
 void LocalSocketServer::incomingConnection(quintptr descriptor)
 {
+    if (!isOwnPeer(serverName, qintptr(descriptor))) {
+        // Adopting the descriptor closes it with the socket.
+        QLocalSocket refused;
+        refused.setSocketDescriptor(descriptor);
+        refused.abort();
+        return;
+    }
     LocalSocket *socket = createLocalSocket(descriptor);
     const QUuid uid = socket->uid();
     KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer[%1] incomingConnection[%2]").arg(serverName, uid.toString()));

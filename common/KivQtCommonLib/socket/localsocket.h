@@ -44,7 +44,8 @@ private:
     const QUuid socketUid;
 };
 
-// A named local server, reachable by the same user only. The owner calls checkListen
+// A named local server, reachable by the same user only: its name lives in the user's private
+// runtime folder and a connection of another uid is closed at once. The owner calls checkListen
 // periodically: it listens when needed and sweeps clients whose connection is gone.
 class LocalSocketServer : public QLocalServer
 {
@@ -54,8 +55,12 @@ public:
     explicit LocalSocketServer(const QString &serverName);
     ~LocalSocketServer() override;
 
-    // Where a server name lives: a bare name goes into the user's private runtime folder.
+    // Where a server name lives: a bare name goes into the user's private runtime folder (empty
+    // when that folder is not ours alone, which no listen or connect accepts).
     static QString serverPath(const QString &serverName);
+    // True when the process at the other end of the connected descriptor runs as our user;
+    // otherwise logs the refusal (once per name and uid).
+    static bool isOwnPeer(const QString &serverName, qintptr descriptor);
     // True when a running server answers on the name.
     static bool isServerAlive(const QString &serverName);
 

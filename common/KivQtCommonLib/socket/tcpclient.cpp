@@ -9,7 +9,6 @@
 namespace KivQtCommonLib {
 
 namespace {
-constexpr int kClientReadWaitMs = 10;
 constexpr int kIdleDisconnectWaitMs = 5000;
 constexpr int kDisposeDisconnectWaitMs = 1000;
 constexpr int kStopCheckMs = 100;
@@ -20,7 +19,6 @@ QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLi
 TCPClient::TCPClient(const QString &host, quint16 port, quint16 clientport, bool keepConnectMode)
     : host(host), port(port), keepConnectMode(keepConnectMode), localClientPort(clientport)
 {
-    readWaitMs = kClientReadWaitMs;
 }
 
 // Stopping here is a no-op when the owner already stopped the thread, and keeps a forgotten
@@ -65,7 +63,7 @@ void TCPClient::disposeSocket()
 
 void TCPClient::socketRun()
 {
-    if (socketConnected.load() && isConnectState() && !reconnectRequested.load()) {
+    if (isConnectedPass()) {
         runConnected();
         return;
     }
@@ -76,6 +74,38 @@ void TCPClient::socketRun()
         return;
     }
     connectToPeer();
+}
+
+void TCPClient::requestReconnect()
+{
+    reconnectRequested.store(true);
+    wakeSocketThread();
+}
+
+bool TCPClient::isConnectedPass() const
+{
+    return socketConnected.load() && isConnectState() && !reconnectRequested.load();
+}
+
+int TCPClient::nextPassDueMs() const
+{
+    if (TCPSocketBase::nextPassDueMs() == 0)
+        return 0;
+    if (isConnectedPass()) {
+        const qint64 idle = getLastConnectTimeLength();
+        if (keepConnectMode) {
+            // Once the connection has been silent that long, keepConnect runs again each time
+            // it stays silent for as long again.
+            const qint64 limit = keepConnectIdleMs.load();
+            return int(qMax<qint64>(idle <= limit ? limit - idle + 1 : limit, 0));
+        }
+        const qint64 limit = idleDisconnectMs.load();
+        return idle <= limit ? int(limit - idle + 1) : -1;
+    }
+    // Without a connection: nothing to do until data is queued, unless the connection is kept.
+    if (isSendQueueEmpty() && !keepConnectMode)
+        return -1;
+    return 0;
 }
 
 void TCPClient::runConnected()

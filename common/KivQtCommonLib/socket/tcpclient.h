@@ -31,11 +31,15 @@ protected:
     void init() override;
     void socketRun() override;
 
+    int nextPassDueMs() const override;
+
     virtual void keepConnect();
     virtual bool bindClientPort();
     virtual void printWarnLog(const QString &text) const;
 
     void setClientport(quint16 port);
+    // Drops the connection at the next pass, which follows at once, and connects again.
+    void requestReconnect();
 
     const QString host;
     const quint16 port;
@@ -47,6 +51,7 @@ protected slots:
     void disposeSocket() override;
 
 private:
+    bool isConnectedPass() const;
     void runConnected();
     void dropConnection();
     void connectToPeer();

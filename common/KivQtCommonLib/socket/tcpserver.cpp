@@ -74,6 +74,12 @@ void TCPServerSocket::socketRun()
     sleepUnlessStopped(kUnconnectedPauseMs);
 }
 
+int TCPServerSocket::nextPassDueMs() const
+{
+    // An unconnected socket's pass has rested already: it logs again at the next one.
+    return isConnectState() ? TCPSocketBase::nextPassDueMs() : 0;
+}
+
 void TCPServerSocket::onSocketReadReady(const QByteArray &chunk)
 {
     TCPSocketBase::onSocketReadReady(chunk);
@@ -181,6 +187,8 @@ void TCPServer::checkSocketConnect()
         return;
     }
     const qint64 limitMs = qint64(timeoutLimitMin.load()) * 60000;
+    // Stopped after the map lock is let go: a stop joins the client's thread.
+    QList<TCPServerSocket *> stale;
     QMutexLocker locker(&mapMutex);
     for (auto it = socketMap.begin(); it != socketMap.end();) {
         TCPServerSocket *client = it.value();
@@ -198,10 +206,14 @@ void TCPServer::checkSocketConnect()
                               .arg(it.key().toString(), client->clientAddress().toString())
                               .arg(client->clientPort())
                               .arg(reason));
-            client->stopSocket();
-            delete client;
+            stale.append(client);
         }
         it = socketMap.erase(it);
+    }
+    locker.unlock();
+    for (TCPServerSocket *client : qAsConst(stale)) {
+        client->stopSocket();
+        delete client;
     }
 }
 

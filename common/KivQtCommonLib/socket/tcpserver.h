@@ -35,6 +35,7 @@ signals:
 protected:
     void init() override;
     void socketRun() override;
+    int nextPassDueMs() const override;
 
 protected slots:
     void onSocketReadReady(const QByteArray &chunk) override;

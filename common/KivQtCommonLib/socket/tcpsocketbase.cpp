@@ -79,11 +79,23 @@ int TCPSocketBase::writeData()
         tcpSocket->waitForBytesWritten(kBytesWrittenWaitMs);
         QThread::usleep(1);
     }
-    // What an earlier pass left unread comes first; the wait would only look for more.
-    if (tcpSocket->bytesAvailable() > 0 || tcpSocket->waitForReadyRead(readWaitMs))
+    // The thread's wait has already waited for data: take what is there without waiting again.
+    // What an earlier pass left unread comes first.
+    if (tcpSocket->bytesAvailable() > 0 || tcpSocket->waitForReadyRead(0))
         socketReadReady();
     publishSocketState();
     return sent;
+}
+
+qintptr TCPSocketBase::waitDescriptor() const
+{
+    return tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState ? tcpSocket->socketDescriptor() : -1;
+}
+
+int TCPSocketBase::nextPassDueMs() const
+{
+    // Data beyond one pass's share is read by the next pass at once.
+    return tcpSocket && tcpSocket->bytesAvailable() > 0 ? 0 : -1;
 }
 
 bool TCPSocketBase::writeAll(const QByteArray &data)

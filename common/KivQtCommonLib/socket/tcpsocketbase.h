@@ -42,8 +42,10 @@ protected:
     void publishSocketState();
     SocketEndpoint::State socketState() const { return endpoint.read(); }
 
+    qintptr waitDescriptor() const override;
+    int nextPassDueMs() const override;
+
     QTcpSocket *tcpSocket = nullptr;
-    int readWaitMs = 30;
 
 protected slots:
     bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) override;

@@ -3,6 +3,7 @@
 #include "kivqtlogger.h"
 #include "utility/logmask.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -11,11 +12,9 @@ namespace KivQtCommonLib {
 
 namespace {
 constexpr qint64 kMaxPassMs = 20;
-constexpr qint64 kShortPassMs = 10;
 constexpr int kRestAfterShortPassMs = 5;
 constexpr int kRestAfterStopMs = 50;
 constexpr int kStartSettleMs = 20;
-constexpr int kSleepSliceMs = 10;
 } // namespace
 
 ThreadSocketBase::sendDataCache::sendDataCache() { age.start(); }
@@ -86,7 +85,17 @@ void ThreadSocketBase::stopAndJoinSocket()
     wait();
 }
 
-void ThreadSocketBase::askStopSocket() { stopped.store(true); }
+void ThreadSocketBase::askStopSocket()
+{
+    stopped.store(true);
+    waker.wake();
+}
+
+void ThreadSocketBase::wakeSocketThread() { waker.wake(); }
+
+qintptr ThreadSocketBase::waitDescriptor() const { return -1; }
+
+int ThreadSocketBase::nextPassDueMs() const { return -1; }
 
 int ThreadSocketBase::data_timeout_limit() const { return dataTimeoutSeconds.load(); }
 
@@ -107,6 +116,7 @@ void ThreadSocketBase::enqueueDataCache(const QString &key, const sendDataCache 
     if (!key.isEmpty())
         sendQueue.remove_if([&key](const sendDataCache &queued) { return queued.key == key; });
     sendQueue.push_back(item);
+    waker.wake();
 }
 
 void ThreadSocketBase::appendData(const QList<QPair<QString, QByteArray>> &items, const QString &address,
@@ -133,7 +143,7 @@ void ThreadSocketBase::appendDataUnlock(const QString &key, const QByteArray &by
     enqueueDataCache(key, item);
 }
 
-bool ThreadSocketBase::isSendQueueEmpty()
+bool ThreadSocketBase::isSendQueueEmpty() const
 {
     QMutexLocker locker(&queueMutex);
     return sendQueue.empty();
@@ -141,8 +151,10 @@ bool ThreadSocketBase::isSendQueueEmpty()
 
 int ThreadSocketBase::writeData()
 {
-    if (!onSocketThread())
+    if (!onSocketThread()) {
+        waker.wake();
         return 0;
+    }
     return sendPass();
 }
 
@@ -183,12 +195,29 @@ int ThreadSocketBase::sendPass()
     return sent;
 }
 
-void ThreadSocketBase::sleepUnlessStopped(int ms) const
+void ThreadSocketBase::sleepUnlessStopped(int ms)
 {
-    QElapsedTimer slept;
-    slept.start();
-    while (!stopped.load() && slept.elapsed() < ms)
-        QThread::msleep(qMin<qint64>(kSleepSliceMs, ms - slept.elapsed()));
+    const QDeadlineTimer deadline(qMax(ms, 0));
+    while (!stopped.load() && !deadline.hasExpired()) {
+        if (waker.wait(-1, int(deadline.remainingTime())).woken)
+            wakePending = true;
+    }
+}
+
+void ThreadSocketBase::waitForWork()
+{
+    if (stopped.load())
+        return;
+    int longest = nextPassDueMs();
+    // Items that a pass could not send are tried again after the rest.
+    if (!isSendQueueEmpty())
+        longest = longest < 0 ? kRestAfterShortPassMs : qMin(longest, kRestAfterShortPassMs);
+    if (wakePending) {
+        wakePending = false;
+        return;
+    }
+    if (longest != 0)
+        waker.wait(waitDescriptor(), longest);
 }
 
 void ThreadSocketBase::run()
@@ -197,16 +226,13 @@ void ThreadSocketBase::run()
         init();
         updateConnectTickCount();
         while (!stopped.load()) {
-            QElapsedTimer pass;
-            pass.start();
             try {
                 socketRun();
             } catch (...) {
                 KIV_LOG_ERROR(QStringLiteral("socketRun fatal"));
                 continue;
             }
-            if (pass.elapsed() < kShortPassMs)
-                QThread::msleep(kRestAfterShortPassMs);
+            waitForWork();
         }
         disposeSocket();
         QThread::msleep(kRestAfterStopMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/threadwaker.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -14,9 +16,10 @@
 
 namespace KivQtCommonLib {
 
-// A thread that owns one socket: it creates the socket on itself, runs a polling loop without
-// an event loop (send what is queued, read what arrived) and disposes of the socket when stopped.
-// Other threads reach the socket only through the send queue.
+// A thread that owns one socket: it creates the socket on itself, runs a loop without an event
+// loop (send what is queued, read what arrived) and disposes of the socket when stopped. Between
+// passes it sleeps until its socket has data, work is queued, a stop is asked or the subclass's
+// next timed work is due. Other threads reach the socket only through the send queue.
 class ThreadSocketBase : public QThread
 {
     Q_OBJECT
@@ -85,10 +88,20 @@ protected:
     void stopAndJoinSocket();
 
     bool isStopped() const { return stopped.load(); }
-    bool isSendQueueEmpty();
+    bool isSendQueueEmpty() const;
     bool onSocketThread() const { return QThread::currentThread() == this; }
     // Sleeps on the socket thread, waking early when the thread is told to stop.
-    void sleepUnlessStopped(int ms) const;
+    void sleepUnlessStopped(int ms);
+
+    // The descriptor whose incoming data ends the wait after a pass; -1 when there is none.
+    virtual qintptr waitDescriptor() const;
+    // How long the thread may wait after a pass when nothing arrives: the time until the
+    // subclass's next timed work, -1 when it has none. Work left in the send queue shortens the
+    // wait to the rest between passes.
+    virtual int nextPassDueMs() const;
+    // Ends the socket thread's wait at once (or its next one): another thread asked for work
+    // that the next pass does.
+    void wakeSocketThread();
 
     std::atomic<bool> socketConnected{false};
 
@@ -98,13 +111,16 @@ protected slots:
 
 private:
     int sendPass();
+    void waitForWork();
 
     std::atomic<bool> stopped{true};
     std::atomic<int> dataTimeoutSeconds{5};
     QElapsedTimer clock;
     std::atomic<qint64> lastConnectMs{0};
     std::list<sendDataCache> sendQueue;
-    QMutex queueMutex;
+    mutable QMutex queueMutex;
+    Platform::ThreadWaker waker;
+    bool wakePending = false; // socket thread only: a wake used up by sleepUnlessStopped
 };
 
 } // namespace KivQtCommonLib

@@ -2,15 +2,19 @@
 
 #include "kivqtlogger.h"
 #include "platform/multicastmembership.h"
+#include "platform/socketbuffers.h"
 #include "utility/logmask.h"
 
 namespace KivQtCommonLib {
 
 namespace {
 constexpr int kBindRetryMs = 1500;
-constexpr int kReadWaitMs = 10;
 // A pass reads at most this many datagrams: a flood cannot keep the thread from seeing a stop.
-constexpr int kMaxDatagramsPerPass = 64;
+// What is left makes the next pass follow at once.
+constexpr int kMaxDatagramsPerPass = 256;
+// Room for a burst of 1,000 light-sized datagrams (a discovery reply with the kernel's overhead
+// takes up to about 2 KiB) while the thread is busy elsewhere.
+constexpr int kReceiveBufferBytes = 2 * 1024 * 1024;
 const QAbstractSocket::BindMode kSharedBind = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
 
 QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
@@ -95,6 +99,15 @@ void UdpDataReceiver::init()
 void UdpDataReceiver::initSocket()
 {
     initStatus.store(udpSocket && bindAddress(*udpSocket, bindIp(), port.load()));
+    if (initStatus.load()) {
+        const int granted = Platform::enlargeReceiveBuffer(udpSocket->socketDescriptor(), kReceiveBufferBytes);
+        if (granted < 2 * kReceiveBufferBytes)
+            KIV_LOG_DEBUG(QStringLiteral("bind %1:%2 receive buffer %3 bytes of %4 asked (the system's limit)")
+                              .arg(bindIp())
+                              .arg(port.load())
+                              .arg(granted)
+                              .arg(2 * kReceiveBufferBytes));
+    }
     endpoint.publish(udpSocket);
 }
 
@@ -145,9 +158,19 @@ void UdpDataReceiver::socketRun()
         KIV_LOG_INFO(text);
     }
     writeData();
-    if (isStopped() || (!udpSocket->hasPendingDatagrams() && !udpSocket->waitForReadyRead(kReadWaitMs)))
-        return;
-    readPendingDatagrams();
+    if (!isStopped())
+        readPendingDatagrams();
+}
+
+qintptr UdpDataReceiver::waitDescriptor() const
+{
+    return initStatus.load() && udpSocket ? udpSocket->socketDescriptor() : -1;
+}
+
+int UdpDataReceiver::nextPassDueMs() const
+{
+    // An unbound socket's pass has already rested before the next bind attempt.
+    return initStatus.load() ? -1 : 0;
 }
 
 void UdpDataReceiver::readPendingDatagrams()

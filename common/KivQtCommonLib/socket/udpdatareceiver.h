@@ -42,6 +42,8 @@ protected:
     void socketRun() override;
     void disposeSocket() override;
     bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) override;
+    qintptr waitDescriptor() const override;
+    int nextPassDueMs() const override;
 
     virtual void initSocket();
     virtual void onDataRecived(const QByteArray &bytes, const QHostAddress &sender, quint16 senderPort);

@@ -4,6 +4,7 @@
 #include "platform/processtable.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "socket/localsocket.h"
 #include "utility/qprocessex.h"
 #include "utility/qtthreadtimer.h"
 
@@ -39,8 +40,11 @@ QtSingletonPeriods &nextPeriods()
 Exchange askServer(const QString &name, int answerWaitMs, QJsonObject *answer)
 {
     QLocalSocket socket;
-    socket.connectToServer(name, QIODevice::ReadWrite);
+    socket.connectToServer(LocalSocketServer::serverPath(name), QIODevice::ReadWrite);
     if (!socket.waitForConnected(ConnectWaitMs))
+        return Exchange::NotConnected;
+    // Only our own user's instance may tell us to leave.
+    if (!LocalSocketServer::isOwnPeer(name, socket.socketDescriptor()))
         return Exchange::NotConnected;
     KIV_LOG_WARN(QStringLiteral("app singleton check : connected to local server"));
     socket.write(name.toUtf8());
@@ -193,7 +197,7 @@ void QtSingletonChecker::incomingConnection(quintptr socketDescriptor)
     // Taking the descriptor in every case closes it with the socket.
     QLocalSocket socket;
     socket.setSocketDescriptor(socketDescriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite);
-    if (stopped)
+    if (stopped || !LocalSocketServer::isOwnPeer(callback->singletonName(), qintptr(socketDescriptor)))
         return;
     socket.waitForReadyRead(periods.requestReadWaitMs);
     const QByteArray request = socket.readAll().trimmed();
@@ -212,14 +216,16 @@ void QtSingletonChecker::incomingConnection(quintptr socketDescriptor)
 // instance goes, but a server that still answers there keeps its name.
 bool QtSingletonChecker::listenUnlessAnswered()
 {
-    const QString name = callback->singletonName();
+    const QString path = LocalSocketServer::serverPath(callback->singletonName());
+    if (path.isEmpty())
+        return false;
     QLocalSocket probe;
-    probe.connectToServer(name);
+    probe.connectToServer(path);
     if (probe.waitForConnected(ProbeWaitMs)) {
         probe.abort();
         return false;
     }
-    return listen(name);
+    return listen(path);
 }
 
 void QtSingletonChecker::checkListen()

@@ -1,7 +1,6 @@
 #include "utility/qtthreadrunmgr.h"
 
 #include "kivqtlogger.h"
-#include "utility/monotonicclock.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -16,6 +15,26 @@ QtThreadRunMgr::QtThreadRunMgr(QObject *parent)
 QtThreadRunMgr::~QtThreadRunMgr()
 {
     stopAndJoin();
+    clock.load()->removeWaker(this);
+}
+
+void QtThreadRunMgr::setRunClock(RunClock *runClock)
+{
+    RunClock *next = runClock ? runClock : steadyRunClock();
+    RunClock *previous = clock.exchange(next);
+    if (previous == next)
+        return;
+    previous->removeWaker(this);
+    next->addWaker(this, [this] { wakePause(); });
+}
+
+RunClock *QtThreadRunMgr::runClock() const { return clock.load(); }
+
+void QtThreadRunMgr::wakeUp()
+{
+    QMutexLocker locker(&pauseMutex);
+    wakeRequested = true;
+    pauseWake.wakeAll();
 }
 
 bool QtThreadRunMgr::isRunning() const
@@ -28,7 +47,7 @@ qint64 QtThreadRunMgr::elapsedTimeLength() const
     const qint64 passStart = passStartMs.load();
     if (passStart == NoPass)
         return 0;
-    return monotonicNowMs() - passStart;
+    return qMax<qint64>(clock.load()->nowMs() - passStart, 0);
 }
 
 void QtThreadRunMgr::start(QThread::Priority priority)
@@ -45,7 +64,7 @@ void QtThreadRunMgr::start(QThread::Priority priority)
     }
 
     stopped.store(false);
-    passStartMs.store(monotonicNowMs());
+    passStartMs.store(clock.load()->nowMs());
     onStart();
     // Restarted from inside a step (stop then start on the worker): the loop just goes on.
     if (!(workerAlive && isWorkerThread()))
@@ -88,7 +107,7 @@ void QtThreadRunMgr::run()
 {
     onRunningBegin();
     while (!stopped.load()) {
-        passStartMs.store(monotonicNowMs());
+        passStartMs.store(clock.load()->nowMs());
         int sleepMs = DefaultSleepMs;
         onRunningElapsed(&sleepMs);
         if (sleepMs > 0)
@@ -99,10 +118,20 @@ void QtThreadRunMgr::run()
 
 void QtThreadRunMgr::pause(int sleepMs)
 {
-    QDeadlineTimer deadline(sleepMs);
+    if (stopped.load())
+        return;
+    const RunClock *runClock = clock.load();
+    const qint64 endMs = runClock->nowMs() + sleepMs;
+    passStartMs.store(endMs);
     QMutexLocker locker(&pauseMutex);
-    while (!stopped.load() && !deadline.hasExpired())
-        pauseWake.wait(&pauseMutex, deadline);
+    for (;;) {
+        const qint64 left = endMs - runClock->nowMs();
+        if (stopped.load() || wakeRequested || left <= 0)
+            break;
+        const qint64 realWait = runClock->realWaitMs(left);
+        pauseWake.wait(&pauseMutex, realWait < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(realWait));
+    }
+    wakeRequested = false;
 }
 
 void QtThreadRunMgr::wakePause()

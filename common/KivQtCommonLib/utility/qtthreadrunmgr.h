@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/runclock.h"
+
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
@@ -9,7 +11,8 @@
 namespace KivQtCommonLib {
 
 // A worker thread that runs one step again and again, pausing after each pass,
-// until it is told to stop. Subclasses supply the step.
+// until it is told to stop. Subclasses supply the step and set each pause to the time until
+// their next due work; the pause ends early on a stop or a wakeUp.
 class QtThreadRunMgr : public QThread
 {
     Q_OBJECT
@@ -20,8 +23,15 @@ public:
 
     // What was asked (start until stop), not whether the OS thread is alive.
     bool isRunning() const;
-    // Age of the current pass in ms; 0 while stopped.
+    // How long the worker is behind: the age of the running step in ms, or during a pause the
+    // time past its end (0 until then); 0 while stopped. A watchdog compares it with its limit.
     qint64 elapsedTimeLength() const;
+
+    // The clock of the passes and pauses (null: the steady clock); set before start.
+    void setRunClock(RunClock *clock);
+    RunClock *runClock() const;
+    // Ends the current pause at once (or the next one): another thread has work for a pass.
+    void wakeUp();
 
     // How long stop() waits for the worker before it leaves it to end by itself.
     static constexpr unsigned long StopWaitMs = 5000;
@@ -53,9 +63,12 @@ private:
     static constexpr qint64 NoPass = -1;
 
     std::atomic<bool> stopped{true};
+    std::atomic<RunClock *> clock{steadyRunClock()};
+    // Start of the running step, or during a pause its planned end.
     std::atomic<qint64> passStartMs{NoPass};
     QMutex pauseMutex;
     QWaitCondition pauseWake;
+    bool wakeRequested = false; // guarded by pauseMutex
 };
 
 } // namespace KivQtCommonLib

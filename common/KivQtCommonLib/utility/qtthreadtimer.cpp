@@ -1,7 +1,5 @@
 #include "utility/qtthreadtimer.h"
 
-#include "utility/monotonicclock.h"
-
 namespace KivQtCommonLib {
 
 QtThreadTimer::QtThreadTimer(QObject *parent)
@@ -22,25 +20,29 @@ int QtThreadTimer::getInterval() const
 
 void QtThreadTimer::setInterval(int ms)
 {
-    if (ms >= MinIntervalMs)
-        interval.store(ms);
+    if (ms < MinIntervalMs)
+        return;
+    interval.store(ms);
+    // A running timer's pause was set for the old interval.
+    wakeUp();
 }
 
 void QtThreadTimer::start(int ms)
 {
     stop();
     setInterval(ms);
-    intervalStartMs.store(monotonicNowMs());
+    intervalStartMs.store(runClock()->nowMs());
     QtThreadRunMgr::start(QThread::InheritPriority);
 }
 
 void QtThreadTimer::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = DefaultSleepMs;
-    if (monotonicNowMs() - intervalStartMs.load() >= qint64(interval.load())) {
+    const qint64 ms = interval.load();
+    if (runClock()->nowMs() - intervalStartMs.load() >= ms) {
         emit timeout();
-        intervalStartMs.store(monotonicNowMs());
+        intervalStartMs.store(runClock()->nowMs());
     }
+    *sleepMs = int(qBound<qint64>(1, intervalStartMs.load() + interval.load() - runClock()->nowMs(), ms));
 }
 
 } // namespace KivQtCommonLib

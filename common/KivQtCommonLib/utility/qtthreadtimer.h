@@ -7,7 +7,7 @@
 namespace KivQtCommonLib {
 
 // A timer whose timeout() is emitted from its own thread, so it keeps ticking
-// while the owner's thread is busy. Resolution is the runner's 50 ms pause.
+// while the owner's thread is busy. Its thread sleeps until the next timeout is due.
 class QtThreadTimer : public QtThreadRunMgr
 {
     Q_OBJECT
@@ -32,7 +32,7 @@ protected:
 
 private:
     std::atomic<int> interval{100};
-    // Start of the current interval on the monotonic clock, in ms.
+    // Start of the current interval on the runner's clock, in ms.
     std::atomic<qint64> intervalStartMs{0};
 };
 

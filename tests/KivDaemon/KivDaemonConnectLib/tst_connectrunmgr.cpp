@@ -41,7 +41,8 @@ using CountingRunMgr = KivTest::PassCounting<KivDaemonConnectRunMgr>;
 // Waits until `checks` more connection checks have run; false when the worker stalls.
 bool waitForChecks(CountingRunMgr &runMgr, int checks)
 {
-    return runMgr.waitForPasses((checks + 1) * KivDaemonConnectRunMgr::PassesPerCheck);
+    // A pass is a check, but for the first pass, which only waits for the first check.
+    return runMgr.waitForPasses(checks + 1);
 }
 
 class RelayClient : public Tavrimel::IKivDaemonRequestClient

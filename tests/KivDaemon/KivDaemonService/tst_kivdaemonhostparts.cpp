@@ -4,7 +4,9 @@
 #include "kivdaemonendpoint.h"
 #include "kivdaemonpublisher.h"
 #include "kivdaemonreplyrouter.h"
+#include "logcapture.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QtTest>
 #include <QTcpSocket>
@@ -25,6 +27,7 @@ private slots:
     void framing_data();
     void framing();
     void oversizedRequestClosesConnection();
+    void strangerIsRefused();
     void unreadRepliesHoldRequestsBack();
     void replyGoesToItsConnection();
     void replyBeforeTrackingAndFromAnotherThread();
@@ -103,6 +106,37 @@ void TestKivDaemonHostParts::oversizedRequestClosesConnection()
     QCOMPARE(endpoint.connectionCount(), 0);
     QVERIFY(!endpoint.send(closed.at(0).at(0).value<quint64>(), "late\r\n"));
     QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+}
+
+// Another user's client reaches the loopback port but is closed before a byte of it is read, and
+// the refusal is logged once however often it knocks; our own client is served as before.
+void TestKivDaemonHostParts::strangerIsRefused()
+{
+    if (!KivTest::canActAsStranger())
+        QSKIP("needs root to connect as another user");
+    LogCapture logs;
+    QVERIFY(logs.start());
+    KivDaemonEndpoint endpoint;
+    QString error;
+    QVERIFY2(endpoint.listen(0, error), qPrintable(error));
+    QSignalSpy received(&endpoint, &KivDaemonEndpoint::requestReceived);
+    const quint16 port = endpoint.port();
+    const QByteArray request = R"({"id":1,"method":"set_power","nodes":[]})" "\r\n";
+    for (int knock = 0; knock < 3; ++knock) {
+        KivTest::Stranger stranger;
+        QVERIFY(stranger.start([port, request] { return KivTest::exchangeOnLoopback(port, request, 10000); }));
+        QCOMPARE(stranger.waitForExit(20000), int(KivTest::Closed));
+    }
+    QCOMPARE(received.size(), 0);
+    QCOMPARE(endpoint.connectionCount(), 0);
+    QCOMPARE(logs.lines().filter(QStringLiteral("refuses connections of uid %1").arg(KivTest::StrangerUid)).size(), 1);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(client.waitForConnected(5000));
+    client.write(request);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), request.trimmed());
 }
 
 void TestKivDaemonHostParts::unreadRepliesHoldRequestsBack()

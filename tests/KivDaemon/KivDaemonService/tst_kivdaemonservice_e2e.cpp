@@ -2,9 +2,11 @@
 // and this test (in the connection library's place) on the daemon's side.
 
 #include "daemonhost.h"
+#include "helperprocess.h"
 #include "lightsimulator.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void discoveryShowsUnregisteredLights();
     void registeredLightsBecomeReady();
     void commandsReachTheLight();
+    void strangerChangesNothing();
     void propertyReadIsAnsweredLater();
     void framingOnOneConnection();
     void silencedLightDropsOut();
@@ -40,6 +43,8 @@ private:
     DaemonHost host;
     std::unique_ptr<DaemonClient> client;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> discoverWindow;
+    // Another user's programs, holding the block names of the suite with values of their own.
+    std::vector<std::unique_ptr<ShmTest::HelperProcess>> strangerBlocks;
     QStringList dids;
 };
 
@@ -72,6 +77,21 @@ void TestKivDaemonServiceE2E::initTestCase()
 {
     KIV_REQUIRE_TESTLAN();
     QVERIFY(home.isValid());
+    if (ShmTest::canRunAsNobody()) {
+        const QList<QPair<QString, QString>> squatted{
+            {QStringLiteral("KIVDAEMON_TCP_PORT"), QStringLiteral("127.0.0.1:1")},
+            {QStringLiteral("KIV_GETTOPOlOGY"),
+             QStringLiteral(R"({"id":1,"method":"get.topology","nodes":[{"did":"0xfake","name":"FAKE Hall bulb",)"
+                            R"("connected":true,"registered":true}]})")},
+            {QStringLiteral("KIV_DISCOVER_STATE"), QStringLiteral("1")}};
+        for (const auto &block : squatted) {
+            strangerBlocks.push_back(std::make_unique<ShmTest::HelperProcess>());
+            ShmTest::HelperProcess &holder = *strangerBlocks.back();
+            QVERIFY(holder.startHelper({QStringLiteral("hold"), block.first}, true));
+            QCOMPARE(holder.nextLine(), QStringLiteral("ready"));
+            QVERIFY(holder.command(QStringLiteral("write ") + block.second).startsWith(QLatin1String("ok ")));
+        }
+    }
     QVERIFY2(lights.start({QStringLiteral("--lights"), QStringLiteral("3")}, home.filePath(QStringLiteral("records"))),
              qPrintable(lights.lastError()));
     for (int i = 0; i < lights.lights(); ++i)
@@ -90,6 +110,8 @@ void TestKivDaemonServiceE2E::cleanupTestCase()
 void TestKivDaemonServiceE2E::endpointIsPublished()
 {
     QCOMPARE(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")), QByteArray("127.0.0.1:25255"));
+    QVERIFY(DaemonHost::readBlock(QStringLiteral("KIV_GETTOPOlOGY")).contains("\"nodes\""));
+    QVERIFY(!DaemonHost::publishedTopology().contains(QStringLiteral("0xfake")));
     const QJsonObject reply = client->request({{"method", "set.topology"}, {"nodes", QJsonArray{}}});
     QCOMPARE(reply.value("result").toString(), QStringLiteral("unsupport method"));
 
@@ -154,6 +176,33 @@ void TestKivDaemonServiceE2E::commandsReachTheLight()
     const QJsonObject main = lights.state(dids[0]).value("main").toObject();
     QCOMPARE(main.value("power").toBool(), true);
     QCOMPARE(main.value("bright").toInt(), 40);
+}
+
+// Another user on the machine reaches the loopback endpoint: its connection is closed unread, the
+// light stays on and registered under its name, and our own client goes on.
+void TestKivDaemonServiceE2E::strangerChangesNothing()
+{
+    if (!KivTest::canActAsStranger())
+        QSKIP("needs root to connect as another user");
+    const auto line = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\r\n"; };
+    const QJsonArray light{QJsonObject{{"did", dids[0]}, {"params", QJsonArray{"off", "sudden", 0}}}};
+    const QByteArray attack =
+        line({{"id", 1}, {"method", "set_power"}, {"nodes", light}})
+        + line({{"id", 2}, {"method", "set_name"}, {"nodes", QJsonArray{QJsonObject{{"did", dids[0]}, {"params", QJsonArray{"FAKE"}}}}}})
+        + line({{"id", 3}, {"method", "set.toplogy"}, {"nodes", QJsonArray{QJsonObject{{"did", dids[0]}, {"registered", false}}}}});
+    const QString endpoint = QString::fromUtf8(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")));
+    const quint16 port = quint16(endpoint.mid(endpoint.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+    KivTest::Stranger stranger;
+    QVERIFY(stranger.start([port, attack] { return KivTest::exchangeOnLoopback(port, attack, 10000); }));
+    QCOMPARE(stranger.waitForExit(20000), int(KivTest::Closed));
+
+    QTRY_VERIFY_WITH_TIMEOUT(readyDids().contains(dids[0]), 10000);
+    const QJsonObject reply = client->request({{"method", "get_prop"}, {"did", dids[0]}, {"params", QJsonArray{"power"}}});
+    QCOMPARE(reply.value("result").toArray(), (QJsonArray{"on"}));
+    const QJsonObject state = lights.state(dids[0]);
+    QCOMPARE(state.value("main").toObject().value("power").toBool(), true);
+    QVERIFY(state.value("name").toString() != QLatin1String("FAKE"));
+    QCOMPARE(DaemonHost::publishedTopology().value(dids[0]).value("registered").toBool(), true);
 }
 
 void TestKivDaemonServiceE2E::propertyReadIsAnsweredLater()

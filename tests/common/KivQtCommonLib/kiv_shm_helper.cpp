@@ -21,6 +21,7 @@
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "socket/localsocket.h"
 #include "utility/qprocessex.h"
 #include "utility/qtsingletonappchecker.h"
 
@@ -231,7 +232,7 @@ int singleton(const QStringList &args)
 int connectTo(const QStringList &args)
 {
     QLocalSocket socket;
-    socket.connectToServer(args.value(0));
+    socket.connectToServer(LocalSocketServer::serverPath(args.value(0)));
     return socket.waitForConnected(2000) ? 0 : 1;
 }
 

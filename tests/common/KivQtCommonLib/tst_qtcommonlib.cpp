@@ -1,3 +1,4 @@
+#include "pixmaptext.h"
 #include "qtcommonlib.h"
 #include "testfiles.h"
 

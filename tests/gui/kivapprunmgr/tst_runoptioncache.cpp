@@ -6,11 +6,11 @@
 #include "kivapprunmgr/kivappdesktopcapturerlocalserver.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "logcapture.h"
+#include "platform/sharedblock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QTextStream>
 #include <QtTest>
@@ -77,12 +77,12 @@ QByteArray blockText(int size, const QByteArray &content)
 int readBlocks()
 {
     QTextStream in(stdin);
-    std::map<QString, std::unique_ptr<QSharedMemory>> held;
+    std::map<QString, std::unique_ptr<KivQtCommonLib::Platform::SharedBlock>> held;
     for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
         QByteArray answer("-");
         if (line.startsWith(QLatin1Char('+'))) {
-            auto block = std::make_unique<QSharedMemory>(line.mid(1));
-            if (block->attach(QSharedMemory::ReadOnly)) {
+            auto block = std::make_unique<KivQtCommonLib::Platform::SharedBlock>(line.mid(1));
+            if (block->attach(false)) {
                 held[line.mid(1)] = std::move(block);
                 answer = "held";
             }
@@ -92,8 +92,8 @@ int readBlocks()
         } else {
             // The answer goes out only once the block is let go: a test that goes on at once may
             // replace the block, which fails while another process still holds it.
-            QSharedMemory block(line);
-            if (block.attach(QSharedMemory::ReadOnly) && block.lock()) {
+            KivQtCommonLib::Platform::SharedBlock block(line);
+            if (block.attach(false) && block.lock()) {
                 const QByteArray content(static_cast<const char *>(block.constData()), block.size());
                 block.unlock();
                 answer = QByteArray::number(block.size()) + ' ' + content.toHex();
@@ -238,10 +238,10 @@ void TestRunOptionCache::runOptionsRoundTrip()
     {
         auto cache = loadedCache();
         QCOMPARE(cache->getAppModeStartup(), 1);
-        QCOMPARE(cache->getMainWindowShowTypeStartup(), 1);
+        QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeShown);
         QCOMPARE(cache->getWindowGeometry(), QRect(0, 0, 0, 0));
         cache->setAppModeStartup(4);
-        cache->setMainWindowShowTypeStartup(3);
+        cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeMinimised);
         cache->setIsWindowMaxmum(true);
         cache->setSceneIdStartup(QStringLiteral("scène-7"));
         cache->setWindowGeometry(QRect(-5, 10, 800, 600));
@@ -252,12 +252,12 @@ void TestRunOptionCache::runOptionsRoundTrip()
 
     auto cache = loadedCache();
     QCOMPARE(cache->getAppModeStartup(), 4);
-    QCOMPARE(cache->getMainWindowShowTypeStartup(), 3);
+    QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeMinimised);
     QVERIFY(cache->isWindowMaxmum());
     QCOMPARE(cache->getSceneIdStartup(), QStringLiteral("scène-7"));
     QCOMPARE(cache->getWindowGeometry(), QRect(-5, 10, 800, 600));
     QCOMPARE(cache->getAppMode(), 1);
-    QCOMPARE(cache->getMainWindowShowType(), 0);
+    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeNone);
 }
 
 void TestRunOptionCache::windowGeometryText_data()
@@ -286,11 +286,11 @@ void TestRunOptionCache::windowGeometryText()
 void TestRunOptionCache::shownTypeIsNeverSaved()
 {
     auto cache = std::make_unique<KivAppRunOptionCache>();
-    cache->setMainWindowShowType(3);
-    cache->setMainWindowShowTypeStartup(1);
+    cache->setMainWindowShowType(TavrimelApp::ShowTypeMinimised);
+    cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeShown);
     cache->setAppModeStartup(1);
     cache->setAppMode(2);
-    QCOMPARE(cache->getMainWindowShowType(), 3);
+    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
     QCOMPARE(cache->getAppMode(), 2);
     QVERIFY(!QFile::exists(runOptionPath()));
 }
@@ -544,6 +544,8 @@ void TestRunOptionCache::appModeIsPublishedAtOnce()
 void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
 {
     KivAppRunOptionCache cache;
+    // A failed write waits for the worker's next pass, which the listen check brings here.
+    cache.setListenCheckInterval(200);
     cache.start();
     // The worker lets every block go once as it begins.
     waitForLogs(QStringLiteral("releaseAllSharedMemory finish"), QtLog::LevelDebug, 1);

@@ -39,7 +39,8 @@ struct Session
         const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
         info.setDeviceType(types.first);
         info.setLightType(types.second);
-        tcp = std::make_unique<KivTcpLight>(&info, &mutex);
+        record->update([this](TavrimelInfo &shared) { shared = info; });
+        tcp = std::make_unique<KivTcpLight>(record);
         tcp->setTiming(timing);
         QObject::connect(tcp.get(), &KivTcpLight::reciveLightPropResult, &context, [this] { ++results; },
                          Qt::QueuedConnection);
@@ -48,14 +49,11 @@ struct Session
 
     ~Session() { tcp->stopSocket(); }
 
-    template <typename F> auto read(F f)
-    {
-        QMutexLocker locker(&mutex);
-        return f(info);
-    }
+    template <typename F> auto read(F f) { return record->read(f); }
 
+    // The record as built; the session reads and writes only the shared one.
     TavrimelInfo info;
-    QMutex mutex;
+    std::shared_ptr<KivDaemonLib::KivLightRecord> record = std::make_shared<KivDaemonLib::KivLightRecord>();
     QObject context;
     std::atomic<int> results{0};
     std::unique_ptr<KivTcpLight> tcp;
@@ -125,7 +123,9 @@ private slots:
         info.setId(quint16(id));
         info.setIp("10.77.0.11");
         info.setPort(55443);
-        KivTcpLight tcp(&info);
+        auto record = std::make_shared<KivDaemonLib::KivLightRecord>();
+        record->update([&info](TavrimelInfo &shared) { shared = info; });
+        KivTcpLight tcp(record);
         QCOMPARE(int(tcp.clientport()), port);
     }
 

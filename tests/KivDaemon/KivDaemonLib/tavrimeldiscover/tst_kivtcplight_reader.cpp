@@ -88,7 +88,8 @@ struct Session
         info.setModel("color");
         info.setSupport(support);
         info.setLightType(Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport()).second);
-        tcp = std::make_unique<KivTcpLight>(&info, &mutex);
+        record->update([this](TavrimelInfo &shared) { shared = info; });
+        tcp = std::make_unique<KivTcpLight>(record);
         tcp->setTiming({0, 0});
         QObject::connect(tcp.get(), &KivTcpLight::reciveLightPropResult, &context, [this] { ++results; },
                          Qt::QueuedConnection);
@@ -96,14 +97,11 @@ struct Session
     }
     ~Session() { tcp->stopSocket(); }
 
-    TavrimelInfo snapshot()
-    {
-        QMutexLocker locker(&mutex);
-        return info;
-    }
+    TavrimelInfo snapshot() { return record->snapshot(); }
 
+    // The record as built; the session reads and writes only the shared one.
     TavrimelInfo info;
-    QMutex mutex;
+    std::shared_ptr<KivDaemonLib::KivLightRecord> record = std::make_shared<KivDaemonLib::KivLightRecord>();
     QObject context;
     std::atomic<int> results{0};
     std::unique_ptr<KivTcpLight> tcp;

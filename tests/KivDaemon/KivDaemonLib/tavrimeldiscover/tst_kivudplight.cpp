@@ -45,11 +45,11 @@ void TestKivUdpLight::fillsFromDiscoveryReply()
     QCOMPARE(light.getIp(), QStringLiteral("10.77.0.12"));
     QCOMPARE(light.getPort(), quint16(55443));
     QVERIFY(light.isSupportUdp(error));
-    const Tavrimel::TavrimelInfo *info = light.getInfo();
-    QCOMPARE(info->getModel(), std::string("norv1"));
-    QCOMPARE(info->getDeviceType(), 2);
-    QCOMPARE(info->getLightType(), 2);
-    QCOMPARE(info->getActionInfoCount(), 2u);
+    const Tavrimel::TavrimelInfo info = light.infoSnapshot();
+    QCOMPARE(info.getModel(), std::string("norv1"));
+    QCOMPARE(info.getDeviceType(), 2);
+    QCOMPARE(info.getLightType(), 2);
+    QCOMPARE(info.getActionInfoCount(), 2u);
 
     Tavrimel::TavrimelInfo user;
     user.setId(12);
@@ -59,7 +59,7 @@ void TestKivUdpLight::fillsFromDiscoveryReply()
     light.updateUserInfo(user);
     QCOMPARE(light.getId(), quint16(12));
     QVERIFY(light.isRegistered());
-    QCOMPARE(light.getInfo()->getName(), std::string("desk"));
+    QCOMPARE(light.infoSnapshot().getName(), std::string("desk"));
     QCOMPARE(light.getName(), QString());
 }
 

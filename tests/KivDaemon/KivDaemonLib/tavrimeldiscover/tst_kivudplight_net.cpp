@@ -11,6 +11,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -73,7 +74,8 @@ private slots:
 private:
     std::unique_ptr<KivUdpLight> openSession(const QString &address, quint16 id,
                                              const KivUdpLight::Timing &timing = KivUdpLight::Timing(),
-                                             int waitForTokenMs = 5000);
+                                             int waitForTokenMs = 5000,
+                                             const KivUdpLight::Clock &clock = KivUdpLight::Clock());
     // What the run cache does once per pass, until `done` holds or the time is up.
     bool drive(KivUdpLight &session, int ms, const std::function<bool()> &done = {});
     // Messages of one method the light received since this test began.
@@ -129,7 +131,8 @@ void TestKivUdpLightNet::cleanup()
 }
 
 std::unique_ptr<KivUdpLight> TestKivUdpLightNet::openSession(const QString &address, quint16 id,
-                                                             const KivUdpLight::Timing &timing, int waitForTokenMs)
+                                                             const KivUdpLight::Timing &timing, int waitForTokenMs,
+                                                             const KivUdpLight::Clock &clock)
 {
     const QJsonObject light = lights.describe(address);
     TavrimelDiscoverMsg msg;
@@ -147,6 +150,7 @@ std::unique_ptr<KivUdpLight> TestKivUdpLightNet::openSession(const QString &addr
         return nullptr;
     }
     session->setTiming(timing);
+    session->setClock(clock);
     session->setId(id);
     session->setRegistered(true);
     session->startLight();
@@ -198,8 +202,7 @@ QJsonObject TestKivUdpLightNet::waitForMethod(const QString &address, const QStr
 void TestKivUdpLightNet::setReported(KivUdpLight &session,
                                      const std::function<void(Tavrimel::TavrimelActionInfo &)> &change)
 {
-    QMutexLocker locker(session.getInfoMutex());
-    change(*session.getInfo()->getActionInfo(0));
+    session.updateInfo([&change](Tavrimel::TavrimelInfo &info) { change(*info.getActionInfo(0)); });
 }
 
 void TestKivUdpLightNet::tokenAndCommand()
@@ -252,16 +255,29 @@ void TestKivUdpLightNet::reTokenAfterError()
     QCOMPARE(message.value("token").toString(), lastToken);
 }
 
+// The session runs on the test's clock: each step sends one keep-alive, and the light's answer
+// is in before the clock moves on, so that a slow machine cannot make the light look silent.
 void TestKivUdpLightNet::keepAliveHoldsTheSession()
 {
-    auto session = openSession(stripIp, 14, fastTiming());
+    std::atomic<qint64> now{0};
+    auto session = openSession(stripIp, 14, fastTiming(), 5000, [&now] { return now.load(); });
     QVERIFY(session);
-    // Three times the retry limit: only the light's answers to the keep-alives hold it.
-    QVERIFY(drive(*session, 1200));
+    const int beatsBefore = logs->count(":reciveHeartBeat", QtLog::LevelDebug);
+    // The steps together pass the retry limit several times over: only the answers hold it.
+    for (int step = 1; step <= 15; ++step) {
+        now += 101;
+        QVERIFY(session->checkLightState());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return udpMessages(stripIp, "udp_sess_keep_alive").size() == step
+                                && logs->count(":reciveHeartBeat", QtLog::LevelDebug) == beatsBefore + step;
+                     },
+                     10000),
+                 qPrintable(QStringLiteral("the light's answer to keep-alive %1").arg(step)));
+    }
     QCOMPARE(session->getState(), int(KivUdpLight::StateTokenHeld));
     QVERIFY(session->isKplAlive());
     const QList<QJsonObject> keepAlives = udpMessages(stripIp, "udp_sess_keep_alive");
-    QVERIFY(keepAlives.size() >= 5);
     QCOMPARE(keepAlives.last().value("params").toArray(), (QJsonArray{"keeplive_interval", 10}));
     QCOMPARE(keepAlives.last().value("token").toString(), lastToken);
     QCOMPARE(udpMessages(stripIp, "udp_sess_new").size(), 1);
@@ -350,19 +366,11 @@ void TestKivUdpLightNet::reapplyCorrections_data()
     QTest::addColumn<QJsonArray>("sentParams");
     QTest::addColumn<QJsonArray>("correction");
     QTest::addColumn<int>("corrections");
-    // Reported: colour 0x0000FF, ct 2700, brightness 30, within 1700 .. 6500.
-    QTest::newRow("colour taken") << "set_scene" << QJsonArray{"color", 0x0000FF, 30}
-                                  << QJsonArray{"color", 0x0000FF, 30, 0, ""} << QJsonArray() << 0;
-    QTest::newRow("colour not taken") << "set_scene" << QJsonArray{"color", 0xFF0000, 50, 500, "smooth"}
-                                      << QJsonArray{"color", 0xFF0000, 50, 500, "smooth"}
-                                      << QJsonArray{"color", 0xFF0000, 50, 100, "smooth"} << 3;
-    QTest::newRow("ct not taken") << "set_scene" << QJsonArray{"ct", 4000, 70} << QJsonArray{"ct", 4000, 70, 0, ""}
-                                  << QJsonArray{"ct", 4000, 70, 100, "smooth"} << 3;
+    // Reported: colour 0x0000FF, ct 2700, brightness 30, within 1700 .. 6500. The rules of every
+    // kind of correction are tst_kivlightreapply's; this one goes through the light.
     // The first correction brings a brightness the record lacked, which restarts the count.
     QTest::newRow("ct clamped") << "set_ct_abx" << QJsonArray{7000} << QJsonArray{6500}
                                 << QJsonArray{"ct", 6500, 30, 100, "smooth"} << 4;
-    QTest::newRow("bright not taken") << "set_bright" << QJsonArray{80} << QJsonArray{80}
-                                      << QJsonArray{80, "smooth", 100} << 3;
 }
 
 void TestKivUdpLightNet::reapplyCorrections()

@@ -1,18 +1,54 @@
+#include "logcapture.h"
 #include "socket/localsocket.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using KivQtCommonLib::LocalSocket;
 using KivQtCommonLib::LocalSocketServer;
 
 // The same executable runs a server in a process of its own when started with this argument.
 static const char *const kServerArg = "--local-server";
+// ...another user's server that anyone may reach, at a path...
+static const char *const kStrangerServerArg = "--stranger-server";
+// ...or another user's client that sends one message to a path and tells what became of it.
+static const char *const kKnockArg = "--knock";
+static constexpr int kStrangerUid = 65534;
+
+static int runStrangerServer(const QString &path)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    if (!server.listen(path))
+        return 3;
+    QTextStream(stdout) << "listening" << Qt::endl;
+    return QCoreApplication::exec();
+}
+
+static int knock(const QString &path)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(5000)) {
+        QTextStream(stdout) << "unreachable" << Qt::endl;
+        return 1;
+    }
+    socket.write("hello");
+    socket.waitForBytesWritten(5000);
+    const bool closed = socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000);
+    QTextStream(stdout) << (closed ? "closed" : "open") << Qt::endl;
+    return 0;
+}
 
 static int runServer(const QString &name)
 {
@@ -198,6 +234,58 @@ private slots:
         QCOMPARE(socketFile.permissions() & others, QFile::Permissions());
         QCOMPARE(QFileInfo(socketFile.absolutePath()).permissions() & others, QFile::Permissions());
     }
+
+    // Even where another user can reach the socket file, the server closes a connection of
+    // another uid at once and logs it once; a client does not stay with another user's server.
+    void strangerIsRefused()
+    {
+        if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("needs root and setpriv to act as another user");
+        LogCapture logs;
+        QVERIFY(logs.start());
+        QTemporaryDir open(QDir::tempPath() + QStringLiteral("/kiv_open_XXXXXX"));
+        QVERIFY(open.isValid());
+        QVERIFY(::chmod(QFile::encodeName(open.path()).constData(), 0777) == 0);
+
+        const QString ourPath = open.filePath(QStringLiteral("ours"));
+        RecordingServer server(ourPath);
+        server.checkListen();
+        QVERIFY(server.isListening());
+        QVERIFY(::chmod(QFile::encodeName(ourPath).constData(), 0777) == 0);
+        for (int knockCount = 0; knockCount < 2; ++knockCount) {
+            QProcess stranger;
+            startAsStranger(stranger, {QLatin1String(kKnockArg), ourPath});
+            QTRY_VERIFY_WITH_TIMEOUT(stranger.state() == QProcess::NotRunning, 30000);
+            QCOMPARE(stranger.readAllStandardOutput().trimmed(), QByteArray("closed"));
+        }
+        QCOMPARE(server.clientCount(), 0);
+        QVERIFY(server.received.isEmpty());
+        const QString refused = QStringLiteral("peer of uid %1 refused").arg(kStrangerUid);
+        QCOMPARE(logs.lines().filter(refused).size(), 1);
+
+        const QString theirPath = open.filePath(QStringLiteral("theirs"));
+        QProcess strangerServer;
+        startAsStranger(strangerServer, {QLatin1String(kStrangerServerArg), theirPath});
+        QTRY_VERIFY_WITH_TIMEOUT(strangerServer.canReadLine() || strangerServer.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(strangerServer.readLine().trimmed(), QByteArray("listening"));
+        LocalSocket client(theirPath);
+        QVERIFY(!client.checkConnectStatus());
+        QVERIFY(!client.isConnectedState());
+        QCOMPARE(logs.lines().filter(QStringLiteral("local socket [%1]: %2").arg(theirPath, refused)).size(), 1);
+        strangerServer.kill();
+        strangerServer.waitForFinished(10000);
+    }
+
+private:
+    static void startAsStranger(QProcess &process, const QStringList &args)
+    {
+        const QString uid = QString::number(kStrangerUid);
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + uid,
+                                  QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                  QCoreApplication::applicationFilePath()}
+                          + args);
+    }
 };
 
 int main(int argc, char **argv)
@@ -205,6 +293,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], kServerArg) == 0)
         return runServer(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && qstrcmp(argv[1], kStrangerServerArg) == 0)
+        return runStrangerServer(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && qstrcmp(argv[1], kKnockArg) == 0)
+        return knock(QString::fromLocal8Bit(argv[2]));
     LocalSocketTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -30,7 +30,7 @@ public:
     }
     ~ProbeClient() override { stopSocket(); }
 
-    void requestReconnect() { reconnectRequested.store(true); }
+    using TCPClient::requestReconnect;
     bool portBound() const { return clientPortBound.load(); }
 
     std::atomic<int> keepConnectCalls{0};
@@ -145,7 +145,8 @@ private slots:
     {
         ProbeClient client(peer.serverPort(), 0, false);
         client.startSocket();
-        QTRY_VERIFY(client.passes.load() >= 10);
+        // Its first pass finds nothing to send; then it sleeps until data is queued.
+        QTRY_VERIFY(client.passes.load() >= 1);
         QVERIFY(!peer.hasPendingConnections());
         QVERIFY(!client.isConnectState());
 

@@ -37,9 +37,12 @@ public:
     std::atomic<int> passes{0};
     std::atomic<int> inits{0};
     std::atomic<int> disposals{0};
+    // The subclass's next timed work; -1: none.
+    std::atomic<int> dueMs{-1};
     QByteArray followUp; // queued from inside sendSocketData when this item goes out
 
 protected:
+    int nextPassDueMs() const override { return dueMs.load(); }
     void init() override { ++inits; }
     void disposeSocket() override { ++disposals; }
     void socketRun() override
@@ -69,6 +72,10 @@ private:
     QList<QByteArray> sentData;
     QList<int> counts;
 };
+
+// Longer than any test runs: a thread that waits this long before its next pass only ever
+// passes because something woke it.
+constexpr int kHourMs = 3600 * 1000;
 
 class ThreadSocketBaseTest : public QObject
 {
@@ -183,6 +190,40 @@ private slots:
         socket.startSocket();
         QTRY_COMPARE(socket.sent(), QList<QByteArray>{"after"});
         QVERIFY(socket.passes.load() >= 3);
+    }
+
+    void queuedSendWakesAnIdleThread_data()
+    {
+        QTest::addColumn<int>("dueMs");
+        QTest::newRow("no timed work") << -1;
+        QTest::newRow("timed work an hour away") << kHourMs;
+    }
+
+    void queuedSendWakesAnIdleThread()
+    {
+        QFETCH(int, dueMs);
+        RecordingSocket socket;
+        socket.dueMs = dueMs;
+        socket.startSocket();
+        QTRY_VERIFY2(socket.passes.load() >= 1, "the first pass");
+        socket.appendData(QString(), "now", QString(), 0);
+        QTRY_COMPARE(socket.sent(), QList<QByteArray>{"now"});
+        socket.appendData(QString(), "again", QString(), 0);
+        QTRY_COMPARE(socket.sent(), (QList<QByteArray>{"now", "again"}));
+        // An idle thread does not pass on its own: the first pass and one per wake, at most
+        // one more for a wake that came while a pass ran.
+        QVERIFY2(socket.passes.load() <= 5, qPrintable(QString::number(socket.passes.load())));
+    }
+
+    void stopEndsAThreadBlockedInItsWait()
+    {
+        RecordingSocket socket;
+        socket.dueMs = kHourMs;
+        socket.startSocket();
+        QTRY_VERIFY2(socket.passes.load() >= 1, "the first pass");
+        socket.stopSocket();
+        QVERIFY2(socket.isFinished(), "the thread ended within the stop's bounded wait");
+        QCOMPARE(socket.disposals.load(), 1);
     }
 
     void idleClockRestartsOnSend()

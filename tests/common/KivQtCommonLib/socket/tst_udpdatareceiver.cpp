@@ -2,8 +2,11 @@
 #include "socket/udpdatareceiver.h"
 
 #include <QMutex>
+#include <QUdpSocket>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <atomic>
 
 using KivQtCommonLib::UdpDataReceiver;
 
@@ -36,6 +39,34 @@ private:
     mutable QMutex mutex;
     QList<bool> outcomes;
 };
+
+// Counts its passes and the datagrams it reads, on its own thread.
+class CountingReceiver : public UdpDataReceiver
+{
+public:
+    using UdpDataReceiver::UdpDataReceiver;
+    ~CountingReceiver() override { stopSocket(); }
+
+    std::atomic<int> passes{0};
+    std::atomic<int> datagrams{0};
+
+protected:
+    void socketRun() override
+    {
+        ++passes;
+        UdpDataReceiver::socketRun();
+    }
+    void onDataRecived(const QByteArray &, const QHostAddress &, quint16) override { ++datagrams; }
+};
+
+// About the size of a light's discovery reply.
+QByteArray lightSizedDatagram(int n)
+{
+    QByteArray data = QByteArray("HTTP/1.1 200 OK\r\nLocation: tavrimel://10.77.0.2:55443\r\nid: ")
+        + QByteArray::number(n) + "\r\n";
+    data.append(QByteArray(400 - data.size(), 'x'));
+    return data;
+}
 
 // A receiver on loopback whose datagrams reach the collector on the test's thread.
 void listen(UdpDataReceiver &receiver, DatagramCollector &collector)
@@ -153,6 +184,35 @@ private slots:
         QVERIFY(!receiver.getInitStatus());
         QVERIFY(!receiver.isConnectState());
         QCOMPARE(receiver.localPort(), quint16(0));
+    }
+
+    void datagramWakesAnIdleReceiver()
+    {
+        CountingReceiver receiver(kLoopback, 0);
+        receiver.startSocket();
+        QTRY_VERIFY(receiver.getInitStatus());
+        QUdpSocket sender;
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(sender.writeDatagram("ping", QHostAddress(kLoopback), receiver.localPort()), qint64(4));
+            QTRY_COMPARE(receiver.datagrams.load(), n);
+        }
+        // An idle receiver does not pass on its own: the bind, one pass per datagram and at most
+        // one more each for a datagram that came while a pass ran.
+        QVERIFY2(receiver.passes.load() <= 8, qPrintable(QString::number(receiver.passes.load())));
+    }
+
+    void burstIsDeliveredWhole()
+    {
+        constexpr int burst = 1000;
+        CountingReceiver receiver(kLoopback, 0);
+        receiver.startSocket();
+        QTRY_VERIFY(receiver.getInitStatus());
+        QUdpSocket sender;
+        for (int n = 0; n < burst; ++n) {
+            const QByteArray data = lightSizedDatagram(n);
+            QCOMPARE(sender.writeDatagram(data, QHostAddress(kLoopback), receiver.localPort()), qint64(data.size()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.datagrams.load(), burst, 30000);
     }
 
     void stoppedSignalOncePerStop()

@@ -1,3 +1,4 @@
+#include "socket/localsocket.h"
 #include "utility/qtsingleapplication.h"
 
 #include <QLocalSocket>
@@ -12,7 +13,7 @@ namespace {
 bool serverAccepts(const QString &name)
 {
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(LocalSocketServer::serverPath(name));
     return socket.waitForConnected(500);
 }
 

@@ -1,6 +1,7 @@
 #include "helperprocess.h"
 
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "socket/localsocket.h"
 #include "utility/qtsingletonappchecker.h"
 
 #include <QLocalSocket>
@@ -45,32 +46,49 @@ bool askAsNewInstance(const QString &name)
     return running;
 }
 
-qint64 publishedPid(const QString &name)
+// What the instances' user finds in the block: the other user's names are not ours to see, so
+// for that user a helper of its own looks.
+qint64 publishedPid(const QString &name, bool nobody = false)
 {
-    QtSharedMemoryHelper block(QStringLiteral("QSINGLETONCHECKER_") + name);
+    const QString blockName = QStringLiteral("QSINGLETONCHECKER_") + name;
+    if (nobody) {
+        HelperProcess reader;
+        if (!reader.startHelper({QStringLiteral("read"), blockName}, true))
+            return 0;
+        const QString line = reader.nextLine(StateWaitMs);
+        return line.startsWith(QLatin1String("value:")) ? line.mid(6).toLongLong() : 0;
+    }
+    QtSharedMemoryHelper block(blockName);
     QString text;
     QString err;
     return block.getSharedMemory(text, err, true) ? text.toLongLong() : 0;
 }
 
-bool serverAccepts(const QString &name)
+bool serverAccepts(const QString &name, bool nobody = false)
 {
+    if (nobody) {
+        HelperProcess client;
+        return client.startHelper({QStringLiteral("connect"), name}, true) && client.waitForFinished(StateWaitMs)
+               && client.exitCode() == 0;
+    }
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(LocalSocketServer::serverPath(name));
     return socket.waitForConnected(500);
 }
 
 // An instance has published its id and opened its server at its first periodic check.
-bool waitPublished(const QString &name, qint64 pid)
+bool waitPublished(const QString &name, qint64 pid, bool nobody = false)
 {
-    return QTest::qWaitFor([&] { return publishedPid(name) == pid && serverAccepts(name); }, StateWaitMs);
+    return QTest::qWaitFor([&] { return publishedPid(name, nobody) == pid && serverAccepts(name, nobody); },
+                           StateWaitMs);
 }
 
 bool startInstance(HelperProcess &instance, const QString &name, bool nobody = false,
                    const QStringList &periods = QStringList())
 {
     return instance.startHelper(QStringList{QStringLiteral("singleton"), name} + periods, nobody, probePath())
-           && instance.nextLine(StateWaitMs) == QLatin1String("running") && waitPublished(name, instance.processId());
+           && instance.nextLine(StateWaitMs) == QLatin1String("running")
+           && waitPublished(name, instance.processId(), nobody);
 }
 
 // Waits until the running instance has gone through a whole periodic check that began after this
@@ -136,7 +154,7 @@ private slots:
         HelperProcess first;
         QVERIFY(startInstance(first, name));
         QLocalSocket socket;
-        socket.connectToServer(name);
+        socket.connectToServer(LocalSocketServer::serverPath(name));
         QVERIFY(socket.waitForConnected(StateWaitMs));
         socket.write("not the name");
         QVERIFY(socket.waitForBytesWritten(StateWaitMs));
@@ -187,8 +205,26 @@ private slots:
         QCOMPARE(second.nextLine(StateWaitMs), QStringLiteral("running"));
         QVERIFY(first.waitForFinished(StateWaitMs));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);
-        QVERIFY(waitPublished(name, second.processId()));
+        QVERIFY(waitPublished(name, second.processId(), nobody));
+        if (!nobody)
+            QVERIFY(askAsNewInstance(name));
+    }
+
+    // Another user's instance under the same name, and a block it made under our key, are not
+    // a running copy of ours: our instance starts, publishes its id and answers its own user.
+    void otherUsersNamesAreNotOurs()
+    {
+        if (!ShmTest::canRunAsNobody())
+            QSKIP("needs root and setpriv to run an instance as another user");
+        const QString name = nextName();
+        HelperProcess theirs;
+        QVERIFY(startInstance(theirs, name, true));
+        HelperProcess ours;
+        QVERIFY(startInstance(ours, name));
         QVERIFY(askAsNewInstance(name));
+        QCOMPARE(ours.nextLine(StateWaitMs), QStringLiteral("check requested"));
+        QCOMPARE(theirs.state(), QProcess::Running);
+        QCOMPARE(publishedPid(name, true), theirs.processId());
     }
 
     // A killed instance leaves its block and its socket file behind.

@@ -1,5 +1,7 @@
 #include "utility/qtsingleapplication.h"
 
+#include "socket/localsocket.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -30,7 +32,7 @@ bool QtSingleApplication::executecheck(QString &message)
     constexpr int ConnectWait = 500;
     constexpr unsigned long ConnectedPauseMs = 500;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(LocalSocketServer::serverPath(name));
     if (socket.waitForConnected(ConnectWait)) {
         socket.disconnectFromServer();
         message = QStringLiteral("[%1]already running").arg(name);
@@ -48,9 +50,10 @@ void QtSingleApplication::newLocalServer()
     server = new QLocalServer();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &QtSingleApplication::newLocalConnection);
-    if (!server->listen(name) && server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalServer::removeServer(name);
-        server->listen(name);
+    const QString path = LocalSocketServer::serverPath(name);
+    if (!server->listen(path) && server->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(path);
+        server->listen(path);
     }
 }
 
@@ -70,7 +73,7 @@ void QtSingleApplication::prepareStop()
         return;
     disconnect(server, &QLocalServer::newConnection, this, &QtSingleApplication::newLocalConnection);
     server->close();
-    QLocalServer::removeServer(name);
+    QLocalServer::removeServer(LocalSocketServer::serverPath(name));
 }
 
 } // namespace KivQtCommonLib

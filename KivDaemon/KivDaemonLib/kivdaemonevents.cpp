@@ -1,0 +1,11 @@
+#include "kivdaemonevents.h"
+
+namespace KivDaemonLib {
+
+KivDaemonEvents *KivDaemonEvents::instance()
+{
+    static KivDaemonEvents events;
+    return &events;
+}
+
+} // namespace KivDaemonLib

@@ -1,0 +1,74 @@
+#include "threadwaker.h"
+
+#include "kivqtlogger.h"
+
+#include <QDeadlineTimer>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace KivQtCommonLib {
+namespace Platform {
+
+namespace {
+// Without an eventfd a wake cannot end a wait: the waits are cut to this, so that work is still
+// seen within it.
+constexpr int kFallbackSliceMs = 10;
+} // namespace
+
+ThreadWaker::ThreadWaker() : wakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (wakeDescriptor < 0)
+        KIV_LOG_WARN(QStringLiteral("ThreadWaker: eventfd failed (%1), waits are cut to %2 ms")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno)))
+                         .arg(kFallbackSliceMs));
+}
+
+ThreadWaker::~ThreadWaker()
+{
+    if (wakeDescriptor >= 0)
+        ::close(wakeDescriptor);
+}
+
+void ThreadWaker::wake()
+{
+    if (wakeDescriptor < 0)
+        return;
+    const eventfd_t one = 1;
+    // Only a full counter fails, and a full counter wakes the thread as well.
+    (void)::write(wakeDescriptor, &one, sizeof one);
+}
+
+ThreadWaker::Outcome ThreadWaker::wait(qintptr descriptor, int timeoutMs)
+{
+    if (wakeDescriptor < 0 && (timeoutMs < 0 || timeoutMs > kFallbackSliceMs))
+        timeoutMs = kFallbackSliceMs;
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
+    pollfd fds[2] = {{int(wakeDescriptor), POLLIN, 0}, {int(descriptor), POLLIN, 0}};
+    const nfds_t count = descriptor >= 0 ? 2 : 1;
+    Outcome outcome;
+    for (;;) {
+        const int remaining = deadline.isForever() ? -1 : int(deadline.remainingTime());
+        const int ready = ::poll(fds, count, remaining);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return outcome;
+        break;
+    }
+    if (fds[0].revents & POLLIN) {
+        eventfd_t value = 0;
+        (void)::read(wakeDescriptor, &value, sizeof value);
+        outcome.woken = true;
+    }
+    // An error or hang-up is readiness too: the reader finds out what happened.
+    outcome.readable = count == 2 && (fds[1].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0;
+    return outcome;
+}
+
+} // namespace Platform
+} // namespace KivQtCommonLib
