@@ -1,5 +1,6 @@
 #include "capturerplugins.h"
 
+#include "audio/linux/pulseoutputwatcher.h"
 #include "audio/linux/pulsespeakercapturer.h"
 #include "common/daemonexports.h"
 #include "desktop/desktopcapturer.h"
@@ -9,6 +10,8 @@ namespace KivDesktopCapturer {
 namespace {
 
 // The program's capturers: the X11 desktop, and sound from the PulseAudio server's default output.
+// The sound server is asked on the output watcher's thread: each call starts a lookup and
+// answers from the last one, so a server that hangs never holds the service's thread.
 class ProgramCapturers : public CapturerFactory
 {
 public:
@@ -16,12 +19,25 @@ public:
     {
         return new DesktopCapturer(screenWatcher);
     }
-    void getAudioDeviceList() override { PulseAudioDeviceCapturer::getAudioDeviceList(PulseAudioDeviceCapturer::OutputDevices); }
+    void getAudioDeviceList() override { outputs.requestLookup(true); }
     SpeakerCapturerBase *createDefaultSpeakerCapturer() override
     {
-        return PulseSpeakerCapturer::createDefaultSpeakerCapturer(DaemonExports::library());
+        const PulseDefaultOutput output = outputs.defaultOutput();
+        if (!output.answered)
+            outputs.requestLookup(false);
+        if (!output.answered || output.name.isEmpty())
+            return nullptr;
+        return new PulseSpeakerCapturer(output.name, output.description, DaemonExports::library());
     }
-    QString defaultSpeakerId() override { return PulseAudioDeviceCapturer::defaultSpeakerId(); }
+    QString defaultSpeakerId() override
+    {
+        outputs.requestLookup(false);
+        const PulseDefaultOutput output = outputs.defaultOutput();
+        return output.answered ? output.name : QString();
+    }
+
+private:
+    PulseOutputWatcher outputs;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kivappcrashrptnoticedialog.h"
 
+#include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappsmallcontrols.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -221,6 +223,8 @@ void KivAppCrashRptNoticeDialog::onBtnExportClicked()
     m_exportTask->setTarget(info.absolutePath(), info.fileName());
     KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask exportTo %1").arg(path));
     progressBar->setProgress(0);
+    if (host())
+        host()->installEventFilter(this);
     m_exportTask->start(QThread::InheritPriority);
     pageLayout->setCurrentWidget(exportingPage);
 }
@@ -242,6 +246,14 @@ void KivAppCrashRptNoticeDialog::onBtnOpenFolderClicked()
     const QString path = m_exportTask->zipPath();
     if (!m_exportTask->zipName().isEmpty() && !appFileShower()->showInFolder(path))
         KIV_LOG_ERROR(QStringLiteral("crashRpt dialog : show [%1] failed").arg(path));
+}
+
+bool KivAppCrashRptNoticeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == host() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_exportTask->isRunning())
+        return true;
+    return IAppDialogContent::eventFilter(watched, event);
 }
 
 void KivAppCrashRptNoticeDialog::reject()

@@ -42,8 +42,12 @@ public slots:
     void onExportProgressChanged(uchar percent);
     void onExportFinish(bool ok);
     void onBtnOpenFolderClicked();
-    // Ignored while an export runs, so Escape cannot leave the export behind.
+    // Ignored while an export runs, so closing cannot leave the export behind.
     void reject() override;
+
+protected:
+    // The host closes itself on Escape; while an export runs the key is kept from it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QFrame *buildMainPage();

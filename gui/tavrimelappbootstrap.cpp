@@ -256,6 +256,8 @@ void TavrimelAppBootstrap::onCheckTimerTick()
         return;
     if (screenInfoSocket)
         screenInfoSocket->checkConnectStatus();
+    if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
+        power->checkNow();
     if (runMgr->isWatchdogPassOverdue()) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow check TavrimelAppRunMgr fatal, onNoticeCrashRpt"));
         runMgr->onNoticeCrashRpt(TavrimelAppRunMgr::CrashCodeWatchdogStuck);

@@ -15,7 +15,8 @@ packages=(
     qttools5-dev qttools5-dev-tools librsvg2-bin
     fonts-dejavu-core fonts-droid-fallback fonts-nanum
     libqt5x11extras5-dev xcompmgr
-    libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
+    libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-dpms0-dev
+    dbus
     pulseaudio pulseaudio-utils
     mariadb-server libqt5sql5-mysql
     clang-14 libclang-rt-14-dev lld

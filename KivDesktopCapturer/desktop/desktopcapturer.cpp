@@ -85,10 +85,10 @@ void DesktopCapturer::onRunningBegin()
         }
     }
     clearPassTasks();
-    QList<DesktopRgbCalculateTask *> tasks;
+    QList<std::shared_ptr<DesktopRgbCalculateTask>> tasks;
     for (int id = 0; id < PassTaskCount; ++id) {
-        auto *task = new DesktopRgbCalculateTask(id, &rectPool);
-        connect(task, &DesktopRgbCalculateTask::taskFinished, this, &DesktopCapturer::onDesktopCaptureTaskFinished);
+        auto task = std::make_shared<DesktopRgbCalculateTask>(id, &rectPool);
+        connect(task.get(), &DesktopRgbCalculateTask::taskFinished, this, &DesktopCapturer::onDesktopCaptureTaskFinished);
         tasks.append(task);
     }
     {
@@ -138,17 +138,17 @@ void DesktopCapturer::onRunningEnd()
 
 void DesktopCapturer::clearPassTasks()
 {
-    QList<DesktopRgbCalculateTask *> tasks;
+    QList<std::shared_ptr<DesktopRgbCalculateTask>> tasks;
     {
         QMutexLocker locker(&mutex);
         tasks = std::exchange(passTasks, {});
     }
     if (tasks.isEmpty())
         return;
-    for (DesktopRgbCalculateTask *task : qAsConst(tasks)) {
+    // A pass starting meanwhile keeps its task until it has started it.
+    for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(tasks))
         task->disconnect(this);
-        delete task;
-    }
+    tasks.clear();
     KIV_LOG_INFO(QStringLiteral("clear DesktopRgbCalculateTasks finished"));
 }
 
@@ -237,7 +237,7 @@ bool DesktopCapturer::takeCaptureRects(const QByteArray &hexText, QList<QRect> &
 {
     QMutexLocker locker(&mutex);
     const QByteArray bytes = QByteArray::fromHex(hexText);
-    for (DesktopRgbCalculateTask *task : qAsConst(passTasks)) {
+    for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
         if (!task->setPassRects(bytes))
             return false;
     }
@@ -253,13 +253,13 @@ void DesktopCapturer::updateGrabRects(const QList<QRect> &grabRects)
         grabber->updateRect(grabRects);
 }
 
-DesktopRgbCalculateTask *DesktopCapturer::getTaskCache()
+std::shared_ptr<DesktopRgbCalculateTask> DesktopCapturer::getTaskCache()
 {
     if (!settingsReceived.load())
         return nullptr;
     QMutexLocker locker(&mutex);
     bool allStuck = !passTasks.isEmpty();
-    for (DesktopRgbCalculateTask *task : qAsConst(passTasks)) {
+    for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
         if (task->isIdle())
             return task;
         const qint64 elapsed = task->passElapsed();
@@ -297,7 +297,7 @@ void DesktopCapturer::calculateDesktopRgb()
 {
     if (!isRunning())
         return;
-    DesktopRgbCalculateTask *task = getTaskCache();
+    const std::shared_ptr<DesktopRgbCalculateTask> task = getTaskCache();
     if (!task) {
         KIV_LOG_ERROR(QStringLiteral("calculateDesktopRgb failed: no valid task"));
         return;
@@ -310,6 +310,9 @@ void DesktopCapturer::calculateDesktopRgb()
     LightRecords records;
     std::map<std::string, std::list<st_kivFxModeParam>> activations;
     std::list<std::string> deactivations;
+    std::list<std::pair<std::string, ETAVRIMEL_LIGHTTYPE>> powerOns;
+    QList<ScreenImgInfo> images;
+    bool startPass = false;
     QMutexLocker locker(&mutex);
     for (const TavrimelInfo &light : lights) {
         if (!light.isRegistered() || !light.isConnected())
@@ -329,7 +332,7 @@ void DesktopCapturer::calculateDesktopRgb()
             activeDevices.append(did);
             activate = true;
             if (!CaptureLight::isColorLightOn(light)) {
-                exports.SetPower(light.getDid(), light.getColorLightType(), true, ETAVRIMEL_EFFECT_SMOOTH, 0);
+                powerOns.emplace_back(light.getDid(), light.getColorLightType());
                 KIV_LOG_DEBUG(QStringLiteral("DesktopCapturer::calculateDesktopRgb need power on device[did:%1]").arg(did));
             }
         }
@@ -339,10 +342,16 @@ void DesktopCapturer::calculateDesktopRgb()
         }
         records.insert(did, light);
     }
-    // An end of capture may have deleted the tasks since this one was picked.
-    if (passTasks.contains(task) && grabber)
-        task->startNewTask(records, grabber->screenImages());
+    // An end of capture may have let the tasks go since this one was picked.
+    startPass = passTasks.contains(task) && grabber;
+    if (startPass)
+        images = grabber->screenImages();
     locker.unlock();
+    // The daemon and the pass's thread are not waited on under the capturer's lock.
+    for (const auto &powerOn : powerOns)
+        exports.SetPower(powerOn.first, powerOn.second, true, ETAVRIMEL_EFFECT_SMOOTH, 0);
+    if (startPass)
+        task->startNewTask(records, images);
     exports.deactiveFxMode(deactivations);
     exports.activeFxMode(activations);
 }
@@ -357,7 +366,7 @@ void DesktopCapturer::onDesktopCaptureTaskFinished()
     {
         QMutexLocker locker(&mutex);
         const auto task = std::find_if(passTasks.cbegin(), passTasks.cend(),
-                                       [source](const DesktopRgbCalculateTask *t) { return t == source; });
+                                       [source](const std::shared_ptr<DesktopRgbCalculateTask> &t) { return t.get() == source; });
         if (task == passTasks.cend() || !(*task)->takeFinishedPass(commands, records))
             return;
     }

@@ -72,7 +72,8 @@ public:
 public slots:
     void onReciveLocalSocketData(QByteArray bytes) override;
     void calculateDesktopRgb();
-    DesktopRgbCalculateTask *getTaskCache();
+    // An idle pass task, shared so that an end of capture cannot free it while a pass starts.
+    std::shared_ptr<DesktopRgbCalculateTask> getTaskCache();
     void onDesktopCaptureTaskFinished();
     void onDesktopCaptureFinished(const CaptureCommands &commands, const LightRecords &records);
 
@@ -101,7 +102,7 @@ private:
     // Guards the grabber pointer, the pass tasks and the captured lights.
     mutable QMutex mutex;
     DesktopGrabHelper *grabber = nullptr;
-    QList<DesktopRgbCalculateTask *> passTasks;
+    QList<std::shared_ptr<DesktopRgbCalculateTask>> passTasks;
     QStringList activeDevices;
 
     int rateType = -1;

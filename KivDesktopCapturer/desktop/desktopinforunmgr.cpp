@@ -59,7 +59,7 @@ bool DesktopInfoRunMgr::writeScreenInfosToMemory(QByteArray &out) const
         KIV_LOG_ERROR(QStringLiteral("DesktopInfoRunMgr writeScreenInfosToMemory failed : SerializeToArray failed"));
         return false;
     }
-    out = bytes.toHex() + "\r\n";
+    out = bytes.toHex();
     return true;
 }
 

@@ -29,8 +29,8 @@ public:
                                int checkPasses = DefaultCheckPasses, QObject *parent = nullptr);
     ~DesktopInfoRunMgr() override;
 
-    // The KIV_SCREENINFOS message: the lower-case hex text of the serialised screen list,
-    // ended by "\r\n" so that a reader can split what one read brings.
+    // The KIV_SCREENINFOS message: the lower-case hex text of the serialised screen list alone;
+    // the local socket carries one list per write, without framing.
     bool writeScreenInfosToMemory(QByteArray &out) const;
 
     QList<QRect> screenRects() const;

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -364,12 +363,11 @@ void AppDialog::onDialogClose()
 {
 }
 
+// The close button and Escape close the host itself, without asking the content (an edit
+// dialog's save question belongs to its own close button).
 void AppDialog::onBtnCloseClicked()
 {
-    if (m_content)
-        m_content->reject();
-    else
-        reject();
+    reject();
 }
 
 void AppDialog::accept()
@@ -405,16 +403,6 @@ void AppDialog::closeWith(bool accepted)
         m_slideOut->start();
     }
     emit sig_dialog_close();
-}
-
-void AppDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes the way the content closes itself, so an edit dialog can ask to save.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_content) {
-        m_content->reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool AppDialog::coversMainWindow() const

@@ -70,7 +70,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildUi();

@@ -404,16 +404,13 @@ bool KivAppDesktopCaptureRectEditCache::parseFromProtoData(const QByteArray &byt
 
 void KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData(const QByteArray &bytes)
 {
-    m_screenInfoBuffer.append(bytes);
-    const QList<QByteArray> messages = KivQtCommonLib::takeStreamMessages(m_screenInfoBuffer);
-    if (m_screenInfoBuffer.size() > MaxScreenInfoBufferBytes) {
+    if (bytes.size() > MaxScreenInfoBytes) {
         KIV_LOG_ERROR(QStringLiteral("KivAppDesktopCaptureRectEditCache onReciveScreenInfoSocketData failed : "
                                      "message over %1 bytes dropped")
-                          .arg(MaxScreenInfoBufferBytes));
-        m_screenInfoBuffer.clear();
+                          .arg(MaxScreenInfoBytes));
+        return;
     }
-    for (const QByteArray &message : messages)
-        applyScreenInfoMessage(message);
+    applyScreenInfoMessage(bytes);
 }
 
 void KivAppDesktopCaptureRectEditCache::applyScreenInfoMessage(const QByteArray &hexText)

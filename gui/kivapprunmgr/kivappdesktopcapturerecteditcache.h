@@ -29,9 +29,9 @@ public:
     using StripMap = QMap<QString, QList<int>>;
     using ScreenDataMap = QMap<int, KivAppDesktopCapturerScreenData *>;
 
-    // A screen-list message waits for its "\r\n" at most this long; the capture program
-    // reports at most this many screens.
-    static constexpr int MaxScreenInfoBufferBytes = 64 * 1024;
+    // A screen-list message is at most this long; the capture program reports at most this
+    // many screens.
+    static constexpr int MaxScreenInfoBytes = 64 * 1024;
     static constexpr int MaxScreenCount = 16;
 
     KivAppDesktopCaptureRectEditCache();
@@ -97,7 +97,8 @@ signals:
 public slots:
     void rollBackCache();
     void onSaveCache();
-    // One read of the screen-list socket: hex text of the list, each list ended by "\r\n".
+    // One read of the screen-list socket: the hex text of one list (the capture program writes
+    // each list whole, without framing).
     void onReciveScreenInfoSocketData(const QByteArray &bytes);
 
 private:
@@ -117,7 +118,6 @@ private:
     int m_currentScreenIndex = 0;
     bool m_screenInfoReceived = false;
     int m_captureSpeed = 2;
-    QByteArray m_screenInfoBuffer;
     mutable QMutex m_screenRectsMutex;
     // Taken before m_screenRectsMutex where both are held.
     mutable QMutex m_screenDataMutex;

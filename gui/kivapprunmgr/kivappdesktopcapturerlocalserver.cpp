@@ -51,6 +51,12 @@ QByteArray KivAppDesktopCapturerLocalServer::getDesktopCaptureRectPayload() cons
     return KivQtCommonLib::serilizeJsonObjectToByteArray(payload);
 }
 
+void KivAppDesktopCapturerLocalServer::onCreatedNewSocket(const QUuid &uid)
+{
+    KIV_LOG_INFO(QStringLiteral("KivAppDesktopCapturerLocalServer::onCreatedNewSocket [uid:%1]").arg(uid.toString()));
+    sendSocketByUid(uid, getDesktopCaptureRectPayload());
+}
+
 void KivAppDesktopCapturerLocalServer::onEditCacheChanged()
 {
     sendSocket(getDesktopCaptureRectPayload());

@@ -31,6 +31,9 @@ public:
     QByteArray getDesktopCaptureRectPayload() const;
 
 public slots:
+    // Greets a new client with the message. The base's createdNewSocket is not connected to it:
+    // a client gets the message when it asks, as the capture program does once it starts.
+    void onCreatedNewSocket(const QUuid &uid);
     void onEditCacheChanged();
     void onReciveSocketData(const QByteArray &data);
 

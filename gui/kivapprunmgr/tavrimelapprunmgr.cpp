@@ -14,6 +14,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
+#include "platform/kivapppowernotifier.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
@@ -512,7 +513,12 @@ void TavrimelAppRunMgr::onSystemSleep()
                 daemon->stop();
             DisposeTavrimelConnectRunMgr();
         },
-        [this] { emit systemSleepDone(); });
+        [this] {
+            // Supervision and the bridge have stopped: the machine may sleep now.
+            if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
+                power->releaseSleepDelay();
+            emit systemSleepDone();
+        });
 }
 
 void TavrimelAppRunMgr::onSystemResume()
@@ -520,6 +526,8 @@ void TavrimelAppRunMgr::onSystemResume()
     if (optionCache)
         optionCache->setIsSystemSleep(false);
     restartPassTimer();
+    if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
+        power->takeSleepDelay();
     if (noSuspendSeen) {
         noSuspendSeen = false;
         return;

@@ -301,13 +301,12 @@ void KivAppDaemonConnectRunMgr::setRegisteredFlag(const QString &lightId, bool r
 void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck)
 {
     BridgeSlot &slot = bridgeSlot();
-    std::unique_ptr<KivAppDaemonConnectRunMgr> retired; // declared first: deleted after the unlock
     QMutexLocker locker(&slot.lifecycleMutex);
     waitUntilDisposed(slot);
     if (slot.current.load())
         return;
-    // Its end joins its worker.
-    retired = std::move(slot.retired);
+    // The retired bridge stays: a reader may still hold its models (a wake makes the new bridge
+    // right after the sleep retired the old one). The next Dispose frees it.
     auto *bridge = new KivAppDaemonConnectRunMgr(std::move(livenessCheck));
     // Opened first, so the bridge's first pass finds the library's worker.
     Connect::Init_KivDaemonConnect(true);
@@ -318,6 +317,9 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
 void DisposeTavrimelConnectRunMgr()
 {
     BridgeSlot &slot = bridgeSlot();
+    // The bridge retired before this one; declared first: deleted (its end joins its worker)
+    // after the unlock.
+    std::unique_ptr<KivAppDaemonConnectRunMgr> older;
     QMutexLocker locker(&slot.lifecycleMutex);
     waitUntilDisposed(slot);
     KivAppDaemonConnectRunMgr *bridge = slot.current.exchange(nullptr);
@@ -328,7 +330,7 @@ void DisposeTavrimelConnectRunMgr()
     bridge->shutdown();
     Connect::Dispose_KivDaemonConnect();
     locker.relock();
-    slot.retired.reset(bridge);
+    older = std::exchange(slot.retired, std::unique_ptr<KivAppDaemonConnectRunMgr>(bridge));
     slot.disposing = false;
     slot.disposed.wakeAll();
 }

@@ -101,8 +101,9 @@ private:
 
 // The process's bridge. Init makes it when none exists: the library is opened (publishing
 // discovery windows) before its thread starts. Dispose clears the pointer, stops the thread and
-// closes the library; the bridge and its models stay allocated until the next Init (or the
-// program's end), so a model pointer another thread still holds does not dangle.
+// closes the library; the bridge and its models stay allocated for the whole life of the next
+// bridge (until the next Dispose or the program's end), so a model pointer a reader took before a
+// sleep and wake does not dangle after it.
 void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck =
                                    KivAppDaemonConnectRunMgr::LivenessCheck());
 void DisposeTavrimelConnectRunMgr();

@@ -1,6 +1,7 @@
 #include "kivctrlflageditdialog.h"
 
 #include "ikivappmodeholder.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivdevicesselectpage.h"
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivqtlogger.h"
@@ -12,6 +13,8 @@
 namespace TavrimelApp {
 
 namespace {
+constexpr int ToastSeconds = 3;
+
 QList<TavrimelDeviceAppInfo *> registeredLights()
 {
     QList<TavrimelDeviceAppInfo *> lights;
@@ -181,7 +184,10 @@ bool KivCtrlFlagEditDialog::saveChanges()
         return true;
     QStringList selected;
     devicePage->getSelectedDeviceIds(selected);
-    return applyDeviceIds(selected);
+    // The dialog closes after a save; one that could not reach the daemon says so.
+    if (!applyDeviceIds(selected))
+        showAppToast(tr("The lights cannot be reached now, the change is not saved"), ToastSeconds);
+    return true;
 }
 
 void KivCtrlFlagEditDialog::recoverChanges()

@@ -6,6 +6,7 @@
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivdevicelookup.h"
 #include "kivdevicemanualdiscoverdialog.h"
+#include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
 #include "utility/qtthreadtimer.h"
 
@@ -89,7 +90,9 @@ QPainterPath KivDeviceDiscoverItem::shape() const
 
 QString KivDeviceDiscoverItem::caption() const
 {
-    return hovered && !added ? tr("click to add the light") : model;
+    if (hovered && !isTaken())
+        return tr("click to add the light");
+    return state == NotAdded ? tr("not added") : model;
 }
 
 void KivDeviceDiscoverItem::timer_tick()
@@ -107,7 +110,7 @@ QPixmap KivDeviceDiscoverItem::composeFace() const
     painter.setPen(Qt::NoPen);
     const double inner = 33;
     const double outer = 68;
-    if (!hovered && !added && counter > 2) {
+    if (!hovered && !isTaken() && counter > 2) {
         // The ripples fade out at the face's edge rather than at the corners of its square.
         QPainterPath face;
         face.addEllipse(centredCircle(Size));
@@ -121,6 +124,7 @@ QPixmap KivDeviceDiscoverItem::composeFace() const
         painter.drawEllipse(centredCircle(innerRadius * 2));
         painter.setClipping(false);
     }
+    const bool added = isAdded();
     const QRectF circle = centredCircle(added ? 69 : (hovered ? 72.6 : 66));
     painter.setBrush(hovered ? QColor(58, 93, 244, 160) : QColor(102, 107, 126, 70));
     painter.drawEllipse(circle);
@@ -149,7 +153,7 @@ void KivDeviceDiscoverItem::paint(QPainter *painter, const QStyleOptionGraphicsI
 void KivDeviceDiscoverItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     QGraphicsObject::hoverEnterEvent(event);
-    if (added)
+    if (isTaken())
         return;
     hovered = true;
     update();
@@ -158,7 +162,7 @@ void KivDeviceDiscoverItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 void KivDeviceDiscoverItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 {
     QGraphicsObject::hoverLeaveEvent(event);
-    if (added)
+    if (isTaken())
         return;
     hovered = false;
     update();
@@ -175,12 +179,30 @@ void KivDeviceDiscoverItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void KivDeviceDiscoverItem::addLight()
 {
-    if (added)
+    if (isTaken())
         return;
-    added = true;
-    if (TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id))
-        light->setRegistered(true);
+    TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
+    if (!light || !light->setRegistered(true)) {
+        KIV_LOG_WARN(QStringLiteral("KivDeviceDiscoverItem [%1] not added: %2")
+                         .arg(id, light ? QStringLiteral("the bridge is not ready") : QStringLiteral("light not found")));
+        state = NotAdded;
+        update();
+        return;
+    }
+    state = Sent;
     stopTimer();
+    update();
+}
+
+void KivDeviceDiscoverItem::checkRegistration()
+{
+    if (state != Sent)
+        return;
+    const TavrimelDeviceAppInfo *found = findReadyDeviceAppInfo(id);
+    const TavrimelDeviceAppInfo *light = found && found->isInTopology() ? found : nullptr;
+    if (light && !light->isRegistrationConfirmed())
+        return;
+    state = light ? Added : NotAdded;
     update();
 }
 
@@ -318,7 +340,8 @@ void KivDeviceDiscoverView::refreshDeviceDisplay()
         for (KivDeviceDiscoverItem *&cell : row) {
             if (!cell)
                 continue;
-            if (found.remove(cell->lightId()) > 0 || cell->isAdded()) {
+            cell->checkRegistration();
+            if (found.remove(cell->lightId()) > 0 || cell->isAdded() || cell->isAdding()) {
                 ++remaining;
                 continue;
             }

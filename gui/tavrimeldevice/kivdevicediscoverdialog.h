@@ -22,7 +22,9 @@ namespace TavrimelApp {
 class KivAppPushButton;
 
 // A light found on the network and not yet added: a round logo with ripples; a click adds it.
-// Keeps the light's id and model text and looks the light up when it is clicked.
+// Keeps the light's id and model text and looks the light up when it is clicked. It reads
+// "added" once the daemon's topology shows the light registered; a click that cannot reach the
+// light (no ready bridge, the light gone) says so and leaves the light offered.
 class KivDeviceDiscoverItem : public QGraphicsObject
 {
     Q_OBJECT
@@ -42,11 +44,17 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     QString lightId() const { return id; }
-    bool isAdded() const { return added; }
+    bool isAdded() const { return state == Added; }
+    // The registration went out and the daemon has not confirmed it yet.
+    bool isAdding() const { return state == Sent; }
+    bool isNotAdded() const { return state == NotAdded; }
     bool isHovered() const { return hovered; }
     QString caption() const;
-    // Registers the light (once).
+    // Registers the light (once it went out, further calls do nothing).
     void addLight();
+    // A sent registration becomes "added" once the daemon confirms it, "not added" when the
+    // light is gone.
+    void checkRegistration();
 
 public slots:
     void timer_tick();
@@ -57,15 +65,25 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    enum AddState
+    {
+        Offered,
+        Sent,
+        Added,
+        NotAdded,
+    };
+
     QPixmap composeFace() const;
     void stopTimer();
+    // Sent or added: the look and the hover stay as the click left them.
+    bool isTaken() const { return state == Sent || state == Added; }
 
     const QString id;
     const QString model;
     QPixmap logo;
     QPixmap addedImage;
     bool hovered = false;
-    bool added = false;
+    AddState state = Offered;
     int counter = 0;
     KivQtCommonLib::QtThreadTimer *timer = nullptr;
 };

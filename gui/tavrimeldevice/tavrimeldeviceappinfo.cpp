@@ -98,7 +98,8 @@ TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *
       did(info.getDid()),
       deviceId(QString::fromStdString(info.getDid())),
       tavrimelInfo(info),
-      supportList(splitSupport(info.getSupport()))
+      supportList(splitSupport(info.getSupport())),
+      topologyRegistered(info.isRegistered())
 {
     const QString family = logoFamily(info.getModel());
     logo = QStringLiteral(":/lightlogo/logos/light/%1.png").arg(family);
@@ -250,6 +251,12 @@ bool TavrimelDeviceAppInfo::isRegistered() const
     return tavrimelInfo.isRegistered() && tavrimelInfo.getId() != 0;
 }
 
+bool TavrimelDeviceAppInfo::isRegistrationConfirmed() const
+{
+    QMutexLocker locker(&infoMutex);
+    return tavrimelInfo.isRegistered() && topologyRegistered;
+}
+
 bool TavrimelDeviceAppInfo::isPowerOn() const
 {
     QMutexLocker locker(&infoMutex);
@@ -327,11 +334,11 @@ void TavrimelDeviceAppInfo::setAllowCtrlFlag(int flags, bool on)
     bridge->setAllowCtrlFlag(deviceId, allFlags);
 }
 
-void TavrimelDeviceAppInfo::setRegistered(bool add)
+bool TavrimelDeviceAppInfo::setRegistered(bool add)
 {
     KivAppDaemonConnectRunMgr *bridge = readyBridge();
     if (!bridge)
-        return;
+        return false;
     {
         QMutexLocker locker(&infoMutex);
         // Found on-line a moment ago: the tile does not flash off-line while the session opens.
@@ -370,6 +377,7 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         // The removal's toast follows once the stores have had their moment to save; the light's
         // record may be gone by then, the toast is not.
         QTimer::singleShot(RemoveSettleMs, QCoreApplication::instance(), [toast] { toast(tr("remove light succeed")); });
+    return true;
 }
 
 bool TavrimelDeviceAppInfo::setLightName(const QString &name, QString &message)
@@ -406,6 +414,7 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
         // The user's flags stand until the daemon reports them.
         if (tavrimelInfo.getAllowCtrl() != info.getAllowCtrl())
             resendFlags = tavrimelInfo.getAllowCtrl();
+        topologyRegistered = info.isRegistered();
         if (tavrimelInfo.isRegistered() != info.isRegistered())
             resendRegistered = tavrimelInfo.isRegistered();
         else

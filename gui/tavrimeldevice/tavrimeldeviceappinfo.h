@@ -61,6 +61,8 @@ public:
     bool isSupportMusicData() const;
     bool isSupportLedsUpdate() const;
     bool isRegistered() const;
+    // Registered here and in the daemon's last topology.
+    bool isRegistrationConfirmed() const;
     bool isPowerOn() const;
     bool isInTopology() const;
     bool isNewAdded() const;
@@ -73,8 +75,9 @@ public:
     // The local half of a power command; the caller sends the command through the bridge.
     void switchPower(bool on, int lightType);
     void setAllowCtrlFlag(int flags, bool on);
-    // Adds (true) or removes (false) the light; removing takes it out of every store.
-    void setRegistered(bool add);
+    // Adds (true) or removes (false) the light; removing takes it out of every store. False,
+    // with nothing done, while the bridge is not ready.
+    bool setRegistered(bool add);
     bool setLightName(const QString &name, QString &message);
     // Takes a fresh record of this light from the topology; false when the bridge is not ready
     // or the record is another light's.
@@ -109,6 +112,8 @@ private:
     Tavrimel::TavrimelInfo tavrimelInfo;
     QStringList supportList;
     bool inTopology = true;
+    // The registered flag of the daemon's last topology record.
+    bool topologyRegistered = false;
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;

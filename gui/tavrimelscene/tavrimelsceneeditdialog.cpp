@@ -90,6 +90,13 @@ QString TavrimelSceneEditDialog::title()
     return tr("情景编辑");
 }
 
+// An action made from the template carries its name, so the stored scene follows the template.
+void TavrimelSceneEditDialog::applyTemplate(TavrimelSceneActionInfo *action) const
+{
+    action->applyModelParams(*templateInfo);
+    action->setModelInfo(templateInfo->getModelName(), templateInfo->getModelDisplayName());
+}
+
 bool TavrimelSceneEditDialog::usesTemplate() const
 {
     return editMode == NewFromTemplate || storedScene->hasRefModel();
@@ -236,12 +243,12 @@ void TavrimelSceneEditDialog::initDeviceList()
         TavrimelSceneActionInfo *action = row->getActionInfo();
         const TavrimelSceneActionInfo *stored = editScene->findActionInfo(action->getDeviceId());
         if (editMode == NewFromTemplate) {
-            action->applyModelParams(*templateInfo);
+            applyTemplate(action);
         } else if (editMode == Existing && stored) {
             action->copyFrom(*stored);
             row->setChecked(true);
         } else if (editMode == Existing && editScene->hasRefModel() && templateInfo) {
-            action->applyModelParams(*templateInfo);
+            applyTemplate(action);
         } else {
             row->setAllPowerOn();
         }
@@ -378,7 +385,7 @@ void TavrimelSceneEditDialog::onRecoverButtonClicked()
     if (!templateInfo)
         return;
     for (TavrimelSceneActionInfoEditCtrl *row : qAsConst(actionCtrls)) {
-        row->getActionInfo()->applyModelParams(*templateInfo);
+        applyTemplate(row->getActionInfo());
         row->updateActionInfoDisplay();
     }
 }

@@ -14,6 +14,7 @@ namespace TavrimelApp {
 
 class KivAppLogoCtrl;
 class KivAppNameLineEdit;
+class TavrimelSceneActionInfo;
 class TavrimelSceneActionInfoEditCtrl;
 class TavrimelSceneInfo;
 class TavrimelSceneModelInfo;
@@ -70,6 +71,7 @@ protected:
 private:
     void init();
     bool usesTemplate() const;
+    void applyTemplate(TavrimelSceneActionInfo *action) const;
     void initDeviceList();
     void connectNameEdit();
 

@@ -127,12 +127,12 @@ TavrimelSceneInfoSqliteDbService::~TavrimelSceneInfoSqliteDbService()
     delete db;
 }
 
-bool TavrimelSceneInfoSqliteDbService::guarded(const QString &what, const std::function<bool()> &work)
+bool TavrimelSceneInfoSqliteDbService::guarded(const QString &what, const std::function<bool()> &work, int level)
 {
     try {
         return work();
     } catch (...) {
-        KIV_LOG_ERROR(QStringLiteral("%1 fatal").arg(what));
+        KIV_LOG(level, QStringLiteral("%1 fatal").arg(what));
         return false;
     }
 }
@@ -268,11 +268,14 @@ TavrimelSceneActionInfo *TavrimelSceneInfoSqliteDbService::actionFromRows(const 
     }
     action->setDeviceId(deviceId);
     TavrimelSceneRunMgr *runMgr = getTavrimelSceneRunMgr();
-    const TavrimelSceneModelInfo *template_ = runMgr && !model.isEmpty() ? runMgr->findTavrimelSceneModelInfo(model) : nullptr;
-    // An action that follows its scene's template takes the template's current parameter.
-    if (template_ && model == scene.getRefModel())
+    const TavrimelSceneModelInfo *template_ =
+        runMgr && !model.isEmpty() && model == scene.getRefModel() ? runMgr->findTavrimelSceneModelInfo(model) : nullptr;
+    // An action that follows its scene's template takes the template's current parameter; the
+    // template's name is the action's only then.
+    if (template_) {
         action->applyModelParams(*template_);
-    action->setModelInfo(model, template_ ? template_->getModelDisplayName() : QString());
+        action->setModelInfo(template_->getModelName(), template_->getModelDisplayName());
+    }
     action->fitToDevice();
     return action.release();
 }
@@ -318,7 +321,7 @@ void TavrimelSceneInfoSqliteDbService::convertOldActionTable()
         }
         KIV_LOG_ERROR(QStringLiteral("checkSqliteDbNeedUpdate[update finish]"));
         return true;
-    });
+    }, QtLog::LevelError);
     Q_UNUSED(ok)
 }
 

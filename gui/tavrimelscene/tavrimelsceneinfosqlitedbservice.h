@@ -3,6 +3,7 @@
 #include "tavrimelsceneinfodbservice.h"
 
 #include "database/dbservicebase.h"
+#include "kivqtlogger.h"
 
 #include <QMap>
 #include <QVariant>
@@ -51,7 +52,8 @@ private:
     // Runs the statements as one transaction and logs the outcome with `what`.
     bool write(const QList<KivQtCommonLib::DbStatement> &statements, const QString &what);
     // Runs `work`; any exception is logged as "<what> fatal" and reported as false.
-    static bool guarded(const QString &what, const std::function<bool()> &work);
+    // An exception in `work` is logged as "<what> fatal" at `level` and reported as false.
+    static bool guarded(const QString &what, const std::function<bool()> &work, int level = QtLog::LevelFatal);
 
     KivQtCommonLib::SqliteDbService *db;
     QString damagedCopy;

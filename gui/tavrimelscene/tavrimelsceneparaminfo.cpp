@@ -31,34 +31,12 @@ QString TavrimelSceneParamInfo::getDisplayText() const
 void TavrimelSceneParamInfo::readFromRow(const QList<QVariant> &row, int &index)
 {
     const auto next = [&row, &index]() { return row.value(index++); };
-    const int mode = next().toInt();
-    const auto brightness = static_cast<uint8_t>(next().toUInt());
-    const uint32_t temperature = next().toUInt();
-    const uint32_t colour = next().toUInt();
-    const QString flow = next().toString();
-    // The mode's own setter keeps every value that mode uses; the others read 0.
-    switch (mode) {
-    case ParamMode_Rgb:
-        setParam_rgb(colour, brightness);
-        break;
-    case ParamMode_Ct:
-        setParam_ct(temperature, brightness);
-        break;
-    case ParamMode_PowerOn:
-        setParam_powerOn();
-        break;
-    case ParamMode_PowerOff:
-        setParam_powerOff();
-        break;
-    default:
-        clearParam();
-        break;
-    }
-    if (mode == ParamMode_Cf)
-        setParam_cf(flow);
-    else
-        parseParam_cf(flow);
-    setBright(brightness);
+    // Every column as stored, also those the mode does not use.
+    paramMode = next().toInt();
+    bright = static_cast<uint8_t>(next().toUInt());
+    ct = next().toUInt();
+    rgb = next().toUInt();
+    parseParam_cf(next().toString());
 }
 
 } // namespace TavrimelApp

@@ -367,8 +367,19 @@ void TavrimelSceneRunMgr::removeUnknownDeviceActions(TavrimelSceneInfo &scene)
         if (!known.contains(action->getDeviceId()) && !unknown.contains(action->getDeviceId()))
             unknown.append(action->getDeviceId());
     }
-    for (const QString &id : qAsConst(unknown))
-        scene.removeActionInfo(id);
+    // The cleaned scene is stored at once, also when it is an editor's copy of a stored one.
+    TavrimelSceneInfo *stored = nullptr;
+    for (TavrimelSceneInfo *candidate : qAsConst(scenes)) {
+        if (candidate->getId() == scene.getId())
+            stored = candidate;
+    }
+    for (const QString &id : qAsConst(unknown)) {
+        const bool removed = scene.removeActionInfo(id);
+        if (stored && stored != &scene)
+            stored->removeActionInfo(id);
+        if (removed)
+            dbService->updateTavrimelSceneInfo(scene);
+    }
 }
 
 bool initTavrimelSceneRunMgr()

@@ -660,6 +660,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>click to add the light</source>
         <translation>انقر لإضافة الضوء</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>لم تتم الإضافة</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>No sound output found</source>
         <translation>لم يتم العثور على مخرج صوت</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>لا يمكن الوصول إلى الأضواء الآن، لم يتم حفظ التغيير</translation>
     </message>
 </context>
 </TS>

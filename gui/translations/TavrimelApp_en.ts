@@ -660,6 +660,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <source>click to add the light</source>
         <translation>Click to add the light</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Not added</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>No sound output found</source>
         <translation>No sound output found</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>The lights cannot be reached now, the change is not saved</translation>
     </message>
 </context>
 </TS>

@@ -660,6 +660,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <source>click to add the light</source>
         <translation>Haz clic para añadir</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>No añadida</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>No sound output found</source>
         <translation>No se encontró ninguna salida de sonido</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>No se puede acceder a las luces ahora; el cambio no se ha guardado</translation>
     </message>
 </context>
 </TS>

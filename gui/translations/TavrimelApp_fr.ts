@@ -660,6 +660,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <source>click to add the light</source>
         <translation>Cliquez pour ajouter</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Non ajoutée</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>No sound output found</source>
         <translation>Aucune sortie audio trouvée</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>Les lumières sont injoignables pour le moment, la modification n&apos;est pas enregistrée</translation>
     </message>
 </context>
 </TS>

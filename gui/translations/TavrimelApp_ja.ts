@@ -660,6 +660,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <source>click to add the light</source>
         <translation>クリックして追加</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>追加されていません</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>No sound output found</source>
         <translation>サウンド出力が見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>現在ライトに接続できないため、変更は保存されていません</translation>
     </message>
 </context>
 </TS>

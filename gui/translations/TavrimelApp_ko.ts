@@ -660,6 +660,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <source>click to add the light</source>
         <translation>클릭하여 추가</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>추가되지 않음</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>No sound output found</source>
         <translation>사운드 출력을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>지금은 조명에 연결할 수 없어 변경 사항이 저장되지 않았습니다</translation>
     </message>
 </context>
 </TS>

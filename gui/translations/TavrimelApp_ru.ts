@@ -660,6 +660,10 @@ Tavrimel Hub позволяет управлять всеми светильни
         <source>click to add the light</source>
         <translation>Нажмите, чтобы добавить</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>Не добавлено</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>No sound output found</source>
         <translation>Звуковой выход не найден</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>Сейчас нет связи со светильниками, изменение не сохранено</translation>
     </message>
 </context>
 </TS>

@@ -660,6 +660,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>click to add the light</source>
         <translation>点击添加灯具</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>未添加</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>No sound output found</source>
         <translation>未找到声音输出</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>暂时无法连接灯具，更改未保存</translation>
     </message>
 </context>
 </TS>

@@ -660,6 +660,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>click to add the light</source>
         <translation>點擊新增燈具</translation>
     </message>
+    <message>
+        <source>not added</source>
+        <translation>未新增</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceDiscoverDialog</name>
@@ -1486,6 +1490,13 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>No sound output found</source>
         <translation>找不到聲音輸出</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivCtrlFlagEditDialog</name>
+    <message>
+        <source>The lights cannot be reached now, the change is not saved</source>
+        <translation>暫時無法連接燈具，變更未儲存</translation>
     </message>
 </context>
 </TS>

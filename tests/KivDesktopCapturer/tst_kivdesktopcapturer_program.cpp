@@ -78,10 +78,7 @@ private:
             20000);
         if (!connected)
             return QByteArray();
-        QByteArray bytes;
-        while (!bytes.contains("\r\n") && client.waitForReadyRead(5000))
-            bytes += client.readAll();
-        return bytes.left(bytes.indexOf("\r\n") + 2);
+        return client.waitForReadyRead(5000) ? client.readAll() : QByteArray();
     }
 
     void verifyEndedWithZero(int waitMs)
@@ -113,9 +110,10 @@ private slots:
     {
         startProgram();
         const QByteArray message = firstScreenList();
-        QVERIFY2(message.endsWith("\r\n"), message.constData());
+        // The hex text alone, without framing.
+        QVERIFY2(Tavrimel::KivProtoBytes::isHexText(message), message.constData());
         proto_tavrimel::protoScreenInfosList list;
-        QVERIFY(Tavrimel::KivProtoBytes::parse(list, QByteArray::fromHex(message.chopped(2))));
+        QVERIFY(Tavrimel::KivProtoBytes::parse(list, QByteArray::fromHex(message)));
         QCOMPARE(list.info_mainscreenid(), 0);
         QCOMPARE(list.info_screenrects_size(), 1);
         const proto_tavrimel::protoScreenRect &screen = list.info_screenrects(0);

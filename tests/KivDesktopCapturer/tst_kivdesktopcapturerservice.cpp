@@ -38,12 +38,10 @@ int runLoopBriefly()
     return QCoreApplication::exec();
 }
 
+// A screen list is one write of the service, the hex text alone.
 QByteArray readMessage(QLocalSocket &socket)
 {
-    QByteArray bytes;
-    while (!bytes.endsWith("\r\n") && socket.waitForReadyRead(5000))
-        bytes += socket.readAll();
-    return bytes;
+    return socket.waitForReadyRead(5000) ? socket.readAll() : QByteArray();
 }
 
 } // namespace
@@ -103,7 +101,8 @@ private:
     {
         proto_tavrimel::protoScreenInfosList list;
         QtScreenList screens;
-        if (!message.endsWith("\r\n") || !Tavrimel::KivProtoBytes::parse(list, QByteArray::fromHex(message.chopped(2))))
+        if (!Tavrimel::KivProtoBytes::isHexText(message)
+            || !Tavrimel::KivProtoBytes::parse(list, QByteArray::fromHex(message)))
             return screens;
         for (const auto &rect : list.info_screenrects())
             screens.screens.append({QString(), QRect(rect.rect_location_x(), rect.rect_location_y(), rect.rect_width(),

@@ -40,14 +40,19 @@ void PulseAudioDeviceCapturer::markStarted()
 
 QList<QPair<QString, QString>> PulseAudioDeviceCapturer::getAudioDeviceList(int type)
 {
-    QList<QPair<QString, QString>> devices;
     if (type != OutputDevices && type != InputDevices)
-        return devices;
+        return {};
     PulseConnection connection;
     if (!connection.connect(QueryClientName, PulseConnection::CallTimeoutMs)) {
         KIV_LOG_ERROR(QStringLiteral("getAudioDeviceList : Error [%1]").arg(connection.lastError()));
-        return devices;
+        return {};
     }
+    return listDevices(connection, type);
+}
+
+QList<QPair<QString, QString>> PulseAudioDeviceCapturer::listDevices(PulseConnection &connection, int type)
+{
+    QList<QPair<QString, QString>> devices;
     bool listed = false;
     if (type == OutputDevices) {
         QList<PulseSinkInfo> sinks;
@@ -84,6 +89,16 @@ QString PulseAudioDeviceCapturer::defaultSpeakerId()
         || !connection.defaultSinkName(name, PulseConnection::CallTimeoutMs))
         return QString();
     return name;
+}
+
+bool PulseAudioDeviceCapturer::lookupDefaultOutput(PulseConnection &connection, QString &name, QString &description)
+{
+    if (!connection.defaultSinkName(name, PulseConnection::CallTimeoutMs))
+        return false;
+    PulseSinkInfo sink;
+    description = !name.isEmpty() && connection.sinkInfo(name, sink, PulseConnection::CallTimeoutMs) ? sink.description
+                                                                                                    : QString();
+    return true;
 }
 
 } // namespace KivDesktopCapturer

@@ -9,6 +9,8 @@
 
 namespace KivDesktopCapturer {
 
+class PulseConnection;
+
 // A capturer of one PulseAudio output (a sink), named by the sink's name, and the server-wide
 // queries the service makes on its own thread (each bounded in time, never starting a server).
 class PulseAudioDeviceCapturer : public AudioDeviceCapturer
@@ -33,6 +35,11 @@ public:
     static QList<QPair<QString, QString>> getAudioDeviceList(int type);
     // The default output's name: empty when the server has none, null when the server cannot be asked.
     static QString defaultSpeakerId();
+
+    // The same over a connection the caller holds (the output watcher's, which it can give up).
+    static QList<QPair<QString, QString>> listDevices(PulseConnection &connection, int type);
+    // The default output's name (empty: none) and description; false when the server did not answer.
+    static bool lookupDefaultOutput(PulseConnection &connection, QString &name, QString &description);
 
 protected:
     // For a successful init.

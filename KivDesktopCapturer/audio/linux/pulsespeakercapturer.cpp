@@ -42,16 +42,14 @@ PulseSpeakerCapturer *PulseSpeakerCapturer::createDefaultSpeakerCapturer(DaemonE
 {
     PulseConnection connection;
     QString name;
+    QString description;
     if (!connection.connect(CaptureClientName, PulseConnection::CallTimeoutMs)
-        || !connection.defaultSinkName(name, PulseConnection::CallTimeoutMs)) {
+        || !lookupDefaultOutput(connection, name, description)) {
         KIV_LOG_ERROR(QStringLiteral("error getDevice [%1]").arg(connection.lastError()));
         return nullptr;
     }
     if (name.isEmpty())
         return nullptr;
-    PulseSinkInfo sink;
-    const QString description = connection.sinkInfo(name, sink, PulseConnection::CallTimeoutMs) ? sink.description
-                                                                                                  : QString();
     return new PulseSpeakerCapturer(name, description, exports);
 }
 

@@ -51,7 +51,8 @@ public:
     bool isValidParam_cf() const;
     bool isEqual(const TavrimelParamInfo &other) const;
 
-private:
+protected:
+    // Stores read their rows into these as they stand.
     int paramMode = ParamMode_None;
     uint8_t bright = 50;
     uint32_t rgb = 255;

@@ -8,11 +8,15 @@
 #include "recordingdaemonexports.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 using namespace KivDesktopCapturer;
 using namespace Tavrimel;
@@ -111,6 +115,28 @@ int colourCommandsFor(const RecordingDaemonExports &exports, const std::string &
     return found;
 }
 
+// Exports whose SetPower asks, from another thread, whether the capturer's lock is free then.
+class LockProbingExports : public RecordingDaemonExports
+{
+public:
+    void SetPower(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
+                  Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override
+    {
+        RecordingDaemonExports::SetPower(did, lightType, on, effect, duration);
+        if (!capturer)
+            return;
+        // Kept until the end of the test: a reader stuck on the lock must not be joined here.
+        readers.push_back(std::async(std::launch::async, [this] { return capturer->activeDeviceIds(); }));
+        const bool free = readers.back().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        (free ? lockFree : lockHeld)++;
+    }
+
+    DesktopCapturer *capturer = nullptr;
+    std::atomic<int> lockFree{0};
+    std::atomic<int> lockHeld{0};
+    std::vector<std::future<QStringList>> readers;
+};
+
 } // namespace
 
 class TestDesktopCapturer : public QObject
@@ -125,11 +151,12 @@ private:
     std::atomic<int> requests{0};
 
     // With a screen watcher, the grabber grabs its screens before the settings come.
-    DesktopCapturer *makeCapturer(const DesktopCapturer::Timing &timing, DesktopInfoRunMgr *screenWatcher = nullptr)
+    DesktopCapturer *makeCapturer(const DesktopCapturer::Timing &timing, DesktopInfoRunMgr *screenWatcher = nullptr,
+                                  RecordingDaemonExports *withExports = nullptr)
     {
         grabs = std::make_shared<KivTest::FakeGrabs>();
         const std::shared_ptr<KivTest::FakeGrabs> grabbed = grabs;
-        capturer = std::make_unique<DesktopCapturer>(screenWatcher, exports, timing, [grabbed] {
+        capturer = std::make_unique<DesktopCapturer>(screenWatcher, withExports ? *withExports : exports, timing, [grabbed] {
             return std::make_unique<KivTest::FakeScreenGrabber>(QList<NamedScreen>{{QStringLiteral("screen"), Screen}},
                                                                 grabbed);
         });
@@ -352,6 +379,21 @@ private slots:
         QCOMPARE(bulb.bright, 100);
         QCOMPARE(bulb.duration, 50);
         QCOMPARE(exports.callsOf(QStringLiteral("SetPower")).size(), 1);
+    }
+
+    // A light switched on for capture is switched on with the capturer's lock free: the daemon is
+    // never waited on under it.
+    void lockIsFreeWhileALightIsSwitchedOn()
+    {
+        LockProbingExports probing;
+        probing.setTopology(lights());
+        const auto endCapture = qScopeGuard([this] { capturer.reset(); });
+        probing.capturer = makeCapturer(quickTiming(), nullptr, &probing);
+        QVERIFY(begin());
+        capturer->onReciveLocalSocketData(settings());
+        QTRY_COMPARE(probing.lockFree.load() + probing.lockHeld.load(), 1);
+        QCOMPARE(probing.lockHeld.load(), 0);
+        QTRY_VERIFY(colourCommandsFor(probing, Strip) >= 1);
     }
 
     void directModeIsRenewedAfterItsPeriod()

@@ -178,8 +178,7 @@ private slots:
         QCOMPARE(payload, QByteArray("1206"
                                      "18801e20f010"
                                      "1209"
-                                     "08801e18801e20f010"
-                                     "\r\n"));
+                                     "08801e18801e20f010"));
     }
 };
 

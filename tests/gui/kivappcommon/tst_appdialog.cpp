@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -62,8 +63,14 @@ public:
         return saveSucceeds;
     }
     void recoverChanges() override { ++recovers; }
+    void reject() override
+    {
+        ++rejects;
+        KivAppEditDialog::reject();
+    }
 
     bool changed = false;
+    int rejects = 0;
     bool saveSucceeds = true;
     int saves = 0;
     int recovers = 0;
@@ -312,16 +319,34 @@ private slots:
         QCOMPARE(openAfterClose, staysOpen);
     }
 
-    void escapeGoesThroughContentReject()
+    // Escape and the host's close button close the host itself: the content's own close (with an
+    // edit dialog's save question and its recovery) is not asked.
+    void escapeAndCloseButtonCloseTheHost_data()
     {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void escapeAndCloseButtonCloseTheHost()
+    {
+        QFETCH(bool, escape);
         KitDoubles doubles;
         TestMainWindow main;
         TestEditDialog dialog;
-        whenModalShown<TestEditDialog>([&](TestEditDialog *, AppDialog *host) {
-            QTest::keyClick(host, Qt::Key_Escape);
+        int parentClosedBefore = -1;
+        whenModalShown<TestEditDialog>([&](TestEditDialog *content, AppDialog *host) {
+            parentClosedBefore = content->isParentClosed() ? 1 : 0;
+            if (escape)
+                QTest::keyClick(host, Qt::Key_Escape);
+            else
+                host->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
         });
         QCOMPARE(dialog.exec(nullptr), 0);
-        QCOMPARE(dialog.recovers, 1);
+        QCOMPARE(parentClosedBefore, 0);
+        QVERIFY(dialog.isParentClosed());
+        QCOMPARE(dialog.rejects, 0);
+        QCOMPARE(dialog.recovers, 0);
         QCOMPARE(dialog.saves, 0);
     }
 

@@ -82,6 +82,7 @@ private slots:
     void messageForAnEmptyList();
     void withoutRunCacheNothingIsSent();
     void twoMessagesInOneReadAreSplitByTheReader();
+    void greetingGoesToTheNewClientOnly();
     void floodingClientIsDropped();
     void listensAgainWhenAsked();
 
@@ -199,6 +200,30 @@ void TestDesktopCapturerLocalServer::twoMessagesInOneReadAreSplitByTheReader()
     QTRY_COMPARE(client.messages().size(), 2);
     QCOMPARE(client.messages().at(0), client.messages().at(1));
     QCOMPARE(client.received, m_server->getDesktopCaptureRectPayload().repeated(2));
+}
+
+// A new client is not greeted by itself; the greeting slot sends the message to that client
+// alone and says so in the log.
+void TestDesktopCapturerLocalServer::greetingGoesToTheNewClientOnly()
+{
+    commit();
+    Client greeted;
+    Client other;
+    QSignalSpy accepted(m_server, &KivAppDesktopCapturerLocalServer::createdNewSocket);
+    QVERIFY(other.open(m_server));
+    QVERIFY(greeted.open(m_server));
+    QCOMPARE(accepted.size(), 2);
+    const QUuid uid = accepted.at(1).first().toUuid();
+    m_log.clear();
+    m_server->onCreatedNewSocket(uid);
+    QTRY_COMPARE(greeted.messages(), QList<QByteArray>{m_server->getDesktopCaptureRectPayload().chopped(2)});
+    QCOMPARE(m_log.countExact(QStringLiteral("KivAppDesktopCapturerLocalServer::onCreatedNewSocket [uid:%1]")
+                                  .arg(uid.toString())),
+             1);
+    QCOMPARE(m_log.count(QStringLiteral("onCreatedNewSocket"), QtLog::LevelInfo), 1);
+    other.send(Request);
+    QTRY_COMPARE(other.messages().size(), 1);
+    QCOMPARE(greeted.messages().size(), 1);
 }
 
 void TestDesktopCapturerLocalServer::floodingClientIsDropped()

@@ -4,6 +4,7 @@
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicepagerig.h"
+#include "screenshots.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
@@ -15,7 +16,9 @@
 #include "tavrimeldevice/tavrimeldevicelogoctrl.h"
 
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -367,13 +370,17 @@ private slots:
                 ids << item->lightId();
             QCOMPARE(ids, (QStringList{pageLightId(1), pageLightId(2), pageLightId(3), pageLightId(4)}));
 
-            // Added once, however often it is clicked.
+            // Sent once, however often it is clicked; "added" only once the daemon confirms.
             view->items().at(1)->addLight();
             view->items().at(1)->addLight();
             QCOMPARE(rig.deviceHost.count(QStringLiteral("toast:add light succeed:3")), 1);
             QVERIFY(rig.model(2)->isRegistered() && rig.model(2)->isNewAdded());
+            QVERIFY(view->items().at(1)->isAdding());
+            QVERIFY(!view->items().at(1)->isAdded());
 
-            // A light gone off-line leaves; its cell takes the next new light.
+            // A light gone off-line leaves; its cell takes the next new light. The daemon
+            // confirms the registration.
+            lights[1].setRegistered(true);
             lights[0].setConnected(false);
             lights << pageLight(5);
             lights.last().setRegistered(false);
@@ -389,6 +396,94 @@ private slots:
         for (const int id : {2, 3, 4, 5})
             QVERIFY(rig.model(id)->isRegistered());
         QVERIFY(!rig.model(1)->isRegistered());
+    }
+
+    // What a click on a found light ends as: "added" once the daemon's topology shows it
+    // registered; "not added" (and offered again) when the bridge is not ready or the light is gone.
+    void discoveredLightAddedOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("daemon confirms") << "confirmed" << true << true;
+        QTest::newRow("daemon has not confirmed yet") << "unconfirmed" << true << false;
+        QTest::newRow("light gone before the click") << "gone" << false << false;
+        QTest::newRow("light gone after the click") << "gone later" << true << false;
+        QTest::newRow("bridge not ready") << "no bridge" << false << false;
+    }
+
+    void discoveredLightAddedOnlyWhenConfirmed()
+    {
+        QFETCH(QString, when);
+        QFETCH(bool, sent);
+        QFETCH(bool, added);
+        Tavrimel::TavrimelInfo light = pageLight(6);
+        light.setRegistered(false);
+        if (when == QLatin1String("no bridge")) {
+            rig.stopBridge();
+            QVERIFY(rig.startBridge());
+            QVERIFY(!IsTavrimelConnectRunMgrReady());
+        } else {
+            rig.publish(when == QLatin1String("gone") ? QList<Tavrimel::TavrimelInfo>{pageLight(9)}
+                                                       : QList<Tavrimel::TavrimelInfo>{light, pageLight(9)});
+        }
+        KivDeviceDiscoverItem item(pageLightId(6), QStringLiteral("Bulb"), QString());
+        const int toasts = rig.deviceHost.count(QStringLiteral("toast:add light succeed:3"));
+        item.addLight();
+        QCOMPARE(item.isAdding(), sent);
+        QCOMPARE(rig.deviceHost.count(QStringLiteral("toast:add light succeed:3")) - toasts, sent ? 1 : 0);
+        if (when == QLatin1String("confirmed")) {
+            light.setRegistered(true);
+            rig.publish({light, pageLight(9)});
+        } else if (when == QLatin1String("unconfirmed")) {
+            rig.publish({light, pageLight(9)});
+        } else if (when == QLatin1String("gone later")) {
+            rig.publish({pageLight(9)});
+        }
+        item.checkRegistration();
+        QCOMPARE(item.isAdded(), added);
+        QCOMPARE(item.isNotAdded(), !added && when != QLatin1String("unconfirmed"));
+        QCOMPARE(item.caption(), item.isNotAdded() ? QStringLiteral("Not added") : QStringLiteral("Bulb"));
+        if (when == QLatin1String("no bridge")) {
+            // What the user sees of a light that could not be added.
+            QImage shown(item.boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(QColor(48, 47, 59));
+            QPainter painter(&shown);
+            painter.translate(-item.boundingRect().topLeft());
+            item.paint(&painter, nullptr, nullptr);
+            painter.end();
+            QVERIFY(shown.save(KivTest::screenshotPath(QStringLiteral("discovery-not-added.png"))));
+        }
+        if (item.isNotAdded() && when != QLatin1String("gone later")) {
+            // Still offered: a later click tries again.
+            rig.publish({light, pageLight(9)});
+            item.addLight();
+            QVERIFY(item.isAdding());
+        }
+    }
+
+    // Sleep and wake swap the bridge: model pointers a reader took before stay valid while the
+    // new bridge lives; the new bridge shows its own models once its topology has them.
+    void modelsOutliveABridgeSwap()
+    {
+        rig.publish({pageLight(1), pageLight(2)});
+        TavrimelDeviceAppInfo *held = rig.model(1);
+        QList<TavrimelDeviceAppInfo *> registered;
+        GetTavrimelDeviceAppInfoList(registered, true);
+        QCOMPARE(registered.size(), 2);
+        rig.stopBridge();
+        QVERIFY(rig.startBridge());
+        QCOMPARE(held->getDeviceId(), pageLightId(1));
+        for (const TavrimelDeviceAppInfo *model : qAsConst(registered))
+            QVERIFY(model->isRegistered());
+        QList<TavrimelDeviceAppInfo *> shown;
+        GetTavrimelDeviceAppInfoList(shown, false);
+        QVERIFY(shown.isEmpty());
+        rig.publish({pageLight(1)});
+        GetTavrimelDeviceAppInfoList(shown, false);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->getDeviceId(), pageLightId(1));
+        QCOMPARE(held->getDeviceId(), pageLightId(1));
     }
 
     void discoveryWithoutLightsWaitsThenHelps()

@@ -5,6 +5,7 @@
 #include "tavrimelappenums.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivdevicesselectpage.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -86,7 +87,7 @@ private slots:
     void savingClearsOneLight();
     void cancelRestoresPreviewedFlags();
     void refreshAfterShowKeepsTheSnapshot();
-    void noBridgeKeepsTheDialogOpen();
+    void saveWithoutBridgeClosesAndTells();
 
 private:
     // Runs the dialog modally; `action` runs once it is shown, with its device page built.
@@ -235,22 +236,24 @@ void TestKivCtrlFlagEditDialogNet::refreshAfterShowKeepsTheSnapshot()
     QCOMPARE(questions, 0);
 }
 
-void TestKivCtrlFlagEditDialogNet::noBridgeKeepsTheDialogOpen()
+// A save while the daemon cannot be reached closes the dialog and tells the user; no light changes.
+void TestKivCtrlFlagEditDialogNet::saveWithoutBridgeClosesAndTells()
 {
     TestMainWindow window;
     CaptureFlagDialog dialog(false);
-    bool stayedOpen = false;
-    runDialog(dialog, [&](CaptureFlagDialog *content) {
+    const int result = runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->devicesSelectPage()->getRows().at(DeviceTestRig::Vormex)->setChecked(false);
         DisposeTavrimelConnectRunMgr();
         content->accept();
-        stayedOpen = !content->host()->isClosing();
-        InitTavrimelConnectRunMgr();
-        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
-        content->devicesSelectPage()->getRows().at(DeviceTestRig::Vormex)->setChecked(true);
-        content->accept();
     });
-    QVERIFY(stayedOpen);
+    QCOMPARE(result, 1);
+    QCOMPARE(questions, 0);
+    QVERIFY(getAppToast());
+    QCOMPARE(getAppToast()->text(), QStringLiteral("The lights cannot be reached now, the change is not saved"));
+    QCOMPARE(appMode.getAppMode(), kCaptureFlag);
+    InitTavrimelConnectRunMgr();
+    QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
+    QVERIFY(rig.model(DeviceTestRig::Vormex)->hasAllowCtrlFlag(kCaptureFlag));
     QVERIFY(flagInTopology(DeviceTestRig::Vormex));
 }
 

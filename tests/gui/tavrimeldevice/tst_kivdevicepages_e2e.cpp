@@ -192,7 +192,10 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
         const QPoint centre = view->mapFromScene(bulb->mapToScene(QPointF(KivDeviceDiscoverItem::Size / 2.0,
                                                                           KivDeviceDiscoverItem::Size / 2.0)));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        added = bulb->isAdded();
+        // "Added" once the daemon's topology shows the light registered.
+        QVERIFY(bulb->isAdding() || bulb->isAdded());
+        QTRY_VERIFY_WITH_TIMEOUT(bulb->isAdded(), kLongWaitMs);
+        added = true;
         QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
     });
     QTest::mouseClick(window->panel->emptyViewAddButton(), Qt::LeftButton);

@@ -392,13 +392,14 @@ void TstScenePages::editingInPlaceRebuildsHomeStrips()
     TavrimelSceneShortcutCtrl *tile = grid.getItems().first();
     const TavrimelSceneShortcutCtrl *stripTile = strip.getItems().first();
 
-    // Closing without saving changes nothing, and the unknown light's action is still stored.
+    // Opening the editor stores the scene without the unknown light's action at once; closing
+    // without saving changes nothing else.
     whenModalShown<TavrimelSceneEditDialog>([](TavrimelSceneEditDialog *dialog, AppDialog *host) {
         QCOMPARE(dialog->getEditScene().getActionInfoCount(), 1);
         host->reject();
     });
     grid.onEditClicked(id);
-    QCOMPARE(runMgr()->findTavrimelSceneInfo(id)->getActionInfoCount(), 2);
+    QCOMPARE(runMgr()->findTavrimelSceneInfo(id)->getActionInfoCount(), 1);
     QCOMPARE(grid.getItems().first(), tile);
 
     whenModalShown<TavrimelSceneEditDialog>([](TavrimelSceneEditDialog *dialog, AppDialog *) {
@@ -699,6 +700,8 @@ void TstScenePages::restoreResetsParametersKeepsChecks()
         QVERIFY(plain->isChecked());
         QVERIFY(!bg->isChecked());
         QVERIFY(!plain->chip(0)->isHidden());
+        for (TavrimelSceneActionInfoEditCtrl *row : {plain, bg})
+            QCOMPARE(row->getActionInfo()->getModelName(), QString("Reading"));
         host->reject();
     });
     TavrimelSceneEditDialog dialog(runMgr()->findTavrimelSceneInfo(id));
@@ -760,6 +763,15 @@ void TstScenePages::templateCardCreatesAScene()
     QCOMPARE(scene->getActionInfoCount(), 1);
     QCOMPARE(scene->getActionInfoList().first()->getDeviceId(), QString("plain"));
     QVERIFY(runMgr()->isHomePageScene(scene->getId()));
+    // The action made from the template carries its name, so the stored scene follows the
+    // template at the next load.
+    QCOMPARE(scene->getActionInfoList().first()->getModelName(), QString("Reading"));
+    const QString id = scene->getId();
+    const uint32_t templateCt = model->getParam(0)->getCt();
+    restartRunMgr();
+    const TavrimelSceneActionInfo *loaded = runMgr()->findTavrimelSceneInfo(id)->getActionInfoList().first();
+    QCOMPARE(loaded->getModelName(), QString("Reading"));
+    QCOMPARE(loaded->getParam(0)->getCt(), templateCt);
 }
 
 void TstScenePages::rowMenus_data()

@@ -94,6 +94,8 @@ private slots:
     void setParamKeepsTheTemplateOnlyWithoutChange();
     void displayText_data();
     void displayText();
+    void readFromRow_data();
+    void readFromRow();
     void copiesKeepIdsAndOwnTheirActions();
     void removeActionInfo();
     void storedTimes_data();
@@ -199,6 +201,37 @@ void TstSceneRecords::setParamKeepsTheTemplateOnlyWithoutChange()
     action.setPowerOff(2);
     QVERIFY(action.getModelName().isEmpty());
     QCOMPARE(describe(action), QStringLiteral("0=on 2=off"));
+}
+
+// Five columns read as stored, whatever the mode uses.
+void TstSceneRecords::readFromRow_data()
+{
+    QTest::addColumn<QVariantList>("columns");
+    QTest::newRow("colour keeps the temperature") << QVariantList{1, 80, 4000, 0xFF8000, QString()};
+    QTest::newRow("temperature keeps the colour") << QVariantList{2, 40, 3000, 0x00FF00, QString()};
+    QTest::newRow("flow with its text") << QVariantList{3, 60, 2700, 0x0000FF, Flow};
+    QTest::newRow("power on keeps every value") << QVariantList{4, 70, 5000, 0x123456, QString()};
+    QTest::newRow("power off keeps every value") << QVariantList{5, 10, 6500, 0xABCDEF, QString()};
+    QTest::newRow("none keeps every value") << QVariantList{0, 100, 1700, 255, QString()};
+}
+
+void TstSceneRecords::readFromRow()
+{
+    QFETCH(QVariantList, columns);
+    TavrimelSceneParamInfo p;
+    const QList<QVariant> row = QList<QVariant>{QStringLiteral("before")} + columns + QList<QVariant>{QStringLiteral("after")};
+    int index = 1;
+    p.readFromRow(row, index);
+    QCOMPARE(index, 6);
+    QCOMPARE(p.getParamMode(), columns.at(0).toInt());
+    QCOMPARE(int(p.getBright()), columns.at(1).toInt());
+    QCOMPARE(p.getCt(), columns.at(2).toUInt());
+    QCOMPARE(p.getRgb(), columns.at(3).toUInt());
+    if (p.getParamMode() == 3) {
+        Tavrimel::TavrimelParamInfo flow;
+        flow.setParam_cf(Flow);
+        QCOMPARE(p.getParam_cf(), flow.getParam_cf());
+    }
 }
 
 void TstSceneRecords::displayText_data()

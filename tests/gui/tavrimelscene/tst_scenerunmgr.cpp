@@ -371,9 +371,12 @@ void TstSceneRunMgr::damagedStoreIsKeptAsideAndTold()
     QCOMPARE(logs.lines().filter(QStringLiteral("Your scenes could not be read")).size(), 1);
 }
 
+// The actions of lights no longer registered go, and the cleaned scene is stored at once (once
+// per removed light), also through an editor's copy.
 void TstSceneRunMgr::removeUnknownDeviceActions()
 {
-    TavrimelSceneInfo scene(*runMgr()->findTavrimelSceneInfo(appendScenes({"A"}).first()));
+    const QString id = appendScenes({"A"}).first();
+    TavrimelSceneInfo scene(*runMgr()->findTavrimelSceneInfo(id));
     for (const QString id : {"offline", "stranger", "ghost", "ghost"}) {
         auto *action = new TavrimelSceneActionInfo;
         action->setDeviceId(id);
@@ -385,7 +388,14 @@ void TstSceneRunMgr::removeUnknownDeviceActions()
     for (const TavrimelSceneActionInfo *action : scene.getActionInfoList())
         left << action->getDeviceId();
     QCOMPARE(left, (QStringList{"plain", "offline"}));
-    QCOMPARE(logs.count("updateTavrimelSceneInfo", QtLog::LevelDebug), writes);
+    QCOMPARE(logs.count("updateTavrimelSceneInfo", QtLog::LevelDebug), writes + 2);
+    restart();
+    QStringList stored;
+    for (const TavrimelSceneActionInfo *action : runMgr()->findTavrimelSceneInfo(id)->getActionInfoList())
+        stored << action->getDeviceId();
+    // Loaded in the order of the actions' ids.
+    stored.sort();
+    QCOMPARE(stored, (QStringList{"offline", "plain"}));
 }
 
 void TstSceneRunMgr::executeUnknownOrEmptyScene()
