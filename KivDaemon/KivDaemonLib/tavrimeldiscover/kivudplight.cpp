@@ -355,20 +355,11 @@ int KivUdpLight::nextPassDueMs() const
     const int due = UdpDataReceiver::nextPassDueMs();
     if (due == 0)
         return due;
-    bool pending = false;
-    {
-        QMutexLocker locker(&statusMutex);
-        pending = !switchStatus.empty();
-    }
-    if (!pending) {
-        QMutexLocker locker(&cacheMutex);
-        pending = !commandCache.empty();
-    }
     // The resend and re-apply pass has work only while a command waits for its answer or a
     // commanded state is being checked.
-    if (!pending)
+    if (reapply.isEmpty() && effects.size() == 0)
         return due;
-    return int(qBound<qint64>(0, resendPassMs.load() - resendTimer.elapsed() + 1, resendPassMs.load()));
+    return int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
 }
 
 void KivUdpLight::checkCommandNeedResend()
