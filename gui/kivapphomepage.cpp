@@ -3,6 +3,7 @@
 #include "kivappshellparts.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "tavrimelappenums.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,8 +14,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int JapaneseLangId = 1041;
-constexpr int DesktopFlag = 2;
-constexpr int AudioFlag = 4;
 constexpr int ScenesLabelHeight = 20;
 constexpr int ScenesSpacing = 8;
 
@@ -52,8 +51,8 @@ void KivAppHomePage::build()
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(60);
     cards->addStretch();
-    m_desktopCard = parts->createCaptureCard(DesktopFlag, main);
-    m_audioCard = parts->createCaptureCard(AudioFlag, main);
+    m_desktopCard = parts->createCaptureCard(CtrlFlagDesktopCapture, main);
+    m_audioCard = parts->createCaptureCard(CtrlFlagAudioCapture, main);
     for (QWidget *card : {m_desktopCard, m_audioCard}) {
         if (card)
             cards->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -123,9 +122,9 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
 
 void KivAppHomePage::showOptionDialog(int ctrlFlag)
 {
-    if (ctrlFlag == DesktopFlag)
+    if (ctrlFlag == CtrlFlagDesktopCapture)
         invokeShellPart(m_desktopCard, "needEditCapturer");
-    else if (ctrlFlag == AudioFlag)
+    else if (ctrlFlag == CtrlFlagAudioCapture)
         invokeShellPart(m_audioCard, "needEditCapturer");
 }
 

@@ -4,6 +4,7 @@
 #include "kivappcrashrptnoticedialog.h"
 #include "tavrimelappupdater.h"
 
+#include <memory>
 
 namespace TavrimelApp {
 
@@ -21,10 +22,15 @@ bool KivAppShellDialogs::runCrashNotice(int crashCode)
     return dialog.needRestart();
 }
 
-bool KivAppShellDialogs::runStartupUpdateCheck()
+void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool accepted)> &answered)
 {
     TavrimelAppUpdater *updater = getTavrimelAppUpdater();
-    return updater->checkNeedUpdate() && updater->execUpdateDialog();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(updater, &TavrimelAppUpdater::updateChecked, updater, [updater, once, answered](bool offered) {
+        QObject::disconnect(*once);
+        answered(offered && updater->execUpdateDialog());
+    });
+    updater->checkNeedUpdate();
 }
 
 void KivAppShellDialogs::disposeUpdateCheck()

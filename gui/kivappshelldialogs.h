@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace TavrimelApp {
 
 // The two dialogs the program shell runs on its own: the crash notice the run manager shows for
@@ -13,9 +15,10 @@ public:
     // Runs the notice of a crash code modally over the main window; true when the user chose
     // to restart the program, false to quit it.
     virtual bool runCrashNotice(int crashCode) = 0;
-    // Looks for a newer build and offers it; true when the user accepted and the installer
-    // waits (`updateApp` has stored its path), which ends the program.
-    virtual bool runStartupUpdateCheck() = 0;
+    // Looks for a newer build and offers it without waiting for the server: `answered` runs once
+    // the check is over (it may run before this returns), with true when the user accepted and
+    // the installer waits (`updateApp` has stored its path), which ends the program.
+    virtual void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) = 0;
     // The stop step lets go of whatever the update check kept.
     virtual void disposeUpdateCheck() = 0;
 };
@@ -25,7 +28,7 @@ class KivAppShellDialogs : public IKivAppShellDialogs
 {
 public:
     bool runCrashNotice(int crashCode) override;
-    bool runStartupUpdateCheck() override;
+    void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override;
     void disposeUpdateCheck() override;
 };
 

@@ -4,6 +4,7 @@
 #include "kivappcommon/kivappaboutpage.h"
 
 #include "kivqtlogger.h"
+#include "tavrimelappenums.h"
 #include "tavrimelcapturer/audiocapturereditdialog.h"
 #include "tavrimelcapturer/capturerplayingcover.h"
 #include "tavrimelcapturer/capturershortcutctrl.h"
@@ -62,9 +63,9 @@ QWidget *KivAppShellParts::createSceneStrip(QWidget *parent)
 
 QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 {
-    if (ctrlFlag == 2)
+    if (ctrlFlag == CtrlFlagDesktopCapture)
         return new DesktopCapturerShortcutCtrl(parent);
-    if (ctrlFlag == 4)
+    if (ctrlFlag == CtrlFlagAudioCapture)
         return new AudioCapturerShortcutCtrl(parent);
     return nullptr;
 }

@@ -2,7 +2,8 @@
 
 #include "kivappcommon/kivappwindowborder.h"
 #include "platform/kivapppowernotifier.h"
-#include "utility/qtsingletonappchecker.h"
+#include "tavrimelappbootstrap.h"
+#include "tavrimelappenums.h"
 
 #include <QList>
 #include <QPoint>
@@ -10,15 +11,8 @@
 #include <QWidget>
 
 class QFrame;
-class QIcon;
 class QStackedLayout;
-class QTranslator;
 class QVBoxLayout;
-
-namespace KivQtCommonLib {
-class LocalSocket;
-class QtThreadTimer;
-}
 
 namespace TavrimelApp {
 
@@ -26,18 +20,12 @@ class BaseMainWindowTabPage;
 class KivAppHomePage;
 class MainWindowNavigator;
 class TavrimelAppRunMgr;
-class TavrimelAppSplashScreen;
-class TavrimelAppTrayMenu;
 
-// The desktop program's frameless main window and the owner of its life: the start step brings
-// the program up in order (logger, single instance, settings, font and language, update check,
-// tray and shell, run manager, screen-list client, check timer), the stop step takes it down.
-// Closing only hides it; the tray brings it back. It switches four pages under its title bar,
-// lays the playing cover of a running mode over them and keeps its geometry and show state in
-// the run manager.
-class TavrimelAppMainWindow : public QWidget,
-                              public KivAppWindowBorderContainer,
-                              public KivQtCommonLib::IQtSingletonChecker
+// The desktop program's frameless main window: four pages under its title bar, the playing
+// cover of a running mode laid over them, its show state and geometry kept in the run manager.
+// Closing only hides it; the tray brings it back. Its bootstrap brings the program up and takes
+// it down around it; the window's slots of those steps forward there.
+class TavrimelAppMainWindow : public QWidget, public KivAppWindowBorderContainer
 {
     Q_OBJECT
 
@@ -55,28 +43,30 @@ public:
     ~TavrimelAppMainWindow() override;
 
     // False: the program ends without entering its event loop.
-    bool startRunMgr(int previousExitCode);
+    bool startRunMgr(int previousExitCode) { return bootstrap->start(previousExitCode); }
 
     static bool isInDragBand(int y) { return y >= DragBandTop && y <= DragBandBottom; }
 
     // What the window holds, for the program's own parts and tests.
-    TavrimelAppRunMgr *runManager() const { return runMgr; }
+    TavrimelAppRunMgr *runManager() const { return bootstrap->runManager(); }
     MainWindowNavigator *navigatorBar() const { return navigator; }
-    QSystemTrayIcon *systemTrayIcon() const { return trayIcon; }
-    TavrimelAppTrayMenu *systemTrayMenu() const { return trayMenu; }
-    TavrimelAppSplashScreen *splashWindow() const { return splashScreen; }
+    QSystemTrayIcon *systemTrayIcon() const { return bootstrap->systemTrayIcon(); }
+    TavrimelAppTrayMenu *systemTrayMenu() const { return bootstrap->systemTrayMenu(); }
+    TavrimelAppSplashScreen *splashWindow() const { return bootstrap->splashWindow(); }
     KivAppHomePage *homePageWidget() const { return homePage; }
     QWidget *currentPage() const;
     QWidget *mainFrameWidget() const { return mainFrame; }
     QWidget *coverHost() const { return centralWidget; }
-    bool isReady() const { return ready; }
+    bool isReady() const { return bootstrap->isReady(); }
+    bool isSingletonRunning() { return bootstrap->isSingletonRunning(); }
 
-    // IQtSingletonChecker
-    QString singletonName() override;
-    qint64 singletonProcessId() override;
-    bool isSingletonRunning() override;
-    void onSingletonCheckRequested() override;
-    void onNeedStopProcess() override;
+    // The bootstrap's calls: the shell under the title bar, the pages once the program is
+    // ready with the stored geometry, the overlay's size, and the shell's end.
+    void initUI();
+    void initPages();
+    void applyStoredGeometry();
+    void fitOverlay();
+    void disposeShell();
 
     // KivAppWindowBorderContainer
     QWidget *windowWidget() override { return this; }
@@ -87,27 +77,26 @@ public:
     void dragStateChanged(bool dragging) override;
 
 public slots:
-    void setWindowState(int showType);
+    void setWindowState(TavrimelApp::KivShowType showType);
     void setCoverShowState(bool show);
     void onNeedOptionPlayingCtrl(int ctrlFlag);
-    bool setTranslation(int langId);
-    void onNeedShowSplashWindow();
-    void onAppReadyed();
-    void onAppNoticeCrash();
-    void sendAppStatus();
-    void excuteStopApp();
-    void deleteUI();
-    void tray_activated(QSystemTrayIcon::ActivationReason reason);
-    void trayIconClick();
-    void trayAction_exitClick();
+    bool setTranslation(int langId) { return bootstrap->setTranslation(langId); }
+    void onNeedShowSplashWindow() { bootstrap->onNeedShowSplashWindow(); }
+    void onAppReadyed() { bootstrap->onAppReadyed(); }
+    void onAppNoticeCrash() { bootstrap->onAppNoticeCrash(); }
+    void sendAppStatus() { bootstrap->sendAppStatus(); }
+    void excuteStopApp() { bootstrap->stop(); }
+    void tray_activated(QSystemTrayIcon::ActivationReason reason) { bootstrap->tray_activated(reason); }
+    void trayIconClick() { bootstrap->tray_activated(QSystemTrayIcon::Trigger); }
+    void trayAction_exitClick() { bootstrap->trayAction_exitClick(); }
     void onNavigatorSelectedChanged(const QString &pageName);
     void onBtnCloseClicked();
     void onBtnMinmunClicked();
     void onBtnMaxmumClicked();
     void onNeedSwitchScenePage();
-    void onCheckTimerTick();
+    void onCheckTimerTick() { bootstrap->onCheckTimerTick(); }
     // The system's power events (display, lid, suspend, resume).
-    void onPowerEvent(TavrimelApp::KivAppPowerEvent event);
+    void onPowerEvent(TavrimelApp::KivAppPowerEvent event) { bootstrap->onPowerEvent(event); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -122,25 +111,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void initTrayIcon();
-    void initUI();
     void initNavigator();
-    void initPages();
-    void connectRunMgr(bool on);
-    void removeSplashWindow();
     void takeCoverOut();
-    void setShowType(int showType);
+    void setShowType(KivShowType showType);
     bool isQtMaximised() const;
     BaseMainWindowTabPage *createPage(const QString &pageName);
+    TavrimelAppRunMgr *runMgr() const { return bootstrap->runManager(); }
 
-    qint64 processId = -1;
-    QTranslator *translator = nullptr;
-    TavrimelAppRunMgr *runMgr = nullptr;
-    KivQtCommonLib::QtThreadTimer *checkTimer = nullptr;
-    TavrimelAppSplashScreen *splashScreen = nullptr;
-    QIcon *trayIconImage = nullptr;
-    QSystemTrayIcon *trayIcon = nullptr;
-    TavrimelAppTrayMenu *trayMenu = nullptr;
+    TavrimelAppBootstrap *const bootstrap;
+    // The shell's widgets are children of the overlay, which is a child of the window.
     QWidget *centralWidget = nullptr;
     QStackedLayout *mainStack = nullptr;
     QFrame *mainFrame = nullptr;
@@ -151,12 +130,9 @@ private:
     BaseMainWindowTabPage *scenePage = nullptr;
     BaseMainWindowTabPage *thirdPartyPage = nullptr;
     BaseMainWindowTabPage *aboutPage = nullptr;
-    QList<QWidget *> *pages = nullptr;
-    KivQtCommonLib::LocalSocket *screenInfoSocket = nullptr;
+    QList<QWidget *> pages;
     bool maximisedSeen = false;
     QPoint dragOffset;
-    bool ready = false;
-    bool notStarted = true;
 };
 
 } // namespace TavrimelApp

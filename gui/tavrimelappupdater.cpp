@@ -55,16 +55,20 @@ TavrimelAppUpdater::~TavrimelAppUpdater()
     delete restTool;
 }
 
-bool TavrimelAppUpdater::checkNeedUpdate()
+void TavrimelAppUpdater::checkNeedUpdate()
 {
+    if (checking)
+        return;
     if (updateUrl.isEmpty()) {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppUpdater checkNeedUpdate skipped : no update url"));
-        return false;
+        finishCheck(false);
+        return;
     }
     // Release records and installers are only taken from a server that proved who it is.
     if (QUrl(updateUrl).scheme() != HttpsScheme) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate[%1] failed : not an https url").arg(updateUrl));
-        return false;
+        finishCheck(false);
+        return;
     }
     QJsonObject request;
     request.insert(QStringLiteral("type"), requestType);
@@ -72,22 +76,40 @@ bool TavrimelAppUpdater::checkNeedUpdate()
     const QByteArray body = KivQtCommonLib::serilizeJsonObjectToByteArray(request);
     QMap<QString, QString> headers;
     headers.insert(QStringLiteral("Accept-language"), getAppLangCode(getAppLang()));
-    QString reply;
-    QString error;
-    if (!restTool->tryPostRestFulInfo(updateUrl, body, headers, reply, error)) {
+    checking = true;
+    restTool->postRestFulInfoAsync(updateUrl, body, headers, [this](bool ok, const QString &reply, const QString &error) {
+        onCheckReply(ok, reply, error);
+    });
+}
+
+void TavrimelAppUpdater::onCheckReply(bool ok, const QString &reply, const QString &error)
+{
+    if (!ok) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate[%1] failed : %2").arg(updateUrl, error));
-        return false;
+        finishCheck(false);
+        return;
     }
-    TavrimelAppOtaInfo offered;
-    if (!readCheckReply(reply, offered))
-        return false;
-    info = offered;
-    if (info.digitalVersion > 0 && info.digitalVersion > currentBuild)
-        return true;
+    TavrimelAppOtaInfo release;
+    if (!readCheckReply(reply, release)) {
+        finishCheck(false);
+        return;
+    }
+    info = release;
+    if (info.digitalVersion > 0 && info.digitalVersion > currentBuild) {
+        finishCheck(true);
+        return;
+    }
     const QString downloadPath = getDownloadPath();
     if (QDir(downloadPath).exists())
         KivQtCommonLib::deleteDir(downloadPath);
-    return false;
+    finishCheck(false);
+}
+
+void TavrimelAppUpdater::finishCheck(bool newer)
+{
+    checking = false;
+    offered = newer;
+    emit updateChecked(newer);
 }
 
 bool TavrimelAppUpdater::readCheckReply(const QString &replyText, TavrimelAppOtaInfo &release)

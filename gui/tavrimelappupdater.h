@@ -32,8 +32,13 @@ public:
     TavrimelAppUpdater();
     ~TavrimelAppUpdater() override;
 
-    // Blocks up to 3 s in a local event loop; true only when a newer build is offered.
-    bool checkNeedUpdate();
+    // Starts the check and returns at once; updateChecked follows once the server answered,
+    // failed or stayed silent for 3 s (at once when there is nothing to ask). A check under way
+    // is not started again: its answer serves every caller.
+    void checkNeedUpdate();
+    bool isChecking() const { return checking; }
+    // The answer of the last check.
+    bool isUpdateOffered() const { return offered; }
     // Shows the update dialog for the last offered release; true when the installer was
     // downloaded, verified and handed over.
     bool execUpdateDialog();
@@ -51,7 +56,13 @@ public:
     // answer with code "200" and valid data.
     static bool readCheckReply(const QString &replyText, TavrimelAppOtaInfo &release);
 
+signals:
+    // true only when a newer build is offered.
+    void updateChecked(bool offered);
+
 private:
+    void onCheckReply(bool ok, const QString &reply, const QString &error);
+    void finishCheck(bool newer);
 
     QString appName;
     QString currentVersion;
@@ -62,6 +73,8 @@ private:
     int requestType = 5;
     int osType = 1;
     QString updateUrl;
+    bool checking = false;
+    bool offered = false;
 };
 
 // The process-wide checker, made on first use; release deletes it.

@@ -17,7 +17,7 @@ packages=(
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
     pulseaudio pulseaudio-utils
     mariadb-server libqt5sql5-mysql
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev lld
 )
 
 missing=()

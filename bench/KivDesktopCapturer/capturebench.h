@@ -3,6 +3,8 @@
 // What the capture program's benchmarks share: a scope guard, percentile lines, a process's CPU
 // time from /proc and the time a simulated light recorded a message.
 
+#include "benchfigures.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonObject>
@@ -26,20 +28,10 @@ private:
     std::function<void()> step;
 };
 
-// "p50 .., p95 .., spread .. .. unit, n samples".
+// "median .., p95 .., spread .. .. unit over n samples".
 inline QString percentiles(std::vector<double> values, const char *unit, int decimals = 0)
 {
-    if (values.empty())
-        return QStringLiteral("no samples");
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
-    return QStringLiteral("p50 %1 %5, p95 %2 %5, spread %3 .. %4 %5, %6 samples")
-        .arg(at(0.5), 0, 'f', decimals)
-        .arg(at(0.95), 0, 'f', decimals)
-        .arg(values.front(), 0, 'f', decimals)
-        .arg(values.back(), 0, 'f', decimals)
-        .arg(QLatin1String(unit))
-        .arg(values.size());
+    return quantiles(std::move(values), QLatin1String(unit), decimals, 0.95);
 }
 
 // user + system time of a process, in seconds; -1 when it cannot be read.

@@ -2,6 +2,7 @@
 // writer's throughput to disk.
 // --small runs a size CI finishes in seconds.
 
+#include "benchfigures.h"
 #include "kivqtlogger.h"
 #include "logwriter.h"
 
@@ -40,11 +41,6 @@ Spread spreadOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return {values[values.size() / 2], values.front(), values.back()};
-}
-
-double percentile(std::vector<double> &sorted, double p)
-{
-    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
 }
 
 bool writeConfig(const QString &configDir)
@@ -97,8 +93,8 @@ void benchLatency(const QString &configDir, int threads, const Size &size)
         std::vector<double> samples = timeLogCalls(threads, size.callsPerThread);
         DisposeLoggerInstance();
         std::sort(samples.begin(), samples.end());
-        medians.push_back(percentile(samples, 0.5));
-        p99s.push_back(percentile(samples, 0.99));
+        medians.push_back(KivBench::percentile(samples, 0.5));
+        p99s.push_back(KivBench::percentile(samples, 0.99));
     }
     const Spread median = spreadOf(medians);
     const Spread p99 = spreadOf(p99s);

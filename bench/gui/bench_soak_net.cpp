@@ -287,6 +287,18 @@ private:
         return result.isEmpty();
     }
 
+    // Why supervision replaced a program: its reasons and how each child ended, from the log.
+    static void printSupervision(const HubTest::Hub &hub)
+    {
+        static const QStringList marks{QStringLiteral("need restart"), QStringLiteral("stopProcess"),
+                                       QStringLiteral("ended by signal"), QStringLiteral("exited with code")};
+        const QStringList lines = hub.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            if (std::any_of(marks.cbegin(), marks.cend(), [&line](const QString &mark) { return line.contains(mark); }))
+                std::fprintf(stderr, "  supervision: %s\n", qPrintable(line));
+        }
+    }
+
     double cpuOf(const QMap<QString, qint64> &pids, const QString &program) const { return cpuSeconds(pids.value(program)); }
 
     // Checks the programs and the lights; false when a program died or was started again.
@@ -296,6 +308,7 @@ private:
         if (now != pids || hub.process.state() != QProcess::Running) {
             std::fprintf(stderr, "bench_soak_net: after %lld s a program died: %s\n", sinceStartMs / 1000,
                          qPrintable(describePids(pids, now)));
+            printSupervision(hub);
             return false;
         }
         const QMap<QString, QJsonObject> topology = KivTest::DaemonHost::publishedTopology();

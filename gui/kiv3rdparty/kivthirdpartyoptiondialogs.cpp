@@ -4,13 +4,12 @@
 #include "kivchromaoptiondialog.h"
 #include "kivoverwolfoptiondialog.h"
 #include "kivqtlogger.h"
+#include "tavrimelappenums.h"
 #include "tavrimelconfig.h"
 
 namespace TavrimelApp {
 
 namespace {
-constexpr int ChromaFlag = 8;
-constexpr int OverwolfFlag = 32;
 
 const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *configuredPlugin(int ctrlflag)
 {
@@ -22,14 +21,14 @@ const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *configuredPlugin(int ctrlflag)
 
 bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent)
 {
-    if (ctrlflag != ChromaFlag && ctrlflag != OverwolfFlag)
+    if (ctrlflag != CtrlFlagChroma && ctrlflag != CtrlFlagOverwolf)
         return false;
     const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin = configuredPlugin(ctrlflag);
     if (!plugin) {
         KIV_LOG_WARN(QStringLiteral("no third-party entry with ctrlflag [%1]: no option dialog").arg(ctrlflag));
         return false;
     }
-    if (ctrlflag == ChromaFlag) {
+    if (ctrlflag == CtrlFlagChroma) {
         KivChromaOptionDialog dialog(plugin);
         dialog.exec(parent);
     } else {

@@ -37,7 +37,7 @@ const QString FrameRadius = QStringLiteral("20px");
 bool isShownMainWindow()
 {
     IKivAppRunMgrWindowState *state = getAppRunMgrWindowState();
-    return state && state->getMainWindowShowType() == 1;
+    return state && state->getMainWindowShowType() == ShowTypeShown;
 }
 
 bool isMainWindowMaximised()

@@ -84,7 +84,7 @@ void IAppDialogContent::onParentDialogShown()
 int IAppDialogContent::exec(QWidget *parent)
 {
     IKivAppRunMgrWindowState *state = getAppRunMgrWindowState();
-    if (state && state->getMainWindowShowType() == 2)
+    if (state && state->getMainWindowShowType() == ShowTypeHidden)
         parent = nullptr;
     // Only the newest host is kept: an earlier one has finished its modal loop and would have no owner.
     delete m_host.data();

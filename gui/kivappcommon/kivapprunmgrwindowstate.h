@@ -1,18 +1,19 @@
 #pragma once
 
+#include "tavrimelappenums.h"
+
 #include <QRect>
 
 namespace TavrimelApp {
 
-// What the widget kit needs of the application run manager: the main window's show type
-// (1 shown, 2 hidden to the tray, 3 minimised), its maximised flag and its stored geometry.
+// What the widget kit needs of the application run manager: the main window's show type, its maximised flag and its stored geometry.
 // The run manager registers itself while it exists; without one the kit takes the paths of a
 // program that has no run manager.
 class IKivAppRunMgrWindowState
 {
 public:
     virtual ~IKivAppRunMgrWindowState() = default;
-    virtual int getMainWindowShowType() = 0;
+    virtual KivShowType getMainWindowShowType() = 0;
     virtual bool isWindowMaxmum() = 0;
     virtual void setIsWindowMaxmum(bool maximised) = 0;
     virtual void setWindowGeometry(const QRect &geometry) = 0;

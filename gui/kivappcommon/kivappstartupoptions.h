@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrimelappenums.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,8 +26,8 @@ public:
     virtual void setAppModeStartup(int mode) = 0;
     virtual QString getSceneIdStartup() = 0;
     virtual void setSceneIdStartup(const QString &sceneId) = 0;
-    virtual int getMainWindowShowTypeStartup() = 0;
-    virtual void setMainWindowShowTypeStartup(int showType) = 0;
+    virtual KivShowType getMainWindowShowTypeStartup() = 0;
+    virtual void setMainWindowShowTypeStartup(KivShowType showType) = 0;
     virtual bool hasPlayingDevices(int ctrlFlag) = 0;
     // Empty until the program is ready.
     virtual QList<KivAppStartupScene> startupScenes() = 0;

@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
-#include <QThread>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace TavrimelApp {
@@ -112,6 +112,7 @@ void KivAppToolTip::updateVisibility()
         if (text().isEmpty())
             return;
         stopCheckNeedHide();
+        stopFade();
         if (isVisible() || !m_target)
             return;
         const int v = (m_target->height() - height()) / 2;
@@ -162,14 +163,24 @@ void KivAppToolTip::stopCheckNeedHide()
 
 void KivAppToolTip::fadeOut()
 {
-    if (!isVisible())
+    if (!isVisible() || (m_fade && m_fade->state() == QAbstractAnimation::Running))
         return;
-    for (double opacity = 0.8; opacity > 0.0001; opacity -= 0.1) {
-        setWindowOpacity(opacity);
-        QThread::msleep(1);
+    if (!m_fade) {
+        m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+        m_fade->setDuration(FadeMs);
+        m_fade->setStartValue(0.8);
+        m_fade->setEndValue(0.0);
+        connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::hide);
     }
-    setWindowOpacity(0);
-    hide();
+    m_fade->start();
+}
+
+void KivAppToolTip::stopFade()
+{
+    if (m_fade && m_fade->state() == QAbstractAnimation::Running) {
+        m_fade->stop();
+        setWindowOpacity(1);
+    }
 }
 
 void KivAppToolTip::showTip(QWidget *widget, const QString &text, int position)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPropertyAnimation;
 
 namespace KivQtCommonLib {
 class QtThreadTimer;
@@ -27,7 +28,9 @@ public:
     void setText(const QString &text, int position);
     QString text() const;
     int position() const;
+    // Fades out from 0.8 to nothing, then hides; the event loop runs meanwhile.
     void fadeOut();
+    static constexpr int FadeMs = 8;
 
     // The explanation tip registered for a widget (position 0 registers nothing).
     static void showTip(QWidget *widget, const QString &text, int position);
@@ -51,6 +54,9 @@ private:
     KivQtCommonLib::QtThreadTimer *m_hideTimer = nullptr;
     int m_hideTicks = 0;
     bool m_keepOpen = false;
+    QPropertyAnimation *m_fade = nullptr;
+
+    void stopFade();
 };
 
 } // namespace TavrimelApp

@@ -26,7 +26,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int LangRussian = 1049;
-constexpr int SceneFlag = 1;
 constexpr int SceneIdRole = Qt::UserRole + 1;
 constexpr int LangItemHeight = 56;
 constexpr int SceneRowHeight = 36;
@@ -293,7 +292,7 @@ void KivOptionSceneSelectDialog::onItemClicked(const QModelIndex &)
 }
 
 KivOptionSceneRadioButton::KivOptionSceneRadioButton(const QString &title, QWidget *parent)
-    : KivOptionRadioButton(SceneFlag, title, parent)
+    : KivOptionRadioButton(CtrlFlagScene, title, parent)
     , m_dialog(new KivOptionSceneSelectDialog(this))
 {
     // The base constructor ran its own initUI before this class existed.

@@ -23,8 +23,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int LangRussian = 1049;
-constexpr int SceneFlag = 1;
-constexpr int BackgroundShowType = 2;
 constexpr int GridHorizontalSpacing = 3;
 constexpr int GridVerticalSpacing = 6;
 constexpr int GridVerticalMargin = 10;
@@ -35,7 +33,7 @@ constexpr int InnerSpacing = 30;
 
 bool isPlayingModeFlag(int mode)
 {
-    return mode == 2 || mode == 4 || mode == 8 || mode == 32;
+    return mode == CtrlFlagDesktopCapture || mode == CtrlFlagAudioCapture || mode == CtrlFlagChroma || mode == CtrlFlagOverwolf;
 }
 
 } // namespace
@@ -243,14 +241,14 @@ void KivOptionTabPage::onNeedUpdate()
     int mode = options->getAppModeStartup();
     if (isPlayingModeFlag(mode)) {
         m_autoRun->setChecked(true);
-    } else if (mode == SceneFlag && !dialog->selectedSceneId().isEmpty()) {
+    } else if (mode == CtrlFlagScene && !dialog->selectedSceneId().isEmpty()) {
         m_autoRun->setChecked(true);
     } else {
         m_autoRun->setChecked(false);
         mode = 0;
     }
     onRadioButtonToggled(mode, true);
-    m_runBack->setChecked(options->getMainWindowShowTypeStartup() == BackgroundShowType);
+    m_runBack->setChecked(options->getMainWindowShowTypeStartup() == ShowTypeHidden);
     disconnect(m_langMenu, &KivOptionLangSelectMenu::selectChanged, this, &KivOptionTabPage::onCmdLangSelectSelectedChanged);
     m_langMenu->select(getAppLang());
     connectLangMenu();
@@ -281,7 +279,7 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
                 if (scene.actionCount < 1)
                     continue;
                 dialog->select(scene.id);
-                onRadioButtonToggled(SceneFlag, true);
+                onRadioButtonToggled(CtrlFlagScene, true);
             }
         }
     } else {
@@ -293,7 +291,7 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
 
 void KivOptionTabPage::onBtnRunBackToggled(bool on)
 {
-    appStartupOptions()->setMainWindowShowTypeStartup(on ? BackgroundShowType : 0);
+    appStartupOptions()->setMainWindowShowTypeStartup(on ? ShowTypeHidden : ShowTypeNone);
 }
 
 void KivOptionTabPage::onRadioButtonToggled(int flag, bool checked)
@@ -307,7 +305,7 @@ void KivOptionTabPage::onRadioButtonToggled(int flag, bool checked)
     for (KivOptionRadioButton *button : qAsConst(m_functionButtons))
         button->setChecked(button->flag() == flag);
     options->setAppModeStartup(flag);
-    options->setSceneIdStartup(flag == SceneFlag ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
+    options->setSceneIdStartup(flag == CtrlFlagScene ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
     m_sceneButton->refreshLabel();
 }
 

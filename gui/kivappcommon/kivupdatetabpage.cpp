@@ -69,8 +69,18 @@ void KivUpdateTabPage::onPageShow()
 
 void KivUpdateTabPage::updateVersion()
 {
+    // The page shows the answer when it comes; the window stays live meanwhile.
     TavrimelAppUpdater *updater = getTavrimelAppUpdater();
-    m_updateAvailable = updater->checkNeedUpdate();
+    connect(updater, &TavrimelAppUpdater::updateChecked, this, &KivUpdateTabPage::showCheckResult, Qt::UniqueConnection);
+    updater->checkNeedUpdate();
+}
+
+void KivUpdateTabPage::showCheckResult(bool offered)
+{
+    if (!m_built)
+        return;
+    TavrimelAppUpdater *updater = getTavrimelAppUpdater();
+    m_updateAvailable = offered;
     if (m_updateAvailable)
         m_versionLabel->setText(
             QStringLiteral("%1 %2 %3").arg(tr("发现新版本："), updater->getAppName(), updater->getVersionText()));

@@ -33,6 +33,8 @@ public slots:
     void onBtnUpdateClicked();
 
 private:
+    void showCheckResult(bool offered);
+
     QLabel *m_versionLabel = nullptr;
     KivAppPushButton *m_updateButton = nullptr;
     TavrimelAppOtaInfoFrame *m_notesFrame = nullptr;

@@ -108,7 +108,7 @@ void KivAppRunOptionCache::setAppMode(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowType(int showType)
+void KivAppRunOptionCache::setMainWindowShowType(KivShowType showType)
 {
     if (showType == m_mainWindowShowType)
         return;
@@ -125,7 +125,7 @@ void KivAppRunOptionCache::setAppModeStartup(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppModeStartup[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowTypeStartup(int showType)
+void KivAppRunOptionCache::setMainWindowShowTypeStartup(KivShowType showType)
 {
     if (showType == m_mainWindowShowTypeStartup)
         return;

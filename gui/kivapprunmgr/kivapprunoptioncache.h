@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrimelappenums.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
@@ -45,8 +46,8 @@ public:
 
     int getAppMode() const { return m_appMode.load(); }
     int getAppModeStartup() const { return m_appModeStartup; }
-    int getMainWindowShowType() const { return m_mainWindowShowType.load(); }
-    int getMainWindowShowTypeStartup() const { return m_mainWindowShowTypeStartup; }
+    KivShowType getMainWindowShowType() const { return KivShowType(m_mainWindowShowType.load()); }
+    KivShowType getMainWindowShowTypeStartup() const { return KivShowType(m_mainWindowShowTypeStartup); }
     bool isWindowMaxmum() const { return m_windowMaxmum; }
     QRect getWindowGeometry() const { return m_windowGeometry; }
     QString getSceneIdStartup() const { return m_sceneIdStartup; }
@@ -58,9 +59,9 @@ public:
 
     // Publishes KIV_APP_MODE at once; not saved.
     void setAppMode(int mode);
-    void setMainWindowShowType(int showType);
+    void setMainWindowShowType(KivShowType showType);
     void setAppModeStartup(int mode);
-    void setMainWindowShowTypeStartup(int showType);
+    void setMainWindowShowTypeStartup(KivShowType showType);
     void setIsWindowMaxmum(bool maximum);
     void setSceneIdStartup(const QString &sceneId);
     void setWindowGeometry(const QRect &geometry);

@@ -33,12 +33,12 @@ public:
         if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
             runMgr->setSceneIdStartup(sceneId);
     }
-    int getMainWindowShowTypeStartup() override
+    KivShowType getMainWindowShowTypeStartup() override
     {
         TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return runMgr ? runMgr->getMainWindowShowTypeStartup() : 0;
+        return runMgr ? runMgr->getMainWindowShowTypeStartup() : ShowTypeNone;
     }
-    void setMainWindowShowTypeStartup(int showType) override
+    void setMainWindowShowTypeStartup(KivShowType showType) override
     {
         if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
             runMgr->setMainWindowShowTypeStartup(showType);

@@ -4,6 +4,7 @@
 #include "kivappchromagroupruncache.h"
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivappdesktopcapturerrectruncahce.h"
+#include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
 #include "kivappshellparts.h"
 #include "kivappshelldialogs.h"
@@ -29,13 +30,6 @@ namespace {
 
 const QString HeartBeatName = QStringLiteral("TavrimelHub");
 const QString PluginHeartBeatPrefix = QStringLiteral("KIV_PLUGIN_HEARTBEAT_");
-constexpr int IdleMode = 1;
-constexpr int DesktopFlag = 2;
-constexpr int AudioFlag = 4;
-constexpr int ChromaFlag = 8;
-constexpr int ShownType = 1;
-constexpr int HiddenType = 2;
-constexpr int MinimisedType = 3;
 
 std::atomic<TavrimelAppRunMgr *> s_runMgr{nullptr};
 
@@ -57,6 +51,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
     : previousExitCode(previousExitCode)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
+    qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
     s_runMgr.store(this);
     setAppRunMgrWindowState(this);
     SetKivAppModeHolder(this);
@@ -90,7 +85,7 @@ void TavrimelAppRunMgr::onStart()
     if (restarted) {
         KIV_LOG_WARN(QStringLiteral("app is restart"));
         emit needShowSplashWindow();
-    } else if (firstStart || optionCache->getMainWindowShowTypeStartup() != HiddenType) {
+    } else if (firstStart || optionCache->getMainWindowShowTypeStartup() != ShowTypeHidden) {
         emit needShowSplashWindow();
     }
 
@@ -102,10 +97,11 @@ void TavrimelAppRunMgr::onStart()
 
     if (firstStart || restarted) {
         KIV_LOG_WARN(QStringLiteral("app is first start or restart, default show type"));
-        optionCache->setMainWindowShowType(ShownType);
+        optionCache->setMainWindowShowType(ShowTypeShown);
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
     }
 
+    powerSteps = new KivAppPowerSteps();
     processDaemon = new TavrimelProcessDaemon();
     // Raised on the supervision thread with its list locked: re-emitted here, queued.
     connect(processDaemon, &TavrimelProcessDaemon::noticeCrashRpt, this, &TavrimelAppRunMgr::noticeCrashRpt,
@@ -135,6 +131,9 @@ void TavrimelAppRunMgr::onStop()
     disconnect(this, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppRunMgr::onNoticeCrashRpt);
     passStartMs.store(-1);
     setRunClock(nullptr);
+    // A suspend or resume still under way ends before what it stops and starts goes away.
+    delete powerSteps;
+    powerSteps = nullptr;
 
     DisposeTavrimelConnectRunMgr();
     SetKivDeviceAppHost(nullptr);
@@ -163,7 +162,6 @@ void TavrimelAppRunMgr::onStop()
     }
 
     KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr stopRun"));
-    QThread::msleep(10);
 }
 
 void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
@@ -217,7 +215,7 @@ bool TavrimelAppRunMgr::checkReadiness()
         return connected;
     };
     const bool hasScreens = optionCache->getDesktopCapturerRectRunCache()->getEditCache()->hasScreenInfos();
-    switch (readiness.check(optionCache->getMainWindowShowType() == ShownType, bridgeReady, lightStates, hasScreens)) {
+    switch (readiness.check(optionCache->getMainWindowShowType() == ShowTypeShown, bridgeReady, lightStates, hasScreens)) {
     case KivAppReadinessCheck::Outcome::Idle:
         return true;
     case KivAppReadinessCheck::Outcome::Waiting:
@@ -314,9 +312,9 @@ void TavrimelAppRunMgr::restartDaemonService()
 void TavrimelAppRunMgr::onDesktopScreenChanged()
 {
     KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr onDesktopScreenChanged"));
-    if (getPlayingCoverCtrlFlag() == DesktopFlag) {
-        stopPlaying(DesktopFlag, true);
-        startPlaying(DesktopFlag, true);
+    if (getPlayingCoverCtrlFlag() == CtrlFlagDesktopCapture) {
+        stopPlaying(CtrlFlagDesktopCapture, true);
+        startPlaying(CtrlFlagDesktopCapture, true);
     }
 }
 
@@ -324,13 +322,13 @@ bool TavrimelAppRunMgr::playingTitle(int ctrlFlag, QString &title, QString &logo
 {
     switch (ctrlFlag) {
     case 0:
-    case IdleMode:
+    case AppModeIdle:
         return false;
-    case DesktopFlag:
+    case CtrlFlagDesktopCapture:
         title = tr("DesktopCapturer Title");
         logo = QStringLiteral(":/shortcutlogo/logos/shortcut/desktop_on .png");
         return true;
-    case AudioFlag:
+    case CtrlFlagAudioCapture:
         title = tr("AudioCapturer Title");
         logo = QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png");
         return true;
@@ -353,7 +351,7 @@ bool TavrimelAppRunMgr::playingTitle(int ctrlFlag, QString &title, QString &logo
 bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
 {
     if (playingCover) {
-        if (playingCoverFlag == ctrlFlag && ctrlFlag != AudioFlag) {
+        if (playingCoverFlag == ctrlFlag && ctrlFlag != CtrlFlagAudioCapture) {
             setAppMode(ctrlFlag);
             return true;
         }
@@ -366,9 +364,9 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
     if (!playingTitle(ctrlFlag, title, logo))
         return false;
     bool createdHere = false;
-    if (ctrlFlag == AudioFlag && !playingCover) {
+    if (ctrlFlag == CtrlFlagAudioCapture && !playingCover) {
         playingCover = appShellParts()->createAudioCapturerCover();
-        playingCoverFlag = AudioFlag;
+        playingCoverFlag = CtrlFlagAudioCapture;
         createdHere = playingCover != nullptr;
     }
 
@@ -411,7 +409,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
     connect(playingCover, &IMainWindowStackedContent::closed, this, &TavrimelAppRunMgr::onCtrlPlayingCoverClosed, unique);
     emit setPlayingCoverShowState(true);
     if (!has)
-        emit setMainWindowState(ShownType);
+        emit setMainWindowState(ShowTypeShown);
     return true;
 }
 
@@ -423,7 +421,7 @@ bool TavrimelAppRunMgr::stopPlaying(int ctrlFlag, bool closeCover)
                           .arg(playingCoverFlag));
         return false;
     }
-    setAppMode(IdleMode);
+    setAppMode(AppModeIdle);
     if (playingCover && closeCover)
         onCtrlPlayingCoverClosed();
     return true;
@@ -436,12 +434,12 @@ bool TavrimelAppRunMgr::stopPlaying(int ctrlFlag)
 
 void TavrimelAppRunMgr::onSetMainWindowHide()
 {
-    emit setMainWindowState(HiddenType);
+    emit setMainWindowState(ShowTypeHidden);
 }
 
 void TavrimelAppRunMgr::onSetMainWindowMinimum()
 {
-    emit setMainWindowState(MinimisedType);
+    emit setMainWindowState(ShowTypeMinimised);
 }
 
 void TavrimelAppRunMgr::onSetMainWindowMaxmum()
@@ -468,21 +466,21 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
         const QString id = light->getDeviceId();
         bool counts = false;
         switch (ctrlFlag) {
-        case DesktopFlag: {
+        case CtrlFlagDesktopCapture: {
             const KivAppDesktopCaptureRectEditCache *edit = getDesktopCapturerRectRunCache()->getEditCache();
             counts = edit->isDeviceEnabled(id) && edit->isDeviceRefRect(id);
             // Only a change is sent to the light.
-            if (light->hasAllowCtrlFlag(DesktopFlag) != counts)
-                light->setAllowCtrlFlag(DesktopFlag, counts);
+            if (light->hasAllowCtrlFlag(CtrlFlagDesktopCapture) != counts)
+                light->setAllowCtrlFlag(CtrlFlagDesktopCapture, counts);
             break;
         }
-        case AudioFlag:
-            counts = light->hasAllowCtrlFlag(AudioFlag);
+        case CtrlFlagAudioCapture:
+            counts = light->hasAllowCtrlFlag(CtrlFlagAudioCapture);
             if (counts)
                 getAudioCapturerEditCache()->ensureDeviceCapturerData(id);
             break;
-        case ChromaFlag:
-            counts = light->hasAllowCtrlFlag(ChromaFlag) && getChromaGroupRunCache()->isDeviceRefChromaGroup(id);
+        case CtrlFlagChroma:
+            counts = light->hasAllowCtrlFlag(CtrlFlagChroma) && getChromaGroupRunCache()->isDeviceRefChromaGroup(id);
             break;
         default:
             counts = light->hasAllowCtrlFlag(ctrlFlag);
@@ -496,7 +494,7 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
 void TavrimelAppRunMgr::checkAppModeStartup()
 {
     const int mode = getAppModeStartup();
-    if ((mode == AudioFlag || mode == DesktopFlag || mode == ChromaFlag) && !hasPlayingDevices(mode))
+    if ((mode == CtrlFlagAudioCapture || mode == CtrlFlagDesktopCapture || mode == CtrlFlagChroma) && !hasPlayingDevices(mode))
         setAppModeStartup(0);
 }
 
@@ -507,9 +505,14 @@ void TavrimelAppRunMgr::onSystemSleep()
     noSuspendSeen = false;
     KIV_LOG_WARN(QStringLiteral("recive system sleep, need stop process daemon"));
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
-    if (processDaemon)
-        processDaemon->stop();
-    DisposeTavrimelConnectRunMgr();
+    TavrimelProcessDaemon *daemon = processDaemon;
+    powerSteps->run(
+        [daemon] {
+            if (daemon)
+                daemon->stop();
+            DisposeTavrimelConnectRunMgr();
+        },
+        [this] { emit systemSleepDone(); });
 }
 
 void TavrimelAppRunMgr::onSystemResume()
@@ -522,14 +525,28 @@ void TavrimelAppRunMgr::onSystemResume()
         return;
     }
     KIV_LOG_WARN(QStringLiteral("recive system wake up, need restart process daemon"));
+    // The heartbeat's timer belongs to this thread; the rest goes to the power steps' thread.
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StartProcessHeartBeat(HeartBeatName);
-    if (processDaemon) {
-        processDaemon->stop();
-        processDaemon->start(QThread::InheritPriority);
-    }
-    DisposeTavrimelConnectRunMgr();
-    InitTavrimelConnectRunMgr();
+    TavrimelProcessDaemon *daemon = processDaemon;
+    powerSteps->run(
+        [daemon] {
+            if (daemon) {
+                daemon->stop();
+                daemon->start(QThread::InheritPriority);
+            }
+            DisposeTavrimelConnectRunMgr();
+        },
+        [this] {
+            // The new bridge is made here, so its objects belong to this thread as at start.
+            InitTavrimelConnectRunMgr();
+            emit systemResumeDone();
+        });
+}
+
+bool TavrimelAppRunMgr::isPowerStepRunning() const
+{
+    return powerSteps && powerSteps->isBusy();
 }
 
 KivAppDesktopCapturerRectRunCahce *TavrimelAppRunMgr::getDesktopCapturerRectRunCache() const
@@ -568,22 +585,22 @@ void TavrimelAppRunMgr::setAppModeStartup(int mode)
     optionCache->setAppModeStartup(mode);
 }
 
-int TavrimelAppRunMgr::getMainWindowShowType()
+KivShowType TavrimelAppRunMgr::getMainWindowShowType()
 {
-    return optionCache ? optionCache->getMainWindowShowType() : 0;
+    return optionCache ? optionCache->getMainWindowShowType() : ShowTypeNone;
 }
 
-void TavrimelAppRunMgr::setMainWindowShowType(int showType)
+void TavrimelAppRunMgr::setMainWindowShowType(KivShowType showType)
 {
     optionCache->setMainWindowShowType(showType);
 }
 
-int TavrimelAppRunMgr::getMainWindowShowTypeStartup() const
+KivShowType TavrimelAppRunMgr::getMainWindowShowTypeStartup() const
 {
     return optionCache->getMainWindowShowTypeStartup();
 }
 
-void TavrimelAppRunMgr::setMainWindowShowTypeStartup(int showType)
+void TavrimelAppRunMgr::setMainWindowShowTypeStartup(KivShowType showType)
 {
     optionCache->setMainWindowShowTypeStartup(showType);
 }

@@ -22,6 +22,7 @@ class IMainWindowStackedContent;
 class KivAppAudioCapturerEditCache;
 class KivAppChromaGroupRunCache;
 class KivAppDesktopCapturerRectRunCahce;
+class KivAppPowerSteps;
 class KivAppRunOptionCache;
 
 // The desktop program's run manager: brings up the run-option cache, the heartbeat, supervision
@@ -55,8 +56,11 @@ public:
     bool hasPlayingDevices(int ctrlFlag);
     // A start-up mode without lights to drive becomes 0.
     void checkAppModeStartup();
+    // Both return at once: supervision and the daemon bridge are stopped and started again on
+    // the power steps' thread; systemSleepDone / systemResumeDone follow on this thread.
     void onSystemSleep();
     void onSystemResume();
+    bool isPowerStepRunning() const;
 
     bool isDaemonWaitIdle() const { return readiness.isIdle(); }
     bool isStopRequested() const { return stopRequested.load(); }
@@ -79,10 +83,10 @@ public:
     void setAppMode(int mode) override;
     int getAppModeStartup() const;
     void setAppModeStartup(int mode);
-    int getMainWindowShowType() override;
-    void setMainWindowShowType(int showType);
-    int getMainWindowShowTypeStartup() const;
-    void setMainWindowShowTypeStartup(int showType);
+    KivShowType getMainWindowShowType() override;
+    void setMainWindowShowType(KivShowType showType);
+    KivShowType getMainWindowShowTypeStartup() const;
+    void setMainWindowShowTypeStartup(KivShowType showType);
     QString getSceneIdStartup() override;
     void setSceneIdStartup(const QString &sceneId) override;
     QRect getWindowGeometry() const;
@@ -105,13 +109,15 @@ public:
 signals:
     void onAppReadyed();
     void needShowSplashWindow();
-    void setMainWindowState(int showType);
+    void setMainWindowState(TavrimelApp::KivShowType showType);
     void setPlayingCoverShowState(bool show);
     void toggleMainWindowMaxmum();
     void needOptionPlayingCtrl(int ctrlFlag);
     // Raised from any thread; also the device layer's crash notice.
     void noticeCrashRpt(int code) override;
     void onAppStatusCheck();
+    void systemSleepDone();
+    void systemResumeDone();
 
 public slots:
     bool startPlaying(int ctrlFlag, bool showTip);
@@ -143,6 +149,7 @@ private:
     void restartPassTimer();
 
     TavrimelProcessDaemon *processDaemon = nullptr;
+    KivAppPowerSteps *powerSteps = nullptr;
     KivAppRunOptionCache *optionCache = nullptr;
     IMainWindowStackedContent *playingCover = nullptr;
     int playingCoverFlag = 0;

@@ -3,6 +3,7 @@
 #include "audiocapturerchoosers.h"
 #include "capturerplayingcover.h"
 #include "kivappcommon/kivdevicesselectpage.h"
+#include "tavrimelappenums.h"
 #include "tavrimeldevice/tavrimeldevicelogoctrl.h"
 
 #include <QColor>
@@ -116,7 +117,7 @@ class AudioCapturerEditDialog : public CapturerEditPlayingCover
     Q_OBJECT
 
 public:
-    static constexpr int AudioFlag = 4;
+    static constexpr int AudioFlag = CtrlFlagAudioCapture;
     static constexpr int LogoSize = 80;
 
     AudioCapturerEditDialog();

@@ -27,14 +27,12 @@ namespace TavrimelApp {
 
 namespace {
 
-constexpr int IdleMode = 1;
-constexpr int ShownType = 1;
 constexpr int CoverRadius = 20;
 
 bool isMainWindowShown()
 {
     IKivAppRunMgrWindowState *state = getAppRunMgrWindowState();
-    return !state || state->getMainWindowShowType() == ShownType;
+    return !state || state->getMainWindowShowType() == ShowTypeShown;
 }
 
 } // namespace
@@ -173,7 +171,7 @@ void CapturerPlayingCover::onBtnStopClicked()
     if (stopTimer)
         return;
     if (IKivAppModeHolder *holder = GetKivAppModeHolder())
-        holder->setAppMode(IdleMode);
+        holder->setAppMode(AppModeIdle);
     stopTimer = new QTimer(this);
     connect(stopTimer, &QTimer::timeout, this, &CapturerPlayingCover::onStopStep);
     if (btnStop) {

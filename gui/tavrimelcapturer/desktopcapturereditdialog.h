@@ -4,6 +4,7 @@
 #include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivapprunmgr/kivappdesktopcapturerscreendata.h"
 #include "tavrimeldevice/kivctrlflageditdialog.h"
+#include "tavrimelappenums.h"
 
 class QLabel;
 class QToolButton;
@@ -96,7 +97,7 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
-    static constexpr int DesktopCaptureFlag = 2;
+    static constexpr int DesktopCaptureFlag = CtrlFlagDesktopCapture;
 
     DesktopCapturerEditDialog();
     ~DesktopCapturerEditDialog() override;

@@ -20,7 +20,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -418,7 +418,6 @@ void KivDeviceDiscoverView::addAll()
 {
     for (KivDeviceDiscoverItem *item : items())
         item->addLight();
-    QThread::msleep(50);
 }
 
 KivDeviceDiscoverDialog::KivDeviceDiscoverDialog()
@@ -521,7 +520,10 @@ void KivDeviceDiscoverDialog::on_addAllButtonClicked()
     if (!addAllEnabled)
         return;
     discoverView->addAll();
-    accept();
+    // The added looks stay a moment before the dialog goes; the event loop keeps running.
+    addAllEnabled = false;
+    btnAddAll->setClickable(false);
+    QTimer::singleShot(AddAllCloseDelayMs, this, &KivDeviceDiscoverDialog::accept);
 }
 
 void KivDeviceDiscoverDialog::on_deviceCountChanged(int count)

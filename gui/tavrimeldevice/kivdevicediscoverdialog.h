@@ -157,6 +157,9 @@ class KivDeviceDiscoverDialog : public IAppDialogContent
     Q_OBJECT
 
 public:
+    // After "add all" the dialog closes this much later, with the added looks shown.
+    static constexpr int AddAllCloseDelayMs = 50;
+
     KivDeviceDiscoverDialog();
     ~KivDeviceDiscoverDialog() override;
 

@@ -5,7 +5,7 @@
 #include "kivqtlogger.h"
 
 #include <QMutexLocker>
-#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -342,13 +342,18 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         } else {
             KIV_LOG_WARN(QStringLiteral("no device host: light [%1] stays in scenes and capture settings").arg(deviceId));
         }
-        QThread::msleep(RemoveSettleMs);
     }
-    const QString message = add ? tr("add light succeed") : tr("remove light succeed");
-    if (host)
-        host->showAppToast(message, ToastSeconds);
+    const auto toast = [](const QString &message) {
+        if (IKivDeviceAppHost *host = GetKivDeviceAppHost())
+            host->showAppToast(message, ToastSeconds);
+        else
+            KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(message));
+    };
+    if (add)
+        toast(tr("add light succeed"));
     else
-        KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(message));
+        // The removal's toast follows once the stores have had their moment to save.
+        QTimer::singleShot(RemoveSettleMs, this, [toast] { toast(tr("remove light succeed")); });
 }
 
 bool TavrimelDeviceAppInfo::setLightName(const QString &name, QString &message)

@@ -152,13 +152,12 @@ public:
         crashNotices.append(crashCode);
         return restartOnCrash;
     }
-    bool runStartupUpdateCheck() override
+    void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override
     {
         ++updateChecks;
-        if (installer.isEmpty())
-            return false;
-        TavrimelApp::updateApp(installer);
-        return true;
+        if (!installer.isEmpty())
+            TavrimelApp::updateApp(installer);
+        answered(!installer.isEmpty());
     }
     void disposeUpdateCheck() override { ++updateDisposals; }
 

@@ -8,14 +8,20 @@
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
+#include "tavrimelappupdater.h"
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TavrimelApp;
 using ShellTest::ShellDoubles;
@@ -42,6 +48,40 @@ int runProgram(const TavrimelAppPassHook &hook)
     return runTavrimelApp(argc, argv, hook);
 }
 
+// A server that takes connections into its queue and never answers: the kernel completes the
+// handshake, nothing reads or writes, so a request waits until its own time-out. It needs no
+// event loop, as the program's passes make and remove the application object.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(descriptor, 8) != 0 || ::getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+
+    bool listening() const { return port != 0; }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1").arg(port); }
+
+private:
+    int descriptor = -1;
+    quint16 port = 0;
+};
+
 PassView view(TavrimelAppMainWindow *window)
 {
     PassView pass;
@@ -61,6 +101,15 @@ class TstTavrimelAppEntry : public QObject
 
     QTemporaryDir settings;
 
+    // Settings naming this address as the update server's.
+    bool useUpdateServer(const QString &url)
+    {
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/>"
+                                           "<KivAppOtaSetting url=\"%1\" api=\"/check\"/></TavrimelHub>\n")
+                                .arg(url);
+        return KivTest::writeFile(settings.filePath("appsettings.kiv"), xml.toUtf8());
+    }
+
 private slots:
     void init()
     {
@@ -79,7 +128,7 @@ private slots:
         QList<PassView> passes;
         const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int pass) {
             if (pass == 0)
-                window->runManager()->setMainWindowShowTypeStartup(2);
+                window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             passes.append(view(window));
             QTimer::singleShot(0, window, [pass] {
                 if (pass == 0)
@@ -105,7 +154,7 @@ private slots:
         QList<PassView> passes;
         const auto hook = [&](TavrimelAppMainWindow *window, int) {
             passes.append(view(window));
-            window->runManager()->setMainWindowShowTypeStartup(2);
+            window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
         };
         QCOMPARE(runProgram(hook), 0);
@@ -140,6 +189,67 @@ private slots:
         QCOMPARE(doubles.files.shown, QStringList{doubles.dialogs.installer});
         QVERIFY(!getTavrimelAppRunMgr());
         updateApp(QString());
+    }
+
+    // An update server that answers nothing: the start step is back at once and the GUI thread
+    // serves its events (a timer keeps ticking) while the check waits out its 3 s; then the
+    // program comes up as without an answer, and ends on request.
+    void stalledUpdateServerAtStart()
+    {
+        ShellDoubles doubles;
+        setAppShellDialogs(nullptr);
+        SilentServer server;
+        QVERIFY(server.listening());
+        QVERIFY(useUpdateServer(server.url()));
+
+        bool startStepBackWhileChecking = false;
+        int ticksWhileChecking = 0;
+        int deepestLoop = 0;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            startStepBackWhileChecking = getTavrimelAppUpdater()->isChecking() && !window->runManager();
+            auto *ticker = new QTimer(window);
+            ticker->setInterval(5);
+            connect(ticker, &QTimer::timeout, window, [&, window] {
+                deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel());
+                if (getTavrimelAppUpdater()->isChecking())
+                    ++ticksWhileChecking;
+                else if (window->runManager())
+                    window->trayAction_exitClick();
+            });
+            ticker->start();
+        });
+        QCOMPARE(exitCode, 0);
+        QVERIFY(startStepBackWhileChecking);
+        QVERIFY(ticksWhileChecking > 0);
+        // Every tick came from the program's own loop, none from a loop nested in a handler.
+        QCOMPARE(deepestLoop, 1);
+        QVERIFY(!getTavrimelAppRunMgr());
+    }
+
+    // Ending the program while the update server is silent does not wait for it: the request is
+    // dropped, the run manager never made.
+    void stalledUpdateServerAtStop()
+    {
+        ShellDoubles doubles;
+        setAppShellDialogs(nullptr);
+        SilentServer server;
+        QVERIFY(server.listening());
+        QVERIFY(useUpdateServer(server.url()));
+
+        bool endedWhileChecking = false;
+        bool runMgrMade = false;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            QTimer::singleShot(0, window, [&, window] {
+                endedWhileChecking = getTavrimelAppUpdater()->isChecking();
+                runMgrMade = window->runManager() != nullptr;
+                window->trayAction_exitClick();
+            });
+        });
+        QCOMPARE(exitCode, 0);
+        QVERIFY(endedWhileChecking);
+        QVERIFY(!runMgrMade);
+        QVERIFY(!getTavrimelAppRunMgr());
+        QCOMPARE(doubles.files.shown, QStringList());
     }
 
     void missingSettings()

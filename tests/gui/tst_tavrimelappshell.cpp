@@ -86,7 +86,7 @@ private slots:
         TavrimelAppMainWindow window;
         QVERIFY(window.startRunMgr(AppRestartExitCode));
         QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QVERIFY(window.startRunMgr(0));
         QVERIFY(!window.isVisible());
 
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(rig.startReady(window));
         QVERIFY(window.isVisible());
         QVERIFY(!window.splashWindow());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
         QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_HOME"));
         QCOMPARE(doubles.parts.pages.size(), 3);
@@ -150,10 +150,10 @@ private slots:
         QTRY_COMPARE(doubles.parts.desktopCard->playRefreshes, 1);
         QCOMPARE(doubles.parts.audioCard->playRefreshes, 1);
 
-        window.setWindowState(2);
-        window.setWindowState(0);
+        window.setWindowState(TavrimelApp::ShowTypeHidden);
+        window.setWindowState(TavrimelApp::ShowTypeNone);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
 
         // Twenty more checks answered by the window: no crash code.
         const int answeredUntil = 20 * ShellDoubles::shortTimings().checkIntervalMs;

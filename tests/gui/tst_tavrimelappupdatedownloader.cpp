@@ -272,7 +272,7 @@ private slots:
                                                "lamp, with smoother steps between colours\nFixes for lights that "
                                                "dropped off the network"}});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
-        QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(runUpdateCheck());
         // The run manager's state of a shown main window: without it the host sits centred on the screen.
         KitDoubles doubles;
         TestMainWindow main;

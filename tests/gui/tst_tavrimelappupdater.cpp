@@ -37,7 +37,7 @@ private slots:
     {
         fixture.setCheckReply({{"valid", 1}, {"version", "1.3.2"}, {"digitalVersion", 20400}});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
-        QVERIFY(getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(runUpdateCheck());
         QCOMPARE(fixture.server.requests.size(), 1);
         const KivTest::HttpsServer::Request request = fixture.server.requests.first();
         QCOMPARE(request.method, QByteArray("POST"));
@@ -92,7 +92,7 @@ private slots:
         fixture.server.setReply("/check", {200, reply, true, false, -1});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString()), appVersion));
         plantDownload();
-        QCOMPARE(getTavrimelAppUpdater()->checkNeedUpdate(), offered);
+        QCOMPARE(runUpdateCheck(), offered);
         QCOMPARE(QFile::exists(downloadMarker()), downloadKept);
         if (offered)
             QCOMPARE(getTavrimelAppUpdater()->getInfo().fileSize, fileSize);
@@ -102,7 +102,7 @@ private slots:
     {
         fixture.server.setReply("/check", {200, "{\"code\":200,\"errorMsg\":\"x\",\"data\":{}}", true, false, -1});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
-        QVERIFY(!getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(!runUpdateCheck());
         QCOMPARE(log.count(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : request failed[x]"), QtLog::LevelError), 1);
     }
 
@@ -111,7 +111,7 @@ private slots:
         fixture.server.setReply("/check", {200, QByteArray(), true, true, -1});
         QVERIFY(fixture.useUpdateUrl(fixture.server.url(QString())));
         plantDownload();
-        QVERIFY(!getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(!runUpdateCheck());
         QCOMPARE(log.count(QStringLiteral("failed : timeout"), QtLog::LevelError), 1);
         QVERIFY(QFile::exists(downloadMarker()));
     }
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, baseUrl);
         fixture.setCheckReply({{"valid", 1}, {"digitalVersion", 99999}});
         QVERIFY(fixture.useUpdateUrl(baseUrl));
-        QVERIFY(!getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(!runUpdateCheck());
         QTest::qWait(50);
         QVERIFY(fixture.server.requests.isEmpty());
     }
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(stranger.start());
         stranger.setReply("/check", {200, "{\"code\":\"200\",\"data\":{\"valid\":1,\"digitalVersion\":99999}}", true, false, -1});
         QVERIFY(fixture.useUpdateUrl(stranger.url(QString())));
-        QVERIFY(!getTavrimelAppUpdater()->checkNeedUpdate());
+        QVERIFY(!runUpdateCheck());
         QVERIFY(stranger.requests.isEmpty());
     }
 

@@ -142,11 +142,11 @@ private slots:
         QVERIFY(ready.ready);
         TavrimelAppMainWindow &window = ready.window;
 
-        window.setWindowState(3);
-        QTRY_COMPARE(window.runManager()->getMainWindowShowType(), 3);
-        window.setWindowState(0);
+        window.setWindowState(TavrimelApp::ShowTypeMinimised);
+        QTRY_COMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
+        window.setWindowState(TavrimelApp::ShowTypeNone);
         QTRY_VERIFY(window.isVisible() && !(window.windowState() & Qt::WindowMinimized));
-        QCOMPARE(window.runManager()->getMainWindowShowType(), 1);
+        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QCOMPARE(window.windowOpacity(), 1.0);
     }
 

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -22,6 +23,18 @@ inline void clearAppExit()
 {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+// Runs the update check to its answer and returns it (false too when none came within 10 s; the
+// check's own time-out is 3 s).
+inline bool runUpdateCheck()
+{
+    TavrimelApp::TavrimelAppUpdater *updater = TavrimelApp::getTavrimelAppUpdater();
+    QSignalSpy answered(updater, &TavrimelApp::TavrimelAppUpdater::updateChecked);
+    updater->checkNeedUpdate();
+    if (answered.isEmpty() && !answered.wait(10000))
+        qWarning("the update check gave no answer within 10 s");
+    return !answered.isEmpty() && answered.first().first().toBool();
 }
 
 struct UpdateServerFixture

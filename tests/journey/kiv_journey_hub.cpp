@@ -5,6 +5,7 @@
 #include "screenshots.h"
 #include "kivappkittestsupport.h"
 #include "lightsimulator.h"
+#include "livewidgets.h"
 
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "tavrimelappentry.h"
@@ -66,6 +67,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QProcess>
 #include <QScreen>
@@ -377,22 +379,23 @@ private slots:
             QTest::mouseClick(dialog->addAllButton(), Qt::LeftButton);
             QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
         });
+        KIV_ALIVE(panel);
         QTest::mouseClick(panel->emptyViewAddButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->tiles().size(), 3, LongWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), QStringLiteral("3/3"), LongWaitMs);
+        KIV_TRY_ON_WITH_TIMEOUT(panel, panel->tiles().size() == 3, LongWaitMs);
+        KIV_TRY_ON_WITH_TIMEOUT(panel, panel->countText() == QLatin1String("3/3"), LongWaitMs);
         QVERIFY(shoot(QStringLiteral("02-my-lights")));
     }
 
     // 3: the bulb's tile switches it off; the device editor renames it and sets its brightness.
     void bulbSwitchedRenamedDimmed()
     {
-        KivDeviceShortcutCtrl *tile = tileOf(dids.at(0));
+        QPointer<KivDeviceShortcutCtrl> tile = tileOf(dids.at(0));
         QVERIFY(tile);
-        KivDeviceToogleButton *toggle = tile->powerSwitch()->toggles().value(0);
+        QPointer<KivDeviceToogleButton> toggle = tile->powerSwitch()->toggles().value(0);
         QVERIFY(toggle);
-        QTRY_COMPARE_WITH_TIMEOUT(toggle->state(), int(KivDeviceToogleButton::PoweredOn), LongWaitMs);
+        KIV_TRY_ON_WITH_TIMEOUT(toggle, toggle->state() == int(KivDeviceToogleButton::PoweredOn), LongWaitMs);
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("power")).toBool(), false, 10000);
 
@@ -400,27 +403,25 @@ private slots:
         bool edited = false;
         whenModalShown<KivDeviceEditDialog>([&](KivDeviceEditDialog *editor, AppDialog *host) {
             const auto closer = qScopeGuard([host] { host->reject(); });
-            KivAppNameLineEdit *name = editor->nameField();
+            QPointer<KivAppNameLineEdit> name = editor->nameField();
             host->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(host));
             QTest::mouseClick(name->viewport(), Qt::LeftButton);
-            QTRY_VERIFY(name->isEditing());
+            KIV_TRY_ON(name, name->isEditing());
             QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(name, QStringLiteral("Reading lamp"));
             QTest::keyClick(name, Qt::Key_Return);
-            QTRY_VERIFY(!name->isEditing());
-            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(dids.at(0));
-            QVERIFY(light);
-            QTRY_COMPARE_WITH_TIMEOUT(light->getDisplayName(), QStringLiteral("Reading lamp"), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(name->name(), QStringLiteral("Reading lamp"), 10000);
+            KIV_TRY_ON(name, !name->isEditing());
+            QTRY_COMPARE_WITH_TIMEOUT(displayNameOf(dids.at(0)), QStringLiteral("Reading lamp"), 10000);
+            KIV_TRY_ON_WITH_TIMEOUT(name, name->name() == QLatin1String("Reading lamp"), 10000);
 
             // Brightness is edited on a lit light: the editor's own switch turns the bulb on again.
-            KivDeviceToogleButton *editorToggle = editor->powerSwitch()->toggles().value(0);
+            QPointer<KivDeviceToogleButton> editorToggle = editor->powerSwitch()->toggles().value(0);
             QVERIFY(editorToggle);
             QTest::mouseClick(editorToggle, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("power")).toBool(), true, 10000);
-            QLineEdit *bright = editor->actionPage()->editor(0)->brightRow()->valueField();
-            QTRY_VERIFY_WITH_TIMEOUT(bright->isEnabled(), 10000);
+            QPointer<QLineEdit> bright = editor->actionPage()->editor(0)->brightRow()->valueField();
+            KIV_TRY_ON_WITH_TIMEOUT(bright, bright->isEnabled(), 10000);
             bright->setFocus();
             bright->selectAll();
             QTest::keyClicks(bright, QStringLiteral("35"));
@@ -428,10 +429,12 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(mainState(lights, dids.at(0)).value(QStringLiteral("bright")).toInt(), 35, 10000);
             edited = shoot(QStringLiteral("03-device-editor"));
         });
+        KIV_ALIVE(tile);
         QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(320, 40));
         QTRY_VERIFY_WITH_TIMEOUT(edited, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(tile->nameLabel()->text(), QStringLiteral("Reading lamp"), 10000);
+        // The panel may have rebuilt its tiles for the new name: the tile of the moment shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(tileName(dids.at(0)), QStringLiteral("Reading lamp"), 10000);
         QVERIFY(shoot(QStringLiteral("03-renamed-tile")));
     }
 
@@ -440,12 +443,12 @@ private slots:
     void templateSceneAppliedFromHome()
     {
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_SCENE")));
-        auto *scenes = window->findChild<KivAppScenePage *>();
+        QPointer<KivAppScenePage> scenes = window->findChild<KivAppScenePage *>();
         QVERIFY(scenes);
-        QTRY_VERIFY_WITH_TIMEOUT(scenes->isVisible() && scenes->isInitialised(), 10000);
-        TavrimelSceneModelShortcutCtrl *card = nullptr;
+        KIV_TRY_ON_WITH_TIMEOUT(scenes, scenes->isVisible() && scenes->isInitialised(), 10000);
+        QPointer<TavrimelSceneModelShortcutCtrl> card;
         for (TavrimelSceneModelShortcutCtrl *candidate : scenes->getModelListPage()->cards())
-            card = candidate->getTemplateName() == SceneTemplate ? candidate : card;
+            card = candidate->getTemplateName() == SceneTemplate ? candidate : card.data();
         QVERIFY2(card, "no card of the scene template");
 
         bool shown = false;
@@ -476,24 +479,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
         TavrimelSceneRunMgr *sceneRunMgr = getTavrimelSceneRunMgr();
         QCOMPARE(sceneRunMgr->getSceneCount(), 1);
-        const TavrimelSceneInfo *scene = sceneRunMgr->getSceneInfoList().first();
+        QPointer<TavrimelSceneInfo> scene = sceneRunMgr->getSceneInfoList().first();
         QCOMPARE(scene->getActionInfoCount(), dids.size());
+        const QString sceneName = scene->getName();
         // Step 3 left the bulb dimmed, so applying the scene changes something a light can show.
         QVERIFY(!sceneMismatch(lights, *scene).isEmpty());
 
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
-        auto *strip = qobject_cast<TavrimelScenesHomePageDisplayArea *>(window->homePageWidget()->sceneStrip());
+        QPointer<TavrimelScenesHomePageDisplayArea> strip =
+            qobject_cast<TavrimelScenesHomePageDisplayArea *>(window->homePageWidget()->sceneStrip());
         QVERIFY(strip);
-        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible() && strip->getItems().size() == 1, 10000);
-        TavrimelSceneShortcutCtrl *tile = strip->getItems().first();
-        QCOMPARE(tile->getSceneName(), scene->getName());
-        QTRY_VERIFY(tile->isVisible());
+        KIV_TRY_ON_WITH_TIMEOUT(strip, strip->isVisible() && strip->getItems().size() == 1, 10000);
+        // Saving the scene queued rebuilds of the Home strip, which delete its tiles: they run
+        // before the tile is taken, so the click lands on the tile that stays.
+        QCoreApplication::sendPostedEvents(strip, QEvent::MetaCall);
+        KIV_TRY_ON_WITH_TIMEOUT(strip, strip->isVisible() && strip->getItems().size() == 1, 10000);
+        QPointer<TavrimelSceneShortcutCtrl> tile = strip->getItems().first();
+        QCOMPARE(tile->getSceneName(), sceneName);
+        KIV_TRY_ON(tile, tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
-        QTRY_VERIFY(tile->isApplying());
-        const QString seen = waitForNoMismatch([&] { return sceneMismatch(lights, *scene); }, LongWaitMs);
+        KIV_TRY_ON(tile, tile->isApplying());
+        const QString seen = waitForNoMismatch([&] { return scene ? sceneMismatch(lights, *scene) : QString(); }, LongWaitMs);
+        KIV_ALIVE(scene);
         QVERIFY2(seen.isEmpty(), qPrintable(seen));
         // The tile's animation has run to its end.
-        QTRY_VERIFY_WITH_TIMEOUT(!tile->isApplying(), 10000);
+        KIV_TRY_ON_WITH_TIMEOUT(tile, !tile->isApplying(), 10000);
         QVERIFY(shoot(QStringLiteral("04-scene-applied")));
     }
 
@@ -502,9 +512,9 @@ private slots:
     void desktopCaptureFollowsTheScreen()
     {
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
-        auto *card = qobject_cast<CapturerShortcutCtrl *>(window->homePageWidget()->desktopCard());
+        QPointer<CapturerShortcutCtrl> card = qobject_cast<CapturerShortcutCtrl *>(window->homePageWidget()->desktopCard());
         QVERIFY(card);
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
+        KIV_TRY_ON_WITH_TIMEOUT(card, card->isVisible(), 10000);
         QVERIFY(!card->hasDevices());
 
         bool shown = false;
@@ -530,6 +540,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
         QVERIFY(saved);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        KIV_ALIVE(card);
         TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->hasPlayingDevices(DesktopMode), 10000);
         // The areas as the capture program gets them, in screen pixels.
@@ -538,6 +549,7 @@ private slots:
         const QRect areaA = rects.value(QStringLiteral("A"))->rect();
         const QRect areaB = rects.value(QStringLiteral("B"))->rect();
 
+        KIV_ALIVE(card);
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
         QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), DesktopMode, 10000);
         PaintedAreas screen;
@@ -555,9 +567,9 @@ private slots:
 
         // The cover's stop button ends the mode, so the next step starts from an idle program.
         screen.hide();
-        CapturerPlayingCover *cover = window->findChild<CapturerPlayingCover *>();
+        QPointer<CapturerPlayingCover> cover = window->findChild<CapturerPlayingCover *>();
         QVERIFY(cover);
-        QTRY_VERIFY(cover->isVisible() && cover->stopButton()->isVisible());
+        KIV_TRY_ON(cover, cover->isVisible() && cover->stopButton()->isVisible());
         QTest::mouseClick(cover->stopButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), IdleMode, 10000);
         // The cover closes itself once its stop steps have run.
@@ -579,43 +591,49 @@ private slots:
         KivTest::TonePlayer tone;
         QVERIFY2(tone.start(Sink), qPrintable(tone.lastError()));
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
-        auto *card = window->findChild<AudioCapturerShortcutCtrl *>();
+        QPointer<AudioCapturerShortcutCtrl> card = window->findChild<AudioCapturerShortcutCtrl *>();
         QVERIFY(card);
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
+        KIV_TRY_ON_WITH_TIMEOUT(card, card->isVisible(), 10000);
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->pillRect().center().toPoint());
-        AudioCapturerEditDialog *editor = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((editor = qobject_cast<AudioCapturerEditDialog *>(runMgr->getPlayingCover())) != nullptr
-                                     && editor->isVisible(), 10000);
+        QPointer<AudioCapturerEditDialog> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = qobject_cast<AudioCapturerEditDialog *>(runMgr->getPlayingCover())) && editor->isVisible(),
+                                 10000);
 
-        AudioKivDeviceSelectCtrl *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = musicRow(editor, dids.at(StripLight))) != nullptr && row->isInitialised(), 10000);
+        QPointer<AudioKivDeviceSelectCtrl> row;
+        KIV_TRY_ON_WITH_TIMEOUT(editor, (row = musicRow(editor, dids.at(StripLight))) && row->isInitialised(), 10000);
         const int from = lights.recordCount(StripLight);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), MusicMode, 10000);
         const auto loud = [](const QJsonObject &record) { return musicLevel(record) > SilentLevel; };
         QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, from, loud, LongWaitMs) >= 0, "no music above silence at the strip");
 
-        AudioCapturerEditPlayingBottomWidget *strip = editor->strip();
+        KIV_ALIVE(editor);
+        QPointer<AudioCapturerEditPlayingBottomWidget> strip = editor->strip();
         QVERIFY(strip->playState());
-        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) >= ToneBand,
-                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!strip || loudestBand(strip->spectrumValues()) >= ToneBand,
+                                  qPrintable(spectrumText(spectrumOf(strip))), 20000);
+        KIV_ALIVE(strip);
         QVERIFY(shoot(QStringLiteral("06-music-playing")));
         tone.setSounding(false);
-        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) < QuietBand,
-                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!strip || loudestBand(strip->spectrumValues()) < QuietBand,
+                                  qPrintable(spectrumText(spectrumOf(strip))), 20000);
+        KIV_ALIVE(strip);
         const auto silent = [](const QJsonObject &record) { return musicLevel(record) == SilentLevel; };
         QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, lights.recordCount(StripLight), silent, LongWaitMs) >= 0,
                  "silence did not reach the strip");
         QVERIFY(shoot(QStringLiteral("06-music-silence")));
         tone.setSounding(true);
-        QTRY_VERIFY2_WITH_TIMEOUT(loudestBand(strip->spectrumValues()) >= ToneBand,
-                                  qPrintable(spectrumText(strip->spectrumValues())), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!strip || loudestBand(strip->spectrumValues()) >= ToneBand,
+                                  qPrintable(spectrumText(spectrumOf(strip))), 20000);
+        KIV_ALIVE(strip);
         QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, lights.recordCount(StripLight), loud, LongWaitMs) >= 0,
                  "the tone did not come back to the strip");
 
         // The strip leaves music mode by its check box, and the editor closes.
+        KIV_ALIVE(row);
         QTest::mouseClick(row->getCheckBox(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), 1, 10000);
+        KIV_ALIVE(editor);
         QTest::mouseClick(editor->backButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->getPlayingCover() == nullptr, 10000);
     }
@@ -625,11 +643,11 @@ private slots:
     void chromaZoneTakesADrop()
     {
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_THIRDPARTY")));
-        KivAppThirdPartyPage *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = window->findChild<KivAppThirdPartyPage *>()) != nullptr && page->isVisible(), 10000);
-        QTRY_VERIFY(page->cards().contains(ChromaFlag));
-        KivThirdPartyShortcut *card = page->cards().value(ChromaFlag);
-        QTRY_VERIFY2_WITH_TIMEOUT(card->isConnected(), "the Chroma plug-in is not shown running", 10000);
+        QPointer<KivAppThirdPartyPage> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = window->findChild<KivAppThirdPartyPage *>()) && page->isVisible(), 10000);
+        KIV_TRY_ON(page, page->cards().contains(ChromaFlag));
+        QPointer<KivThirdPartyShortcut> card = page->cards().value(ChromaFlag);
+        KIV_TRY_ON_WITH_TIMEOUT(card, card->isConnected(), 10000);
         QVERIFY(shoot(QStringLiteral("07-third-party")));
 
         const QString strip = dids.at(StripLight);
@@ -644,22 +662,22 @@ private slots:
                 if (!dropped)
                     host->reject();
             });
-            KivChromaDeviceSelectCtrl *row = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((row = ChromaTest::row(dialog, strip)) != nullptr && row->isInitialised(), 10000);
+            QPointer<KivChromaDeviceSelectCtrl> row;
+            QTRY_VERIFY_WITH_TIMEOUT((row = ChromaTest::row(dialog, strip)) && row->isInitialised(), 10000);
             QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
-            QTRY_VERIFY(row->currentView() && row->currentView()->isVisible());
-            KivDeviceSegmentSelectView *view = row->currentView();
-            QTRY_VERIFY(view->segmentItem(4) != nullptr);
+            KIV_TRY_ON(row, row->currentView() && row->currentView()->isVisible());
+            QPointer<KivDeviceSegmentSelectView> view = row->currentView();
+            KIV_TRY_ON(view, view->segmentItem(4) != nullptr);
             view->segmentItem(3)->setChecked(true);
-            KivChromaGroupDropFrame *zoneA = ChromaTest::zoneFrame(dialog, QStringLiteral("A"));
+            QPointer<KivChromaGroupDropFrame> zoneA = ChromaTest::zoneFrame(dialog, QStringLiteral("A"));
             QVERIFY(zoneA);
             KivTest::PointerDrag drag(ChromaTest::segmentOnScreen(view, 4), zoneA->mapToGlobal(zoneA->rect().center()),
-                                      [zoneA] { return zoneA->isDragHovered(); });
+                                      [zoneA] { return zoneA && zoneA->isDragHovered(); });
             QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
             QTRY_COMPARE_WITH_TIMEOUT(ChromaTest::zonesOf(*zones, strip), QStringLiteral("A:3,4 B: C: D:"), 15000);
-            QTRY_COMPARE(view->segmentItem(3)->getMark(), QStringLiteral("A"));
+            KIV_TRY_ON(view, view->segmentItem(3)->getMark() == QLatin1String("A"));
             // The finished drag checks the light: it now has segments in a zone.
-            QTRY_VERIFY(row->isChecked());
+            KIV_TRY_ON(row, row->isChecked());
             QVERIFY(shoot(QStringLiteral("07-chroma-zones")));
             KivAppPushButton *save = buttonWithText(dialog, KivAppEditDialog::tr("保存"));
             QVERIFY(save);
@@ -667,8 +685,9 @@ private slots:
             QTest::mouseClick(save, Qt::LeftButton);
             dropped = true;
         });
+        KIV_ALIVE(card);
         QTest::mouseMove(card, card->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(card->optionButton()->isVisible(), 10000);
+        KIV_TRY_ON_WITH_TIMEOUT(card, card->optionButton()->isVisible(), 10000);
         QTest::mouseClick(card->optionButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(shown, LongWaitMs);
         QVERIFY(dropped);
@@ -679,9 +698,9 @@ private slots:
         KivAppChromaGroupRunCache reread;
         QVERIFY(reread.parseFromProtoData(KivTest::readFile(chromaZonesFile())));
         QCOMPARE(ChromaTest::zonesOf(reread, strip), QStringLiteral("A:3,4 B: C: D:"));
-        TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(strip);
+        QPointer<TavrimelDeviceAppInfo> light = findReadyDeviceAppInfo(strip);
         QVERIFY(light);
-        QTRY_VERIFY_WITH_TIMEOUT(light->hasAllowCtrlFlag(ChromaFlag), 10000);
+        KIV_TRY_ON_WITH_TIMEOUT(light, light->hasAllowCtrlFlag(ChromaFlag), 10000);
         QVERIFY(shoot(QStringLiteral("07-chroma-saved")));
     }
 
@@ -692,8 +711,10 @@ private slots:
         // The program sees each light leave with the killed daemon host and come back with the
         // new one; the tiles stay throughout.
         std::vector<std::unique_ptr<QSignalSpy>> changes;
+        std::vector<QPointer<TavrimelDeviceAppInfo>> models;
         for (const QString &did : qAsConst(dids)) {
-            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(did);
+            QPointer<TavrimelDeviceAppInfo> light = findReadyDeviceAppInfo(did);
+            models.push_back(light);
             QVERIFY2(light && light->isConnected(), qPrintable(did));
             changes.push_back(std::make_unique<QSignalSpy>(light, &TavrimelDeviceAppInfo::connectedStatusChanged));
         }
@@ -703,12 +724,13 @@ private slots:
             QCOMPARE(::kill(pid_t(before), SIGKILL), 0);
             QTRY_VERIFY2_WITH_TIMEOUT(childPid(name) > 0 && childPid(name) != before, qPrintable(name), 15000);
         }
+        // The spies watch the models the tiles show: they must be the ones that come back.
         for (int i = 0; i < dids.size(); ++i) {
-            TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(dids.at(i));
-            QVERIFY2(light, qPrintable(dids.at(i)));
-            QTRY_VERIFY2_WITH_TIMEOUT(changes.at(i)->count() >= 2 && light->isConnected(), qPrintable(dids.at(i)), LongWaitMs);
+            const QPointer<TavrimelDeviceAppInfo> &light = models.at(i);
+            KIV_TRY_ON_WITH_TIMEOUT(light, changes.at(i)->count() >= 2 && light->isConnected(), LongWaitMs);
+            QCOMPARE(findReadyDeviceAppInfo(dids.at(i)), light.data());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), QStringLiteral("3/3"), LongWaitMs);
+        KIV_TRY_ON_WITH_TIMEOUT(panel, panel->countText() == QLatin1String("3/3"), LongWaitMs);
         QCOMPARE(panel->tiles().size(), 3);
         QVERIFY(shoot(QStringLiteral("10-children-back")));
     }
@@ -720,14 +742,15 @@ private slots:
         QVERIFY(!QFile::exists(entry));
         options = openOptions(window);
         QVERIFY(options);
-        QTRY_VERIFY(options->isVisible());
-        KivAppToggleButton *toggle = options->autoStartupSwitch()->switchButton();
+        KIV_TRY_ON(options, options->isVisible());
+        QPointer<KivAppToggleButton> toggle = options->autoStartupSwitch()->switchButton();
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), 10000);
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()), qPrintable(entry));
         QVERIFY(shoot(QStringLiteral("08-options-autostart")));
+        KIV_ALIVE(toggle);
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), 10000);
     }
@@ -735,7 +758,7 @@ private slots:
     // 8: French, confirmed, restarts the program in this process (the next pass checks its texts).
     void frenchRestartsTheProgram()
     {
-        QVERIFY(options);
+        KIV_ALIVE(options);
         int asked = 0;
         whenModalShown<KivMessageBox>([&asked](KivMessageBox *box, AppDialog *) {
             ++asked;
@@ -744,7 +767,7 @@ private slots:
         });
         options->langMenu()->select(LangFrench);
         QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 10000);
-        QTRY_COMPARE(options->langMenu()->selectedLangId(), LangFrench);
+        KIV_TRY_ON(options, options->langMenu()->selectedLangId() == LangFrench);
     }
 
 private:
@@ -756,6 +779,10 @@ private:
                 return qobject_cast<AudioKivDeviceSelectCtrl *>(row);
         }
         return nullptr;
+    }
+    static QList<int> spectrumOf(const QPointer<AudioCapturerEditPlayingBottomWidget> &strip)
+    {
+        return strip ? strip->spectrumValues() : QList<int>();
     }
     static QString spectrumText(const QList<int> &spectrum)
     {
@@ -769,11 +796,14 @@ private:
     // strip's segments dragged onto area A and the bulb onto area B.
     void assignCaptureAreas(DesktopCapturerEditDialog *editor)
     {
-        DesktopRectDiagramFrame *frame = editor->getSideFrame();
-        QTRY_VERIFY_WITH_TIMEOUT(frame && frame->isVisible() && !frame->getShortcutFrames().isEmpty(), 10000);
+        QPointer<DesktopRectDiagramFrame> frame = editor->getSideFrame();
+        QVERIFY(frame);
+        KIV_TRY_ON_WITH_TIMEOUT(frame, frame->isVisible() && !frame->getShortcutFrames().isEmpty(), 10000);
         // Showing the editor rebuilds the shortcuts once it has the screens: the click is repeated
         // on the shortcut of the moment until the template is chosen.
         const auto chosen = [frame] {
+            if (!frame)
+                return false;
             const QList<DesktopRectDiagramShortcutFrame *> shortcuts = frame->getShortcutFrames();
             int index = 0;
             while (index < shortcuts.size() && shortcuts.at(index)->getTemplateName() != CaptureTemplate)
@@ -786,9 +816,10 @@ private:
                 QTest::mouseClick(shortcuts.at(index), Qt::LeftButton);
             return false;
         };
-        QTRY_VERIFY2(chosen(), qPrintable(frame->getSelectedTemplateName()));
-        DesktopRectDiagramView *view = frame->getDiagramView();
-        QTRY_VERIFY(view->getItems().contains(QStringLiteral("A")) && view->getItems().contains(QStringLiteral("B")));
+        QTRY_VERIFY2(chosen(), qPrintable(frame ? frame->getSelectedTemplateName() : KivTest::goneText("frame")));
+        KIV_ALIVE(frame);
+        QPointer<DesktopRectDiagramView> view = frame->getDiagramView();
+        KIV_TRY_ON(view, view->getItems().contains(QStringLiteral("A")) && view->getItems().contains(QStringLiteral("B")));
 
         dragLightOnto(editor, dids.at(1), view, QStringLiteral("A"));
         if (QTest::currentTestFailed())
@@ -797,41 +828,53 @@ private:
     }
 
     // Opens the light's row, selects all its segments with a band and drags them onto the area.
-    void dragLightOnto(DesktopCapturerEditDialog *editor, const QString &did, DesktopRectDiagramView *view, const QString &areaName)
+    void dragLightOnto(DesktopCapturerEditDialog *editor, const QString &did, const QPointer<DesktopRectDiagramView> &view,
+                       const QString &areaName)
     {
-        KivDeviceSegmentSelectCtrl *row = nullptr;
+        KIV_ALIVE(view);
+        QPointer<KivDeviceSegmentSelectCtrl> row;
         for (KivDeviceSelectCtrl *candidate : editor->devicesSelectPage()->getRows()) {
             if (candidate->getDeviceId() == did)
                 row = static_cast<KivDeviceSegmentSelectCtrl *>(candidate);
         }
         QVERIFY2(row, qPrintable(did));
-        QScrollArea *list = nullptr;
+        QPointer<QScrollArea> list;
         for (QWidget *parent = row->parentWidget(); parent && !list; parent = parent->parentWidget())
             list = qobject_cast<QScrollArea *>(parent);
         if (list)
             list->ensureWidgetVisible(row);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
-        QTRY_VERIFY(row->currentView() && row->currentView()->isVisible() && row->currentView()->isInitialised());
-        KivDeviceSegmentSelectView *segments = row->currentView();
+        KIV_TRY_ON(row, row->currentView() && row->currentView()->isVisible() && row->currentView()->isInitialised());
+        QPointer<KivDeviceSegmentSelectView> segments = row->currentView();
         const QList<int> all = segments->segmentItems().keys();
         QVERIFY(!all.isEmpty());
         // The row grows as it opens; the drag starts once the first segment is in sight.
         const QPoint first = segments->mapFromScene(segments->segmentItem(all.first())->sceneRectOfItem().center());
         const auto inSight = [list, segments, first] {
+            if (!segments)
+                return true;
             if (list)
                 list->ensureWidgetVisible(segments);
             return segments->visibleRegion().contains(first);
         };
-        QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("%1: segments at %2,%3 %4x%5, visible %6,%7 %8x%9").arg(did)
-                                               .arg(segments->mapToGlobal(QPoint()).x()).arg(segments->mapToGlobal(QPoint()).y())
-                                               .arg(segments->width()).arg(segments->height())
-                                               .arg(segments->visibleRegion().boundingRect().x()).arg(segments->visibleRegion().boundingRect().y())
-                                               .arg(segments->visibleRegion().boundingRect().width()).arg(segments->visibleRegion().boundingRect().height())));
+        const auto where = [did, segments] {
+            if (!segments)
+                return KivTest::goneText("segments");
+            const QRect shown = segments->visibleRegion().boundingRect();
+            return QStringLiteral("%1: segments at %2,%3 %4x%5, visible %6,%7 %8x%9").arg(did)
+                .arg(segments->mapToGlobal(QPoint()).x()).arg(segments->mapToGlobal(QPoint()).y())
+                .arg(segments->width()).arg(segments->height())
+                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+        };
+        QTRY_VERIFY2(inSight(), qPrintable(where()));
+        KIV_ALIVE(segments);
         dragBy(segments->viewport(), QPoint(1, 1), QPoint(segments->width() - 3, segments->height() - 3));
-        QTRY_COMPARE(segments->getSelectedSegments(), all);
-        DesktopRectDiagramItem *area = view->getItems().value(areaName);
+        KIV_TRY_ON(segments, segments->getSelectedSegments() == all);
+        KIV_ALIVE(view);
+        QPointer<DesktopRectDiagramItem> area = view->getItems().value(areaName);
+        QVERIFY2(area, qPrintable(areaName));
         KivTest::PointerDrag drag(globalCentre(segments, segments->segmentItem(all.first())), globalCentre(view, area),
-                                  [area] { return area->isHighlighted(); });
+                                  [area] { return area && area->isHighlighted(); });
         QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
         KivAppDesktopCaptureRectEditCache::StripMap refs;
         KivAppDesktopCaptureRectEditCache *edits = getTavrimelAppRunMgr()->getDesktopCapturerRectRunCache()->getEditCache();
@@ -839,8 +882,11 @@ private:
                                   qPrintable(QStringLiteral("%1 not on %2 but on %3").arg(did, areaName, refs.keys().join(QLatin1Char(',')))), 20000);
     }
 
+    // The light's tile of the moment (the panel rebuilds its tiles); null when there is none.
     KivDeviceShortcutCtrl *tileOf(const QString &did) const
     {
+        if (!panel)
+            return nullptr;
         for (KivDeviceShortcutCtrl *tile : panel->tiles()) {
             if (tile->lightId() == did)
                 return tile;
@@ -848,11 +894,23 @@ private:
         return nullptr;
     }
 
-    TavrimelAppMainWindow *window;
+    QString tileName(const QString &did) const
+    {
+        const KivDeviceShortcutCtrl *tile = tileOf(did);
+        return tile ? tile->nameLabel()->text() : QString();
+    }
+
+    static QString displayNameOf(const QString &did)
+    {
+        const TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(did);
+        return light ? light->getDisplayName() : QString();
+    }
+
+    const QPointer<TavrimelAppMainWindow> window;
     const bool splashShown;
     QSignalSpy *readied;
-    KivAppDeviceRunMgrPage *panel = nullptr;
-    KivOptionTabPage *options = nullptr;
+    QPointer<KivAppDeviceRunMgrPage> panel;
+    QPointer<KivOptionTabPage> options;
     KivTest::LightSimulator lights;
     QStringList dids;
 };
@@ -871,7 +929,7 @@ protected:
         return QTest::qWaitFor([this] { return readied->count() > 0 && window->isVisible(); }, LongWaitMs);
     }
 
-    TavrimelAppMainWindow *window;
+    const QPointer<TavrimelAppMainWindow> window;
     QSignalSpy *readied;
 };
 

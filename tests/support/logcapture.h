@@ -7,10 +7,11 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 class LogCapture : public QtLog::IQtLoggerEx
@@ -39,7 +40,7 @@ public:
     void log(const std::string &, const int &, const int &level, const std::string &text) override
     {
         QMutexLocker locker(&mutex);
-        records.append(qMakePair(level, QString::fromStdString(text)));
+        records.append(Record{level, QString::fromStdString(text), QThread::currentThreadId()});
         if (level >= echoLevel)
             std::fprintf(stderr, "log[%d] %s\n", level, text.c_str());
     }
@@ -53,8 +54,24 @@ public:
         QMutexLocker locker(&mutex);
         QStringList result;
         for (const auto &record : records) {
-            if (record.first >= minLevel)
-                result << record.second;
+            if (record.level >= minLevel)
+                result << record.text;
+        }
+        return result;
+    }
+
+    // Every line of the thread that logged `text` first, oldest first: lines of one thread keep
+    // their order, while other threads' lines fall between them as the scheduler has it.
+    QStringList linesOfThreadOf(const QString &text) const
+    {
+        QMutexLocker locker(&mutex);
+        const auto first = std::find_if(records.cbegin(), records.cend(), [&text](const Record &r) { return r.text == text; });
+        QStringList result;
+        if (first == records.cend())
+            return result;
+        for (const auto &record : records) {
+            if (record.thread == first->thread)
+                result << record.text;
         }
         return result;
     }
@@ -65,7 +82,7 @@ public:
         QMutexLocker locker(&mutex);
         int found = 0;
         for (const auto &record : records)
-            found += record.first == level && record.second.contains(part) ? 1 : 0;
+            found += record.level == level && record.text.contains(part) ? 1 : 0;
         return found;
     }
 
@@ -75,7 +92,7 @@ public:
         QMutexLocker locker(&mutex);
         int found = 0;
         for (const auto &record : records)
-            found += record.second == text ? 1 : 0;
+            found += record.text == text ? 1 : 0;
         return found;
     }
 
@@ -86,8 +103,15 @@ public:
     }
 
 private:
+    struct Record
+    {
+        int level;
+        QString text;
+        Qt::HANDLE thread;
+    };
+
     QTemporaryDir dir;
     mutable QMutex mutex;
-    QList<QPair<int, QString>> records;
+    QList<Record> records;
     int echoLevel = QtLog::LevelFatal + 1;
 };

@@ -357,9 +357,10 @@ int KivUdpLight::nextPassDueMs() const
         return due;
     // The resend and re-apply pass has work only while a command waits for its answer or a
     // commanded state is being checked.
-    if (reapply.isEmpty() && effects.size() == 0)
+    if (effects.size() == 0 && reapply.isEmpty())
         return due;
-    return int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
+    const int resendDue = int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
+    return due < 0 ? resendDue : qMin(due, resendDue);
 }
 
 void KivUdpLight::checkCommandNeedResend()

@@ -2,6 +2,7 @@
 // simulated light (through the daemon host), how many export calls a thread can make per
 // second, and what a copy of the topology costs for 1, 50 and 250 lights.
 
+#include "benchfigures.h"
 #include "daemonhost.h"
 #include "kivdaemonconnectlib.h"
 #include "lightsimulator.h"
@@ -27,18 +28,7 @@ namespace {
 
 constexpr int kStripLeds = 300;
 
-QString quantiles(std::vector<double> values, const QString &unit, int precision)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
-    return QStringLiteral("median %1 %5, p99 %2 %5, spread %3 .. %4 %5 over %6 samples")
-        .arg(at(0.5), 0, 'f', precision)
-        .arg(at(0.99), 0, 'f', precision)
-        .arg(values.front(), 0, 'f', precision)
-        .arg(values.back(), 0, 'f', precision)
-        .arg(unit)
-        .arg(values.size());
-}
+using KivBench::quantiles;
 
 int fail(const QString &why)
 {

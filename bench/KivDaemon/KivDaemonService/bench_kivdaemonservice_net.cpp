@@ -4,6 +4,7 @@
 // and never reads, a flooded light address), and the cost of the topology reply.
 //   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
+#include "benchfigures.h"
 #include "daemonhost.h"
 #include "kivdaemonlightbackend.h"
 #include "kivdaemonrequestprotocol.h"
@@ -36,14 +37,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
+using KivBench::percentile;
 
 QString spread(const std::vector<double> &values)
 {

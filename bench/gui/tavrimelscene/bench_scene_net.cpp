@@ -1,6 +1,7 @@
 // Scenes in the test LAN: how long applying a scene to every light holds the calling thread and
 // how long until the last light has its datagram; how long the scene run manager takes to load.
 
+#include "benchfigures.h"
 #include "daemonhost.h"
 #include "lightsimulator.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
@@ -33,18 +34,7 @@ struct Size
     int loadRuns;
 };
 
-QString quantiles(std::vector<double> values, const QString &unit, int precision)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
-    return QStringLiteral("median %1 %5, p99 %2 %5, spread %3 .. %4 %5 over %6 samples")
-        .arg(at(0.5), 0, 'f', precision)
-        .arg(at(0.99), 0, 'f', precision)
-        .arg(values.front(), 0, 'f', precision)
-        .arg(values.back(), 0, 'f', precision)
-        .arg(unit)
-        .arg(values.size());
-}
+using KivBench::quantiles;
 
 int fail(const QString &why)
 {

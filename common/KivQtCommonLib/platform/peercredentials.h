@@ -14,6 +14,9 @@ qint64 localSocketPeerUid(qintptr descriptor);
 // machine, from the kernel's TCP tables; -1 when there is no such socket here (a remote peer, or
 // one that has gone).
 qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
+// The same from the text of /proc/net/tcp and tcp6, which tcpPeerUid falls back to on a kernel
+// without sock_diag; its cost grows with the number of sockets on the machine.
+qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 
 } // namespace Platform
 } // namespace KivQtCommonLib

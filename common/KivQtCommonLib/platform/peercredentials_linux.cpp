@@ -3,7 +3,12 @@
 #include <QByteArray>
 
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +94,80 @@ qint64 findOwner(const QByteArray &table, const QByteArray &local, const QByteAr
     return ok ? uid : -1;
 }
 
+// The address as an IPv4 (4 bytes) or IPv6 (16 bytes) socket of the peer would hold it.
+bool addressBytes(const QHostAddress &address, bool ipv6, quint8 *bytes)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (!ipv6) {
+        if (!isIpv4)
+            return false;
+        const quint32 network = htonl(ipv4);
+        std::memcpy(bytes, &network, 4);
+        return true;
+    }
+    const Q_IPV6ADDR mapped = isIpv4 ? QHostAddress(QStringLiteral("::ffff:") + address.toString()).toIPv6Address()
+                                     : address.toIPv6Address();
+    std::memcpy(bytes, mapped.c, 16);
+    return true;
+}
+
+enum class Lookup { Found, Missing, Unavailable };
+
+// One exact query of the kernel's socket table over sock_diag: the cost does not grow with the
+// number of connections, as a pass over /proc/net/tcp does.
+Lookup diagnosticLookup(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort,
+                        bool ipv6, qint64 *uid)
+{
+    struct Request
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 body;
+    } request {};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST;
+    request.body.sdiag_family = ipv6 ? AF_INET6 : AF_INET;
+    request.body.sdiag_protocol = IPPROTO_TCP;
+    request.body.idiag_states = ~0u;
+    // The peer's socket: its source is the peer, its destination us.
+    request.body.id.idiag_sport = htons(peerPort);
+    request.body.id.idiag_dport = htons(localPort);
+    request.body.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.body.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (!addressBytes(peer, ipv6, reinterpret_cast<quint8 *>(request.body.id.idiag_src))
+        || !addressBytes(local, ipv6, reinterpret_cast<quint8 *>(request.body.id.idiag_dst)))
+        return Lookup::Missing;
+
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return Lookup::Unavailable;
+    // The kernel answers at once; the bound only keeps a broken answer from holding the caller.
+    const timeval bound {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    Lookup result = Lookup::Unavailable;
+    alignas(nlmsghdr) char answer[8192];
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) == sizeof request) {
+        const ssize_t got = ::recv(fd, answer, sizeof answer, 0);
+        const auto *header = reinterpret_cast<const nlmsghdr *>(answer);
+        if (got > 0 && NLMSG_OK(header, size_t(got))) {
+            if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY
+                && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                *uid = qint64(static_cast<const inet_diag_msg *>(NLMSG_DATA(header))->idiag_uid);
+                result = Lookup::Found;
+            } else if (header->nlmsg_type == NLMSG_ERROR
+                       && header->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))
+                       && static_cast<const nlmsgerr *>(NLMSG_DATA(header))->error == -ENOENT) {
+                result = Lookup::Missing;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 } // namespace
 
 qint64 localSocketPeerUid(qintptr descriptor)
@@ -101,6 +180,26 @@ qint64 localSocketPeerUid(qintptr descriptor)
 }
 
 qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)
+{
+    bool diagnosticsAnswered = false;
+    for (const bool ipv6 : {false, true}) {
+        qint64 uid = -1;
+        switch (diagnosticLookup(peer, peerPort, local, localPort, ipv6, &uid)) {
+        case Lookup::Found:
+            return uid;
+        case Lookup::Missing:
+            diagnosticsAnswered = true;
+            break;
+        case Lookup::Unavailable:
+            break;
+        }
+    }
+    if (diagnosticsAnswered)
+        return -1;
+    return tcpPeerUidFromTables(peer, peerPort, local, localPort);
+}
+
+qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)
 {
     struct Table
     {

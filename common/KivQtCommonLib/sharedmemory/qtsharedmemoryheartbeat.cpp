@@ -2,11 +2,14 @@
 
 #include "kivqtlogger.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "utility/monotonicclock.h"
 
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTimer>
+#include <QThread>
+
+#include <atomic>
 
 namespace KivQtCommonLib {
 
@@ -22,6 +25,17 @@ QMutex &registryLock()
     static QMutex lock;
     return lock;
 }
+
+class SteadyHeartBeatClock : public IHeartBeatClock
+{
+public:
+    qint64 nowMs() const override { return monotonicNowMs(); }
+};
+
+const SteadyHeartBeatClock steadyClock;
+std::atomic<const IHeartBeatClock *> checkerClock{&steadyClock};
+
+qint64 nowMs() { return checkerClock.load()->nowMs(); }
 
 QtSharedMemoryHeartBeatSender *processSender = nullptr;
 QMap<QString, QtSharedMemoryHeartBeatChecker *> *checkerRegistry = nullptr;
@@ -53,23 +67,38 @@ QtSharedMemoryHeartBeatSender::QtSharedMemoryHeartBeatSender(const QString &name
     if (!start)
         return;
     sendHeartBeat();
-    timer = std::make_unique<QTimer>();
-    connect(timer.get(), &QTimer::timeout, this, &QtSharedMemoryHeartBeatSender::sendHeartBeat, Qt::QueuedConnection);
-    timer->start(BeatIntervalMs);
+    beatThread.reset(QThread::create([this] { beatUntilStopped(); }));
+    beatThread->setObjectName(QStringLiteral("heartbeat"));
+    beatThread->start();
 }
 
 QtSharedMemoryHeartBeatSender::~QtSharedMemoryHeartBeatSender()
 {
-    sendStopHeartBeat();
-    if (timer) {
-        timer->stop();
-        disconnect(timer.get(), &QTimer::timeout, this, &QtSharedMemoryHeartBeatSender::sendHeartBeat);
+    if (beatThread) {
+        {
+            std::lock_guard<std::mutex> lock(stopMutex);
+            stopping = true;
+        }
+        stopWake.notify_all();
+        beatThread->wait();
     }
+    sendStopHeartBeat();
     block.reset();
+}
+
+void QtSharedMemoryHeartBeatSender::beatUntilStopped()
+{
+    std::unique_lock<std::mutex> lock(stopMutex);
+    while (!stopWake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs), [this] { return stopping; })) {
+        lock.unlock();
+        sendHeartBeat();
+        lock.lock();
+    }
 }
 
 void QtSharedMemoryHeartBeatSender::sendHeartBeat()
 {
+    QMutexLocker locker(&blockMutex);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString err;
     QString readBack;
@@ -83,6 +112,7 @@ void QtSharedMemoryHeartBeatSender::sendHeartBeat()
 
 void QtSharedMemoryHeartBeatSender::sendStopHeartBeat()
 {
+    QMutexLocker locker(&blockMutex);
     QString err;
     const bool ok = block->setSharedMemory(StopValue, err);
     logOutcome(QStringLiteral("[%1]sendStopHeartBeat").arg(name), ok, err);
@@ -103,9 +133,8 @@ void QtSharedMemoryHeartBeatSender::StopProcessHeartBeat()
 }
 
 QtSharedMemoryHeartBeatChecker::QtSharedMemoryHeartBeatChecker(const QString &name, QObject *parent)
-    : QtSharedMemoryHeartBeat(name, parent), clock(std::make_unique<QElapsedTimer>())
+    : QtSharedMemoryHeartBeat(name, parent), sinceMs(nowMs())
 {
-    clock->start();
 }
 
 QtSharedMemoryHeartBeatChecker::~QtSharedMemoryHeartBeatChecker() = default;
@@ -116,7 +145,7 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool w
     QString err;
     if (block->getSharedMemory(value, err, true)) {
         if (value != lastValue) {
-            clock->restart();
+            sinceMs = nowMs();
             lastValue = value;
             beaten = true;
         }
@@ -124,13 +153,13 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool w
         KIV_LOG_ERROR(QStringLiteral("checkHeartBeat error : %1").arg(err));
     }
     block->detachSharedMemory(err);
-    const qint64 elapsed = clock->elapsed();
+    const qint64 elapsed = nowMs() - sinceMs;
     return (withGrace || beaten) && lastValue != StopValue && elapsed >= 0 && elapsed <= qint64(limitSeconds) * 1000;
 }
 
 void QtSharedMemoryHeartBeatChecker::resettimestamp()
 {
-    clock->restart();
+    sinceMs = nowMs();
     beaten = false;
 }
 
@@ -183,6 +212,11 @@ bool QtSharedMemoryHeartBeatChecker::CheckHeartBeat(const QString &name, quint16
 bool QtSharedMemoryHeartBeatChecker::CheckHeartBeatWithoutGrace(const QString &name, quint16 limitSeconds)
 {
     return checkRegistered(name, limitSeconds, false);
+}
+
+void QtSharedMemoryHeartBeatChecker::SetHeartBeatClock(const IHeartBeatClock *clock)
+{
+    checkerClock.store(clock ? clock : &steadyClock);
 }
 
 bool QtSharedMemoryHeartBeatChecker::checkRegistered(const QString &name, quint16 limitSeconds, bool withGrace)

@@ -1,17 +1,28 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
-class QTimer;
+class QThread;
 
 namespace KivQtCommonLib {
 
 class QtSharedMemoryHelper;
+
+// The time checkers judge heartbeats by: milliseconds on a steady clock. Tests install their own
+// to step over the limits instead of waiting them out.
+class IHeartBeatClock
+{
+public:
+    virtual ~IHeartBeatClock() = default;
+    virtual qint64 nowMs() const = 0;
+};
 
 // The heartbeat block of one process: "QT_PROCESS_HEARTBEAT_" + its name, holding the time of
 // its last beat ("yyyyMMddHHmmsszzz") or "PROCESS_STOP" after an orderly stop.
@@ -29,6 +40,8 @@ protected:
     std::unique_ptr<QtSharedMemoryHelper> block;
 };
 
+// Beats twice a second from a thread of its own: a main thread busy for a while (a slow device,
+// a loaded machine) must not pass for a dead process.
 class QtSharedMemoryHeartBeatSender : public QtSharedMemoryHeartBeat
 {
     Q_OBJECT
@@ -46,7 +59,14 @@ public slots:
     void sendStopHeartBeat();
 
 private:
-    std::unique_ptr<QTimer> timer;
+    void beatUntilStopped();
+
+    // One beat or stop value at a time: the beat thread and callers of the slots.
+    QMutex blockMutex;
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+    bool stopping = false;
+    std::unique_ptr<QThread> beatThread;
 };
 
 // Judges a watched process alive while its heartbeat value keeps changing. Checkers live
@@ -65,6 +85,8 @@ public:
     // Without the grace that a new or reset checker gives: alive only when the value itself
     // changed within the limit, for a display of whether the process runs.
     static bool CheckHeartBeatWithoutGrace(const QString &name, quint16 limitSeconds);
+    // The clock of every checker; null restores the steady clock. Set it while no check runs.
+    static void SetHeartBeatClock(const IHeartBeatClock *clock);
 
 protected:
     explicit QtSharedMemoryHeartBeatChecker(const QString &name, QObject *parent = nullptr);
@@ -76,7 +98,8 @@ protected:
 private:
     static bool checkRegistered(const QString &name, quint16 limitSeconds, bool withGrace);
 
-    std::unique_ptr<QElapsedTimer> clock;
+    // When the value last changed, or the checker was made or reset.
+    qint64 sinceMs;
     QString lastValue;
     // Whether the clock last restarted for a changed value rather than for construction or a reset.
     bool beaten = false;

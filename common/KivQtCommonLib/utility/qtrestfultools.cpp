@@ -3,9 +3,11 @@
 #include "kivqtlogger.h"
 #include "utility/qtthreadtimer.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -20,12 +22,22 @@ namespace KivQtCommonLib {
 namespace {
 const int kReplyTimeoutMs = 3000;
 const QByteArray kContentType("Content-Type");
+
+// The thread of a widgets or GUI application's object; a plain core application has none.
+bool onGuiThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && application->inherits("QGuiApplication") && QThread::currentThread() == application->thread();
+}
 }
 
 QtRestFulTool::QtRestFulTool(QObject *parent) : QObject(parent), networkManager(new QNetworkAccessManager(this)) {}
 
 QtRestFulTool::~QtRestFulTool()
 {
+    // Requests still under way end unanswered: their handlers belong to owners that are going.
+    for (QNetworkReply *reply : networkManager->findChildren<QNetworkReply *>())
+        disconnect(reply, nullptr, this, nullptr);
     delete networkManager;
 }
 
@@ -75,8 +87,17 @@ void QtRestFulTool::initNetRequest(QNetworkRequest &request, const QString &addr
     }
 }
 
+bool QtRestFulTool::readFinishedReply(QNetworkReply *reply, QString &replyText, QString &error)
+{
+    replyText = QString::fromUtf8(reply->readAll());
+    error = QStringLiteral("ErrorCode[%1] ErrorMessage[%2]").arg(static_cast<int>(reply->error())).arg(reply->errorString());
+    return reply->error() == QNetworkReply::NoError;
+}
+
 bool QtRestFulTool::getNetReplyResult(QNetworkReply *reply, QString &replyText, QString &error)
 {
+    // The local loop below would stall the windows' own loop and re-enter their handlers.
+    Q_ASSERT_X(!onGuiThread(), "QtRestFulTool", "a waiting request on the GUI thread; use the Async calls");
     QTimer timer;
     timer.setSingleShot(true);
     QEventLoop loop;
@@ -89,9 +110,7 @@ bool QtRestFulTool::getNetReplyResult(QNetworkReply *reply, QString &replyText, 
     bool ok = false;
     if (reply->isFinished()) {
         timer.stop();
-        replyText = QString::fromUtf8(reply->readAll());
-        error = QStringLiteral("ErrorCode[%1] ErrorMessage[%2]").arg(static_cast<int>(reply->error())).arg(reply->errorString());
-        ok = reply->error() == QNetworkReply::NoError;
+        ok = readFinishedReply(reply, replyText, error);
     } else {
         error = QStringLiteral("timeout");
         KIV_LOG_ERROR(QStringLiteral("getNetReplyResult timeout.....,abort netReply"));
@@ -146,6 +165,34 @@ bool QtRestFulTool::tryPostRestFulInfo(const QString &address, const QList<RestF
         KIV_LOG_ERROR(error);
     }
     return false;
+}
+
+void QtRestFulTool::postRestFulInfoAsync(const QString &address, const QByteArray &body,
+                                         const QMap<QString, QString> &headers, ReplyHandler handler)
+{
+    QNetworkRequest request;
+    initNetRequest(request, address, QList<RestFulArgData>(), headers);
+    QNetworkReply *reply = networkManager->post(request, body);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply] {
+        KIV_LOG_ERROR(QStringLiteral("getNetReplyResult timeout.....,abort netReply"));
+        reply->setProperty("kivTimedOut", true);
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, handler] {
+        QString text;
+        QString error;
+        bool ok = readFinishedReply(reply, text, error);
+        if (reply->property("kivTimedOut").toBool()) {
+            ok = false;
+            text.clear();
+            error = QStringLiteral("timeout");
+        }
+        reply->deleteLater();
+        handler(ok, text, error);
+    });
+    timer->start(kReplyTimeoutMs);
 }
 
 bool tryGetRestFulInfo(const QString &address, QString &reply, QString &error, QString token)

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -19,8 +21,9 @@ struct RestFulArgData
     QString value;
 };
 
-// Sends one HTTP(S) request at a time and waits for its answer on the calling thread,
-// serving that thread's other events meanwhile (callers must allow for re-entry).
+// Sends HTTP(S) requests. The try... calls wait for the answer on the calling thread in a local
+// event loop (callers must allow for re-entry), so they belong on worker threads; the GUI thread
+// uses the ...Async calls, which return at once and hand the answer to a handler.
 class QtRestFulTool : public QObject
 {
     Q_OBJECT
@@ -43,10 +46,18 @@ public:
     bool tryPostRestFulInfo(const QString &address, const QList<RestFulArgData> &args, const QByteArray &body,
                             const QMap<QString, QString> &headers, QString &reply, QString &error);
 
+    // ok, reply text, error text ("timeout" when no answer came in time).
+    using ReplyHandler = std::function<void(bool, const QString &, const QString &)>;
+    // Posts and returns at once; the handler runs on this object's thread once the answer came,
+    // failed or timed out, and never after this object is gone.
+    void postRestFulInfoAsync(const QString &address, const QByteArray &body, const QMap<QString, QString> &headers,
+                              ReplyHandler handler);
+
 private:
     void initNetRequest(QNetworkRequest &request, const QString &address, const QList<RestFulArgData> &args,
                         const QMap<QString, QString> &headers = QMap<QString, QString>());
     bool getNetReplyResult(QNetworkReply *reply, QString &replyText, QString &error);
+    static bool readFinishedReply(QNetworkReply *reply, QString &replyText, QString &error);
 
     QNetworkAccessManager *networkManager = nullptr;
     QString authToken;

@@ -23,8 +23,9 @@ void RunClock::removeWaker(const void *) {}
 
 RunClock *steadyRunClock()
 {
-    static SteadyRunClock clock;
-    return &clock;
+    // Never destroyed: thread runners held by other statics still leave it at the process's end.
+    static SteadyRunClock *const clock = new SteadyRunClock();
+    return clock;
 }
 
 ManualRunClock::ManualRunClock(qint64 startMs) : now(startMs) {}

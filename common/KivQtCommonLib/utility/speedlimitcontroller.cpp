@@ -6,31 +6,35 @@
 
 namespace KivQtCommonLib {
 
-SpeedLimitController::SpeedLimitController(int limit)
+SpeedLimitController::SpeedLimitController(int limit, Refills refills)
     : refill(qint64(limit) * 100)
-    , timer(new AsynTimer(this))
+    , timer(refills == Refills::OnTimer ? new AsynTimer(this) : nullptr)
 {
     // Direct: the refill runs on the timer's thread, while the reader may be blocked.
-    connect(timer, &AsynTimer::timeout, this, &SpeedLimitController::SetBucket, Qt::DirectConnection);
+    if (timer)
+        connect(timer, &AsynTimer::timeout, this, &SpeedLimitController::SetBucket, Qt::DirectConnection);
 }
 
 SpeedLimitController::~SpeedLimitController()
 {
     running.store(false);
-    timer->stop();
+    if (timer)
+        timer->stop();
     delete timer;
 }
 
 void SpeedLimitController::Start()
 {
     running.store(true);
-    timer->start(TickMs);
+    if (timer)
+        timer->start(TickMs);
 }
 
 void SpeedLimitController::Stop()
 {
     running.store(false);
-    timer->stop();
+    if (timer)
+        timer->stop();
 }
 
 void SpeedLimitController::SetBucket()

@@ -10,13 +10,16 @@ namespace KivQtCommonLib {
 
 // A byte bucket refilled ten times a second on a timer thread and drained by a
 // reading thread, which sleeps while the bucket is empty. The limit is in
-// units of 1000 bytes per second.
+// units of 1000 bytes per second. Tests tick the refills themselves (SetBucket)
+// instead of waiting for the timer.
 class SpeedLimitController : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SpeedLimitController(int limit);
+    enum class Refills { OnTimer, ByCaller };
+
+    explicit SpeedLimitController(int limit, Refills refills = Refills::OnTimer);
     ~SpeedLimitController() override;
 
     void Start();
@@ -34,6 +37,7 @@ private:
     // 64-bit so that a long time without consumption cannot overflow it.
     std::atomic<qint64> bucket{0};
     const qint64 refill;
+    // Null when the caller refills.
     AsynTimer *timer;
     std::atomic<bool> running{false};
 };

@@ -2,6 +2,8 @@
 
 #include "platform/processtable.h"
 
+#include "kivqtlogger.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -118,6 +120,16 @@ qint64 steadyClock100ns()
     return qint64(now.tv_sec) * HundredNsPerSecond + now.tv_nsec / 100;
 }
 
+QString endedText(qint64 pid, int status)
+{
+    if (WIFSIGNALED(status))
+        return QStringLiteral("child[pid:%1] ended by signal %2%3")
+            .arg(pid)
+            .arg(WTERMSIG(status))
+            .arg(WCOREDUMP(status) ? QStringLiteral(" (core dumped)") : QString());
+    return QStringLiteral("child[pid:%1] exited with code %2").arg(pid).arg(WEXITSTATUS(status));
+}
+
 } // namespace
 
 KivLinuxProcessControl::KivLinuxProcessControl() = default;
@@ -167,12 +179,16 @@ KivLinuxProcessControl::ChildState KivLinuxProcessControl::collectLocked(qint64 
     if (!children.contains(pid))
         return ChildState::NotOurs;
     pid_t result;
+    int status = 0;
     do {
-        result = ::waitpid(pid_t(pid), nullptr, WNOHANG);
+        result = ::waitpid(pid_t(pid), &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
     if (result == 0)
         return ChildState::Running;
     children.remove(pid);
+    // How a child ended tells a crash from a stop that supervision asked for.
+    if (result == pid_t(pid))
+        KIV_LOG_WARN(endedText(pid, status));
     return ChildState::Ended;
 }
 

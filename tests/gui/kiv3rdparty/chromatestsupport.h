@@ -3,6 +3,7 @@
 // The Chroma dialog's tests: the run-option cache that owns the zones and writes their file, the
 // dialog's rows, and reading the zones back.
 
+#include "tavrimelappenums.h"
 #include "chromazones.h"
 #include "thirdpartylan.h"
 
@@ -41,7 +42,7 @@ inline KivQtCommonLib::Kiv3rdPartyInterfaceInfo pluginInfo()
     return info;
 }
 
-constexpr int ChromaFlag = 8;
+constexpr int ChromaFlag = TavrimelApp::CtrlFlagChroma;
 
 // The lights, the run-option cache that owns the zones and writes their file, and the dialog run
 // over a window.

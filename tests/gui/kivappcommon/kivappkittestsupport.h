@@ -36,7 +36,7 @@ public:
 class RecordingWindowState : public TavrimelApp::IKivAppRunMgrWindowState
 {
 public:
-    int getMainWindowShowType() override { return showType; }
+    TavrimelApp::KivShowType getMainWindowShowType() override { return TavrimelApp::KivShowType(showType); }
     bool isWindowMaxmum() override { return maximised; }
     void setIsWindowMaxmum(bool value) override { maximised = value; }
     void setWindowGeometry(const QRect &geometry) override { storedGeometries << geometry; }

@@ -38,8 +38,8 @@ public:
     void setAppModeStartup(int value) override { mode = value; }
     QString getSceneIdStartup() override { return sceneId; }
     void setSceneIdStartup(const QString &value) override { sceneId = value; }
-    int getMainWindowShowTypeStartup() override { return showType; }
-    void setMainWindowShowTypeStartup(int value) override { showType = value; }
+    TavrimelApp::KivShowType getMainWindowShowTypeStartup() override { return TavrimelApp::KivShowType(showType); }
+    void setMainWindowShowTypeStartup(TavrimelApp::KivShowType value) override { showType = value; }
     bool hasPlayingDevices(int flag) override { return configured.contains(flag); }
     QList<KivAppStartupScene> startupScenes() override { return scenes; }
     void openPlayingCtrl(int flag) override { opened << flag; }

@@ -238,10 +238,10 @@ void TestRunOptionCache::runOptionsRoundTrip()
     {
         auto cache = loadedCache();
         QCOMPARE(cache->getAppModeStartup(), 1);
-        QCOMPARE(cache->getMainWindowShowTypeStartup(), 1);
+        QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeShown);
         QCOMPARE(cache->getWindowGeometry(), QRect(0, 0, 0, 0));
         cache->setAppModeStartup(4);
-        cache->setMainWindowShowTypeStartup(3);
+        cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeMinimised);
         cache->setIsWindowMaxmum(true);
         cache->setSceneIdStartup(QStringLiteral("scène-7"));
         cache->setWindowGeometry(QRect(-5, 10, 800, 600));
@@ -252,12 +252,12 @@ void TestRunOptionCache::runOptionsRoundTrip()
 
     auto cache = loadedCache();
     QCOMPARE(cache->getAppModeStartup(), 4);
-    QCOMPARE(cache->getMainWindowShowTypeStartup(), 3);
+    QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeMinimised);
     QVERIFY(cache->isWindowMaxmum());
     QCOMPARE(cache->getSceneIdStartup(), QStringLiteral("scène-7"));
     QCOMPARE(cache->getWindowGeometry(), QRect(-5, 10, 800, 600));
     QCOMPARE(cache->getAppMode(), 1);
-    QCOMPARE(cache->getMainWindowShowType(), 0);
+    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeNone);
 }
 
 void TestRunOptionCache::windowGeometryText_data()
@@ -286,11 +286,11 @@ void TestRunOptionCache::windowGeometryText()
 void TestRunOptionCache::shownTypeIsNeverSaved()
 {
     auto cache = std::make_unique<KivAppRunOptionCache>();
-    cache->setMainWindowShowType(3);
-    cache->setMainWindowShowTypeStartup(1);
+    cache->setMainWindowShowType(TavrimelApp::ShowTypeMinimised);
+    cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeShown);
     cache->setAppModeStartup(1);
     cache->setAppMode(2);
-    QCOMPARE(cache->getMainWindowShowType(), 3);
+    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
     QCOMPARE(cache->getAppMode(), 2);
     QVERIFY(!QFile::exists(runOptionPath()));
 }

@@ -208,18 +208,66 @@ private slots:
         QVERIFY(GetTavrimelConnectRunMgr());
         QCOMPARE(child.running(), QList<qint64>{first});
 
+        QSignalSpy slept(harness.runMgr.get(), &TavrimelAppRunMgr::systemSleepDone);
         harness.runMgr->onSystemSleep();
         QVERIFY(harness.runMgr->isSystemSleep());
         // The stop value, or no block at all once its last holder has let go of it.
         QVERIFY(!SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"));
-        QVERIFY(QTest::qWaitFor([&] { return child.running().isEmpty(); }, 15000));
+        QVERIFY2(QTest::qWaitFor([&] { return !slept.isEmpty(); }, 30000), "the suspend step's end");
+        QVERIFY(child.running().isEmpty());
         QVERIFY(!GetTavrimelConnectRunMgr());
 
+        QSignalSpy woke(harness.runMgr.get(), &TavrimelAppRunMgr::systemResumeDone);
         harness.runMgr->onSystemResume();
         QVERIFY(!harness.runMgr->isSystemSleep());
+        QVERIFY2(QTest::qWaitFor([&] { return !woke.isEmpty(); }, 30000), "the resume step's end");
         QVERIFY(GetTavrimelConnectRunMgr());
         QVERIFY(QTest::qWaitFor([&] { return child.running().size() == 1 && child.running().first() != first; }, 30000));
         QVERIFY(QTest::qWaitFor([] { return SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"); }, 5000));
+    }
+
+    // The suspend and resume steps return at once: while supervision waits out a child that
+    // ignores the request to end, the GUI thread goes on serving its events.
+    void sleepAndWakeLeaveTheGuiThreadServing()
+    {
+        ShellDoubles doubles;
+        SupervisionTest::ChildControl control;
+        SupervisionTest::ChildLink child(QStringLiteral("stubborn"));
+        QVERIFY(child.linked);
+        QVERIFY(control.set(child.name, QStringLiteral("ignoreterm")));
+        QVERIFY(settings->write({SupervisionTest::plainEntry(child.name)}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QVERIFY2(QTest::qWaitFor([&] {
+            const QList<qint64> pids = child.running();
+            return pids.size() == 1 && !control.arguments(child.name, pids.first()).isEmpty();
+        }, 30000), "the child running with its request to end ignored");
+
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+
+        QSignalSpy slept(harness.runMgr.get(), &TavrimelAppRunMgr::systemSleepDone);
+        harness.runMgr->onSystemSleep();
+        // Back before supervision has ended the child, which it only kills after its wait.
+        QVERIFY(harness.runMgr->isPowerStepRunning());
+        QCOMPARE(child.running().size(), 1);
+        const int ticksAtSleep = ticks;
+        QVERIFY2(QTest::qWaitFor([&] { return !slept.isEmpty(); }, 60000), "the suspend step's end");
+        QVERIFY(ticks > ticksAtSleep);
+        QVERIFY(child.running().isEmpty());
+        QVERIFY(!GetTavrimelConnectRunMgr());
+        QVERIFY(!harness.runMgr->isPowerStepRunning());
+
+        QSignalSpy woke(harness.runMgr.get(), &TavrimelAppRunMgr::systemResumeDone);
+        harness.runMgr->onSystemResume();
+        QVERIFY(harness.runMgr->isPowerStepRunning());
+        QVERIFY(!GetTavrimelConnectRunMgr());
+        QVERIFY2(QTest::qWaitFor([&] { return !woke.isEmpty(); }, 60000), "the resume step's end");
+        QVERIFY(GetTavrimelConnectRunMgr());
+        QVERIFY2(QTest::qWaitFor([&] { return child.running().size() == 1; }, 30000), "the child started again");
     }
 
     // Starting and stopping modes with covers, against one registered light that plays the
@@ -283,7 +331,7 @@ private slots:
         QVERIFY(runMgr->startPlaying(4, true));
         QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 4);
         QCOMPARE(windowState.size(), 1);
-        QCOMPARE(windowState.first().first().toInt(), 1);
+        QCOMPARE(windowState.first().first().value<TavrimelApp::KivShowType>(), TavrimelApp::ShowTypeShown);
         QVERIFY(options.isEmpty());
         QVERIFY(runMgr->stopPlaying(4, true));
 

@@ -2,6 +2,7 @@
 // daemon host and three simulated lights in the test LAN (two take music data, the bulb does not),
 // and a spectrum server standing in for the capture program's.
 
+#include "tavrimelappenums.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "../processdaemon/supervisedchild.h"
 #include "../tavrimeldevice/devicetestrig.h"
@@ -34,7 +35,7 @@ using KivTest::DeviceTestRig;
 namespace {
 
 constexpr int LongWaitMs = 60000;
-constexpr int AudioFlag = 4;
+constexpr int AudioFlag = TavrimelApp::CtrlFlagAudioCapture;
 
 // The first model (three colours) is what a light gets by default.
 const QByteArray ModelsFile =

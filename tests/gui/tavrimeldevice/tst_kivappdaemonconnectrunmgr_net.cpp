@@ -146,10 +146,13 @@ void TestKivAppDaemonConnectRunMgrNet::threeLightsAreThreeModelsReadyAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QCOMPARE(DeviceTestRig::listedIds(false), topologyDids());
     QCOMPARE(DeviceTestRig::listedIds(false).size(), 3);
-    // Ready at the first refresh that read the topology, and only once.
-    const int readyAt = rig.logs.lines().indexOf(kReady);
-    QCOMPARE(rig.logs.lines().at(readyAt - 1), countLine(3));
-    QCOMPARE(rig.logs.lines().mid(0, readyAt).count(countLine(0)), 0);
+    // Ready at the first refresh that read the topology, and only once. The refresh's lines are
+    // read on its own thread: the library's threads log in between as they are scheduled.
+    const QStringList refresh = rig.logs.linesOfThreadOf(kReady);
+    const int readyAt = refresh.indexOf(kReady);
+    QVERIFY2(readyAt > 0, qPrintable(refresh.join(QLatin1Char('\n'))));
+    QCOMPARE(refresh.at(readyAt - 1), countLine(3));
+    QCOMPARE(refresh.mid(0, readyAt).count(countLine(0)), 0);
     const int refreshes = rig.logs.countExact(countLine(3));
     QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(countLine(3)) >= refreshes + 3, kLongWaitMs);
     QCOMPARE(rig.logs.countExact(kReady), 1);

@@ -2,6 +2,7 @@
 // capture flag: which commands closing sends, what the daemon then publishes, and the app mode
 // put back on close.
 
+#include "tavrimelappenums.h"
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
 #include "kivappcommon/kivdevicesselectpage.h"
@@ -22,7 +23,7 @@ using KivTest::DeviceTestRig;
 namespace {
 
 constexpr int kLongWaitMs = 60000;
-constexpr int kCaptureFlag = 2;
+constexpr int kCaptureFlag = TavrimelApp::CtrlFlagDesktopCapture;
 
 class CaptureFlagDialog : public KivCtrlFlagEditDialog
 {

@@ -255,7 +255,8 @@ void TestKivDevicePagesNet::deletedLightLeavesThePanel()
         editor->onDeleteButtonClicked();
     });
     panel.onEditDevice(did(Strip));
-    QCOMPARE(rig.deviceHost.calls(),
+    // The removal's toast follows a moment after the stores were told.
+    QTRY_COMPARE(rig.deviceHost.calls(),
              (QStringList{QStringLiteral("scenes:") + did(Strip), QStringLiteral("desktop:") + did(Strip),
                           QStringLiteral("audio:") + did(Strip), QStringLiteral("chroma:") + did(Strip),
                           QStringLiteral("toast:remove light succeed:3")}));

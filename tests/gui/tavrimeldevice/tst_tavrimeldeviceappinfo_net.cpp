@@ -357,7 +357,8 @@ void TestTavrimelDeviceAppInfoNet::removedLightLeavesEveryStoreAndReturnsAsTheSa
     const QString id = vormex->getDeviceId();
     rig.deviceHost.clear();
     vormex->setRegistered(false);
-    QCOMPARE(rig.deviceHost.calls(),
+    // The removal's toast follows a moment after the stores were told.
+    QTRY_COMPARE(rig.deviceHost.calls(),
              QStringList({"scenes:" + id, "desktop:" + id, "audio:" + id, "chroma:" + id,
                           QStringLiteral("toast:remove light succeed:3")}));
     QVERIFY(!vormex->isInTopology());

@@ -1,5 +1,6 @@
 // What the endpoint's check of a connection's owner costs: the lookup of the peer's uid in the
-// kernel's TCP tables, with more or fewer other connections in them.
+// kernel's TCP tables, with more or fewer other connections in them; beside it the text tables of
+// /proc/net, which the check falls back to without sock_diag.
 #include "benchfigures.h"
 #include "platform/peercredentials.h"
 #include "platform/userruntimefolder.h"
@@ -73,21 +74,27 @@ int main(int argc, char **argv)
             out << "could not open the probe connection" << Qt::endl;
             return 1;
         }
-        std::vector<double> timesMs;
-        timesMs.reserve(size_t(size.lookups));
-        QElapsedTimer clock;
-        for (int i = 0; i < size.lookups; ++i) {
-            clock.start();
-            const qint64 uid = Platform::tcpPeerUid(probe.served->peerAddress(), probe.served->peerPort(),
-                                                    probe.served->localAddress(), probe.served->localPort());
-            timesMs.push_back(double(clock.nsecsElapsed()) / 1e6);
-            if (uid != Platform::currentUserId()) {
-                out << "lookup found uid " << uid << ", not ours" << Qt::endl;
-                return 1;
+        using Lookup = qint64 (*)(const QHostAddress &, quint16, const QHostAddress &, quint16);
+        const QList<QPair<QString, Lookup>> lookups{{QStringLiteral("lookup"), &Platform::tcpPeerUid},
+                                                    {QStringLiteral("text tables"), &Platform::tcpPeerUidFromTables}};
+        for (const auto &lookup : lookups) {
+            std::vector<double> timesMs;
+            timesMs.reserve(size_t(size.lookups));
+            QElapsedTimer clock;
+            for (int i = 0; i < size.lookups; ++i) {
+                clock.start();
+                const qint64 uid = lookup.second(probe.served->peerAddress(), probe.served->peerPort(),
+                                                 probe.served->localAddress(), probe.served->localPort());
+                timesMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+                if (uid != Platform::currentUserId()) {
+                    out << lookup.first << " found uid " << uid << ", not ours" << Qt::endl;
+                    return 1;
+                }
             }
+            const bool fallback = lookup.second == &Platform::tcpPeerUidFromTables;
+            KivBench::report(out, QStringLiteral("%1 with %2 other connections").arg(lookup.first).arg(count),
+                             timesMs, fallback ? QStringLiteral("none, fallback only") : QStringLiteral("under 1 ms"));
         }
-        KivBench::report(out, QStringLiteral("lookup with %1 other connections").arg(count), timesMs,
-                         QStringLiteral("under 1 ms"));
     }
     return 0;
 }

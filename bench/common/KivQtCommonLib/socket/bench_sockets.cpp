@@ -1,4 +1,5 @@
 // Enqueue-to-arrival latency and message rate through UdpDataReceiver and TCPClient on loopback.
+#include "benchfigures.h"
 #include "socket/tcpclient.h"
 #include "socket/udpdatareceiver.h"
 
@@ -78,14 +79,6 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 struct Figures
 {
     double latencyMedianMs = 0;
@@ -112,8 +105,8 @@ Figures measure(Arrivals &arrivals, const Send &send, const Size &size)
         if (waitFor([&] { return arrivals.at(id) >= 0; }, 2000))
             latencies.push_back(double(arrivals.at(id) - queued) / 1e6);
     }
-    figures.latencyMedianMs = percentile(latencies, 0.5);
-    figures.latencyP99Ms = percentile(latencies, 0.99);
+    figures.latencyMedianMs = KivBench::percentile(latencies, 0.5);
+    figures.latencyP99Ms = KivBench::percentile(latencies, 0.99);
 
     arrivals.reset(size.burstMessages);
     const qint64 start = clockNs.nsecsElapsed();
@@ -211,7 +204,7 @@ Figures tcpRound(const Size &size)
     return measure(arrivals, [&](int id) { client.sendData(QString(), message(id)); }, size);
 }
 
-double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
+double median(std::vector<double> values) { return KivBench::percentile(std::move(values), 0.5); }
 
 void report(QTextStream &out, const QString &name, const std::vector<Figures> &rounds, const Size &size)
 {

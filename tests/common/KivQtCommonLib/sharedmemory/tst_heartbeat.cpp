@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace KivQtCommonLib;
 using ShmTest::HelperProcess;
 
@@ -15,6 +17,17 @@ QString blockName(const QString &name) { return QStringLiteral("QT_PROCESS_HEART
 
 using Checker = QtSharedMemoryHeartBeatChecker;
 
+// Time that moves only when the test moves it.
+class StepClock : public IHeartBeatClock
+{
+public:
+    qint64 nowMs() const override { return now.load(); }
+    void advance(qint64 ms) { now.fetch_add(ms); }
+
+private:
+    std::atomic<qint64> now{1000000};
+};
+
 } // namespace
 
 class TestHeartBeat : public QObject
@@ -23,6 +36,7 @@ class TestHeartBeat : public QObject
 
 private:
     int counter = 0;
+    StepClock clock;
     QString nextName() { return ShmTest::uniqueName(QStringLiteral("KivTstBeat%1").arg(++counter)); }
 
     // A process that holds the heartbeat block of name and writes what the test tells it.
@@ -40,8 +54,16 @@ private:
     }
 
 private slots:
-    void init() { Checker::InitHeartBeatChecker(); }
-    void cleanup() { Checker::DisposeHeartBeatChecker(); }
+    void init()
+    {
+        Checker::SetHeartBeatClock(&clock);
+        Checker::InitHeartBeatChecker();
+    }
+    void cleanup()
+    {
+        Checker::DisposeHeartBeatChecker();
+        Checker::SetHeartBeatClock(nullptr);
+    }
 
     void checkWithoutRegistryFails()
     {
@@ -51,17 +73,20 @@ private slots:
         QVERIFY(!Checker::CheckHeartBeat(nextName(), 30));
     }
 
-    // A name seen for the first time gets one limit of grace; a reset gives it another.
+    // A name seen for the first time gets one limit of grace, to its last millisecond; a reset
+    // gives it another.
     void silentProcessIsAliveOnlyDuringGrace()
     {
         const QString name = nextName();
         QVERIFY(Checker::CheckHeartBeat(name, 1));
-        QTest::qWait(1200);
+        clock.advance(1000);
+        QVERIFY(Checker::CheckHeartBeat(name, 1));
+        clock.advance(1);
         QVERIFY(!Checker::CheckHeartBeat(name, 1));
         Checker::ResetHeartBeatChecker(name);
         QVERIFY(Checker::CheckHeartBeat(name, 1));
         Checker::RemoveHeartBeatChecker(name);
-        QTest::qWait(1200);
+        clock.advance(1001);
         QVERIFY(Checker::CheckHeartBeat(name, 1));
     }
 
@@ -72,7 +97,9 @@ private slots:
         QVERIFY(startHolder(holder, name, QStringLiteral("20260101000000000")));
         Checker::AppendHeartBeatChecker(name);
         QVERIFY(Checker::CheckHeartBeat(name, 1));
-        QTest::qWait(1200);
+        clock.advance(1000);
+        QVERIFY(Checker::CheckHeartBeat(name, 1));
+        clock.advance(1);
         QVERIFY(!Checker::CheckHeartBeat(name, 1));
         QVERIFY(holder.command(QStringLiteral("write 20260101000000500")).startsWith(QLatin1String("ok ")));
         QVERIFY(Checker::CheckHeartBeat(name, 1));
@@ -123,7 +150,8 @@ private slots:
         QVERIFY2(watcher.getSharedMemory(first, err, false), qPrintable(err));
         QVERIFY2(isStamp(first), qPrintable(first));
         QString later;
-        QVERIFY(QTest::qWaitFor([&] { return watcher.getSharedMemory(later, err, false) && later != first; }, 3000));
+        QVERIFY2(QTest::qWaitFor([&] { return watcher.getSharedMemory(later, err, false) && later != first; }, 30000),
+                 "the sender wrote no second beat within 30 s");
         QVERIFY2(isStamp(later), qPrintable(later));
         QVERIFY(later > first);
         QVERIFY(Checker::CheckHeartBeat(name, 30));

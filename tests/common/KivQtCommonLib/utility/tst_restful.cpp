@@ -187,6 +187,58 @@ private slots:
         QCOMPARE(reply, QStringLiteral("untouched"));
     }
 
+    // The asynchronous post returns at once; its handler gets what the waiting call would
+    // return: the answer, the server's refusal, or the time-out of a silent server.
+    void asyncPost_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("errorStart");
+        QTest::newRow("answer") << QStringLiteral("/update") << true << QStringLiteral("hello") << QStringLiteral("ErrorCode[0]");
+        QTest::newRow("missing") << QStringLiteral("/missing") << false << QStringLiteral("not here")
+                                 << QStringLiteral("ErrorCode[%1]").arg(QNetworkReply::ContentNotFoundError);
+        QTest::newRow("silent") << QStringLiteral("/silent") << false << QString() << QStringLiteral("timeout");
+    }
+
+    void asyncPost()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        QFETCH(QString, reply);
+        QFETCH(QString, errorStart);
+        QtRestFulTool tool;
+        int answers = 0;
+        bool gotOk = !ok;
+        QString gotReply;
+        QString gotError;
+        tool.postRestFulInfoAsync(mServer.url(path), QByteArray("{}"), {}, [&](bool success, const QString &text, const QString &error) {
+            ++answers;
+            gotOk = success;
+            gotReply = text;
+            gotError = error;
+        });
+        QCOMPARE(answers, 0);
+        QVERIFY2(QTest::qWaitFor([&] { return answers > 0; }, 15000), "the handler's call");
+        QCOMPARE(answers, 1);
+        QCOMPARE(gotOk, ok);
+        QCOMPARE(gotReply, reply);
+        QVERIFY2(gotError.startsWith(errorStart), qPrintable(gotError));
+    }
+
+    // A tool that goes while its request is under way calls no handler.
+    void asyncPostDroppedWithItsTool()
+    {
+        bool called = false;
+        {
+            QtRestFulTool tool;
+            tool.postRestFulInfoAsync(mServer.url(QStringLiteral("/silent")), QByteArray("{}"), {},
+                                      [&called](bool, const QString &, const QString &) { called = true; });
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+    }
+
     void eventLoopEndsByItself()
     {
         QtEventLoopEx loop(200);

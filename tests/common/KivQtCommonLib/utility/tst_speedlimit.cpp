@@ -89,56 +89,90 @@ private slots:
         QCOMPARE(stops.count(), 0);
     }
 
+    // A stopped controller lets every charge through: the bucket's debt would hold a blocked
+    // reader for hours at this limit.
     void stoppedControllerNeverBlocks()
     {
         SpeedLimitController controller(1);
-        QElapsedTimer clock;
-        clock.start();
-        controller.Consume(10 * 1000 * 1000);
-        controller.Start();
-        controller.Stop();
-        controller.Consume(10 * 1000 * 1000);
-        QVERIFY(clock.elapsed() < 5000);
+        QThread *reader = QThread::create([&controller] {
+            controller.Consume(10 * 1000 * 1000);
+            controller.Start();
+            controller.Stop();
+            controller.Consume(10 * 1000 * 1000);
+        });
+        reader->start();
+        QVERIFY2(reader->wait(30000), "a stopped controller held the reader for 30 s");
+        delete reader;
     }
 
-    void limitHoldsOverAboutASecond_data()
+    void eachRefillLetsItsBytesThrough_data()
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("chunk");
         QTest::newRow("50 kB/s, 4 KiB chunks") << 50 << 4096;
         QTest::newRow("200 kB/s, 16 KiB chunks") << 200 << 16384;
+        QTest::newRow("chunk of one refill") << 40 << 4000;
+        QTest::newRow("chunk over two refills") << 10 << 2500;
     }
 
-    void limitHoldsOverAboutASecond()
+    // The test ticks the refills: after each, the reader passes the chunks the bucket pays for
+    // and stops at the first one it cannot, whatever the machine's speed.
+    void eachRefillLetsItsBytesThrough()
     {
         QFETCH(int, limit);
         QFETCH(int, chunk);
-        const qint64 perSecond = qint64(limit) * 1000;
-        const qint64 total = perSecond + perSecond / 10;
+        const qint64 refill = qint64(limit) * 1000 / 10;
 
+        SpeedLimitController controller(limit, SpeedLimitController::Refills::ByCaller);
+        std::atomic<qint64> passed{0};
+        std::atomic<bool> done{false};
+        controller.Start();
+        QThread *reader = QThread::create([&] {
+            while (!done.load()) {
+                controller.Consume(chunk);
+                passed += chunk;
+            }
+        });
+        reader->start();
+        QCOMPARE(passed.load(), qint64(0));
+        for (int refills = 1; refills <= 11; ++refills) {
+            controller.SetBucket();
+            // A charge that empties the bucket blocks: the chunks before it passed.
+            const qint64 paidFor = (refill * refills + chunk - 1) / chunk - 1;
+            QTRY_VERIFY2_WITH_TIMEOUT(passed.load() == paidFor * chunk,
+                                      qPrintable(QStringLiteral("after %1 refills of %2 bytes: %3 bytes passed, not %4")
+                                                     .arg(refills).arg(refill).arg(passed.load()).arg(paidFor * chunk)),
+                                      30000);
+        }
+        done.store(true);
+        controller.Stop();
+        QVERIFY2(reader->wait(30000), "the reader did not end after the stop");
+        delete reader;
+    }
+
+    // On its own the controller refills from its timer thread.
+    void timerRefills()
+    {
+        const int limit = 50;
+        const int chunk = 1000;
         SpeedLimitController controller(limit);
         std::atomic<qint64> passed{0};
-        QElapsedTimer clock;
+        std::atomic<bool> done{false};
         QThread *reader = QThread::create([&] {
-            while (passed < total) {
+            while (!done.load()) {
                 controller.Consume(chunk);
                 passed += chunk;
             }
         });
         controller.Start();
-        clock.start();
         reader->start();
-        QVERIFY(reader->wait(20000));
-        const qint64 elapsed = clock.elapsed();
+        const qint64 threeRefills = 3 * qint64(limit) * 100;
+        QTRY_VERIFY2_WITH_TIMEOUT(passed.load() >= threeRefills,
+                                  qPrintable(QStringLiteral("%1 bytes passed").arg(passed.load())), 30000);
+        done.store(true);
         controller.Stop();
+        QVERIFY2(reader->wait(30000), "the reader did not end after the stop");
         delete reader;
-
-        // The first tick fills one refill at once; then a tenth of the limit per tick.
-        const double seconds = elapsed / 1000.0;
-        const double allowed = perSecond / 10.0 + perSecond * seconds;
-        QVERIFY2(double(passed) <= allowed + chunk, qPrintable(QString("%1 bytes in %2 s").arg(passed).arg(seconds)));
-        QVERIFY2(seconds >= 0.8, qPrintable(QString::number(seconds)));
-        QVERIFY2(seconds < 3.0, qPrintable(QString::number(seconds)));
     }
 };
 

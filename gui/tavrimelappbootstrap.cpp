@@ -1,0 +1,383 @@
+#include "tavrimelappbootstrap.h"
+
+#include "kivapppowerresponse.h"
+#include "kivappshelldialogs.h"
+#include "tavrimelappmainwindow.h"
+#include "tavrimelappsplashscreen.h"
+#include "tavrimelapptraymenu.h"
+
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptoastwidget.h"
+#include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivqtlogger.h"
+#include "platform/kivappclock.h"
+#include "platform/kivappfileshower.h"
+#include "socket/localsocket.h"
+#include "tavrimelconfig.h"
+#include "tavrimelscene/tavrimelscenerunmgr.h"
+#include "utility/qprocessex.h"
+#include "utility/qtthreadtimer.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QPointer>
+#include <QThread>
+#include <QTranslator>
+
+namespace TavrimelApp {
+
+namespace {
+
+const QString ProgramName = QStringLiteral("TavrimelHub");
+const QString AppIconPath = QStringLiteral(":/icons/icons/appIcon.ico");
+
+QString banner(const QString &what)
+{
+    const QString stars(36, QLatin1Char('*'));
+    return QStringLiteral("%1 %2 %3").arg(stars, what, stars);
+}
+
+} // namespace
+
+TavrimelAppBootstrap::TavrimelAppBootstrap(TavrimelAppMainWindow *window) : QObject(window), window(window) {}
+
+TavrimelAppBootstrap::~TavrimelAppBootstrap()
+{
+    stop();
+}
+
+QString TavrimelAppBootstrap::singletonName()
+{
+    return ProgramName;
+}
+
+qint64 TavrimelAppBootstrap::singletonProcessId()
+{
+    return processId;
+}
+
+bool TavrimelAppBootstrap::isSingletonRunning()
+{
+    if (runMgr && runMgr->isSystemSleep())
+        return false;
+    return !notStarted;
+}
+
+void TavrimelAppBootstrap::onSingletonCheckRequested()
+{
+    window->setWindowState(ShowTypeShown);
+}
+
+void TavrimelAppBootstrap::onNeedStopProcess()
+{
+    KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow need stop process"));
+    trayAction_exitClick();
+}
+
+bool TavrimelAppBootstrap::start(int previousExitCode)
+{
+    if (!notStarted)
+        return true;
+    notStarted = false;
+    try {
+        if (KivQtCommonLib::TavrimelConfig::isLogEnabled())
+            CreateLoggerInstance(KivQtCommonLib::TavrimelConfig::configDirPath(), ProgramName, nullptr, QString());
+        KIV_LOG_ERROR(banner(QStringLiteral("%1 started").arg(ProgramName)));
+        processId = QProcessEx::GetCurrentPid();
+        KIV_LOG_INFO(QStringLiteral("ProcessID：[%1]").arg(processId));
+
+        if (KivQtCommonLib::QtSingletonChecker::checkSingletonIsRunning(this)) {
+            KIV_LOG_WARN(QStringLiteral("checkSingletonIsRunning: is already running"));
+            return false;
+        }
+        KIV_LOG_WARN(QStringLiteral("checkSingletonIsRunning: succeed"));
+
+        if (!KivQtCommonLib::TavrimelConfig::loadInstance()) {
+            KIV_LOG_FATAL(QStringLiteral("InitTavrimelConfig failed"));
+            return false;
+        }
+        KIV_LOG_INFO(QStringLiteral("InitTavrimelConfig succued"));
+
+        initAppFont();
+        loadAppLang();
+        setTranslation(getAppLang());
+        window->setWindowTitle(TavrimelAppMainWindow::AppName);
+        window->setWindowIcon(QIcon(AppIconPath));
+        setMainWindow(window);
+
+        // The rest follows the update server's answer; the GUI thread does not wait for it.
+        startStepRunning = true;
+        const QPointer<TavrimelAppBootstrap> self(this);
+        appShellDialogs()->runStartupUpdateCheck([self, previousExitCode](bool accepted) {
+            if (self)
+                self->onStartupUpdateChecked(accepted, previousExitCode);
+        });
+        startStepRunning = false;
+        return !startGivenUp;
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
+        return false;
+    }
+}
+
+void TavrimelAppBootstrap::onStartupUpdateChecked(bool accepted, int previousExitCode)
+{
+    if (notStarted)
+        return;
+    if (accepted) {
+        KIV_LOG_WARN(QStringLiteral("[checkNeedUpdate] confirm update the app and exit"));
+        giveUpStart();
+        return;
+    }
+    try {
+        startShell(previousExitCode);
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
+        giveUpStart();
+    }
+}
+
+void TavrimelAppBootstrap::giveUpStart()
+{
+    // Within the start step its result ends the program; later the event loop is ended.
+    startGivenUp = true;
+    if (!startStepRunning)
+        QProcessEx::ExitCurrentProcess();
+}
+
+void TavrimelAppBootstrap::startShell(int previousExitCode)
+{
+    initTrayIcon();
+    window->initUI();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon->show();
+    else
+        KIV_LOG_WARN(QStringLiteral("no system tray: the window stands in for the tray icon"));
+    window->hide();
+
+    runMgr = new TavrimelAppRunMgr(previousExitCode);
+    connectRunMgr();
+    runMgr->start(QThread::InheritPriority);
+
+    screenInfoSocket = new KivQtCommonLib::LocalSocket(QStringLiteral("KIV_SCREENINFOS"));
+    connect(screenInfoSocket, &KivQtCommonLib::LocalSocket::reciveSocketData,
+            runMgr->getDesktopCapturerRectRunCache()->getEditCache(),
+            &KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData);
+    screenInfoSocket->checkConnectStatus();
+
+    if (!checkTimer) {
+        checkTimer = new KivQtCommonLib::QtThreadTimer();
+        connect(checkTimer, &KivQtCommonLib::QtThreadTimer::timeout, this, &TavrimelAppBootstrap::onCheckTimerTick,
+                Qt::QueuedConnection);
+        checkTimer->start(appClock()->timings().checkTimerMs);
+    }
+}
+
+void TavrimelAppBootstrap::connectRunMgr()
+{
+    connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, this, &TavrimelAppBootstrap::onNeedShowSplashWindow);
+    connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, this, &TavrimelAppBootstrap::onAppReadyed, Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppBootstrap::onAppNoticeCrash);
+    connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, this, &TavrimelAppBootstrap::sendAppStatus, Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, window, &TavrimelAppMainWindow::setWindowState,
+            Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, window, &TavrimelAppMainWindow::setCoverShowState,
+            Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::toggleMainWindowMaxmum, window, &TavrimelAppMainWindow::onBtnMaxmumClicked,
+            Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl, window, &TavrimelAppMainWindow::onNeedOptionPlayingCtrl,
+            Qt::QueuedConnection);
+}
+
+bool TavrimelAppBootstrap::setTranslation(int langId)
+{
+    const QString fileName = QStringLiteral("TavrimelApp_%1").arg(getAppLangCode(langId));
+    auto *fresh = new QTranslator(this);
+    if (!fresh->load(QStringLiteral(":/i18n/") + fileName)) {
+        KIV_LOG_ERROR(QStringLiteral("setTranslation [%1] failed").arg(fileName));
+        delete fresh;
+        return false;
+    }
+    QCoreApplication::installTranslator(fresh);
+    delete translator;
+    translator = fresh;
+    KIV_LOG_INFO(QStringLiteral("setTranslation [%1] succeed").arg(fileName));
+    return true;
+}
+
+void TavrimelAppBootstrap::initTrayIcon()
+{
+    trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), this);
+    trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
+    // A menu has no parent window: the tray shows it on its own.
+    trayMenu = new TavrimelAppTrayMenu();
+    trayIcon->setContextMenu(trayMenu);
+    connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, this, &TavrimelAppBootstrap::trayAction_exitClick);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &TavrimelAppBootstrap::tray_activated);
+}
+
+void TavrimelAppBootstrap::onAppReadyed()
+{
+    KIV_LOG_INFO(QStringLiteral("onAppReadyed"));
+    window->initPages();
+    window->applyStoredGeometry();
+
+    if (trayMenu)
+        trayMenu->refreshAppStartRun();
+    runMgr->startPlaying(runMgr->getAppMode(), false);
+
+    const QString sceneId = runMgr->getSceneIdStartup();
+    if (runMgr->getAppMode() == AppModeIdle && !sceneId.isEmpty()) {
+        KIV_LOG_WARN(QStringLiteral("onAppReadyed executeTavrimelScene:%1").arg(sceneId));
+        if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
+            scenes->executeTavrimelScene(sceneId);
+    }
+    window->setWindowState(runMgr->getMainWindowShowType());
+    ready = true;
+}
+
+void TavrimelAppBootstrap::onAppNoticeCrash()
+{
+    removeSplashWindow();
+}
+
+void TavrimelAppBootstrap::sendAppStatus()
+{
+    if (runMgr)
+        runMgr->reciveAppStatusMsg();
+}
+
+void TavrimelAppBootstrap::onCheckTimerTick()
+{
+    if (!runMgr || runMgr->isSystemSleep() || runMgr->isStopRequested())
+        return;
+    if (screenInfoSocket)
+        screenInfoSocket->checkConnectStatus();
+    if (runMgr->isWatchdogPassOverdue()) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow check TavrimelAppRunMgr fatal, onNoticeCrashRpt"));
+        runMgr->onNoticeCrashRpt(TavrimelAppRunMgr::CrashCodeWatchdogStuck);
+        return;
+    }
+    window->fitOverlay();
+}
+
+void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
+{
+    if (!runMgr)
+        return;
+    const KivAppPowerResponse response = powerResponse(event, runMgr->isDaemonWaitIdle());
+    if (response.logLevel == 0)
+        KIV_LOG_DEBUG(response.logText);
+    else
+        KIV_LOG_WARN(response.logText);
+    if (response.lidOpen >= 0)
+        runMgr->setIsLidOpen(response.lidOpen == 1);
+    if (response.monitorOn >= 0)
+        runMgr->setIsMonitorOn(response.monitorOn == 1);
+    if (response.sleep)
+        runMgr->onSystemSleep();
+    if (response.resume)
+        runMgr->onSystemResume();
+    if (response.reapplyShowType)
+        window->setWindowState(runMgr->getMainWindowShowType());
+}
+
+void TavrimelAppBootstrap::trayAction_exitClick()
+{
+    KIV_LOG_ERROR(QStringLiteral("trayAction_exitClick"));
+    if (runMgr) {
+        if (runMgr->hasPlayingCover())
+            runMgr->stopPlaying(runMgr->getPlayingCoverCtrlFlag(), true);
+        runMgr->setStopRequested(true);
+    }
+    QProcessEx::ExitCurrentProcess();
+}
+
+void TavrimelAppBootstrap::stop()
+{
+    if (notStarted)
+        return;
+    notStarted = true;
+    KIV_LOG_INFO(QStringLiteral("excuteStopApp"));
+    KivQtCommonLib::QtSingletonChecker::disposeSingletonChecker();
+
+    delete checkTimer;
+    checkTimer = nullptr;
+    if (runMgr) {
+        delete screenInfoSocket;
+        screenInfoSocket = nullptr;
+        runMgr->setStopRequested(true);
+        disconnect(runMgr, nullptr, this, nullptr);
+        disconnect(runMgr, nullptr, window, nullptr);
+    }
+
+    window->hide();
+    disposeAppToast();
+    if (trayIcon)
+        trayIcon->hide();
+    clearMainWindow(window);
+    // The window's shell (its widgets go with their parent) before the tray.
+    window->disposeShell();
+    delete trayMenu;
+    trayMenu = nullptr;
+    delete trayIcon;
+    trayIcon = nullptr;
+    delete translator;
+    translator = nullptr;
+    removeSplashWindow();
+    appShellDialogs()->disposeUpdateCheck();
+
+    if (runMgr) {
+        runMgr->stop();
+        delete runMgr;
+        runMgr = nullptr;
+    }
+    KivQtCommonLib::TavrimelConfig::releaseInstance();
+    KIV_LOG_ERROR(banner(QStringLiteral("%1 stopped").arg(ProgramName)));
+
+    const QString installer = getUpdateAppPath();
+    if (!installer.isEmpty()) {
+        // An installer is never run from here: the user gets it shown in its folder.
+        KIV_LOG_WARN(QStringLiteral("app exit because of update cmd [%1]").arg(installer));
+        appFileShower()->showInFolder(installer);
+    }
+    DisposeLoggerInstance();
+}
+
+void TavrimelAppBootstrap::removeSplashWindow()
+{
+    if (!splashScreen)
+        return;
+    splashScreen->hide();
+    delete splashScreen;
+    splashScreen = nullptr;
+}
+
+void TavrimelAppBootstrap::onNeedShowSplashWindow()
+{
+    KIV_LOG_INFO(QStringLiteral("onNeedShowSplashWindow"));
+    if (!splashScreen)
+        splashScreen = new TavrimelAppSplashScreen();
+    splashScreen->show();
+}
+
+void TavrimelAppBootstrap::tray_activated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Context) {
+        // Some trays open the context menu themselves.
+        if (trayMenu && !trayMenu->isVisible())
+            trayMenu->popup(QCursor::pos());
+        return;
+    }
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (ready)
+        window->setWindowState(ShowTypeShown);
+    else
+        onNeedShowSplashWindow();
+}
+
+} // namespace TavrimelApp

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Runs the whole test suite of the sanitizer build several times on a loaded machine, then once on
+# two cores, and prints each run's failures and a summary line. Tests must hold on a busy or small
+# machine; this is how to see that they do.
+#
+#   scripts/stress-tests.sh [--runs N] [--no-build] [--build-dir DIR] [-- CTEST_ARGS...]
+#
+#   --runs N        loaded runs (default 3): a CPU hog on every core while the suite runs
+#   --no-build      use the build as it is (default: scripts/build.sh test first)
+#   --build-dir D   the sanitizer build folder (default: build-test)
+#   CTEST_ARGS      passed to every ctest run, e.g. -L unit or -R journey
+#
+# The last run is limited to two cores (taskset -c 0,1) without hogs. Each hog is a busy loop
+# bounded in time and ended by its process id after its run. KIV_JOBS sets the parallel tests
+# of the loaded runs (default: the number of processors); the two-core run uses 2. Run as root,
+# like scripts/test.sh, so that the network tests get their test LAN. Logs of every run are kept
+# in BUILD_DIR/stress/. Fails when any run has a failure.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+runs=3
+build=1
+dir=$root/build-test
+ctest_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --runs) runs=${2:-}; shift ;;
+        --no-build) build=0 ;;
+        --build-dir) dir=$(readlink -f "${2:-}"); shift ;;
+        --) shift; ctest_args=("$@"); break ;;
+        *) echo "usage: $0 [--runs N] [--no-build] [--build-dir DIR] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    esac
+    shift
+done
+[[ "$runs" =~ ^[0-9]+$ ]] || { echo "stress: --runs must be a number, not '$runs'" >&2; exit 2; }
+jobs=${KIV_JOBS:-$(nproc)}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "stress: KIV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
+cores=$(nproc)
+# A hog outlives no run by more than this, even if this script is killed without its trap.
+hog_bound=${KIV_STRESS_HOG_SECONDS:-7200}
+
+if [ $build -eq 1 ]; then
+    "$root/scripts/build.sh" test || { echo "stress: the sanitizer build failed" >&2; exit 1; }
+fi
+[ -f "$dir/CTestTestfile.cmake" ] || { echo "stress: no test build in $dir" >&2; exit 2; }
+logs=$dir/stress
+mkdir -p "$logs"
+
+hogs=()
+start_hogs() {
+    for ((i = 0; i < cores; i++)); do
+        timeout "$hog_bound" bash -c 'while :; do :; done' &
+        hogs+=($!)
+    done
+}
+stop_hogs() {
+    local pid
+    for pid in "${hogs[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${hogs[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    hogs=()
+}
+trap 'stop_hogs' EXIT
+trap 'stop_hogs; exit 130' INT TERM
+
+results=()
+failed_runs=0
+# run_suite NAME LOG JOBS [PREFIX...]: runs ctest (after PREFIX, e.g. taskset), notes its failures.
+run_suite() {
+    local name=$1 log=$2 parallel=$3 start=$SECONDS
+    shift 3
+    echo "==== $name"
+    (cd "$dir" && "$@" ctest --output-on-failure --parallel "$parallel" "${ctest_args[@]}") >"$log" 2>&1
+    local status=$?
+    local failures
+    failures=$(sed -n '/^The following tests FAILED:/,$p' "$log" | sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p')
+    local count
+    count=$(printf '%s' "$failures" | grep -c . || true)
+    local total
+    total=$(sed -n 's/^[0-9]*% tests passed, [0-9]* tests\? failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+    if [ $status -ne 0 ] && [ "$count" -eq 0 ]; then
+        failures="(ctest ended with status $status; see $log)"
+        count=1
+    fi
+    [ "$count" -gt 0 ] && failed_runs=$((failed_runs + 1))
+    local line
+    line=$(printf '%-26s %5d s   %s of %s tests failed' "$name" $((SECONDS - start)) "$count" "${total:-?}")
+    echo "$line"
+    results+=("$line")
+    if [ -n "$failures" ]; then
+        failures=$(printf '%s\n' "$failures" | sed 's/^/    /')
+        echo "$failures"
+        results+=("$failures")
+    fi
+}
+
+for ((run = 1; run <= runs; run++)); do
+    start_hogs
+    run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$jobs"
+    stop_hogs
+done
+run_suite "two cores" "$logs/two-cores.log" 2 taskset -c 0,1
+
+echo
+echo "==== stress runs (logs in $logs)"
+printf '%s\n' "${results[@]}"
+total_runs=$((runs + 1))
+if [ $failed_runs -eq 0 ]; then
+    echo "stress: $total_runs runs, all passed"
+else
+    echo "stress: $total_runs runs, $failed_runs with failures"
+fi
+[ $failed_runs -eq 0 ]
