@@ -133,6 +133,12 @@ std::vector<int> KivLightReapply::lightTypes() const
     return types;
 }
 
+bool KivLightReapply::isEmpty() const
+{
+    QMutexLocker locker(&mutex);
+    return statuses.empty();
+}
+
 bool KivLightReapply::check(int lightType, const Tavrimel::TavrimelInfo &record, const QString &did, Command &out)
 {
     QMutexLocker locker(&mutex);

@@ -353,9 +353,11 @@ void KivUdpLight::socketRun()
 int KivUdpLight::nextPassDueMs() const
 {
     const int due = UdpDataReceiver::nextPassDueMs();
-    // The resend and re-apply pass has work only while an effect command waits for its answer
-    // or a commanded state is being checked.
-    if (due == 0 || (effects.size() == 0 && reapply.lightTypes().empty()))
+    if (due == 0)
+        return due;
+    // The resend and re-apply pass has work only while a command waits for its answer or a
+    // commanded state is being checked.
+    if (effects.size() == 0 && reapply.isEmpty())
         return due;
     const int resendDue = int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
     return due < 0 ? resendDue : qMin(due, resendDue);
