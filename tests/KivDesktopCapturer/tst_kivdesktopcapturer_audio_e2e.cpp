@@ -151,10 +151,18 @@ void TestKivDesktopCapturerAudioE2e::aToneBecomesMusicOnTheLights()
             return spectrum.waitForConnected(200);
         },
         LongWaitMs));
-    // Messages carry no framing: what one read brings parses as one list of values.
-    QVERIFY(spectrum.waitForReadyRead(LongWaitMs));
+    // Messages carry no framing: what one read brings parses as one list of values. Until the
+    // sound server's answer arrives, the program may say it has no sound source.
     proto_tavrimel::protoAudioSpectrum values;
-    QVERIFY(KivProtoBytes::parse(values, spectrum.readAll()));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     if (!spectrum.waitForReadyRead(200))
+                         return false;
+                     values.Clear();
+                     return KivProtoBytes::parse(values, spectrum.readAll()) && !values.no_sound_source();
+                 },
+                 LongWaitMs),
+             "no spectrum record with a sound source came");
     QVERIFY(values.spectrum_datas_size() > 0);
     QCOMPARE(values.spectrum_datas_size() % 80, 0);
     for (const int value : values.spectrum_datas())

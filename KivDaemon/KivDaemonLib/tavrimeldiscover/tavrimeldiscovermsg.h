@@ -33,9 +33,10 @@ public:
     // device ids in requests.
     static bool isValidDeviceId(const QString &id);
     // A light's name or model as the suite keeps it: control characters dropped and at most
-    // MaxLightTextChars characters, so that no light can hand the programs an endless text.
+    // MaxLightTextChars characters (the longest name the programs let a user give), so that no
+    // light can hand the programs an endless text.
     static QString boundedLightText(const QString &text);
-    static constexpr int MaxLightTextChars = 64;
+    static constexpr int MaxLightTextChars = 99;
     // Reads "scheme://address:port" by position: the first 11 characters are dropped unseen.
     static void readLocation(const QString &location, QString &address, quint16 &port);
 

@@ -118,9 +118,10 @@ QByteArray executableLink(qint64 pid)
 {
     QByteArray path = readLink(procPath(pid, "exe"));
     // The kernel marks an executable replaced on disk while it runs; the name is still the one started.
-    static const QByteArray deleted(" (deleted)");
+    // A literal, not a static object: supervision may still ask while the program's exit handlers run.
+    constexpr char deleted[] = " (deleted)";
     if (path.endsWith(deleted))
-        path.chop(deleted.size());
+        path.chop(int(sizeof deleted) - 1);
     return path;
 }
 

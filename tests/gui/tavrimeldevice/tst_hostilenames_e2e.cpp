@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kLongWaitMs = 60000;
 constexpr int kLights = 5;
-constexpr int kMaxNameChars = 64;
+constexpr int kMaxNameChars = 99;
 
 // What a light's text must never become: markup that Qt reads.
 const QStringList hostileMarks{QStringLiteral("<img"), QStringLiteral("<a href"), QStringLiteral("<b>")};

@@ -189,16 +189,17 @@ void TestTavrimelDiscoverMsg::hostileNamesAreBounded_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("kept");
-    const QByteArray markup = "<img src=\"nothing.png\" width=\"30000\" height=\"30000\">";
-    QTest::newRow("markup kept as text, cut") << markup << QString::fromUtf8(markup.left(64));
+    constexpr int most = TavrimelDiscoverMsg::MaxLightTextChars;
+    const QByteArray markup = "<img src=\"nothing.png\" width=\"30000\" height=\"30000\"> and some text " + QByteArray(most, 't');
+    QTest::newRow("markup kept as text, cut") << markup << QString::fromUtf8(markup.left(most));
     QTest::newRow("link") << QByteArray("<a href=\"x\">y</a>") << QStringLiteral("<a href=\"x\">y</a>");
-    QTest::newRow("60000 characters") << QByteArray(60000, 'n') << QString(64, QLatin1Char('n'));
+    QTest::newRow("60000 characters") << QByteArray(60000, 'n') << QString(most, QLatin1Char('n'));
     QTest::newRow("right-to-left mark kept") << QByteArray("\xe2\x80\x8f" "abc") << QStringLiteral("\u200Fabc");
     QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xfe" "b") << QStringLiteral("a\uFFFD\uFFFDb");
     QTest::newRow("NUL and controls dropped") << QByteArray("a\0b\x1b[2Jc\td", 10) << QStringLiteral("ab[2Jcd");
     QTest::newRow("line separator dropped") << QByteArray("a\xe2\x80\xa8" "b") << QStringLiteral("ab");
-    QTest::newRow("no half surrogate at the cut") << QByteArray(63, 'x') + QByteArray("\xf0\x9f\x92\xa1")
-                                                 << QString(63, QLatin1Char('x'));
+    QTest::newRow("no half surrogate at the cut") << QByteArray(most - 1, 'x') + QByteArray("\xf0\x9f\x92\xa1")
+                                                 << QString(most - 1, QLatin1Char('x'));
 }
 
 // A light's name and model are kept bounded and without control characters; the rest is the

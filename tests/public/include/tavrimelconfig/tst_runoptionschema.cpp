@@ -82,6 +82,7 @@ const FieldSpec kSchema[] = {
     {"protoAudioCapturerDataCache", 1, "captuere_speed", SINT32, false},
     {"protoAudioCapturerDataCache", 2, "cache_audioCapturerDatas", MESSAGE, true},
     {"protoAudioSpectrum", 1, "spectrum_datas", SINT32, true},
+    {"protoAudioSpectrum", 2, "no_sound_source", BOOL, false},
 };
 
 const char *const kMessageOrder[] = {
