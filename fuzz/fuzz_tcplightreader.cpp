@@ -3,6 +3,7 @@
 // at any time. The first byte picks the light's kind.
 
 #include "kivfuzz.h"
+#include "kivlightrecord.h"
 #include "kivtcplight.h"
 #include "requestclient.h"
 
@@ -45,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     info.setDeviceType((kind & 1) ? Tavrimel::DEVICE_TYPE_TESSEL : 0);
     info.setLightType((kind & 2) ? Tavrimel::LIGHT_TYPE_BG : 0);
 
+    auto record = std::make_shared<KivDaemonLib::KivLightRecord>();
+    record->update([&info](Tavrimel::TavrimelInfo &shared) { shared = info; });
     KivTest::RequestClient client;
-    ReaderSession session(&info);
+    ReaderSession session(record);
     session.sendMsg_checkLightProp();
     queueClientRead(session, client, "get_prop");
     queueClientRead(session, client, "cron_get");
