@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivlogger_export.h"
 #include "logrecord.h"
 
 class QDomElement;
@@ -8,7 +9,7 @@ namespace QtLog {
 
 // Reads "Logger.config": the Logger element of one logger (or the "default" one) and the
 // SharedLogger element. Built, loaded, copied out and thrown away.
-class LogConfigLoader
+class KIVLOGGER_EXPORT LogConfigLoader
 {
 public:
     LogConfigLoader(const QString &configDir, const QString &loggerName, const QString &subFolder);
