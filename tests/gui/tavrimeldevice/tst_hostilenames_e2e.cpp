@@ -4,6 +4,7 @@
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/kivdeviceeditdialog.h"
@@ -93,6 +94,8 @@ void TestHostileNamesE2e::initTestCase()
     KIV_REQUIRE_TESTLAN();
     QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
     QCoreApplication::installTranslator(&english);
+    // The program's font, as at start: labels are sized with it.
+    initAppFont();
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("hostilenames_lights.json")), error), qPrintable(error));
     InitTavrimelConnectRunMgr();
