@@ -3,6 +3,7 @@
 // hover animation, and its Play and Option buttons against the program's run manager.
 
 #include "fakeplugin.h"
+#include "heartbeatstepclock.h"
 #include "logcapture.h"
 #include "shelltestsupport.h"
 
@@ -32,7 +33,7 @@ using PluginTest::uniqueName;
 
 namespace {
 
-// Beyond the one-second limit of the card's check.
+// Beyond the one-second limit of the card's check, stepped on the checkers' clock.
 constexpr int StillMs = 1300;
 
 Kiv3rdPartyInterfaceInfo pluginInfo(const QString &name, unsigned int ctrlflag)
@@ -91,12 +92,16 @@ class TestPluginCards : public QObject
 {
     Q_OBJECT
 
+private:
+    KivTest::HeartBeatStepClock clock;
+
 private slots:
     void initTestCase() { initAppFont(); }
 
     // The registry as the run manager makes it: a plug-in's checker exists before its card checks.
     void init()
     {
+        QtSharedMemoryHeartBeatChecker::SetHeartBeatClock(&clock);
         QtSharedMemoryHeartBeatChecker::InitHeartBeatChecker();
         for (const char *name : {"CardFollow", "CardSleep", "CardNever"})
             QtSharedMemoryHeartBeatChecker::AppendHeartBeatChecker(heartbeatName(uniqueName(name)));
@@ -104,6 +109,7 @@ private slots:
     void cleanup()
     {
         QtSharedMemoryHeartBeatChecker::DisposeHeartBeatChecker();
+        QtSharedMemoryHeartBeatChecker::SetHeartBeatClock(nullptr);
         KivQtCommonLib::TavrimelConfig::releaseInstance();
         ShellTest::clearQuitRequest();
     }
@@ -144,14 +150,20 @@ private slots:
             card.checkConnectStatus();
             return card.isConnected();
         };
+        // A beat written just before the plug-in stood still may not have been read yet: one check
+        // takes it in, then the still second starts.
+        const auto stillAfterLastBeat = [&] {
+            card.checkConnectStatus();
+            clock.advance(StillMs);
+            return !checked();
+        };
         QVERIFY(!checked());
 
         FakePlugin plugin;
         QVERIFY(plugin.start(info.name));
         QVERIFY(checked());
         QVERIFY(plugin.signal(SIGSTOP));
-        QTest::qWait(StillMs);
-        QVERIFY(!checked());
+        QVERIFY(stillAfterLastBeat());
         // The card's own timer notices the beat again.
         QVERIFY(plugin.signal(SIGCONT));
         QTRY_VERIFY_WITH_TIMEOUT(card.isConnected(), 10000);
@@ -159,16 +171,14 @@ private slots:
         // The block of an orderly end goes with the plug-in, a killed one's stays: either way the
         // beat stands still.
         QVERIFY(plugin.end(endSignal));
-        QTest::qWait(StillMs);
-        QVERIFY(!checked());
+        QVERIFY(stillAfterLastBeat());
 
         // Over the block a killed plug-in left behind, too.
         FakePlugin again;
         QVERIFY(again.start(info.name));
         QVERIFY(checked());
         QVERIFY(again.end(SIGTERM));
-        QTest::qWait(StillMs);
-        QVERIFY(!checked());
+        QVERIFY(stillAfterLastBeat());
 
         const QString line = QStringLiteral("[%1] connect state changed to [%2]");
         QCOMPARE(log.count(line.arg(info.name, QStringLiteral("connected")), QtLog::LevelInfo), 3);
@@ -192,7 +202,7 @@ private slots:
         QTRY_VERIFY(program.runMgr()->isSystemSleep());
         QVERIFY(first.end(SIGTERM));
         card.checkConnectStatus();
-        QTest::qWait(StillMs);
+        clock.advance(StillMs);
         card.checkConnectStatus();
         QVERIFY(card.isConnected());
 
