@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivappcommon/kivapprunmgrwindowstate.h"
+#include "kivappcommon/kivappwindowplacement.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "platform/kivappclock.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -32,7 +32,7 @@ class KivAppRunOptionCache;
 // modes with their covers, follows sleep and wake, and keeps the window's persisted state in
 // the run-option cache. It lives on the GUI thread; only the watchdog runs on its thread.
 class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr,
-                          public IKivAppRunMgrWindowState,
+                          public IKivAppWindowPlacementStore,
                           public IKivDeviceAppHost,
                           public IKivAppModeHolder,
                           public ITavrimelSceneStartupHolder
@@ -84,12 +84,12 @@ public:
     int getAppModeStartup() const;
     void setAppModeStartup(int mode);
     KivShowType getMainWindowShowType() override;
-    void setMainWindowShowType(KivShowType showType);
+    void setMainWindowShowType(KivShowType showType) override;
     KivShowType getMainWindowShowTypeStartup() const;
     void setMainWindowShowTypeStartup(KivShowType showType);
     QString getSceneIdStartup() override;
     void setSceneIdStartup(const QString &sceneId) override;
-    QRect getWindowGeometry() const;
+    QRect getWindowGeometry() const override;
     void setWindowGeometry(const QRect &geometry) override;
     bool isWindowMaxmum() override;
     void setIsWindowMaxmum(bool maximum) override;
