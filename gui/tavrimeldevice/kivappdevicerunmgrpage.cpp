@@ -74,11 +74,12 @@ void KivAppDeviceRunMgrPage::initUI()
     titleRow->setFixedSize(ColumnWidth, 30);
     auto *titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->setSpacing(0);
+    // A right-aligned (Arabic) title keeps clear of the add button.
+    titleLayout->setSpacing(12);
     auto *title = new QLabel(tr("My Lights"), titleRow);
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (isAppLangArabic())
-        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     titleLayout->addWidget(title);
     auto *addButton = new QPushButton(titleRow);
     addButton->setFixedSize(50, 24);
