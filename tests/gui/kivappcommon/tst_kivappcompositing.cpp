@@ -1,9 +1,9 @@
+#include "compositingmanager.h"
 #include "kivappkittestsupport.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -30,33 +30,6 @@ bool isNear(QRgb pixel, const QColor &expected)
     return qAbs(qRed(pixel) - expected.red()) <= Tolerance && qAbs(qGreen(pixel) - expected.green()) <= Tolerance
         && qAbs(qBlue(pixel) - expected.blue()) <= Tolerance;
 }
-
-// A compositing manager of its own for one test row, ended by pid.
-class CompositingManager
-{
-public:
-    bool start(QString &error)
-    {
-        m_process.start(QStringLiteral("xcompmgr"), QStringList());
-        if (!m_process.waitForStarted(10000)) {
-            error = QStringLiteral("xcompmgr did not start: %1").arg(m_process.errorString());
-            return false;
-        }
-        return true;
-    }
-    ~CompositingManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -87,7 +60,7 @@ private slots:
     {
         QFETCH(bool, compositing);
         const QString name = compositing ? QStringLiteral("xcompmgr") : QStringLiteral("none");
-        CompositingManager manager;
+        KivTest::CompositingManager manager;
         if (compositing) {
             QString error;
             QVERIFY2(manager.start(error), qPrintable(error));
@@ -127,7 +100,7 @@ private slots:
     void followsTheManagerLeaving()
     {
         {
-            CompositingManager manager;
+            KivTest::CompositingManager manager;
             QString error;
             QVERIFY2(manager.start(error), qPrintable(error));
             QTRY_VERIFY2_WITH_TIMEOUT(KivAppCompositing::instance()->isActive(),
