@@ -19,6 +19,7 @@
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivdevicesselectpage.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kiv3rdparty/kivappthirdpartypage.h"
@@ -46,6 +47,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace TavrimelApp;
@@ -329,9 +331,18 @@ private:
         QTest::mouseClick(music, Qt::LeftButton, Qt::NoModifier, music->pillRect().center().toPoint());
         QPointer<AudioCapturerEditDialog> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = qobject_cast<AudioCapturerEditDialog *>(runMgr->getPlayingCover())) && editor->isVisible(), 10000);
+        // The editor lists its lights once it has been laid out.
+        KIV_TRY_ON_WITH_TIMEOUT(editor, musicRowsShown(editor), 10000);
         QVERIFY(shoot(QStringLiteral("music-editor")));
         QTest::mouseClick(editor->backButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->getPlayingCover() == nullptr, 10000);
+    }
+
+    static bool musicRowsShown(AudioCapturerEditDialog *editor)
+    {
+        const QList<KivDeviceSelectCtrl *> rows = editor->audioDevicesPage()->getRows();
+        return rows.size() == Lights
+               && std::all_of(rows.cbegin(), rows.cend(), [](KivDeviceSelectCtrl *row) { return row->isVisible() && row->isInitialised(); });
     }
 
     void thirdPartyPage()
