@@ -270,8 +270,8 @@ private:
         KIV_TRY_ON(tile, tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
         // The loading frames and the check mark show for a few ticks each: the pictures are taken
-        // as soon as they are painted.
-        KIV_TRY_ON(tile, tile->isApplying());
+        // as soon as they are painted (on a loaded machine a later tick may be what they show).
+        KIV_TRY_ON(tile, tile->getTickCount() > 0);
         QVERIFY(shoot(QStringLiteral("home-scene-applying"), 20));
         KIV_TRY_ON(tile, tile->getTickCount() > TavrimelSceneShortcutCtrl::LoadingTicks);
         QVERIFY(shoot(QStringLiteral("home-scene-applied"), 20));
