@@ -156,7 +156,7 @@ void TavrimelAppTrayMenu::buildAutoRunRow()
     const QString text = tr("Automatic startup");
     auto *label = new QLabel(text, row);
     if (isAppLangArabic())
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const double room = Width - 2 * RowMargin - SwitchWidth - RowSpacing;
     m_autoRunFontPixelSize = int(getFitFontPixelSize(text, 14, room, true));
     label->setStyleSheet(QStringLiteral("QLabel{font-size:%1px;}").arg(m_autoRunFontPixelSize));

@@ -109,7 +109,7 @@ KivChromaToolTip::KivChromaToolTip(QWidget *target)
 
     titleLabel = new QLabel(tr("分区介绍"), content);
     titleLabel->setFixedHeight(TipTitleHeight);
-    titleLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    titleLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     titleLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:rgb(255,255,255); font:14px %1; "
                                              "font-weight:500;}")
                                   .arg(family));
