@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <limits>
+
 namespace KivDaemonLib {
 
 namespace {
@@ -139,31 +141,41 @@ void TavrimelDiscover::renewReceivers()
     }
 }
 
+qint64 TavrimelDiscover::probeDueInMs(qint64 now) const
+{
+    const bool slow = probeCount >= timing.fastProbes && !(runCache && runCache->isDiscoverOpen());
+    const int passes = (slow ? timing.slowPasses : timing.fastPasses) + 1;
+    return lastProbeMs + qint64(passes) * timing.passMs - now;
+}
+
 void TavrimelDiscover::onRunningElapsed(int *sleepMs)
 {
-    *sleepMs = timing.passMs;
-    const bool slow = probeCount >= timing.fastProbes && !(runCache && runCache->isDiscoverOpen());
-    const int threshold = slow ? timing.slowPasses : timing.fastPasses;
-    if (passCount < threshold) {
-        ++passCount;
-        return;
+    // The passes between two probes have nothing to do: the thread sleeps through them, and is
+    // woken when a discovery window opens or closes, which changes how many there are.
+    const qint64 now = runClock()->nowMs();
+    if (probeDueInMs(now) <= 0) {
+        if (probeCount < timing.fastProbes)
+            ++probeCount;
+        lastProbeMs = now;
+        onTickElapsed();
     }
-    if (probeCount < timing.fastProbes)
-        ++probeCount;
-    passCount = 0;
-    onTickElapsed();
+    *sleepMs = int(qBound<qint64>(1, probeDueInMs(runClock()->nowMs()), std::numeric_limits<int>::max()));
 }
 
 void TavrimelDiscover::onRunningBegin()
 {
-    passCount = 0;
+    lastProbeMs = runClock()->nowMs();
     onTickElapsed();
-    if (runCache)
+    if (runCache) {
         connect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
+        windowWake = connect(runCache, &TavrimelRunCache::discoverWindowChanged, this, [this] { wakeUp(); },
+                             Qt::DirectConnection);
+    }
 }
 
 void TavrimelDiscover::onRunningEnd()
 {
+    disconnect(windowWake);
     if (runCache)
         disconnect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
     disposeAllReceivers();

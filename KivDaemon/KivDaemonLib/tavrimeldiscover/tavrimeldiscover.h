@@ -90,8 +90,13 @@ private:
     AdapterSource adapterSource;
     QMap<QString, KivQtCommonLib::UdpDataReceiver *> receivers;
     QList<AdapterIpInfo> localIPList;
-    int passCount = 0;
+    // Milliseconds of a probe's passes still to pass until it is due.
+    qint64 probeDueInMs(qint64 now) const;
+
+    // When the last probe ran, on the runner's clock.
+    qint64 lastProbeMs = 0;
     int probeCount = 0;
+    QMetaObject::Connection windowWake;
     QElapsedTimer resetTimer;
     QMutex mutex;
 };

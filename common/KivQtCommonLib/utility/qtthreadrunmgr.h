@@ -54,6 +54,10 @@ protected:
     // which must not free what a late worker still uses.
     void stopAndJoin();
 
+    // A sleep inside a step: on the worker it ends early, with false, once a stop is asked;
+    // on any other thread it is a plain sleep (true).
+    bool restInStep(int ms);
+
 private:
     void pause(int sleepMs);
     void wakePause();
