@@ -7,8 +7,6 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include <limits>
-
 namespace KivDaemonLib {
 
 namespace {
@@ -141,25 +139,25 @@ void TavrimelDiscover::renewReceivers()
     }
 }
 
-qint64 TavrimelDiscover::probeDueInMs(qint64 now) const
+qint64 TavrimelDiscover::probeDueAtMs() const
 {
     const bool slow = probeCount >= timing.fastProbes && !(runCache && runCache->isDiscoverOpen());
     const int passes = (slow ? timing.slowPasses : timing.fastPasses) + 1;
-    return lastProbeMs + qint64(passes) * timing.passMs - now;
+    return lastProbeMs + qint64(passes) * timing.passMs;
 }
 
-void TavrimelDiscover::onRunningElapsed(int *sleepMs)
+void TavrimelDiscover::onRunningElapsed(int *)
 {
     // The passes between two probes have nothing to do: the thread sleeps through them, and is
     // woken when a discovery window opens or closes, which changes how many there are.
     const qint64 now = runClock()->nowMs();
-    if (probeDueInMs(now) <= 0) {
+    if (probeDueAtMs() <= now) {
         if (probeCount < timing.fastProbes)
             ++probeCount;
         lastProbeMs = now;
         onTickElapsed();
     }
-    *sleepMs = int(qBound<qint64>(1, probeDueInMs(runClock()->nowMs()), std::numeric_limits<int>::max()));
+    setNextPassAt(probeDueAtMs());
 }
 
 void TavrimelDiscover::onRunningBegin()

@@ -90,8 +90,8 @@ private:
     AdapterSource adapterSource;
     QMap<QString, KivQtCommonLib::UdpDataReceiver *> receivers;
     QList<AdapterIpInfo> localIPList;
-    // Milliseconds of a probe's passes still to pass until it is due.
-    qint64 probeDueInMs(qint64 now) const;
+    // When the next probe is due, on the runner's clock.
+    qint64 probeDueAtMs() const;
 
     // When the last probe ran, on the runner's clock.
     qint64 lastProbeMs = 0;
