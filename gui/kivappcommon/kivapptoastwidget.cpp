@@ -21,6 +21,8 @@ KivAppToastWidget *s_toast = nullptr;
 constexpr int TickMs = 350;
 constexpr int TopOffset = 40;
 constexpr int DialogGap = 12;
+constexpr int SideGap = 40;
+constexpr int MinimumWidthBound = 200;
 
 // Near the top of the area, but never over an open dialog's title and first lines: below the
 // dialog where there is room, else above it, else over its lower part.
@@ -59,6 +61,8 @@ KivAppToastWidget::KivAppToastWidget()
                                .arg(getAppFontFamilyQuoted()));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumHeight(42);
+    // A long message (one naming a file's path) wraps within the window instead of running past it.
+    m_label->setWordWrap(true);
     layout->addWidget(m_label);
     m_elapsed.start();
     m_timer = new KivQtCommonLib::QtThreadTimer();
@@ -77,12 +81,13 @@ void KivAppToastWidget::showToast(const QString &text, int seconds)
 {
     if (seconds <= 0)
         return;
-    setPlainLabelText(m_label, text);
-    adjustSize();
     const QWidget *window = getMainWindow();
     const QScreen *screen = QGuiApplication::primaryScreen();
     // Without a main window the toast sits at the top of the primary screen.
     const QRect area = window ? window->geometry() : (screen ? screen->availableGeometry() : QRect());
+    setPlainLabelText(m_label, text);
+    setMaximumWidth(area.isValid() ? qMax(MinimumWidthBound, area.width() - 2 * SideGap) : QWIDGETSIZE_MAX);
+    adjustSize();
     move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();

@@ -83,7 +83,7 @@ QString KivAppDamagedLightCacheNotice::takeUntold()
     const KeptCopyKey told = keyOf(readMarker());
     QString newest;
     KeptCopyKey newestKey;
-    const QStringList names = QDir(folder).entryList({CacheFileName + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
+    const QStringList names = QDir(folder).entryList({CacheFileName + QStringLiteral(".damaged-*")}, QDir::Files);
     for (const QString &name : names) {
         const KeptCopyKey key = keyOf(name);
         if (key.isValid() && (!told.isValid() || told < key) && (newest.isEmpty() || newestKey < key)) {

@@ -62,6 +62,14 @@ QString integrity(const QString &path)
     return result;
 }
 
+// The lines of this run alone: runs of one day share a log file.
+QString runLog(const HubTest::Hub &hub)
+{
+    const QString log = hub.log();
+    const int start = log.indexOf(QStringLiteral("ProcessID：[%1]").arg(hub.pid()));
+    return start < 0 ? QString() : log.mid(start);
+}
+
 // The copy a run's log names as told, empty when it told none.
 QString toldCopy(const QString &log)
 {
@@ -113,10 +121,14 @@ private slots:
         {
             HubTest::Hub hub(folder, home.path());
             QVERIFY(hub.start());
-            QVERIFY2(hub.waitForLog(ToldLine, LongWaitMs), "the program to tell of the damaged light cache");
+            QVERIFY2(QTest::qWaitFor([&] { return runLog(hub).contains(ToldLine); }, LongWaitMs),
+                     "the program to tell of the damaged light cache");
+            // The notice stays for seconds over the window that readiness brings up.
+            QTRY_VERIFY_WITH_TIMEOUT(!HubTest::visibleWindows(QStringLiteral("Tavrimel Hub")).isEmpty(), LongWaitMs);
+            QTest::qWait(1000);
             QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
                 KivTest::screenshotPath(QStringLiteral("damaged_light_cache_%1.png").arg(kind))));
-            const QString kept = toldCopy(hub.log());
+            const QString kept = toldCopy(runLog(hub));
             QVERIFY2(kept.startsWith(cache + QStringLiteral(".damaged-")), qPrintable(kept));
             QCOMPARE(readAll(kept), damaged);
             QCOMPARE(integrity(cache), QStringLiteral("ok"));
@@ -126,8 +138,9 @@ private slots:
         // The next start tells nothing: the notice comes before the scenes' start in one step.
         HubTest::Hub again(folder, home.path());
         QVERIFY(again.start());
-        QVERIFY2(again.waitForLog(QStringLiteral("initTavrimelSceneRunMgr"), LongWaitMs), qPrintable(again.log()));
-        QVERIFY2(!again.log().contains(ToldLine), qPrintable(again.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return runLog(again).contains(QStringLiteral("initTavrimelSceneRunMgr")); }, LongWaitMs),
+                 "the second run to start its scenes");
+        QVERIFY2(!runLog(again).contains(ToldLine), qPrintable(runLog(again)));
         QVERIFY(again.stop());
         QDir data(QFileInfo(cache).path());
         QCOMPARE(data.entryList({QStringLiteral("kivlocalcache.db3.damaged-*")}, QDir::Files).size(), 1);

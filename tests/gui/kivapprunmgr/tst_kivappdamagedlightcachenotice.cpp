@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +112,10 @@ void TstKivAppDamagedLightCacheNotice::toastNamesTheCopyBesideAnotherNotice()
     QVERIFY2(shown.startsWith(QStringLiteral("Your scenes could not be read.\n")), qPrintable(shown));
     QVERIFY2(shown.endsWith(KivAppDamagedLightCacheNotice::message(copy)), qPrintable(shown));
     QVERIFY(shown.contains(copy));
+    // However long the path, the notice stays on the screen, wrapped.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(TavrimelApp::getAppToast()->geometry()),
+             qPrintable(QStringLiteral("%1 px wide on a screen of %2").arg(TavrimelApp::getAppToast()->width()).arg(screen.width())));
     QVERIFY(!KivAppDamagedLightCacheNotice(folder.path()).tell());
 }
 
