@@ -3,10 +3,12 @@
 
 #include "kivapprunmgr/kivappdamagedlightcachenotice.h"
 #include "kivappcommon/kivapptoastwidget.h"
+#include "screenshots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,7 +118,16 @@ void TstKivAppDamagedLightCacheNotice::toastNamesTheCopyBesideAnotherNotice()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(screen.contains(TavrimelApp::getAppToast()->geometry()),
              qPrintable(QStringLiteral("%1 px wide on a screen of %2").arg(TavrimelApp::getAppToast()->width()).arg(screen.width())));
+    const QLabel *label = TavrimelApp::getAppToast()->findChild<QLabel *>();
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()), "every line of the notice shown");
+    QVERIFY(TavrimelApp::getAppToast()->grab().save(KivTest::screenshotPath(QStringLiteral("damaged_notices_toast.png"))));
     QVERIFY(!KivAppDamagedLightCacheNotice(folder.path()).tell());
+
+    // A short message keeps to one line.
+    const QString shortText = QStringLiteral("The export is done");
+    TavrimelApp::showAppToast(shortText, 10);
+    QVERIFY2(label->width() > QFontMetrics(label->font()).horizontalAdvance(shortText),
+             qPrintable(QStringLiteral("%1 px for the text").arg(label->width())));
 }
 
 QTEST_MAIN(TstKivAppDamagedLightCacheNotice)
