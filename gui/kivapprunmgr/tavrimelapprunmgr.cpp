@@ -7,6 +7,7 @@
 #include "kivappdesktopcapturerrectruncahce.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
+#include "kivappstartupoptionsrunmgr.h"
 #include "kivappshellparts.h"
 #include "kivappshelldialogs.h"
 
@@ -50,7 +51,7 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
 }
 
 TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
-    : previousExitCode(previousExitCode)
+    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this)), previousExitCode(previousExitCode)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
@@ -58,6 +59,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
     setAppRunMgrWindowState(this);
     SetKivAppModeHolder(this);
     setTavrimelSceneStartupHolder(this);
+    setRunMgrStartupOptions(startupOptions.get());
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -65,6 +67,7 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
     stop();
     // A cover still shown when the program ends (a restart) goes with its owner.
     delete playingCover;
+    setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
@@ -573,6 +576,12 @@ KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() con
 KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
 {
     return optionCache->getChromaGroupRunCache();
+}
+
+KivAppDesktopCaptureRectEditCache *TavrimelAppRunMgr::getDesktopCaptureEditCache() const
+{
+    KivAppDesktopCapturerRectRunCahce *runCache = optionCache ? optionCache->getDesktopCapturerRectRunCache() : nullptr;
+    return runCache ? runCache->getEditCache() : nullptr;
 }
 
 int TavrimelAppRunMgr::getAppMode() const
