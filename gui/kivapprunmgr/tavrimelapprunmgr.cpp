@@ -2,6 +2,7 @@
 
 #include "kivappaudiocapturereditcache.h"
 #include "kivappchromagroupruncache.h"
+#include "kivappdamagedlightcachenotice.h"
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivappdesktopcapturerrectruncahce.h"
 #include "kivapppowersteps.h"
@@ -247,6 +248,8 @@ void TavrimelAppRunMgr::onReady()
         this,
         [this] {
             initTavrimelSceneRunMgr();
+            // The daemon host has loaded its light cache by now; what it kept aside is told here.
+            KivAppDamagedLightCacheNotice().tell();
             KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));
             if (optionCache)
                 connect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
