@@ -70,17 +70,6 @@ struct TourLang
 const TourLang TourLangs[] = {{1033, "en"}, {1025, "ar"}, {1041, "ja"}, {1042, "ko"}};
 constexpr int Passes = int(sizeof(TourLangs) / sizeof(TourLangs[0]));
 
-bool clickNavigatorButton(GuiNavigator *navigator, const QString &name)
-{
-    for (GuiNavigatorButton *button : navigator->buttons()) {
-        if (button->name() == name) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // One pass of the tour: the lights found (the first pass adds them and a scene pinned to Home),
