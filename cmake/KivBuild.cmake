@@ -73,7 +73,8 @@ function(kiv_add_library name)
 endfunction()
 
 # kiv_use_test_header(TARGET LIBS...)
-# Every test and test program is compiled with tests/support/kivtrywaits.h first. Test targets
+# Every test, and every library of test code (its inline waits must be the tests' own), is
+# compiled with tests/support/kivtrywaits.h first. Test targets
 # that take the same Qt modules share it as one precompiled header together with Qt's test
 # headers, which every test parses otherwise. QtTest's headers change with QT_GUI_LIB,
 # QT_WIDGETS_LIB and QT_NETWORK_LIB, so there is one precompiled header per such set; targets
