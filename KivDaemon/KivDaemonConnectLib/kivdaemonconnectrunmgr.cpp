@@ -141,21 +141,30 @@ bool KivDaemonConnectRunMgr::checkLightToplogy()
 {
     if (!topologyMemory)
         topologyMemory = std::make_unique<QtSharedMemoryHelper>(settings.topologyBlock);
-    QString text;
+    QByteArray text;
     QString error;
-    if (!topologyMemory->getSharedMemory(text, error, true)) {
+    if (!topologyMemory->getSharedMemoryData(text, error, true)) {
         KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy failed : %1").arg(error));
         topologyMemory.reset();
         return false;
     }
-    QList<Tavrimel::TavrimelInfo> parsed;
-    Tavrimel::ParseTavrimelToplogyFromJson(text.toUtf8(), parsed);
+    // The host republishes the same topology at every check while the lights rest: only a new
+    // text is parsed into a new copy.
     QMutexLocker locker(&topologyMutex);
-    lightTopology.swap(parsed);
-    isTopologyInited = true;
+    if (!isTopologyInited || text != topologyText) {
+        locker.unlock();
+        QList<Tavrimel::TavrimelInfo> parsed;
+        Tavrimel::ParseTavrimelToplogyFromJson(text, parsed);
+        locker.relock();
+        lightTopology.swap(parsed);
+        topologyText = text;
+        isTopologyInited = true;
+    }
     const int count = lightTopology.size();
     locker.unlock();
-    KIV_LOG_DEBUG(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy succeed [count:%1] : %2").arg(count).arg(text));
+    KIV_LOG_DEBUG(QStringLiteral("KivDaemonConnectRunMgr::checkLightToplogy succeed [count:%1] : %2")
+                      .arg(count)
+                      .arg(QString::fromUtf8(text)));
     return true;
 }
 

@@ -90,6 +90,8 @@ private:
 
     QMutex topologyMutex;
     QList<Tavrimel::TavrimelInfo> lightTopology;
+    // The block's text that lightTopology was parsed from.
+    QByteArray topologyText;
     bool isTopologyInited = false;
 
     // Worker thread only.

@@ -26,9 +26,6 @@ qint64 currentProcessId();
 qint64 parentProcessId(qint64 pid);
 // Full path of the executable; empty when the process is gone or not readable.
 QString processExecutablePath(qint64 pid);
-// Every running process (zombies excluded) of the executable at `path`, in ascending id order.
-// Cheaper than a snapshot: one look at each process, more only for those that match.
-QList<qint64> processesRunningExecutable(const QString &path);
 qint64 processResidentBytes(qint64 pid);
 
 // The figures of /proc/<pid>/stat that supervision samples.

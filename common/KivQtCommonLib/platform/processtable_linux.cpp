@@ -152,20 +152,6 @@ QString processExecutablePath(qint64 pid)
     return isValidPid(pid) ? QFile::decodeName(executableLink(pid)) : QString();
 }
 
-QList<qint64> processesRunningExecutable(const QString &path)
-{
-    QList<qint64> matches;
-    if (path.isEmpty())
-        return matches;
-    const QByteArray wanted = QFile::encodeName(path);
-    const QList<qint64> pids = listedPids(nullptr);
-    for (qint64 pid : pids) {
-        if (executableLink(pid) == wanted && !isGone(pid))
-            matches.append(pid);
-    }
-    return matches;
-}
-
 bool processEntry(qint64 pid, ProcessEntry *entry)
 {
     ProcessStatus status;

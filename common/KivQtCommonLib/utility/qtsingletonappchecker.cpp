@@ -1,6 +1,7 @@
 #include "utility/qtsingletonappchecker.h"
 
 #include "kivqtlogger.h"
+#include "platform/executableprocesses.h"
 #include "platform/processtable.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -102,7 +103,8 @@ QtSingletonChecker::QtSingletonChecker(IQtSingletonChecker *callback)
     : QLocalServer(nullptr),
       callback(callback),
       periods(nextPeriods()),
-      pidBlock(std::make_unique<QtSharedMemoryHelper>(BlockPrefix + callback->singletonName()))
+      pidBlock(std::make_unique<QtSharedMemoryHelper>(BlockPrefix + callback->singletonName())),
+      ownCopies(std::make_unique<Platform::ExecutableProcesses>())
 {
     // Only our own user may ask or reach the running instance.
     setSocketOptions(QLocalServer::UserAccessOption);
@@ -258,14 +260,14 @@ bool QtSingletonChecker::mayStillBeAsking(qint64 pid) const
 }
 
 // Other processes of the application: only those of our own executable (a process that merely
-// shares its name is someone else's), looked up by path, which is cheap enough to do every second.
+// shares its name is someone else's), looked up by path.
 void QtSingletonChecker::checkNeedTerminateOtherProcess()
 {
     const qint64 self = callback->singletonProcessId();
     const QString ownPath = QProcessEx::GetProcessPathByPid(QProcessEx::GetCurrentPid());
     if (QFileInfo(ownPath).fileName() != QCoreApplication::applicationName())
         return;
-    const QList<qint64> pids = Platform::processesRunningExecutable(ownPath);
+    const QList<qint64> pids = ownCopies->find({ownPath}).value(ownPath);
     for (qint64 pid : pids) {
         if (pid == self || mayStillBeAsking(pid))
             continue;

@@ -9,6 +9,9 @@ namespace KivQtCommonLib {
 
 class QtSharedMemoryHelper;
 class QtThreadTimer;
+namespace Platform {
+class ExecutableProcesses;
+}
 
 // What the application supplies to the single-instance check.
 class IQtSingletonChecker
@@ -81,6 +84,7 @@ private:
     const QtSingletonPeriods periods;
     std::unique_ptr<QtThreadTimer> checkTimer;
     std::unique_ptr<QtSharedMemoryHelper> pidBlock;
+    std::unique_ptr<Platform::ExecutableProcesses> ownCopies;
     bool stopped = true;
 };
 

@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -238,35 +239,10 @@ bool KivLinuxProcessControl::sample(qint64 pid, KivProcessCounters *counters)
 
 QHash<QString, QList<qint64>> KivLinuxProcessControl::processesRunning(const QSet<QString> &executables)
 {
-    QHash<QByteArray, QString> wanted;
-    for (const QString &executable : executables)
-        wanted.insert(QFile::encodeName(executable), executable);
-    QHash<QString, QList<qint64>> found;
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return found;
-    // Every pass looks at the whole table, so this reads only each process's executable link
-    // (a zombie has none) and nothing else of a process that does not match.
-    static const char deleted[] = " (deleted)";
-    constexpr int deletedLength = int(sizeof deleted) - 1;
-    char link[sizeof "/proc/" + sizeof(dirent::d_name) + sizeof "/exe"];
-    char target[PATH_MAX];
-    while (const dirent *item = ::readdir(proc)) {
-        if (item->d_name[0] < '1' || item->d_name[0] > '9')
-            continue;
-        std::snprintf(link, sizeof link, "/proc/%s/exe", item->d_name);
-        const ssize_t n = ::readlink(link, target, sizeof target);
-        if (n <= 0 || size_t(n) >= sizeof target)
-            continue;
-        int length = int(n);
-        if (length > deletedLength && std::memcmp(target + length - deletedLength, deleted, deletedLength) == 0)
-            length -= deletedLength;
-        const auto match = wanted.constFind(QByteArray::fromRawData(target, length));
-        const qint64 pid = std::atoll(item->d_name);
-        if (match != wanted.constEnd() && Platform::isProcessOfCurrentUser(pid))
-            found[match.value()].append(pid);
-    }
-    ::closedir(proc);
+    QHash<QString, QList<qint64>> found = executableProcesses.find(executables);
+    const auto othersOf = [](qint64 pid) { return !Platform::isProcessOfCurrentUser(pid); };
+    for (QList<qint64> &pids : found)
+        pids.erase(std::remove_if(pids.begin(), pids.end(), othersOf), pids.end());
     return found;
 }
 

@@ -2,6 +2,8 @@
 
 #include "processdaemon/platform/kivprocesscontrol.h"
 
+#include "platform/executableprocesses.h"
+
 #include <QMutex>
 #include <QSet>
 
@@ -32,4 +34,5 @@ private:
     QMutex mutex;
     // Children started here and not collected yet: their ids cannot be reused meanwhile.
     QSet<qint64> children;
+    KivQtCommonLib::Platform::ExecutableProcesses executableProcesses;
 };

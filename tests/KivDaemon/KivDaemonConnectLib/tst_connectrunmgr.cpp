@@ -233,6 +233,10 @@ void TestConnectRunMgr::connectsSendsAndCopiesTheTopology()
     publish(topologyBlock, settings.topologyBlock, topologyText({"c"}));
     QTRY_VERIFY(runMgr->getTavrimelTopology(lights) && lights.size() == 1);
     QCOMPARE(lights[0].getDid(), std::string("c"));
+    // So does an earlier one published again.
+    publish(topologyBlock, settings.topologyBlock, topologyText({"a", "b"}));
+    QTRY_VERIFY(runMgr->getTavrimelTopology(lights) && lights.size() == 2);
+    QCOMPARE(lights[0].getDid(), std::string("a"));
 }
 
 void TestConnectRunMgr::relaysOverTheConnection()
