@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "dbservicebase.h"
 
 namespace KivQtCommonLib {
 
 // A SQLite file in a folder; the folder and the file appear at the first operation.
-class SqliteDbService : public DbServiceBase
+class KIVCOMMONLIB_EXPORT SqliteDbService : public DbServiceBase
 {
     Q_OBJECT
 public:
