@@ -2,10 +2,12 @@
 
 #include "kivappaudiocapturereditcache.h"
 #include "kivappchromagroupruncache.h"
+#include "kivappdamagedlightcachenotice.h"
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivappdesktopcapturerrectruncahce.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
+#include "kivappstartupoptionsrunmgr.h"
 #include "kivappshellparts.h"
 #include "kivappshelldialogs.h"
 
@@ -49,7 +51,7 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
 }
 
 TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
-    : previousExitCode(previousExitCode)
+    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this)), previousExitCode(previousExitCode)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
@@ -57,6 +59,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
     setAppRunMgrWindowState(this);
     SetKivAppModeHolder(this);
     setTavrimelSceneStartupHolder(this);
+    setRunMgrStartupOptions(startupOptions.get());
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -64,6 +67,7 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
     stop();
     // A cover still shown when the program ends (a restart) goes with its owner.
     delete playingCover;
+    setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
@@ -244,6 +248,8 @@ void TavrimelAppRunMgr::onReady()
         this,
         [this] {
             initTavrimelSceneRunMgr();
+            // The daemon host has loaded its light cache by now; what it kept aside is told here.
+            KivAppDamagedLightCacheNotice().tell();
             KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));
             if (optionCache)
                 connect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
@@ -570,6 +576,12 @@ KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() con
 KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
 {
     return optionCache->getChromaGroupRunCache();
+}
+
+KivAppDesktopCaptureRectEditCache *TavrimelAppRunMgr::getDesktopCaptureEditCache() const
+{
+    KivAppDesktopCapturerRectRunCahce *runCache = optionCache ? optionCache->getDesktopCapturerRectRunCache() : nullptr;
+    return runCache ? runCache->getEditCache() : nullptr;
 }
 
 int TavrimelAppRunMgr::getAppMode() const

@@ -32,8 +32,12 @@ RunClock *QtThreadRunMgr::runClock() const { return clock.load(); }
 
 void QtThreadRunMgr::wakeUp()
 {
-    QMutexLocker locker(&pauseMutex);
-    wakeRequested = true;
+    {
+        QMutexLocker locker(&pauseMutex);
+        wakeRequested = true;
+    }
+    // Woken after the unlock: a worker woken while the mutex is still held sleeps once more on
+    // the mutex, a second wake-up for the same work.
     pauseWake.wakeAll();
 }
 
@@ -109,19 +113,26 @@ void QtThreadRunMgr::run()
     while (!stopped.load()) {
         passStartMs.store(clock.load()->nowMs());
         int sleepMs = DefaultSleepMs;
+        nextPassAtMs = NoPass;
         onRunningElapsed(&sleepMs);
-        if (sleepMs > 0)
-            pause(sleepMs);
+        if (nextPassAtMs != NoPass)
+            pauseUntil(nextPassAtMs);
+        else if (sleepMs > 0)
+            pauseUntil(clock.load()->nowMs() + sleepMs);
     }
     onRunningEnd();
 }
 
-void QtThreadRunMgr::pause(int sleepMs)
+void QtThreadRunMgr::setNextPassAt(qint64 clockMs)
+{
+    nextPassAtMs = clockMs;
+}
+
+void QtThreadRunMgr::pauseUntil(qint64 endMs)
 {
     if (stopped.load())
         return;
     const RunClock *runClock = clock.load();
-    const qint64 endMs = runClock->nowMs() + sleepMs;
     passStartMs.store(endMs);
     QMutexLocker locker(&pauseMutex);
     for (;;) {
@@ -134,10 +145,25 @@ void QtThreadRunMgr::pause(int sleepMs)
     wakeRequested = false;
 }
 
+bool QtThreadRunMgr::restInStep(int ms)
+{
+    if (!isWorkerThread()) {
+        QThread::msleep(ulong(qMax(ms, 0)));
+        return true;
+    }
+    const QDeadlineTimer deadline(qMax(ms, 0));
+    QMutexLocker locker(&pauseMutex);
+    while (!stopped.load() && !deadline.hasExpired())
+        pauseWake.wait(&pauseMutex, deadline);
+    return !stopped.load();
+}
+
 void QtThreadRunMgr::wakePause()
 {
-    // Taking the mutex orders the wake after a worker's check of the flag.
-    QMutexLocker locker(&pauseMutex);
+    // Taking the mutex orders the wake after a worker's check of the flag: the worker is then
+    // either before its check or inside its wait.
+    pauseMutex.lock();
+    pauseMutex.unlock();
     pauseWake.wakeAll();
 }
 

@@ -32,6 +32,8 @@ public:
     std::function<void(RecordingRunner *, int *)> step = [](RecordingRunner *, int *) {};
     std::atomic<int> passes{0};
 
+    using QtThreadRunMgr::restInStep;
+
     ~RecordingRunner() override { stop(); }
 
     QList<Event> events() const
@@ -222,6 +224,25 @@ private slots:
         QVERIFY(clock.elapsed() < qint64(QtThreadRunMgr::StopWaitMs));
         QVERIFY(!runner.QThread::isRunning());
         QCOMPARE(runner.steps(), QStringList({"start", "begin", "end", "stop"}));
+    }
+
+    void stopEndsASleepInsideAStep()
+    {
+        RecordingRunner runner;
+        std::atomic<int> slept{-1};
+        QSemaphore entered;
+        runner.step = [&](RecordingRunner *self, int *) {
+            entered.release();
+            slept = self->restInStep(60 * 60 * 1000) ? 1 : 0;
+        };
+        runner.start();
+        QVERIFY(entered.tryAcquire(1, 5000));
+        runner.stop();
+        // Ended within the stop's bound: the sleep was cut short, not slept out.
+        QVERIFY(!runner.QThread::isRunning());
+        QCOMPARE(slept.load(), 0);
+        // Off the worker it is a plain sleep.
+        QVERIFY(runner.restInStep(1));
     }
 
     void wakeUpEndsALongPause()
