@@ -406,9 +406,11 @@ private slots:
         QVERIFY(recorder.waitForTicks(4));
         timer.stop();
         const QList<qint64> ticks = recorder.ticks();
-        QVERIFY(ticks.first() >= 100);
+        // Both clocks count whole milliseconds, so an interval may read one short.
+        constexpr qint64 Least = 100 - 1;
+        QVERIFY2(ticks.first() >= Least, qPrintable(QString::number(ticks.first())));
         for (int i = 1; i < ticks.size(); ++i)
-            QVERIFY2(ticks[i] - ticks[i - 1] >= 100, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
+            QVERIFY2(ticks[i] - ticks[i - 1] >= Least, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
     }
 
     void timerTimeoutReachesReceiverQueued()
