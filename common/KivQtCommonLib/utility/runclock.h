@@ -30,7 +30,7 @@ public:
 KIVCOMMONLIB_EXPORT RunClock *steadyRunClock();
 
 // For tests: a clock that stands still until it is moved.
-class ManualRunClock : public RunClock
+class KIVCOMMONLIB_EXPORT ManualRunClock : public RunClock
 {
 public:
     explicit ManualRunClock(qint64 startMs = 0);
