@@ -1,5 +1,6 @@
 #include "kivappdamagedlightcachenotice.h"
 
+#include "database/damagedcopyname.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -7,10 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
-#include <tuple>
+#include <optional>
 
 namespace TavrimelApp {
 
@@ -20,30 +20,6 @@ const QString CacheFileName = QStringLiteral("kivlocalcache.db3");
 const QString MarkerFileName = QStringLiteral("kivlocalcache.db3.told");
 // A marker holds one file name; anything longer is not ours.
 constexpr qint64 MarkerMaxBytes = 4096;
-
-// When a kept copy was made, from its name: the time, then the number that sets apart copies
-// of the same second (none is 0). Journals kept beside a copy and other names are no copies.
-struct KeptCopyKey
-{
-    QString stamp;
-    int number = 0;
-
-    bool isValid() const { return !stamp.isEmpty(); }
-    bool operator<(const KeptCopyKey &other) const
-    {
-        return std::tie(stamp, number) < std::tie(other.stamp, other.number);
-    }
-};
-
-KeptCopyKey keyOf(const QString &fileName)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^%1\\.damaged-(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$").arg(QRegularExpression::escape(CacheFileName)));
-    const QRegularExpressionMatch match = pattern.match(fileName);
-    if (!match.hasMatch())
-        return {};
-    return {match.captured(1), match.captured(2).isEmpty() ? 0 : match.captured(2).toInt()};
-}
 
 } // namespace
 
@@ -80,15 +56,16 @@ QString KivAppDamagedLightCacheNotice::readMarker() const
 
 QString KivAppDamagedLightCacheNotice::takeUntold()
 {
-    const KeptCopyKey told = keyOf(readMarker());
+    using KivQtCommonLib::DamagedCopyName;
+    const std::optional<DamagedCopyName> told = DamagedCopyName::read(readMarker(), CacheFileName);
     QString newest;
-    KeptCopyKey newestKey;
-    const QStringList names = QDir(folder).entryList({CacheFileName + QStringLiteral(".damaged-*")}, QDir::Files);
+    std::optional<DamagedCopyName> newestCopy;
+    const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString &name : names) {
-        const KeptCopyKey key = keyOf(name);
-        if (key.isValid() && (!told.isValid() || told < key) && (newest.isEmpty() || newestKey < key)) {
+        const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, CacheFileName);
+        if (copy && (!told || *told < *copy) && (!newestCopy || *newestCopy < *copy)) {
             newest = name;
-            newestKey = key;
+            newestCopy = copy;
         }
     }
     if (newest.isEmpty())

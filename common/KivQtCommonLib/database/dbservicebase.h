@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -30,7 +32,7 @@ struct DbStatement
 
 // Owns one named Qt SQL connection and serialises every operation on it, so
 // one service can be used from several threads in turn.
-class DbServiceBase : public QObject
+class KIVCOMMONLIB_EXPORT DbServiceBase : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "dbservicebase.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ class SqliteDbService;
 
 // Keeps one table of records in "localcache/kivlocalcache.db3" and rewrites it as a
 // whole; the subclass owns the records and supplies the SQL.
-class KivLocalCache : public QObject
+class KIVCOMMONLIB_EXPORT KivLocalCache : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "sqlitedbservice.h"
 
+#include "damagedcopyname.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 
@@ -76,10 +77,13 @@ QString SqliteDbService::setAsideIfDamaged()
             KIV_LOG_WARN(QStringLiteral("SqliteDbService[%1] not checked: %2").arg(path, reason));
         return QString();
     }
-    const QString aside = QStringLiteral("%1.damaged-%2").arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString kept = aside;
-    for (int n = 1; QFileInfo::exists(kept); ++n)
-        kept = QStringLiteral("%1-%2").arg(aside).arg(n);
+    DamagedCopyName copy;
+    copy.time = QDateTime::currentDateTime();
+    QString kept = copy.of(path);
+    while (QFileInfo::exists(kept)) {
+        ++copy.number;
+        kept = copy.of(path);
+    }
     if (!QFile::rename(path, kept)) {
         KIV_LOG_ERROR(QStringLiteral("SqliteDbService[%1] is damaged (%2) and could not be kept aside").arg(path, reason));
         return QString();

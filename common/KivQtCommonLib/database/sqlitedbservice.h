@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "dbservicebase.h"
 
 namespace KivQtCommonLib {
 
 // A SQLite file in a folder; the folder and the file appear at the first operation.
-class SqliteDbService : public DbServiceBase
+class KIVCOMMONLIB_EXPORT SqliteDbService : public DbServiceBase
 {
     Q_OBJECT
 public:
@@ -17,7 +18,7 @@ public:
     void setBusyTimeout(int ms);
 
     // Checks the file as a database ("PRAGMA quick_check"). A file that is not a database or
-    // fails the check is renamed aside with the time ("<name>.damaged-yyyyMMdd-HHmmss"), so that
+    // fails the check is renamed aside under a DamagedCopyName for the time, so that
     // the next operation starts a fresh file and nothing is lost without a trace; returns the
     // path it was kept at, empty when the file is sound, absent, or only busy.
     QString setAsideIfDamaged();

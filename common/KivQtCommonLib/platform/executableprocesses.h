@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -20,7 +22,7 @@ namespace Platform {
 // executables since the last reading: starting a program opens its file, which the kernel reports
 // on the file's folder. Between such starts the processes found last are checked one by one.
 // Where the folders cannot be watched, every question reads the whole table.
-class ExecutableProcesses
+class KIVCOMMONLIB_EXPORT ExecutableProcesses
 {
 public:
     // `clock` (null: the steady clock) times how long after a start the table is still read.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QHostAddress>
 
 // Who is at the other end of a local connection: the suite serves its own user only.
@@ -13,7 +15,7 @@ qint64 localSocketPeerUid(qintptr descriptor);
 // The uid that owns the TCP socket at peer:peerPort that is connected to local:localPort on this
 // machine, from the kernel's TCP tables; -1 when there is no such socket here (a remote peer, or
 // one that has gone).
-qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
+KIVCOMMONLIB_EXPORT qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 // The same from the text of /proc/net/tcp and tcp6, which tcpPeerUid falls back to on a kernel
 // without sock_diag; its cost grows with the number of sockets on the machine.
 qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,12 +22,12 @@ struct ProcessEntry
 // table cannot be read.
 QList<ProcessEntry> processSnapshot(bool *ok = nullptr);
 // The entry of one running process; false when none runs with that id.
-bool processEntry(qint64 pid, ProcessEntry *entry);
+KIVCOMMONLIB_EXPORT bool processEntry(qint64 pid, ProcessEntry *entry);
 
 qint64 currentProcessId();
 qint64 parentProcessId(qint64 pid);
 // Full path of the executable; empty when the process is gone or not readable.
-QString processExecutablePath(qint64 pid);
+KIVCOMMONLIB_EXPORT QString processExecutablePath(qint64 pid);
 qint64 processResidentBytes(qint64 pid);
 
 // The figures of /proc/<pid>/stat that supervision samples.
@@ -40,14 +42,14 @@ struct ProcessStat
     qint64 residentBytes = 0;
 };
 // False when the process is gone or has ended (a zombie).
-bool processStat(qint64 pid, ProcessStat *stat);
+KIVCOMMONLIB_EXPORT bool processStat(qint64 pid, ProcessStat *stat);
 // Clock ticks per second of the times above.
-qint64 clockTicksPerSecond();
+KIVCOMMONLIB_EXPORT qint64 clockTicksPerSecond();
 // How long ago the process began, in ms; -1 when it is gone or has ended.
 qint64 processAgeMs(qint64 pid);
-qint64 processOpenFileCount(qint64 pid);
+KIVCOMMONLIB_EXPORT qint64 processOpenFileCount(qint64 pid);
 // True when the process runs with our user id (real and effective).
-bool isProcessOfCurrentUser(qint64 pid);
+KIVCOMMONLIB_EXPORT bool isProcessOfCurrentUser(qint64 pid);
 
 // Sends the kill signal to every id and waits up to waitMs for all of them to be gone;
 // true when none of them runs any more.

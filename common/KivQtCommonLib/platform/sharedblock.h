@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QString>
 
 // A named System V shared-memory segment of the current user. Its key comes from a key file in
@@ -9,7 +11,7 @@
 namespace KivQtCommonLib {
 namespace Platform {
 
-class SharedBlock
+class KIVCOMMONLIB_EXPORT SharedBlock
 {
 public:
     enum Error { NoError, NotFound, AlreadyExists, Foreign, InvalidSize, NoRuntimeFolder, SystemError };

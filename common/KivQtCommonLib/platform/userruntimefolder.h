@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QString>
 
 // Where the suite keeps the names that only its own user may reach: the key files of the shared
@@ -14,7 +16,7 @@ bool userRuntimeFolder(QString *folder, QString *error);
 // The path of fileName in that folder; empty, with the reason, when the folder cannot be used.
 QString userRuntimePath(const QString &fileName, QString *error = nullptr);
 
-qint64 currentUserId();
+KIVCOMMONLIB_EXPORT qint64 currentUserId();
 
 } // namespace Platform
 } // namespace KivQtCommonLib

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace KivQtCommonLib {
 
 // The child side of supervision: sends this process's heartbeat and, when the process was
 // started by a parent ("-ptavrimel:" + ':' + the parent's name), watches the parent's.
-class QtHeartBeatAttachedProcess : public QObject
+class KIVCOMMONLIB_EXPORT QtHeartBeatAttachedProcess : public QObject
 {
     Q_OBJECT
 

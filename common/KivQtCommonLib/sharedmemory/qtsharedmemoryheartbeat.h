@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -17,7 +19,7 @@ class QtSharedMemoryHelper;
 
 // The time checkers judge heartbeats by: milliseconds on a steady clock. Tests install their own
 // to step over the limits instead of waiting them out.
-class IHeartBeatClock
+class KIVCOMMONLIB_EXPORT IHeartBeatClock
 {
 public:
     virtual ~IHeartBeatClock() = default;
@@ -26,7 +28,7 @@ public:
 
 // The heartbeat block of one process: "QT_PROCESS_HEARTBEAT_" + its name, holding the time of
 // its last beat ("yyyyMMddHHmmsszzz") or "PROCESS_STOP" after an orderly stop.
-class QtSharedMemoryHeartBeat : public QObject
+class KIVCOMMONLIB_EXPORT QtSharedMemoryHeartBeat : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +44,7 @@ protected:
 
 // Beats twice a second from a thread of its own: a main thread busy for a while (a slow device,
 // a loaded machine) must not pass for a dead process.
-class QtSharedMemoryHeartBeatSender : public QtSharedMemoryHeartBeat
+class KIVCOMMONLIB_EXPORT QtSharedMemoryHeartBeatSender : public QtSharedMemoryHeartBeat
 {
     Q_OBJECT
 
@@ -71,7 +73,7 @@ private:
 
 // Judges a watched process alive while its heartbeat value keeps changing. Checkers live
 // in a process-wide registry reached through the static functions.
-class QtSharedMemoryHeartBeatChecker : public QtSharedMemoryHeartBeat
+class KIVCOMMONLIB_EXPORT QtSharedMemoryHeartBeatChecker : public QtSharedMemoryHeartBeat
 {
     Q_OBJECT
 

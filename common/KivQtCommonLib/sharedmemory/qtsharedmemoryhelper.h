@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -16,7 +18,7 @@ class SharedBlock;
 // Other programs read the block too: no header, the value's bytes from the start, zeros after.
 // Blocks are the user's own: made 0600 under a key from the user's private runtime folder, and a
 // block of another user found under the key is refused.
-class QtSharedMemoryHelper : public QObject
+class KIVCOMMONLIB_EXPORT QtSharedMemoryHelper : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMap>
@@ -12,7 +14,7 @@ namespace KivQtCommonLib {
 // A named local socket on the thread that creates it. The owner calls checkConnectStatus
 // periodically: it connects (again) when needed and delivers what has arrived. One write is
 // one message; nothing is framed.
-class LocalSocket : public QObject
+class KIVCOMMONLIB_EXPORT LocalSocket : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +56,7 @@ private:
 // A named local server, reachable by the same user only: its name lives in the user's private
 // runtime folder and a connection of another uid is closed at once. The owner calls checkListen
 // periodically: it listens when needed and sweeps clients whose connection is gone.
-class LocalSocketServer : public QLocalServer
+class KIVCOMMONLIB_EXPORT LocalSocketServer : public QLocalServer
 {
     Q_OBJECT
 

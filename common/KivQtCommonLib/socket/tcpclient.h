@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "socket/tcpsocketbase.h"
 
 #include <atomic>
@@ -10,7 +11,7 @@ namespace KivQtCommonLib {
 // sent (or at all times in keep-connect mode), optionally from a fixed local port, drops a
 // connection that stayed idle too long and reconnects after failures. The owner calls
 // stopSocket before deleting it.
-class TCPClient : public TCPSocketBase
+class KIVCOMMONLIB_EXPORT TCPClient : public TCPSocketBase
 {
     Q_OBJECT
 

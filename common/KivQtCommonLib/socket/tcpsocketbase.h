@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "socket/socketendpoint.h"
 #include "socket/threadsocketbase.h"
 
@@ -11,7 +12,7 @@ namespace KivQtCommonLib {
 
 // TCP layer of the socket thread: writes queued items as they are and, after every send pass,
 // reads what has arrived and hands it on chunk by chunk (no framing is added or removed).
-class TCPSocketBase : public ThreadSocketBase
+class KIVCOMMONLIB_EXPORT TCPSocketBase : public ThreadSocketBase
 {
     Q_OBJECT
 

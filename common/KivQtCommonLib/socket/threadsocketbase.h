@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "platform/threadwaker.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ namespace KivQtCommonLib {
 // loop (send what is queued, read what arrived) and disposes of the socket when stopped. Between
 // passes it sleeps until its socket has data, work is queued, a stop is asked or the subclass's
 // next timed work is due. Other threads reach the socket only through the send queue.
-class ThreadSocketBase : public QThread
+class KIVCOMMONLIB_EXPORT ThreadSocketBase : public QThread
 {
     Q_OBJECT
 

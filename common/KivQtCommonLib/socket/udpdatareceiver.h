@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "socket/socketendpoint.h"
 #include "socket/threadsocketbase.h"
 
@@ -14,7 +15,7 @@ namespace KivQtCommonLib {
 // UDP socket thread: binds one socket (joining a multicast group when ip is one), sends the
 // queued datagrams to their own address and port, and hands every datagram received to
 // onDataRecived, which emits dataReceived. Stops itself when deleted.
-class UdpDataReceiver : public ThreadSocketBase
+class KIVCOMMONLIB_EXPORT UdpDataReceiver : public ThreadSocketBase
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 
@@ -14,6 +16,6 @@ namespace KivQtCommonLib {
 int findDuplicateJsonKey(const QByteArray &text);
 
 // QJsonDocument::fromJson, with a null document for a text that holds a key twice.
-QJsonDocument jsonDocumentFromText(const QByteArray &text);
+KIVCOMMONLIB_EXPORT QJsonDocument jsonDocumentFromText(const QByteArray &text);
 
 } // namespace KivQtCommonLib

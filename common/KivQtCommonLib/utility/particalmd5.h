@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <string>
 
 // MD5 digests as 32 lower-case hex characters, and checks against an expected digest.
-class ParticalMD5
+class KIVCOMMONLIB_EXPORT ParticalMD5
 {
 public:
     static std::string CreateStringHash(const std::string &text);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 // One started process plus the suite's queries and kills of processes of the machine.
-class QProcessEx
+class KIVCOMMONLIB_EXPORT QProcessEx
 {
 public:
     enum ProcessState { ProcessNotRunning = 0, ProcessRunning = 1 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QList>
@@ -24,7 +26,7 @@ struct RestFulArgData
 // Sends HTTP(S) requests. The try... calls wait for the answer on the calling thread in a local
 // event loop (callers must allow for re-entry), so they belong on worker threads; the GUI thread
 // uses the ...Async calls, which return at once and hand the answer to a handler.
-class QtRestFulTool : public QObject
+class KIVCOMMONLIB_EXPORT QtRestFulTool : public QObject
 {
     Q_OBJECT
 public:

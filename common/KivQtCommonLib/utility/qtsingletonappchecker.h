@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QLocalServer>
 #include <QString>
 
@@ -14,7 +16,7 @@ class ExecutableProcesses;
 }
 
 // What the application supplies to the single-instance check.
-class IQtSingletonChecker
+class KIVCOMMONLIB_EXPORT IQtSingletonChecker
 {
 public:
     virtual ~IQtSingletonChecker() = default;
@@ -42,7 +44,7 @@ struct QtSingletonPeriods
 
 // Keeps one instance of an application: the running instance publishes its id in a shared
 // block and answers on a local server; a new instance asks it and stops when it runs.
-class QtSingletonChecker : public QLocalServer
+class KIVCOMMONLIB_EXPORT QtSingletonChecker : public QLocalServer
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "utility/runclock.h"
 
 #include <QMutex>
@@ -13,7 +14,7 @@ namespace KivQtCommonLib {
 // A worker thread that runs one step again and again, pausing after each pass,
 // until it is told to stop. Subclasses supply the step and set each pause to the time until
 // their next due work; the pause ends early on a stop or a wakeUp.
-class QtThreadRunMgr : public QThread
+class KIVCOMMONLIB_EXPORT QtThreadRunMgr : public QThread
 {
     Q_OBJECT
 

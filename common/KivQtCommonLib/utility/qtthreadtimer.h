@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <atomic>
@@ -8,7 +9,7 @@ namespace KivQtCommonLib {
 
 // A timer whose timeout() is emitted from its own thread, so it keeps ticking
 // while the owner's thread is busy. Its thread sleeps until the next timeout is due.
-class QtThreadTimer : public QtThreadRunMgr
+class KIVCOMMONLIB_EXPORT QtThreadTimer : public QtThreadRunMgr
 {
     Q_OBJECT
 

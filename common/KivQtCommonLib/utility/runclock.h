@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QMutex>
 #include <QtGlobal>
 
@@ -11,7 +13,7 @@ namespace KivQtCommonLib {
 
 // The time that thread runners, thread timers and supervision go by. The program uses the
 // steady clock; a test moves a manual clock by hand, so that long periods pass at once.
-class RunClock
+class KIVCOMMONLIB_EXPORT RunClock
 {
 public:
     virtual ~RunClock();
@@ -25,10 +27,10 @@ public:
 };
 
 // The steady clock of the machine.
-RunClock *steadyRunClock();
+KIVCOMMONLIB_EXPORT RunClock *steadyRunClock();
 
 // For tests: a clock that stands still until it is moved.
-class ManualRunClock : public RunClock
+class KIVCOMMONLIB_EXPORT ManualRunClock : public RunClock
 {
 public:
     explicit ManualRunClock(qint64 startMs = 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -7,7 +9,7 @@
 namespace KivQtCommonLib {
 
 // An object that reads and writes its state from and to the root element of an XML file.
-class IXmlSerializable
+class KIVCOMMONLIB_EXPORT IXmlSerializable
 {
 public:
     virtual bool WriteToElement(QDomElement &element) = 0;
@@ -23,7 +25,7 @@ protected:
 
 // One XML file as a DOM document. Saves replace the file atomically: a failed
 // save leaves the previous content in place.
-class XmlConfigFile
+class KIVCOMMONLIB_EXPORT XmlConfigFile
 {
 public:
     XmlConfigFile(const QString &filePath, IXmlSerializable &serializable);

@@ -1,4 +1,3 @@
-#include "pixmaptext.h"
 #include "qtcommonlib.h"
 #include "testfiles.h"
 
@@ -6,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,24 +316,6 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, hex);
         QCOMPARE(printHexadecimalByteArray(bytes), hex);
-    }
-
-    void pixmapBase64RoundTrip()
-    {
-        QPixmap pixmap(4, 3);
-        pixmap.fill(Qt::red);
-        QByteArray base64;
-        QVERIFY(convertPixmapToBase64(pixmap, base64, -1));
-        QVERIFY(QByteArray::fromBase64(base64).startsWith("\x89PNG"));
-        QPixmap decoded;
-        QVERIFY(convertBase64ToPixmap(base64, decoded));
-        QCOMPARE(decoded.size(), pixmap.size());
-        QCOMPARE(decoded.toImage().pixelColor(1, 1), QColor(Qt::red));
-
-        QPixmap notAnImage;
-        QVERIFY(convertBase64ToPixmap(QByteArray("bm8gaW1hZ2U="), notAnImage));
-        QVERIFY(notAnImage.isNull());
-        QVERIFY(!convertPixmapToBase64(QPixmap(), base64, -1));
     }
 
     void hostAddresses()

@@ -3,6 +3,7 @@
 
 #include "heartbeatstepclock.h"
 #include "logcapture.h"
+#include "platform/kivapptestclock.h"
 #include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -135,7 +136,8 @@ private slots:
         const QString name = QStringLiteral("kivchild_absent_clock");
         QVERIFY(settings.write({plainEntry(name)}));
         const QString attempt = QStringLiteral("process[%1] is not running , try start process").arg(name);
-        ManualRunClock clock;
+        TavrimelApp::KivAppTestClock clock;
+        clock.freeze();
         TavrimelProcessDaemon daemon;
         daemon.setRunClock(&clock);
         daemon.start();
