@@ -35,10 +35,11 @@ public:
     virtual void openPlayingCtrl(int ctrlFlag) = 0;
 };
 
-// The run manager's options unless a test installed its own (null restores them).
+// The run manager's options unless a test installed its own (null restores them). Without
+// either nothing is stored, no mode has lights and there are no scenes.
 IKivAppStartupOptions *appStartupOptions();
 void setAppStartupOptions(IKivAppStartupOptions *options);
-// The options kept by the application run manager (defined beside it).
-IKivAppStartupOptions *runMgrStartupOptions();
+// The run manager installs its options while it exists (null when it goes).
+void setRunMgrStartupOptions(IKivAppStartupOptions *options);
 
 } // namespace TavrimelApp

@@ -6,11 +6,10 @@
 #include "kivappdesktopcapturerrectruncahce.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
-#include "kivappshellparts.h"
-#include "kivappshelldialogs.h"
 
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappstartupoptions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
@@ -48,8 +47,9 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
     return s_runMgr.load();
 }
 
-TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
+TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell)
     : previousExitCode(previousExitCode)
+    , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
@@ -57,6 +57,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
     setAppRunMgrWindowState(this);
     SetKivAppModeHolder(this);
     setTavrimelSceneStartupHolder(this);
+    setRunMgrStartupOptions(runMgrStartupOptions());
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -64,6 +65,7 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
     stop();
     // A cover still shown when the program ends (a restart) goes with its owner.
     delete playingCover;
+    setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
@@ -297,7 +299,7 @@ void TavrimelAppRunMgr::onNoticeCrashRpt(int code)
         return;
     crashNoticeShown = true;
     KIV_LOG_ERROR(QStringLiteral("onNoticeCrashRpt errorCode[%1]").arg(code));
-    if (appShellDialogs()->runCrashNotice(code))
+    if (shell.runCrashNotice(code))
         restartApp(QStringLiteral("crashrpt"));
     else
         QCoreApplication::exit(0);
@@ -366,7 +368,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
         return false;
     bool createdHere = false;
     if (ctrlFlag == CtrlFlagAudioCapture && !playingCover) {
-        playingCover = appShellParts()->createAudioCapturerCover();
+        playingCover = shell.createAudioCapturerCover();
         playingCoverFlag = CtrlFlagAudioCapture;
         createdHere = playingCover != nullptr;
     }
@@ -390,7 +392,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
             return false;
     } else {
         if (!playingCover) {
-            playingCover = appShellParts()->createPlayingCover(title, logo, ctrlFlag);
+            playingCover = shell.createPlayingCover(title, logo, ctrlFlag);
             playingCoverFlag = ctrlFlag;
         }
         if (!playingCover) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivappcommon/kivapprunmgrwindowstate.h"
+#include "kivapprunmgr/ikivapprunmgrshell.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "platform/kivappclock.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -18,6 +19,7 @@ class TavrimelProcessDaemon;
 
 namespace TavrimelApp {
 
+class IKivAppStartupOptions;
 class IMainWindowStackedContent;
 class KivAppAudioCapturerEditCache;
 class KivAppChromaGroupRunCache;
@@ -48,7 +50,7 @@ public:
     // Unanswered liveness checks tolerated before code 1001.
     static constexpr int UnansweredLimit = 5;
 
-    explicit TavrimelAppRunMgr(int previousExitCode);
+    TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell);
     ~TavrimelAppRunMgr() override;
 
     // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
@@ -157,6 +159,7 @@ private:
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;
+    IKivAppRunMgrShell &shell;
 
     // Shared by the watchdog thread and the GUI thread.
     std::atomic<bool> stopRequested{false};
@@ -169,5 +172,8 @@ private:
 
 // The process's run manager; null outside its life.
 TavrimelAppRunMgr *getTavrimelAppRunMgr();
+// The start-up options the run manager keeps, for the widget kit's option pages; the run
+// manager installs them while it exists.
+IKivAppStartupOptions *runMgrStartupOptions();
 
 } // namespace TavrimelApp
