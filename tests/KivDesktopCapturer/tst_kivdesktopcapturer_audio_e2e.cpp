@@ -234,16 +234,7 @@ void TestKivDesktopCapturerAudioE2e::sigtermReleasesTheStripOnce()
 // host and the capture program inherit them.
 int main(int argc, char **argv)
 {
-    QTemporaryDir tempDir;
-    QTemporaryDir dataHome;
-    if (!tempDir.isValid() || !dataHome.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
-        return 1;
-    if (!KivTest::useFoldersBelow(dataHome.path(), {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"),
-                                                     QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")}))
-        return 1;
-    QApplication app(argc, argv);
-    TestKivDesktopCapturerAudioE2e test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateFolders<TestKivDesktopCapturerAudioE2e, QApplication>(argc, argv);
 }
 
 #include "tst_kivdesktopcapturer_audio_e2e.moc"

@@ -206,16 +206,7 @@ void TestKivDesktopCapturerE2e::terminationLeavesTheDirectModeOnce()
 // The suite's data and settings folders, and Qt's System V key files, belong to this run.
 int main(int argc, char **argv)
 {
-    QTemporaryDir tempDir;
-    QTemporaryDir dataHome;
-    if (!tempDir.isValid() || !dataHome.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
-        return 1;
-    if (!KivTest::useFoldersBelow(dataHome.path(), {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"),
-                                                     QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")})
-        || !KivTest::enableProgramLog())
-        return 1;
-    QApplication app(argc, argv);
-    TestKivDesktopCapturerE2e test;
-    return QTest::qExec(&test, argc, argv);
+    return KivTest::execWithPrivateFolders<TestKivDesktopCapturerE2e, QApplication>(argc, argv, &KivTest::enableProgramLog);
 }
+
 #include "tst_kivdesktopcapturer_e2e.moc"

@@ -340,7 +340,15 @@ public:
     }
 
 private slots:
-    void init() { qInfo("step begins at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")))); }
+    void init()
+    {
+        // Each step builds on the ones before it: after a failure the rest would only fail on, or
+        // wait in, what is missing.
+        if (stepFailed)
+            QSKIP("an earlier step failed");
+        qInfo("step begins at %s", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
+    }
+    void cleanup() { stepFailed = stepFailed || QTest::currentTestFailed(); }
 
     void initTestCase()
     {
@@ -913,6 +921,7 @@ private:
     QPointer<KivOptionTabPage> options;
     KivTest::LightSimulator lights;
     QStringList dids;
+    bool stepFailed = false;
 };
 
 // A pass after an in-process restart: the program's new window, and its readiness signal.

@@ -10,6 +10,7 @@
 #include "pulseaudioserver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,12 +56,16 @@ private slots:
 
         // Screenshots go to the copy's own folder; they belong with the other tests' ones.
         const QDir shots(home.filePath(QStringLiteral("screenshots")));
-        // One report per pass of the program (it restarts itself twice on the way).
+        // One report per pass of the program (it restarts itself twice on the way); with a failed
+        // run, the end of each program's log says what the suite did meanwhile.
+        const bool failed = hub.process.exitStatus() != QProcess::NormalExit || hub.process.exitCode() != 0;
         for (const QString &name : shots.entryList({QStringLiteral("journey-report-*.txt")}, QDir::Files, QDir::Name)) {
             QFile report(shots.filePath(name));
-            if (hub.process.exitCode() != 0 && report.open(QIODevice::ReadOnly))
+            if (failed && report.open(QIODevice::ReadOnly))
                 qInfo("%s", report.readAll().constData());
         }
+        if (failed)
+            printLogEnds(QDir(folder).filePath(QStringLiteral("Resources/Logs")));
         for (const QString &name : shots.entryList({QStringLiteral("journey-*.png")}, QDir::Files)) {
             QFile::remove(KivTest::screenshotPath(name));
             QFile::copy(shots.filePath(name), KivTest::screenshotPath(name));
@@ -80,6 +85,22 @@ private slots:
     }
 
 private:
+    static constexpr int LogEndLines = 150;
+
+    static void printLogEnds(const QString &logsFolder)
+    {
+        QDirIterator files(logsFolder, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            qInfo("--- last lines of %s ---", qPrintable(file.fileName()));
+            for (int i = qMax(0, lines.size() - LogEndLines); i < lines.size(); ++i)
+                qInfo("%s", lines.at(i).constData());
+        }
+    }
+
     // Every child the run has had (ids are rarely reused in one run), gathered until it ends.
     static QMap<qint64, QString> waitForEnd(HubTest::Hub &hub)
     {

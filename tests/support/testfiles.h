@@ -30,6 +30,25 @@ inline bool useFoldersBelow(const QString &root, const QStringList &names)
     return true;
 }
 
+// Runs a test object with the suite's data, settings and cache folders and the temporary folder
+// (Qt's System V key files) inside folders of this run; programs it starts inherit them.
+// `prepare` runs once the folders are in place, before the application object.
+template<class TestObject, class Application = QCoreApplication>
+int execWithPrivateFolders(int argc, char **argv, bool (*prepare)() = nullptr)
+{
+    QTemporaryDir tempDir;
+    QTemporaryDir dataHome;
+    if (!tempDir.isValid() || !dataHome.isValid() || !qputenv("TMPDIR", tempDir.path().toLocal8Bit()))
+        return 1;
+    if (!useFoldersBelow(dataHome.path(), {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"),
+                                           QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")})
+        || (prepare && !prepare()))
+        return 1;
+    Application app(argc, argv);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 // Writes the whole file, making its folder first.
 inline bool writeFile(const QString &path, const QByteArray &content)
 {

@@ -164,16 +164,25 @@ private slots:
         auto *faq = tab<KivFaqTabPage>(QStringLiteral("FAQ"));
         const QList<KivFaqInfoCtrl *> entries = faq->entries();
         QCOMPARE(entries.size(), 4);
+        // The entries and the page answer each other through queued signals, at most three hops
+        // deep; a user's click comes after those already posted, so the test's clicks do too.
+        const auto deliverQueued = [] {
+            for (int hop = 0; hop < 3; ++hop)
+                QCoreApplication::sendPostedEvents();
+        };
+        deliverQueued();
         QTRY_VERIFY(entries.at(0)->isOpen());
         for (KivFaqInfoCtrl *entry : entries)
             QVERIFY(entry->openHeight() >= 56);
         // A click on the title bar beside the arrow opens the entry like the arrow.
         QTest::mouseClick(entries.at(1)->titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 24));
+        deliverQueued();
         QTRY_VERIFY(entries.at(1)->isOpen());
         QTRY_VERIFY(!entries.at(0)->isOpen());
         QTRY_COMPARE(entries.at(1)->contentLabel()->height(), entries.at(1)->openHeight());
         QCOMPARE(entries.at(0)->contentLabel()->maximumHeight(), 0);
         entries.at(1)->titleBar()->toggleButton()->click();
+        deliverQueued();
         QTRY_COMPARE(entries.at(1)->contentLabel()->maximumHeight(), 0);
         for (KivFaqInfoCtrl *entry : entries)
             QVERIFY(!entry->isOpen());
