@@ -33,7 +33,7 @@ QString layerName(int layer)
 // is looked up beside the file first, then below gui/, as the compiler does.
 QStringList upwardIncludes(const QDir &gui)
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"),
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
                                             QRegularExpression::MultilineOption);
     QStringList found;
     QDirIterator it(gui.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
