@@ -75,15 +75,6 @@ void DesktopCapturer::onRunningBegin()
 {
     KIV_LOG_WARN(QStringLiteral("DesktopCapturer begin"));
     settingsReceived.store(false);
-    {
-        QMutexLocker locker(&mutex);
-        if (!grabber) {
-            const QList<QRect> screens = screenWatcher ? screenWatcher->screenRects() : QList<QRect>();
-            grabber = new DesktopGrabHelper(screens, grabbers ? grabbers() : nullptr);
-            connect(grabber, &DesktopGrabHelper::grabFinished, this, &DesktopCapturer::calculateDesktopRgb);
-            grabber->start(QThread::InheritPriority);
-        }
-    }
     clearPassTasks();
     QList<std::shared_ptr<DesktopRgbCalculateTask>> tasks;
     for (int id = 0; id < PassTaskCount; ++id) {
@@ -92,8 +83,16 @@ void DesktopCapturer::onRunningBegin()
         tasks.append(task);
     }
     {
+        // Settings take the tasks and the grabber together: a message that comes in between
+        // would be taken by one and lost to the other.
         QMutexLocker locker(&mutex);
         passTasks = tasks;
+        if (!grabber) {
+            const QList<QRect> screens = screenWatcher ? screenWatcher->screenRects() : QList<QRect>();
+            grabber = new DesktopGrabHelper(screens, grabbers ? grabbers() : nullptr);
+            connect(grabber, &DesktopGrabHelper::grabFinished, this, &DesktopCapturer::calculateDesktopRgb);
+            grabber->start(QThread::InheritPriority);
+        }
     }
     emit needSendCapturerRequest();
 }
@@ -236,13 +235,15 @@ bool DesktopCapturer::setDesktopCaptureRect(const QByteArray &hexText)
 bool DesktopCapturer::takeCaptureRects(const QByteArray &hexText, QList<QRect> &grabRects)
 {
     QMutexLocker locker(&mutex);
+    // Before the runner has begun there is nothing to hold them: the runner asks again.
+    if (passTasks.isEmpty())
+        return false;
     const QByteArray bytes = QByteArray::fromHex(hexText);
     for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
         if (!task->setPassRects(bytes))
             return false;
     }
-    if (!passTasks.isEmpty())
-        grabRects = passTasks.first()->activeRects();
+    grabRects = passTasks.first()->activeRects();
     return true;
 }
 

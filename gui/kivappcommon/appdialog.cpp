@@ -23,10 +23,11 @@ namespace TavrimelApp {
 
 namespace {
 
+// Never destroyed, like the tool tips' registry: dialogs may be torn down from an exit handler.
 QList<AppDialog *> &hostList()
 {
-    static QList<AppDialog *> hosts;
-    return hosts;
+    static auto *hosts = new QList<AppDialog *>();
+    return *hosts;
 }
 
 constexpr int SidePanelMode = 3;

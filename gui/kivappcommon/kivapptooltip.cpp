@@ -15,10 +15,12 @@ namespace TavrimelApp {
 
 namespace {
 
+// Never destroyed: when the display is lost, the windows are torn down from an exit handler,
+// after the static objects made since the program started.
 QHash<QWidget *, KivAppToolTip *> &tipRegistry()
 {
-    static QHash<QWidget *, KivAppToolTip *> registry;
-    return registry;
+    static auto *registry = new QHash<QWidget *, KivAppToolTip *>();
+    return *registry;
 }
 
 constexpr int TipGap = 6;

@@ -127,11 +127,11 @@ void TavrimelProcessDaemon::onStop()
     KIV_LOG_WARN(QStringLiteral("TavrimelProcessDaemon stopRun finish"));
 }
 
-void TavrimelProcessDaemon::onRunningElapsed(int *sleepMs)
+void TavrimelProcessDaemon::onRunningElapsed(int *)
 {
     if (runClock()->nowMs() - lastCheckMs >= PassIntervalMs) {
         lastCheckMs = runClock()->nowMs();
         checkProcess();
     }
-    *sleepMs = int(qBound<qint64>(1, lastCheckMs + PassIntervalMs - runClock()->nowMs(), PassIntervalMs));
+    setNextPassAt(lastCheckMs + PassIntervalMs);
 }

@@ -87,15 +87,28 @@ private slots:
 private:
     static constexpr int LogEndLines = 150;
 
+    // The end of each log, without the lines every pass repeats; the whole logs are kept beside
+    // the screenshots, for a failure that only a loaded machine shows.
     static void printLogEnds(const QString &logsFolder)
     {
+        const QDir kept(KivTest::screenshotPath(QStringLiteral("journey-logs")));
+        kept.removeRecursively();
         QDirIterator files(logsFolder, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QList<QByteArray> lines = file.readAll().split('\n');
-            qInfo("--- last lines of %s ---", qPrintable(file.fileName()));
+            const QByteArray text = file.readAll();
+            QDir().mkpath(kept.path());
+            QFile copy(kept.filePath(QFileInfo(file.fileName()).fileName()));
+            if (copy.open(QIODevice::WriteOnly))
+                copy.write(text);
+            QList<QByteArray> lines;
+            for (const QByteArray &line : text.split('\n')) {
+                if (!line.contains("get.topology request") && !line.contains("checkHeartBeat error"))
+                    lines << line;
+            }
+            qInfo("--- last lines of %s (all of it in %s) ---", qPrintable(file.fileName()), qPrintable(kept.path()));
             for (int i = qMax(0, lines.size() - LogEndLines); i < lines.size(); ++i)
                 qInfo("%s", lines.at(i).constData());
         }

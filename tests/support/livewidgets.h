@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtTest>
 
+#include "kivtrywaits.h"
+
 #include <functional>
 
 namespace KivTest {
@@ -48,4 +50,4 @@ QString waitOn(const QPointer<T> &target, const char *what, const char *conditio
         QVERIFY2(kivFailure.isEmpty(), qPrintable(kivFailure));                                                     \
     } while (false)
 
-#define KIV_TRY_ON(pointer, expr) KIV_TRY_ON_WITH_TIMEOUT(pointer, expr, 5000)
+#define KIV_TRY_ON(pointer, expr) KIV_TRY_ON_WITH_TIMEOUT(pointer, expr, KIV_TRY_TIMEOUT_MS)

@@ -109,19 +109,26 @@ void QtThreadRunMgr::run()
     while (!stopped.load()) {
         passStartMs.store(clock.load()->nowMs());
         int sleepMs = DefaultSleepMs;
+        nextPassAtMs = NoPass;
         onRunningElapsed(&sleepMs);
-        if (sleepMs > 0)
-            pause(sleepMs);
+        if (nextPassAtMs != NoPass)
+            pauseUntil(nextPassAtMs);
+        else if (sleepMs > 0)
+            pauseUntil(clock.load()->nowMs() + sleepMs);
     }
     onRunningEnd();
 }
 
-void QtThreadRunMgr::pause(int sleepMs)
+void QtThreadRunMgr::setNextPassAt(qint64 clockMs)
+{
+    nextPassAtMs = clockMs;
+}
+
+void QtThreadRunMgr::pauseUntil(qint64 endMs)
 {
     if (stopped.load())
         return;
     const RunClock *runClock = clock.load();
-    const qint64 endMs = runClock->nowMs() + sleepMs;
     passStartMs.store(endMs);
     QMutexLocker locker(&pauseMutex);
     for (;;) {

@@ -54,8 +54,13 @@ protected:
     // which must not free what a late worker still uses.
     void stopAndJoin();
 
+    // For a step that goes by its run clock: the next pass comes when the clock reaches
+    // `clockMs`, in place of the sleep the step sets. A sleep counts from after the step, so a
+    // clock moved by another thread meanwhile would move the pass with it.
+    void setNextPassAt(qint64 clockMs);
+
 private:
-    void pause(int sleepMs);
+    void pauseUntil(qint64 endMs);
     void wakePause();
     bool isWorkerThread() const;
     QString workerName() const;
@@ -69,6 +74,7 @@ private:
     QMutex pauseMutex;
     QWaitCondition pauseWake;
     bool wakeRequested = false; // guarded by pauseMutex
+    qint64 nextPassAtMs = NoPass; // the worker's own
 };
 
 } // namespace KivQtCommonLib

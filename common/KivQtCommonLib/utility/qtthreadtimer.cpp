@@ -35,7 +35,7 @@ void QtThreadTimer::start(int ms)
     QtThreadRunMgr::start(QThread::InheritPriority);
 }
 
-void QtThreadTimer::onRunningElapsed(int *sleepMs)
+void QtThreadTimer::onRunningElapsed(int *)
 {
     const qint64 ms = interval.load();
     const qint64 now = runClock()->nowMs();
@@ -45,7 +45,7 @@ void QtThreadTimer::onRunningElapsed(int *sleepMs)
         intervalStartMs.store(now);
         emit timeout();
     }
-    *sleepMs = int(qBound<qint64>(1, intervalStartMs.load() + interval.load() - runClock()->nowMs(), ms));
+    setNextPassAt(intervalStartMs.load() + interval.load());
 }
 
 } // namespace KivQtCommonLib

@@ -90,9 +90,9 @@ void TstCapturerPlayingCovers::stopShowsDotsAndClosesOnce()
     cover.onBtnStopClicked();
     QCOMPARE(appMode.mode, 1);
     cover.onBtnStopClicked();
-    QTest::qWait(140);
+    // The first dot comes a tick after the click; the close only after the fourth.
+    QTRY_VERIFY(stop->text().startsWith(before + QStringLiteral(" .")));
     QVERIFY(closed.isEmpty());
-    QVERIFY(stop->text().startsWith(before + QStringLiteral(" .")));
     QVERIFY(closed.wait(2000));
     window.window.grab().save(screenshotPath(QStringLiteral("playing-cover-stopping.png")));
     QVERIFY(clock.elapsed() >= 340);

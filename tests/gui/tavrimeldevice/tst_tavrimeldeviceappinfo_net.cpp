@@ -304,10 +304,8 @@ void TestTavrimelDeviceAppInfoNet::renameThroughTheDaemon()
     QCOMPARE(nameRequests().size(), 1);
     QVERIFY(nameRequests().first().contains(name));
     QTRY_COMPARE_WITH_TIMEOUT(rig.node(DeviceTestRig::Strip).value("name").toString(), name, kLongWaitMs);
-    const QString refreshed = QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology count : 3");
-    const int refreshes = rig.logs.countExact(refreshed);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(refreshed) >= refreshes + 2, kLongWaitMs);
-    QCOMPARE(strip->getDisplayName(), name);
+    // The bridge copies the topology into the model on a pass of its own, after a refresh.
+    QTRY_COMPARE_WITH_TIMEOUT(strip->getDisplayName(), name, kLongWaitMs);
 
     // Renamed again by the daemon: its name shows, the local one is gone.
     GetTavrimelConnectRunMgr()->setLightName(strip->getDeviceId(), QStringLiteral("Kitchen"), message);
