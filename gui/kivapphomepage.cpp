@@ -97,7 +97,7 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
         QStringLiteral("font: 24px %1; font-weight:500; color: rgb(255, 255, 255); background-color: transparent;").arg(family));
     m_scenesLabel->setFixedHeight(ScenesLabelHeight);
     if (isAppLangArabic())
-        m_scenesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_scenesLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     title->addWidget(m_scenesLabel);
 
     m_moreButton = new QPushButton(tr("More"), m_scenesFrame);

@@ -2,6 +2,7 @@
 
 #include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kivappcommon/kivappaboutpage.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include "kivqtlogger.h"
 #include "kivupdatetabpage.h"
@@ -32,6 +33,14 @@ QMetaMethod findMember(QWidget *part, const char *signature)
     return index < 0 ? QMetaMethod() : meta->method(index);
 }
 
+KivThirdPartyCardNeeds thirdPartyCardNeeds()
+{
+    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    if (!runMgr)
+        return {};
+    return {runMgr, runMgr, runMgr->getChromaGroupRunCache()};
+}
+
 } // namespace
 
 KivAppBlankPage::KivAppBlankPage(const QString &pageName)
@@ -46,7 +55,7 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
     if (pageName == QLatin1String("PAGENAME_SCENE"))
         return new KivAppScenePage(nullptr);
     if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))
-        return new KivAppThirdPartyPage(nullptr);
+        return new KivAppThirdPartyPage(nullptr, thirdPartyCardNeeds());
     return nullptr;
 }
 
@@ -64,10 +73,11 @@ QWidget *KivAppShellParts::createSceneStrip(QWidget *parent)
 
 QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 {
+    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
     if (ctrlFlag == CtrlFlagDesktopCapture)
-        return new DesktopCapturerShortcutCtrl(parent);
+        return new DesktopCapturerShortcutCtrl(parent, runMgr, runMgr);
     if (ctrlFlag == CtrlFlagAudioCapture)
-        return new AudioCapturerShortcutCtrl(parent);
+        return new AudioCapturerShortcutCtrl(parent, runMgr);
     return nullptr;
 }
 
@@ -78,7 +88,8 @@ IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &t
 
 IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
 {
-    return new AudioCapturerEditDialog();
+    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    return new AudioCapturerEditDialog(runMgr, runMgr ? runMgr->getAudioCapturerEditCache() : nullptr);
 }
 
 IKivAppShellParts *appShellParts()

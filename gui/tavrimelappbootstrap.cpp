@@ -214,7 +214,7 @@ void TavrimelAppBootstrap::initTrayIcon()
     trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), this);
     trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
     // A menu has no parent window: the tray shows it on its own.
-    trayMenu = new TavrimelAppTrayMenu();
+    trayMenu = new TavrimelAppTrayMenu([this]() -> IKivAppPlayingModes * { return runMgr; });
     trayIcon->setContextMenu(trayMenu);
     connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, this, &TavrimelAppBootstrap::trayAction_exitClick);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TavrimelAppBootstrap::tray_activated);

@@ -11,11 +11,9 @@
 #include "kivqtlogger.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -37,16 +35,15 @@ constexpr int CornerRadius = 20;
 TavrimelAppMainWindow::TavrimelAppMainWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      bootstrap(new TavrimelAppBootstrap(this))
+      bootstrap(new TavrimelAppBootstrap(this)),
+      placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * { return runMgr(); }))
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     setFixedSize(DefaultWidth, DefaultHeight);
     setMinimumSize(MinimumWidth, MinimumHeight);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
-    // A first start has no stored place: the middle of the primary screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placement->centreOnPrimaryScreen();
 }
 
 TavrimelAppMainWindow::~TavrimelAppMainWindow()
@@ -144,15 +141,6 @@ void TavrimelAppMainWindow::onNeedSwitchScenePage()
         navigator->select(PageScene);
 }
 
-void TavrimelAppMainWindow::applyStoredGeometry()
-{
-    const QRect stored = runMgr()->getWindowGeometry();
-    if (!stored.isEmpty() && stored.isValid() && isRectOnVirtualScreen(stored))
-        applyWindowGeometry(stored);
-    else
-        runMgr()->setWindowGeometry(geometry());
-}
-
 void TavrimelAppMainWindow::fitOverlay()
 {
     if (centralWidget && centralWidget->size() != size())
@@ -196,44 +184,9 @@ void TavrimelAppMainWindow::paintEvent(QPaintEvent *)
     painter.fillPath(outline, Qt::black);
 }
 
-void TavrimelAppMainWindow::setShowType(KivShowType showType)
-{
-    if (runMgr())
-        runMgr()->setMainWindowShowType(showType);
-}
-
-bool TavrimelAppMainWindow::isQtMaximised() const
-{
-    return windowState() & Qt::WindowMaximized;
-}
-
 void TavrimelAppMainWindow::setWindowState(KivShowType showType)
 {
-    KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setWindowState [showType:%1]").arg(showType));
-    if (showType == ShowTypeHidden && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray nothing could bring a hidden window back.
-        KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
-        showType = ShowTypeMinimised;
-    }
-    if (showType == ShowTypeMinimised) {
-        KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setMinimumWindowState"));
-        onBtnMinmunClicked();
-    } else if (showType == ShowTypeHidden) {
-        KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setHideWindowState"));
-        hide();
-        setShowType(ShowTypeHidden);
-    } else {
-        KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setShowWindowState"));
-        setWindowOpacity(0);
-        if (runMgr() && runMgr()->isWindowMaxmum())
-            showMaximized();
-        else
-            showNormal();
-        activateWindow();
-        raise();
-        setWindowOpacity(1.0);
-        setShowType(ShowTypeShown);
-    }
+    placement->setShowState(showType);
     bootstrap->removeSplashWindow();
 }
 
@@ -285,70 +238,20 @@ void TavrimelAppMainWindow::onNeedOptionPlayingCtrl(int ctrlFlag)
     }
 }
 
-void TavrimelAppMainWindow::onBtnCloseClicked()
+void TavrimelAppMainWindow::refitShell()
 {
-    setWindowState(ShowTypeHidden);
-}
-
-void TavrimelAppMainWindow::onBtnMinmunClicked()
-{
-    setWindowOpacity(0);
-    setShowType(ShowTypeMinimised);
-    QWidget::setWindowState(Qt::WindowMinimized);
-    KIV_LOG_DEBUG(QStringLiteral("TavrimelAppMainWindow onBtnMinmunClicked: succeed"));
-}
-
-void TavrimelAppMainWindow::onBtnMaxmumClicked()
-{
-    if (!runMgr())
-        return;
-    if (runMgr()->isWindowMaxmum()) {
-        const QRect stored = runMgr()->getWindowGeometry();
-        runMgr()->setIsWindowMaxmum(false);
-        QWidget::setWindowState(Qt::WindowNoState);
-        applyWindowGeometry(stored);
-        runMgr()->setWindowGeometry(stored);
-    } else {
-        runMgr()->setIsWindowMaxmum(true);
-        // A fixed size would keep the window from filling the screen.
-        setMinimumSize(MinimumWidth, MinimumHeight);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        QWidget::setWindowState(Qt::WindowMaximized);
-    }
-    setShowType(ShowTypeShown);
+    fitOverlay();
+    updateBorders();
 }
 
 void TavrimelAppMainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !runMgr())
+    if (event->type() != QEvent::WindowStateChange || !placement->onWindowStateChange())
         return;
-    if (windowState() & Qt::WindowMinimized) {
-        setShowType(ShowTypeMinimised);
-        setWindowOpacity(0);
-        maximisedSeen = false;
-        return;
-    }
-    if (runMgr()->getMainWindowShowType() == ShowTypeMinimised)
-        setShowType(ShowTypeShown);
-    if (isQtMaximised()) {
-        maximisedSeen = true;
-        // A maximise the program did not ask for is undone.
-        if (!runMgr()->isWindowMaxmum())
-            QWidget::setWindowState(Qt::WindowNoState);
-    } else if (!maximisedSeen && runMgr()->isWindowMaxmum()) {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        QWidget::setWindowState(Qt::WindowMaximized);
-        maximisedSeen = true;
-    } else {
-        maximisedSeen = false;
-    }
     if (navigator)
         navigator->updateButtonDisplay();
-    if (centralWidget)
-        centralWidget->resize(size());
-    updateBorders();
-    setWindowOpacity(1.0);
+    refitShell();
 }
 
 void TavrimelAppMainWindow::showEvent(QShowEvent *event)
@@ -356,115 +259,53 @@ void TavrimelAppMainWindow::showEvent(QShowEvent *event)
     bootstrap->removeSplashWindow();
     setCoverShowState(runMgr() && runMgr()->hasPlayingCover());
     setAttribute(Qt::WA_Mapped);
-    if (centralWidget)
-        centralWidget->resize(size());
+    fitOverlay();
     QWidget::showEvent(event);
-    if (windowState() == Qt::WindowMinimized) {
-        KIV_LOG_DEBUG(QStringLiteral("show minimumsize event"));
-        setShowType(ShowTypeMinimised);
-    } else {
-        KIV_LOG_DEBUG(QStringLiteral("showevent"));
-        setShowType(ShowTypeShown);
-    }
+    placement->onShown();
 }
 
 void TavrimelAppMainWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (!isReady() || !runMgr() || isQtMaximised() || event->oldPos() == event->pos())
-        return;
-    const QRect stored = runMgr()->getWindowGeometry();
-    if (stored.topLeft() != event->oldPos())
-        return;
-    runMgr()->setWindowGeometry(QRect(event->pos(), stored.size()));
-    const QPoint delta = event->pos() - event->oldPos();
-    AppDialog::moveAllDialogs(delta.x(), delta.y());
+    if (isReady())
+        placement->onMoved(event->oldPos(), event->pos());
 }
 
 void TavrimelAppMainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!isDragging() && !isQtMaximised() && runMgr()) {
-        // Back to the stored place, wherever the system put the window when it changed size.
-        const QRect stored = runMgr()->getWindowGeometry();
-        if (stored.isValid() && pos() != stored.topLeft())
-            move(stored.topLeft());
-    }
-    if (centralWidget)
-        centralWidget->resize(size());
-    updateBorders();
-}
-
-void TavrimelAppMainWindow::applyWindowGeometry(const QRect &target)
-{
-    KIV_LOG_DEBUG(QStringLiteral("setWindowGeometry x:%1 y:%2 width:%3 height:%4")
-                      .arg(target.x())
-                      .arg(target.y())
-                      .arg(target.width())
-                      .arg(target.height()));
-    if (target == geometry())
-        return;
-    if (runMgr() && runMgr()->isWindowMaxmum())
-        onBtnMaxmumClicked();
-    if (isRectOnVirtualScreen(target)) {
-        if (pos() != target.topLeft())
-            move(target.topLeft());
-        setFixedSize(target.size());
-    } else if (runMgr()) {
-        runMgr()->setWindowGeometry(target);
-    }
-    updateBorders();
-}
-
-bool TavrimelAppMainWindow::isResizeLocked()
-{
-    return runMgr() && runMgr()->isWindowMaxmum();
+    placement->onResized();
+    refitShell();
 }
 
 void TavrimelAppMainWindow::dragStateChanged(bool dragging)
 {
-    if (!dragging && centralWidget)
-        centralWidget->resize(size());
+    if (!dragging)
+        fitOverlay();
 }
 
 void TavrimelAppMainWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && isInDragBand(event->pos().y())) {
-        onDragStateChanged(true);
-        dragOffset = event->globalPos() - pos();
-    }
+    placement->onMousePress(event);
     QWidget::mousePressEvent(event);
 }
 
 void TavrimelAppMainWindow::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
-    if (dragOffset.isNull())
-        return;
-    const QPoint target = event->globalPos() - dragOffset;
-    if (!isMainWindowPosOnScreen(target))
-        return;
-    if (runMgr() && runMgr()->isWindowMaxmum()) {
-        onBtnMaxmumClicked();
-        onDragStateChanged(true);
-    }
-    move(target);
+    placement->onMouseMove(event);
 }
 
 void TavrimelAppMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (!dragOffset.isNull() && runMgr() && !runMgr()->isWindowMaxmum())
-        runMgr()->setWindowGeometry(geometry());
-    onDragStateChanged(false);
-    dragOffset = QPoint();
+    placement->onMouseRelease();
 }
 
 void TavrimelAppMainWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && isInDragBand(event->pos().y()))
-        onBtnMaxmumClicked();
+    placement->onMouseDoubleClick(event);
 }
 
 } // namespace TavrimelApp

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "kivappcommon/kivappwindowborder.h"
+#include "kivappcommon/kivappwindowplacement.h"
 #include "platform/kivapppowernotifier.h"
 #include "tavrimelappbootstrap.h"
 #include "tavrimelappenums.h"
 
 #include <QList>
-#include <QPoint>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -22,9 +22,9 @@ class MainWindowNavigator;
 class TavrimelAppRunMgr;
 
 // The desktop program's frameless main window: four pages under its title bar, the playing
-// cover of a running mode laid over them, its show state and geometry kept in the run manager.
-// Closing only hides it; the tray brings it back. Its bootstrap brings the program up and takes
-// it down around it; the window's slots of those steps forward there.
+// cover of a running mode laid over them. Closing only hides it; the tray brings it back. Its
+// placement keeps its show state and geometry in the run manager; its bootstrap brings the
+// program up and takes it down around it. The window's slots of both forward there.
 class TavrimelAppMainWindow : public QWidget, public KivAppWindowBorderContainer
 {
     Q_OBJECT
@@ -35,17 +35,12 @@ public:
     static constexpr int DefaultHeight = 900;
     static constexpr int MinimumWidth = 1200;
     static constexpr int MinimumHeight = 800;
-    // A left press this many pixels below the top edge, both included, drags the window.
-    static constexpr int DragBandTop = 5;
-    static constexpr int DragBandBottom = 70;
 
     TavrimelAppMainWindow();
     ~TavrimelAppMainWindow() override;
 
     // False: the program ends without entering its event loop.
     bool startRunMgr(int previousExitCode) { return bootstrap->start(previousExitCode); }
-
-    static bool isInDragBand(int y) { return y >= DragBandTop && y <= DragBandBottom; }
 
     // What the window holds, for the program's own parts and tests.
     TavrimelAppRunMgr *runManager() const { return bootstrap->runManager(); }
@@ -64,15 +59,15 @@ public:
     // ready with the stored geometry, the overlay's size, and the shell's end.
     void initUI();
     void initPages();
-    void applyStoredGeometry();
+    void applyStoredGeometry() { placement->applyStoredGeometry(); }
     void fitOverlay();
     void disposeShell();
 
     // KivAppWindowBorderContainer
     QWidget *windowWidget() override { return this; }
-    bool isResizeLocked() override;
+    bool isResizeLocked() override { return placement->isResizeLocked(); }
     QRect windowGeometry() override { return geometry(); }
-    void applyWindowGeometry(const QRect &geometry) override;
+    void applyWindowGeometry(const QRect &geometry) override { placement->applyWindowGeometry(geometry); }
     QSize minimumWindowSize() override { return QSize(MinimumWidth, MinimumHeight); }
     void dragStateChanged(bool dragging) override;
 
@@ -90,9 +85,9 @@ public slots:
     void trayIconClick() { bootstrap->tray_activated(QSystemTrayIcon::Trigger); }
     void trayAction_exitClick() { bootstrap->trayAction_exitClick(); }
     void onNavigatorSelectedChanged(const QString &pageName);
-    void onBtnCloseClicked();
-    void onBtnMinmunClicked();
-    void onBtnMaxmumClicked();
+    void onBtnCloseClicked() { setWindowState(ShowTypeHidden); }
+    void onBtnMinmunClicked() { placement->minimise(); }
+    void onBtnMaxmumClicked() { placement->toggleMaximised(); }
     void onNeedSwitchScenePage();
     void onCheckTimerTick() { bootstrap->onCheckTimerTick(); }
     // The system's power events (display, lid, suspend, resume).
@@ -113,12 +108,12 @@ protected:
 private:
     void initNavigator();
     void takeCoverOut();
-    void setShowType(KivShowType showType);
-    bool isQtMaximised() const;
+    void refitShell();
     BaseMainWindowTabPage *createPage(const QString &pageName);
     TavrimelAppRunMgr *runMgr() const { return bootstrap->runManager(); }
 
     TavrimelAppBootstrap *const bootstrap;
+    KivAppWindowPlacement *const placement;
     // The shell's widgets are children of the overlay, which is a child of the window.
     QWidget *centralWidget = nullptr;
     QStackedLayout *mainStack = nullptr;
@@ -131,8 +126,6 @@ private:
     BaseMainWindowTabPage *thirdPartyPage = nullptr;
     BaseMainWindowTabPage *aboutPage = nullptr;
     QList<QWidget *> pages;
-    bool maximisedSeen = false;
-    QPoint dragOffset;
 };
 
 } // namespace TavrimelApp

@@ -1,6 +1,5 @@
 #include "tavrimelapptraymenu.h"
 
-#include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappcompositing.h"
@@ -120,8 +119,8 @@ void KivShortcutMenuButton::paintEvent(QPaintEvent *event)
     KivAppHoverFrame::paintEvent(event);
 }
 
-TavrimelAppTrayMenu::TavrimelAppTrayMenu(QWidget *parent)
-    : QMenu(parent)
+TavrimelAppTrayMenu::TavrimelAppTrayMenu(PlayingModesLookup playingModes, QWidget *parent)
+    : QMenu(parent), m_playingModes(std::move(playingModes))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -157,7 +156,7 @@ void TavrimelAppTrayMenu::buildAutoRunRow()
     const QString text = tr("Automatic startup");
     auto *label = new QLabel(text, row);
     if (isAppLangArabic())
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const double room = Width - 2 * RowMargin - SwitchWidth - RowSpacing;
     m_autoRunFontPixelSize = int(getFitFontPixelSize(text, 14, room, true));
     label->setStyleSheet(QStringLiteral("QLabel{font-size:%1px;}").arg(m_autoRunFontPixelSize));
@@ -225,25 +224,25 @@ void TavrimelAppTrayMenu::refreshAppStartRun()
 
 void TavrimelAppTrayMenu::refreshAppShortcut()
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    const int appMode = runMgr ? runMgr->getAppMode() : 0;
+    IKivAppPlayingModes *modes = m_playingModes();
+    const int appMode = modes ? modes->getAppMode() : 0;
     for (KivShortcutMenuButton *button : qAsConst(m_shortcutButtons))
         button->setChecked(button->ctrlFlag() == appMode);
 }
 
 void TavrimelAppTrayMenu::trayAction_shortcutClicked(bool checked, int ctrlFlag)
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    IKivAppPlayingModes *modes = m_playingModes();
     for (KivShortcutMenuButton *button : qAsConst(m_shortcutButtons)) {
         if (button->ctrlFlag() != ctrlFlag) {
             button->setChecked(false);
             continue;
         }
         if (checked) {
-            if (!runMgr || !runMgr->startPlaying(ctrlFlag, true))
+            if (!modes || !modes->startPlaying(ctrlFlag, true))
                 button->setChecked(false);
-        } else if (runMgr) {
-            runMgr->stopPlaying(ctrlFlag, true);
+        } else if (modes) {
+            modes->stopPlaying(ctrlFlag, true);
         }
     }
 }

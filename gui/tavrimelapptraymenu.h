@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kivappcommon/kivapphoverframe.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 
 #include <QList>
 #include <QMenu>
+
+#include <functional>
 
 class QPixmap;
 class QPushButton;
@@ -59,7 +62,10 @@ public:
     static constexpr int Height = 234;
     static constexpr int RowHeight = 56;
 
-    explicit TavrimelAppTrayMenu(QWidget *parent = nullptr);
+    // The menu comes before the run manager and may outlive it: it looks the modes up when used.
+    using PlayingModesLookup = std::function<IKivAppPlayingModes *()>;
+
+    explicit TavrimelAppTrayMenu(PlayingModesLookup playingModes, QWidget *parent = nullptr);
     ~TavrimelAppTrayMenu() override;
 
     const QList<KivShortcutMenuButton *> &shortcutButtons() const { return m_shortcutButtons; }
@@ -94,6 +100,7 @@ private:
     KivAppToggleButton *m_autoRunSwitch = nullptr;
     QList<KivShortcutMenuButton *> m_shortcutButtons;
     int m_autoRunFontPixelSize = 14;
+    const PlayingModesLookup m_playingModes;
 };
 
 } // namespace TavrimelApp

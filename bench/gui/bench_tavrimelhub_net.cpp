@@ -5,7 +5,8 @@
 //  - while it rests after readiness, for TavrimelHub, the daemon host and the capture program
 //    each: the CPU share (user + system time of all its threads, from /proc) and the wakeups a
 //    second (context switches of all its threads); and the two children's CPU together.
-// --small runs a size CI finishes in a few minutes.
+// --small runs a size CI finishes in a few minutes; --threads adds, per program, the wakeups a
+// second of each thread name (threads of one name summed), most first.
 
 #include "capturebench.h"
 #include "hubprocess.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -59,21 +61,32 @@ int fail(const QString &why)
     return 1;
 }
 
-// Context switches of all threads of a process, voluntary and not.
-qint64 contextSwitches(qint64 pid)
+// Context switches of each thread of a process, voluntary and not, by thread id.
+struct ThreadSwitches
 {
-    qint64 total = 0;
+    QString name;
+    qint64 switches = 0;
+};
+
+QMap<QString, ThreadSwitches> threadSwitches(qint64 pid)
+{
+    QMap<QString, ThreadSwitches> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
         if (!status.open(QIODevice::ReadOnly))
             continue;
+        ThreadSwitches thread;
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+            if (line.startsWith("Name:"))
+                thread.name = QString::fromUtf8(value);
+            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                thread.switches += value.toLongLong();
         }
+        threads.insert(task, thread);
     }
-    return total;
+    return threads;
 }
 
 // The process of each program of this run: TavrimelHub and its children.
@@ -88,15 +101,35 @@ QMap<QString, qint64> programPids(const HubTest::Hub &hub)
 struct Counters
 {
     double cpuSeconds = 0;
-    qint64 switches = 0;
+    QMap<QString, ThreadSwitches> threads;
+
+    qint64 switches() const
+    {
+        qint64 total = 0;
+        for (const ThreadSwitches &thread : threads)
+            total += thread.switches;
+        return total;
+    }
 };
 
 QMap<QString, Counters> readCounters(const QMap<QString, qint64> &pids)
 {
     QMap<QString, Counters> counters;
     for (auto it = pids.cbegin(); it != pids.cend(); ++it)
-        counters.insert(it.key(), Counters{qMax(0.0, cpuSeconds(it.value())), contextSwitches(it.value())});
+        counters.insert(it.key(), Counters{qMax(0.0, cpuSeconds(it.value())), threadSwitches(it.value())});
     return counters;
+}
+
+// Wakeups a second of each thread name between two readings; threads that ended in between are
+// left out, threads that began count from zero.
+QMap<QString, double> wakeupsByThreadName(const Counters &before, const Counters &after, double seconds)
+{
+    QMap<QString, double> byName;
+    for (auto it = after.threads.cbegin(); it != after.threads.cend(); ++it) {
+        const qint64 earlier = before.threads.value(it.key()).switches;
+        byName[it->name] += double(it->switches - earlier) / seconds;
+    }
+    return byName;
 }
 
 struct RunFigures
@@ -105,6 +138,7 @@ struct RunFigures
     // Per program: CPU in percent of one core and wakeups a second at rest.
     QMap<QString, double> cpuPercent;
     QMap<QString, double> wakeupsPerSecond;
+    QMap<QString, QMap<QString, double>> threadWakeupsPerSecond;
 };
 
 bool runOnce(const QString &folder, const QString &home, const Size &size, RunFigures *figures)
@@ -133,7 +167,8 @@ bool runOnce(const QString &folder, const QString &home, const Size &size, RunFi
     const double seconds = double(idle.elapsed()) / 1000.0;
     for (const QString &program : Programs) {
         figures->cpuPercent[program] = 100.0 * (after[program].cpuSeconds - before[program].cpuSeconds) / seconds;
-        figures->wakeupsPerSecond[program] = double(after[program].switches - before[program].switches) / seconds;
+        figures->wakeupsPerSecond[program] = double(after[program].switches() - before[program].switches()) / seconds;
+        figures->threadWakeupsPerSecond[program] = wakeupsByThreadName(before[program], after[program], seconds);
     }
     return hub.stop();
 }
@@ -153,7 +188,21 @@ bool registerLights(KivTest::LightSimulator &lights, const QString &home, const 
     return HubTest::registerLights(lights, home, 4 * LongWaitMs);
 }
 
-bool run(const Size &size)
+void printThreadWakeups(const QString &program, const QMap<QString, double> &byName, int run)
+{
+    QList<QPair<double, QString>> threads;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        threads.append({it.value(), it.key()});
+    std::sort(threads.begin(), threads.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("run %d, wakeups of %s by thread:", run, qPrintable(program));
+    for (const auto &thread : threads) {
+        if (thread.first >= 0.05)
+            std::printf(" %s %.1f/s;", qPrintable(thread.second), thread.first);
+    }
+    std::printf("\n");
+}
+
+bool run(const Size &size, bool byThread)
 {
     std::printf("bench_tavrimelhub_net: %d runs, %d s at rest each after %d s of settling, %d simulated lights "
                 "registered, display 1920x1080x24 (Xvfb), hardware threads %d\n",
@@ -177,6 +226,8 @@ bool run(const Size &size)
         for (const QString &program : Programs) {
             cpu[program].push_back(figures.cpuPercent[program]);
             wakeups[program].push_back(figures.wakeupsPerSecond[program]);
+            if (byThread)
+                printThreadWakeups(program, figures.threadWakeupsPerSecond[program], i + 1);
         }
         children.push_back(figures.cpuPercent[Programs[1]] + figures.cpuPercent[Programs[2]]);
     }
@@ -208,5 +259,6 @@ int main(int argc, char **argv)
     const bool small = app.arguments().contains(QStringLiteral("--small"));
     const Size few = small ? Size{2, 2, 5, 2} : Size{2, 5, 60, 5};
     const Size many = small ? Size{250, 1, 5, 20} : Size{250, 2, 60, 60};
-    return run(few) && run(many) ? 0 : 1;
+    const bool byThread = app.arguments().contains(QStringLiteral("--threads"));
+    return run(few, byThread) && run(many, byThread) ? 0 : 1;
 }

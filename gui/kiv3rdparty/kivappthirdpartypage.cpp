@@ -10,8 +10,9 @@
 
 namespace TavrimelApp {
 
-KivAppThirdPartyPage::KivAppThirdPartyPage(QWidget *parent)
-    : BaseMainWindowTabPage(QStringLiteral("PAGENAME_THIRDPARTY"), QObject::tr("Third Party"), parent)
+KivAppThirdPartyPage::KivAppThirdPartyPage(QWidget *parent, const KivThirdPartyCardNeeds &cardNeeds)
+    : BaseMainWindowTabPage(QStringLiteral("PAGENAME_THIRDPARTY"), QObject::tr("Third Party"), parent),
+      cardNeeds(cardNeeds)
 {
 }
 
@@ -59,7 +60,7 @@ void KivAppThirdPartyPage::initUI()
     if (const KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins =
             KivQtCommonLib::TavrimelConfig::getInstance()->thirdPartyInterfacesSetting()) {
         for (const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin : plugins->interfaces()) {
-            auto *card = new KivThirdPartyShortcut(plugin, cardFrame);
+            auto *card = new KivThirdPartyShortcut(plugin, cardFrame, cardNeeds);
             cardRow->addWidget(card, 0, Qt::AlignTop);
             m_cards.insert(plugin->ctrlflag, card);
         }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "kiv3rdparty/kivthirdpartyshortcut.h"
 #include "kivappcommon/basetabpage.h"
 
 #include <QMap>
 
 namespace TavrimelApp {
 
-class KivThirdPartyShortcut;
 
 // The main window's page of the plug-ins through which the lights follow games: a title, a short
 // explanation and one card per plug-in of the configuration, built the first time it is shown.
@@ -15,7 +15,8 @@ class KivAppThirdPartyPage : public BaseMainWindowTabPage
     Q_OBJECT
 
 public:
-    explicit KivAppThirdPartyPage(QWidget *parent = nullptr);
+    // Each card gets the needs.
+    explicit KivAppThirdPartyPage(QWidget *parent = nullptr, const KivThirdPartyCardNeeds &cardNeeds = {});
 
     void onPageShow() override;
 
@@ -30,6 +31,7 @@ private:
     void initUI();
 
     bool uiBuilt = false;
+    const KivThirdPartyCardNeeds cardNeeds;
     QMap<unsigned int, KivThirdPartyShortcut *> m_cards;
 };
 

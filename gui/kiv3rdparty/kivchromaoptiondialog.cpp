@@ -5,7 +5,6 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
@@ -25,12 +24,6 @@ constexpr int HintWidth = 480;
 constexpr int TipMargin = 12;
 constexpr int TipSpacing = 6;
 constexpr int TipTitleHeight = 26;
-
-KivAppChromaGroupRunCache *runManagerCache()
-{
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    return runMgr ? runMgr->getChromaGroupRunCache() : nullptr;
-}
 
 // Lines of at most `width` pixels, broken between words where the text has blanks; a word (or a
 // text without blanks) wider than a line is broken where it must be.
@@ -116,7 +109,7 @@ KivChromaToolTip::KivChromaToolTip(QWidget *target)
 
     titleLabel = new QLabel(tr("分区介绍"), content);
     titleLabel->setFixedHeight(TipTitleHeight);
-    titleLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    titleLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     titleLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:rgb(255,255,255); font:14px %1; "
                                              "font-weight:500;}")
                                   .arg(family));
@@ -335,7 +328,7 @@ KivChromaDeviceSelectCtrl *KivChromaDevicesSelectPage::findRow(const QString &de
 KivChromaOptionDialog::KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
                                              KivAppChromaGroupRunCache *cache)
     : KivCtrlFlagEditDialog(true, false),
-      cache(cache ? cache : runManagerCache()),
+      cache(cache),
       optionFrame(new KivChromaOptionFrame(interfaceInfo, this->cache))
 {
     setObjectName(QStringLiteral("KivChromaOptionDialog"));

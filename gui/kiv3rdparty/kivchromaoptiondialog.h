@@ -135,9 +135,9 @@ class KivChromaOptionDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
-    // A null cache means the run manager's.
-    explicit KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                   KivAppChromaGroupRunCache *cache = nullptr);
+    // Without a cache the dialog shows the lights and keeps no zones.
+    KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
+                          KivAppChromaGroupRunCache *cache);
     ~KivChromaOptionDialog() override;
 
     QString title() override;

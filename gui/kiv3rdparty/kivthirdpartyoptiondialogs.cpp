@@ -19,7 +19,7 @@ const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *configuredPlugin(int ctrlflag)
 }
 } // namespace
 
-bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent)
+bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache)
 {
     if (ctrlflag != CtrlFlagChroma && ctrlflag != CtrlFlagOverwolf)
         return false;
@@ -29,7 +29,7 @@ bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent)
         return false;
     }
     if (ctrlflag == CtrlFlagChroma) {
-        KivChromaOptionDialog dialog(plugin);
+        KivChromaOptionDialog dialog(plugin, chromaCache);
         dialog.exec(parent);
     } else {
         KivOverwolfOptionDialog dialog(plugin);

@@ -3,7 +3,7 @@
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapppushbutton.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivqtlogger.h"
 #include "kivthirdpartyoptiondialogs.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -59,10 +59,11 @@ QPainterPath badgePath(const QRectF &badge)
 } // namespace
 
 KivThirdPartyShortcut::KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                             QWidget *parent)
+                                             QWidget *parent, const KivThirdPartyCardNeeds &needs)
     : KivAppHoverFrame(parent),
       interfaceInfo(interfaceInfo),
-      heartbeatName(QStringLiteral("KIV_PLUGIN_HEARTBEAT_") + pluginName(interfaceInfo))
+      heartbeatName(QStringLiteral("KIV_PLUGIN_HEARTBEAT_") + pluginName(interfaceInfo)),
+      needs(needs)
 {
     setFixedSize(CardSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -136,26 +137,24 @@ bool KivThirdPartyShortcut::isConnected() const
 
 void KivThirdPartyShortcut::onBtnPlayClicked()
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (!runMgr) {
+    if (!needs.playingModes) {
         KIV_LOG_WARN(QStringLiteral("[%1] not started: the program is not running").arg(pluginName(interfaceInfo)));
         return;
     }
-    runMgr->startPlaying(static_cast<int>(ctrlFlag()), true);
+    needs.playingModes->startPlaying(static_cast<int>(ctrlFlag()), true);
 }
 
 void KivThirdPartyShortcut::onBtnOptionClicked()
 {
-    execThirdPartyOptionDialog(static_cast<int>(ctrlFlag()), nullptr);
+    execThirdPartyOptionDialog(static_cast<int>(ctrlFlag()), nullptr, needs.chromaCache);
     // A start-up mode whose lights were all deselected in the dialog is dropped.
-    if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-        runMgr->checkAppModeStartup();
+    if (needs.playingModes)
+        needs.playingModes->checkAppModeStartup();
 }
 
 void KivThirdPartyShortcut::checkConnectStatus()
 {
-    const TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (runMgr && runMgr->isSystemSleep())
+    if (needs.systemSleep && needs.systemSleep->isSystemSleep())
         return;
     // A plug-in counts as connected only once its own beat was seen: the grace that supervision
     // gives a new or reset checker would show a plug-in that never ran as connected.

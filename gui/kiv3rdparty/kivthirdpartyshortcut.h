@@ -15,7 +15,19 @@ struct Kiv3rdPartyInterfaceInfo;
 
 namespace TavrimelApp {
 
+class IKivAppPlayingModes;
+class IKivAppSystemSleep;
+class KivAppChromaGroupRunCache;
 class KivAppPushButton;
+
+// What a plug-in card needs of the program; each null in a program without a run manager, where
+// Play starts nothing, the card checks at every tick and the Chroma dialog keeps no zones.
+struct KivThirdPartyCardNeeds
+{
+    IKivAppPlayingModes *playingModes = nullptr;
+    const IKivAppSystemSleep *systemSleep = nullptr;
+    KivAppChromaGroupRunCache *chromaCache = nullptr;
+};
 
 // A plug-in's card on the third-party page: its artwork and logo and whether the plug-in runs,
 // learnt from its heartbeat once a second. Hovering enlarges the card and shows Play, which
@@ -30,7 +42,7 @@ public:
 
     // The configuration owns the record and outlives the card.
     explicit KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                   QWidget *parent = nullptr);
+                                   QWidget *parent = nullptr, const KivThirdPartyCardNeeds &needs = {});
     ~KivThirdPartyShortcut() override;
 
     int scalePercent() const;
@@ -57,6 +69,7 @@ private:
 
     const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo;
     const QString heartbeatName;
+    const KivThirdPartyCardNeeds needs;
     KivQtCommonLib::QtThreadTimer *connectTimer = nullptr;
     QVBoxLayout *buttonLayout = nullptr;
     bool connected = false;

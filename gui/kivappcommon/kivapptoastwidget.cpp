@@ -21,6 +21,10 @@ KivAppToastWidget *s_toast = nullptr;
 constexpr int TickMs = 350;
 constexpr int TopOffset = 40;
 constexpr int DialogGap = 12;
+constexpr int SideGap = 40;
+constexpr int LabelMinimumHeight = 42;
+// Wider than this a message wraps, as a reader takes in about 80 characters a line.
+constexpr int WidestLine = 760;
 
 // Near the top of the area, but never over an open dialog's title and first lines: below the
 // dialog where there is room, else above it, else over its lower part.
@@ -54,11 +58,11 @@ KivAppToastWidget::KivAppToastWidget()
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_label = new QLabel(this);
-    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding-left: 10px; "
-                                          "padding-right: 10px; color: rgb(255,255,255); font: 16px %1;")
+    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding: 6px 10px; "
+                                          "color: rgb(255,255,255); font: 16px %1;")
                                .arg(getAppFontFamilyQuoted()));
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setMinimumHeight(42);
+    m_label->setMinimumHeight(LabelMinimumHeight);
     layout->addWidget(m_label);
     m_elapsed.start();
     m_timer = new KivQtCommonLib::QtThreadTimer();
@@ -77,16 +81,33 @@ void KivAppToastWidget::showToast(const QString &text, int seconds)
 {
     if (seconds <= 0)
         return;
-    setPlainLabelText(m_label, text);
-    adjustSize();
     const QWidget *window = getMainWindow();
     const QScreen *screen = QGuiApplication::primaryScreen();
     // Without a main window the toast sits at the top of the primary screen.
     const QRect area = window ? window->geometry() : (screen ? screen->availableGeometry() : QRect());
+    setPlainLabelText(m_label, text);
+    fitLabel(area.isValid() ? qMin(WidestLine, area.width() - 2 * SideGap) : WidestLine);
+    adjustSize();
     move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();
     m_displayMs = seconds * 1000;
+}
+
+// One line where it fits; a longer message (one naming a file's path) wraps to the width and
+// keeps every line.
+void KivAppToastWidget::fitLabel(int widest)
+{
+    m_label->setWordWrap(false);
+    m_label->setMinimumSize(0, LabelMinimumHeight);
+    m_label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int oneLine = m_label->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = qMax(1, qMin(oneLine, widest - margins.left() - margins.right()));
+    const bool wraps = width < oneLine;
+    m_label->setWordWrap(wraps);
+    const int height = wraps ? m_label->heightForWidth(width) : m_label->sizeHint().height();
+    m_label->setFixedSize(width, qMax(LabelMinimumHeight, height));
 }
 
 QString KivAppToastWidget::text() const

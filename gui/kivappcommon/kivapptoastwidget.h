@@ -27,6 +27,9 @@ public slots:
     void timer_tick();
 
 private:
+    // Sizes the label for its text, no wider than `widest` with the toast's margins.
+    void fitLabel(int widest);
+
     QLabel *m_label = nullptr;
     QElapsedTimer m_elapsed;
     KivQtCommonLib::QtThreadTimer *m_timer = nullptr;

@@ -189,8 +189,9 @@ void KivDevicesSelectPage::buildLayout()
     statisticsLabel->setTextFormat(Qt::PlainText);
     statisticsLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     statisticsLabel->setFixedHeight(30);
-    statisticsLabel->setContentsMargins(0, 0, 2, 0);
-    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    // Right-aligned (Arabic), the count keeps clear of the select-all box beside it.
+    statisticsLabel->setContentsMargins(0, 0, isAppLangArabic() ? 10 : 2, 0);
+    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     statisticsLabel->setStyleSheet(
         QStringLiteral("font: %1px %2; font-weight:400; color:rgb(255,255,255); background:none;")
             .arg(getAppLang() == RussianLangId ? 12 : 16)
@@ -289,7 +290,7 @@ void KivDevicesSelectPage::updateLayout()
 void KivDevicesSelectPage::insertTopWidget(QWidget *widget)
 {
     buildLayout();
-    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
     headerLayout->insertWidget(0, widget);
 }
 

@@ -35,7 +35,7 @@ constexpr int MaxSceneDialogHeight = 400;
 
 Qt::Alignment textAlignment(Qt::Alignment vertical)
 {
-    return (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | vertical;
+    return (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | vertical;
 }
 
 } // namespace

@@ -135,7 +135,7 @@ void KivOptionTabPage::buildLangSection(QFrame *section)
     layout->setContentsMargins(m_sectionMargins);
     auto *label = new QLabel(tr("选择语言"), section);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    label->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     if (getAppLang() == LangRussian)
         label->setStyleSheet(QStringLiteral("QLabel{font-weight:500;}"));
     layout->addWidget(label);

@@ -1,4 +1,4 @@
-#include "kivappcommon/kivappstartupoptions.h"
+#include "kivappstartupoptionsrunmgr.h"
 
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
@@ -6,71 +6,55 @@
 
 namespace TavrimelApp {
 
-namespace {
-
-// The start-up options as the run manager keeps them; before the run manager exists nothing is
-// stored and no mode has lights.
-class KivAppRunMgrStartupOptions : public IKivAppStartupOptions
+int KivAppRunMgrStartupOptions::getAppModeStartup()
 {
-public:
-    int getAppModeStartup() override
-    {
-        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return runMgr ? runMgr->getAppModeStartup() : 0;
-    }
-    void setAppModeStartup(int mode) override
-    {
-        if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-            runMgr->setAppModeStartup(mode);
-    }
-    QString getSceneIdStartup() override
-    {
-        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return runMgr ? runMgr->getSceneIdStartup() : QString();
-    }
-    void setSceneIdStartup(const QString &sceneId) override
-    {
-        if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-            runMgr->setSceneIdStartup(sceneId);
-    }
-    KivShowType getMainWindowShowTypeStartup() override
-    {
-        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return runMgr ? runMgr->getMainWindowShowTypeStartup() : ShowTypeNone;
-    }
-    void setMainWindowShowTypeStartup(KivShowType showType) override
-    {
-        if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-            runMgr->setMainWindowShowTypeStartup(showType);
-    }
-    bool hasPlayingDevices(int ctrlFlag) override
-    {
-        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return runMgr && runMgr->hasPlayingDevices(ctrlFlag);
-    }
-    QList<KivAppStartupScene> startupScenes() override
-    {
-        QList<KivAppStartupScene> scenes;
-        TavrimelSceneRunMgr *sceneRunMgr = getTavrimelSceneRunMgr();
-        if (!sceneRunMgr)
-            return scenes;
-        for (const TavrimelSceneInfo *scene : sceneRunMgr->getSceneInfoList())
-            scenes.append({scene->getId(), scene->getName(), scene->getActionInfoCount()});
+    return runMgr.getAppModeStartup();
+}
+
+void KivAppRunMgrStartupOptions::setAppModeStartup(int mode)
+{
+    runMgr.setAppModeStartup(mode);
+}
+
+QString KivAppRunMgrStartupOptions::getSceneIdStartup()
+{
+    return runMgr.getSceneIdStartup();
+}
+
+void KivAppRunMgrStartupOptions::setSceneIdStartup(const QString &sceneId)
+{
+    runMgr.setSceneIdStartup(sceneId);
+}
+
+KivShowType KivAppRunMgrStartupOptions::getMainWindowShowTypeStartup()
+{
+    return runMgr.getMainWindowShowTypeStartup();
+}
+
+void KivAppRunMgrStartupOptions::setMainWindowShowTypeStartup(KivShowType showType)
+{
+    runMgr.setMainWindowShowTypeStartup(showType);
+}
+
+bool KivAppRunMgrStartupOptions::hasPlayingDevices(int ctrlFlag)
+{
+    return runMgr.hasPlayingDevices(ctrlFlag);
+}
+
+QList<KivAppStartupScene> KivAppRunMgrStartupOptions::startupScenes()
+{
+    QList<KivAppStartupScene> scenes;
+    TavrimelSceneRunMgr *sceneRunMgr = getTavrimelSceneRunMgr();
+    if (!sceneRunMgr)
         return scenes;
-    }
-    void openPlayingCtrl(int ctrlFlag) override
-    {
-        if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-            emit runMgr->needOptionPlayingCtrl(ctrlFlag);
-    }
-};
+    for (const TavrimelSceneInfo *scene : sceneRunMgr->getSceneInfoList())
+        scenes.append({scene->getId(), scene->getName(), scene->getActionInfoCount()});
+    return scenes;
+}
 
-} // namespace
-
-IKivAppStartupOptions *runMgrStartupOptions()
+void KivAppRunMgrStartupOptions::openPlayingCtrl(int ctrlFlag)
 {
-    static KivAppRunMgrStartupOptions options;
-    return &options;
+    emit runMgr.needOptionPlayingCtrl(ctrlFlag);
 }
 
 } // namespace TavrimelApp

@@ -2,10 +2,12 @@
 
 #include "kivappaudiocapturereditcache.h"
 #include "kivappchromagroupruncache.h"
+#include "kivappdamagedlightcachenotice.h"
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivappdesktopcapturerrectruncahce.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
+#include "kivappstartupoptionsrunmgr.h"
 
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
@@ -48,7 +50,8 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
 }
 
 TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell)
-    : previousExitCode(previousExitCode)
+    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this))
+    , previousExitCode(previousExitCode)
     , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
@@ -57,7 +60,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
     setAppRunMgrWindowState(this);
     SetKivAppModeHolder(this);
     setTavrimelSceneStartupHolder(this);
-    setRunMgrStartupOptions(runMgrStartupOptions());
+    setRunMgrStartupOptions(startupOptions.get());
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -246,6 +249,8 @@ void TavrimelAppRunMgr::onReady()
         this,
         [this] {
             initTavrimelSceneRunMgr();
+            // The daemon host has loaded its light cache by now; what it kept aside is told here.
+            KivAppDamagedLightCacheNotice().tell();
             KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));
             if (optionCache)
                 connect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
@@ -572,6 +577,12 @@ KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() con
 KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
 {
     return optionCache->getChromaGroupRunCache();
+}
+
+KivAppDesktopCaptureRectEditCache *TavrimelAppRunMgr::getDesktopCaptureEditCache() const
+{
+    KivAppDesktopCapturerRectRunCahce *runCache = optionCache ? optionCache->getDesktopCapturerRectRunCache() : nullptr;
+    return runCache ? runCache->getEditCache() : nullptr;
 }
 
 int TavrimelAppRunMgr::getAppMode() const

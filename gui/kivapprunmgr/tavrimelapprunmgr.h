@@ -1,6 +1,8 @@
 #pragma once
 
-#include "kivappcommon/kivapprunmgrwindowstate.h"
+#include "kivappcommon/kivappwindowplacement.h"
+#include "kivapprunmgr/ikivappdesktopcapturesettings.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivapprunmgr/ikivapprunmgrshell.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "platform/kivappclock.h"
@@ -14,18 +16,19 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class TavrimelProcessDaemon;
 
 namespace TavrimelApp {
 
-class IKivAppStartupOptions;
 class IMainWindowStackedContent;
 class KivAppAudioCapturerEditCache;
 class KivAppChromaGroupRunCache;
 class KivAppDesktopCapturerRectRunCahce;
 class KivAppPowerSteps;
 class KivAppRunOptionCache;
+class KivAppRunMgrStartupOptions;
 
 // The desktop program's run manager: brings up the run-option cache, the heartbeat, supervision
 // and the daemon bridge, then watches on its own thread, once a check period, that the window
@@ -34,7 +37,10 @@ class KivAppRunOptionCache;
 // modes with their covers, follows sleep and wake, and keeps the window's persisted state in
 // the run-option cache. It lives on the GUI thread; only the watchdog runs on its thread.
 class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr,
-                          public IKivAppRunMgrWindowState,
+                          public IKivAppWindowPlacementStore,
+                          public IKivAppPlayingModes,
+                          public IKivAppSystemSleep,
+                          public IKivAppDesktopCaptureSettings,
                           public IKivDeviceAppHost,
                           public IKivAppModeHolder,
                           public ITavrimelSceneStartupHolder
@@ -55,9 +61,9 @@ public:
 
     // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
     // light's flag 2 to match).
-    bool hasPlayingDevices(int ctrlFlag);
+    bool hasPlayingDevices(int ctrlFlag) override;
     // A start-up mode without lights to drive becomes 0.
-    void checkAppModeStartup();
+    void checkAppModeStartup() override;
     // Both return at once: supervision and the daemon bridge are stopped and started again on
     // the power steps' thread; systemSleepDone / systemResumeDone follow on this thread.
     void onSystemSleep();
@@ -81,23 +87,24 @@ public:
     KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const;
     KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const;
     KivAppChromaGroupRunCache *getChromaGroupRunCache() const;
+    KivAppDesktopCaptureRectEditCache *getDesktopCaptureEditCache() const override;
     int getAppMode() const override;
     void setAppMode(int mode) override;
     int getAppModeStartup() const;
     void setAppModeStartup(int mode);
     KivShowType getMainWindowShowType() override;
-    void setMainWindowShowType(KivShowType showType);
+    void setMainWindowShowType(KivShowType showType) override;
     KivShowType getMainWindowShowTypeStartup() const;
     void setMainWindowShowTypeStartup(KivShowType showType);
     QString getSceneIdStartup() override;
     void setSceneIdStartup(const QString &sceneId) override;
-    QRect getWindowGeometry() const;
+    QRect getWindowGeometry() const override;
     void setWindowGeometry(const QRect &geometry) override;
     bool isWindowMaxmum() override;
     void setIsWindowMaxmum(bool maximum) override;
-    int getDesktopCaptureSpeed() const;
-    void setDesktopCaptureSpeed(int speed);
-    bool isSystemSleep() const;
+    int getDesktopCaptureSpeed() const override;
+    void setDesktopCaptureSpeed(int speed) override;
+    bool isSystemSleep() const override;
     void setIsLidOpen(bool open);
     void setIsMonitorOn(bool on);
 
@@ -122,8 +129,8 @@ signals:
     void systemResumeDone();
 
 public slots:
-    bool startPlaying(int ctrlFlag, bool showTip);
-    bool stopPlaying(int ctrlFlag, bool closeCover);
+    bool startPlaying(int ctrlFlag, bool showTip) override;
+    bool stopPlaying(int ctrlFlag, bool closeCover) override;
     bool stopPlaying(int ctrlFlag);
     void reciveAppStatusMsg();
     void onDesktopScreenChanged();
@@ -150,6 +157,7 @@ private:
     bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
     void restartPassTimer();
 
+    const std::unique_ptr<KivAppRunMgrStartupOptions> startupOptions;
     TavrimelProcessDaemon *processDaemon = nullptr;
     KivAppPowerSteps *powerSteps = nullptr;
     KivAppRunOptionCache *optionCache = nullptr;
@@ -170,10 +178,8 @@ private:
     qint64 gateStartMs = 0;
 };
 
-// The process's run manager; null outside its life.
+// The process's run manager; null outside its life. Widgets get the narrow interfaces above
+// when they are made instead.
 TavrimelAppRunMgr *getTavrimelAppRunMgr();
-// The start-up options the run manager keeps, for the widget kit's option pages; the run
-// manager installs them while it exists.
-IKivAppStartupOptions *runMgrStartupOptions();
 
 } // namespace TavrimelApp

@@ -14,8 +14,12 @@ void KivSupervisionWait::setStopCheck(std::function<bool()> check) { stopCheck =
 
 bool KivSupervisionWait::stopRequested() const { return stopCheck && stopCheck(); }
 
+void KivSupervisionWait::setSleeper(std::function<bool(int)> sleep) { sleeper = std::move(sleep); }
+
 bool KivSupervisionWait::sleep(int ms) const
 {
+    if (sleeper)
+        return sleeper(qMax(0, ms)) && !stopRequested();
     return !waitUntil([] { return false; }, ms) && !stopRequested();
 }
 

@@ -29,6 +29,9 @@ class KivSupervisionWait
 {
 public:
     void setStopCheck(std::function<bool()> check);
+    // What sleeps for `sleep`, woken by a stop request itself (false then); without one the
+    // sleep looks at the stop check in slices.
+    void setSleeper(std::function<bool(int)> sleeper);
     bool stopRequested() const;
     // False when woken early by a stop request.
     bool sleep(int ms) const;
@@ -37,4 +40,5 @@ public:
 
 private:
     std::function<bool()> stopCheck;
+    std::function<bool(int)> sleeper;
 };

@@ -46,6 +46,10 @@ TavrimelProcessDaemon::TavrimelProcessDaemon(std::shared_ptr<IKivProcessControl>
     const auto stopAsked = [this] { return QThread::currentThread() == this && !isRunning(); };
     processMgr->supervisionWait().setStopCheck(stopAsked);
     serviceMgr->supervisionWait().setStopCheck(stopAsked);
+    // The longer sleeps of a pass (a child's start, a service's stop) wake for the stop alone.
+    const auto sleeper = [this](int ms) { return restInStep(ms); };
+    processMgr->supervisionWait().setSleeper(sleeper);
+    serviceMgr->supervisionWait().setSleeper(sleeper);
     connect(processMgr.get(), &TavrimelProcessMgr::crashNotice, this, &TavrimelProcessDaemon::noticeCrashRpt,
             Qt::DirectConnection);
 }

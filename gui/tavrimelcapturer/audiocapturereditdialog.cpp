@@ -5,7 +5,6 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappplaintext.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
@@ -34,12 +33,6 @@ TavrimelDeviceAppInfo *findLight(const QString &id)
 }
 
 } // namespace
-
-KivAppAudioCapturerEditCache *audioCapturerEditCache()
-{
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    return runMgr ? runMgr->getAudioCapturerEditCache() : nullptr;
-}
 
 AudioKivDeviceInfoFrame::AudioKivDeviceInfoFrame(const QString &name, QWidget *parent)
     : QFrame(parent)
@@ -84,8 +77,9 @@ void AudioKivDeviceInfoFrame::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(badgeRect, 16, 16);
 }
 
-AudioKivDeviceSelectCtrl::AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *light)
+AudioKivDeviceSelectCtrl::AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *light, KivAppAudioCapturerEditCache *cache)
     : KivDeviceSelectCtrl(light)
+    , cache(cache)
 {
     switchLook = false;
 }
@@ -118,14 +112,13 @@ void AudioKivDeviceSelectCtrl::setSelectedForEditing(bool on)
     update();
     if (!on)
         return;
-    if (KivAppAudioCapturerEditCache *cache = audioCapturerEditCache())
+    if (cache)
         cache->ensureDeviceCapturerData(deviceId);
     emit changedToSelected();
 }
 
 void AudioKivDeviceSelectCtrl::updateAudioCapturerSettings()
 {
-    KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();
     if (!info || !cache)
         return;
     if (!cache->hasDeviceCapturerData(deviceId))
@@ -166,15 +159,16 @@ void AudioKivDeviceSelectCtrl::paintEvent(QPaintEvent *event)
     painter.drawRoundedRect(rect(), 12, 12);
 }
 
-AudioKivDevicesSelectPage::AudioKivDevicesSelectPage(QWidget *parent)
+AudioKivDevicesSelectPage::AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache, QWidget *parent)
     : KivDevicesSelectPage(parent)
+    , cache(cache)
 {
     switchLook = false;
 }
 
 KivDeviceSelectCtrl *AudioKivDevicesSelectPage::createSelectCtrl(TavrimelDeviceAppInfo *light)
 {
-    auto *row = new AudioKivDeviceSelectCtrl(light);
+    auto *row = new AudioKivDeviceSelectCtrl(light, cache);
     connect(row, &AudioKivDeviceSelectCtrl::changedToSelected, this, &AudioKivDevicesSelectPage::onSelectCtrlChangedToSelected);
     return row;
 }
@@ -255,8 +249,9 @@ void CapturerEditDialogDeviceLogoCtrl::paintEvent(QPaintEvent *)
     paintLogo(&painter, QRect((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
-AudioCapturerEditDialog::AudioCapturerEditDialog()
-    : CapturerEditPlayingCover(tr("AudioCapturer Title"), AudioFlag)
+AudioCapturerEditDialog::AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache)
+    : CapturerEditPlayingCover(tr("AudioCapturer Title"), AudioFlag, playingModes)
+    , cache(cache)
 {
     setObjectName(QStringLiteral("audioCapturerEditDialog"));
 }
@@ -306,7 +301,6 @@ void AudioCapturerEditDialog::initTopFrame()
     speedMenu = new AudioCapturerSpeedMenu(btnSpeed);
     connect(speedMenu, &AudioCapturerSpeedMenu::selectSpeedTypeChanged, this, &AudioCapturerEditDialog::onSelectSpeedTypeChanged);
     speedMenu->initItems(texts, btnSpeed->width());
-    KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();
     speedMenu->setSelectedSpeedType(cache ? cache->captureSpeed() : 2);
     btnSpeed->setMenu(speedMenu);
     onSelectSpeedTypeChanged();
@@ -330,7 +324,7 @@ void AudioCapturerEditDialog::initContentFrame()
     modeSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(modeSelectPage, &AudioCapturerModeSelectPage::selectedModeChanged, this, &AudioCapturerEditDialog::onSelectedModeChanged);
     layout->addWidget(modeSelectPage);
-    rgbSelectPage = new AudioCapturerRgbSelectPage(audioCapturerEditCache(), edit);
+    rgbSelectPage = new AudioCapturerRgbSelectPage(cache, edit);
     rgbSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(rgbSelectPage, &AudioCapturerRgbSelectPage::rgbSelectedChanged, this, &AudioCapturerEditDialog::onSelectedRgbChanged);
     layout->addWidget(rgbSelectPage);
@@ -365,7 +359,7 @@ void AudioCapturerEditDialog::applySizeRules()
 
 KivDevicesSelectPage *AudioCapturerEditDialog::createDevicesSelectPage()
 {
-    audioPage = new AudioKivDevicesSelectPage(this);
+    audioPage = new AudioKivDevicesSelectPage(cache, this);
     connect(audioPage, &KivDevicesSelectPage::sig_show, audioPage, &AudioKivDevicesSelectPage::onShown, Qt::QueuedConnection);
     connect(audioPage, &AudioKivDevicesSelectPage::selectDevice, this, &AudioCapturerEditDialog::onSelectDevice);
     return audioPage;
@@ -384,7 +378,6 @@ void AudioCapturerEditDialog::onSelectDevice(const QString &id)
     setPlainLabelText(nameLabel, light->getDisplayName());
     logoCtrl->setLogo(light->getLogo());
     modeSelectPage->setVisible(light->isSupportMusicData());
-    KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();
     const Tavrimel::KivAudioCapturerData *record = cache ? cache->findData(id) : nullptr;
     if (record) {
         modeSelectPage->setSelectedMode(record->captureMode());
@@ -397,7 +390,6 @@ void AudioCapturerEditDialog::onSelectDevice(const QString &id)
 void AudioCapturerEditDialog::onSelectedModeChanged()
 {
     const QString id = audioPage ? audioPage->selectedDeviceId() : QString();
-    KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();
     if (id.isEmpty() || !cache)
         return;
     const int mode = modeSelectPage->selectedMode();
@@ -408,7 +400,6 @@ void AudioCapturerEditDialog::onSelectedModeChanged()
 void AudioCapturerEditDialog::onSelectedRgbChanged()
 {
     const QString id = audioPage ? audioPage->selectedDeviceId() : QString();
-    KivAppAudioCapturerEditCache *cache = audioCapturerEditCache();
     if (id.isEmpty() || !cache)
         return;
     const QString group = rgbSelectPage->currentGroup();
@@ -434,7 +425,7 @@ void AudioCapturerEditDialog::onSelectSpeedTypeChanged()
     if (!speedMenu || !btnSpeed)
         return;
     btnSpeed->setText(sensitivityText(speedMenu->selectedText()));
-    if (KivAppAudioCapturerEditCache *cache = audioCapturerEditCache())
+    if (cache)
         cache->setCaptureSpeed(speedMenu->selectedSpeedType());
 }
 

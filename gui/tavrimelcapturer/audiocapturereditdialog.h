@@ -47,7 +47,8 @@ class AudioKivDeviceSelectCtrl : public KivDeviceSelectCtrl
     Q_OBJECT
 
 public:
-    explicit AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info);
+    // Without a cache the row shows the light and keeps no settings.
+    AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, KivAppAudioCapturerEditCache *cache);
 
     void initUI() override;
     QString updateStyle() override;
@@ -72,6 +73,7 @@ protected:
 private:
     AudioKivDeviceInfoFrame *info = nullptr;
     bool selectedForEditing = false;
+    KivAppAudioCapturerEditCache *const cache;
 };
 
 class AudioKivDevicesSelectPage : public KivDevicesSelectPage
@@ -79,7 +81,7 @@ class AudioKivDevicesSelectPage : public KivDevicesSelectPage
     Q_OBJECT
 
 public:
-    explicit AudioKivDevicesSelectPage(QWidget *parent = nullptr);
+    explicit AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache, QWidget *parent = nullptr);
 
     void reloadDevices() override;
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
@@ -96,6 +98,9 @@ public slots:
     void updateSelectedDeviceDisplay();
     void onSelectCtrlChangedToSelected();
     void onShown();
+
+private:
+    KivAppAudioCapturerEditCache *const cache;
 };
 
 // The edited light's logo, floating half over the edit frame's top edge.
@@ -120,7 +125,8 @@ public:
     static constexpr int AudioFlag = CtrlFlagAudioCapture;
     static constexpr int LogoSize = 80;
 
-    AudioCapturerEditDialog();
+    // Without playing modes the editor never plays; without a cache it keeps no settings.
+    AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache);
     ~AudioCapturerEditDialog() override;
 
     void updateLayout() override;
@@ -164,9 +170,7 @@ private:
     AudioKivDevicesSelectPage *audioPage = nullptr;
     QToolButton *btnSpeed = nullptr;
     AudioCapturerSpeedMenu *speedMenu = nullptr;
+    KivAppAudioCapturerEditCache *const cache;
 };
-
-// The audio edit cache of the running program; null without a run manager.
-KivAppAudioCapturerEditCache *audioCapturerEditCache();
 
 } // namespace TavrimelApp

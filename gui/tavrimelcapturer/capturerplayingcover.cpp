@@ -5,7 +5,7 @@
 #include "kivappcommon/kivapprunmgrwindowstate.h"
 #include "kivappcommon/kivdevicesselectpage.h"
 #include "kivappcommon/kivmessagebox.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivqtlogger.h"
 #include "soundsourcewatcher.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -227,8 +227,10 @@ void CapturerEditPlayingBottomWidget::setPlayState(bool on)
     onPlayingStateChanged();
 }
 
-CapturerEditPlayingCover::CapturerEditPlayingCover(const QString &title, int ctrlFlag)
+CapturerEditPlayingCover::CapturerEditPlayingCover(const QString &title, int ctrlFlag,
+                                                   IKivAppPlayingModes *playingModes)
     : CapturerPlayingCover(title, QString(), ctrlFlag)
+    , playingModes(playingModes)
 {
     connect(this, &CapturerEditPlayingCover::sig_show, this, &CapturerEditPlayingCover::slot_show, Qt::QueuedConnection);
 }
@@ -363,21 +365,19 @@ void CapturerEditPlayingCover::slot_show()
         return;
     updateLayout();
     updateSelectDevices();
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (!runMgr || !runMgr->hasPlayingDevices(flag))
+    if (!playingModes || !playingModes->hasPlayingDevices(flag))
         bottom->setPlayState(false);
 }
 
 void CapturerEditPlayingCover::onPlayStateChanged()
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
     if (!bottom->playState()) {
-        if (runMgr)
-            runMgr->stopPlaying(flag, false);
+        if (playingModes)
+            playingModes->stopPlaying(flag, false);
         return;
     }
-    if (runMgr && runMgr->hasPlayingDevices(flag)) {
-        runMgr->startPlaying(flag, false);
+    if (playingModes && playingModes->hasPlayingDevices(flag)) {
+        playingModes->startPlaying(flag, false);
         return;
     }
     bottom->setPlayState(false);

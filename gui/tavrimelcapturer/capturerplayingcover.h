@@ -17,6 +17,7 @@ class QtThreadTimer;
 
 namespace TavrimelApp {
 
+class IKivAppPlayingModes;
 class KivAppPushButton;
 class KivDevicesSelectPage;
 class TavrimelDeviceAppInfo;
@@ -146,7 +147,8 @@ public:
     static constexpr int StripHeight = 198;
     static constexpr int StripOverlap = 20;
 
-    CapturerEditPlayingCover(const QString &title, int ctrlFlag);
+    // Without playing modes the editor never plays.
+    CapturerEditPlayingCover(const QString &title, int ctrlFlag, IKivAppPlayingModes *playingModes);
 
     void initUI() override;
     virtual void updateLayout();
@@ -183,6 +185,7 @@ protected:
     KivDevicesSelectPage *devicePage = nullptr;
     QFrame *edit = nullptr;
     CapturerEditPlayingBottomWidget *bottom = nullptr;
+    IKivAppPlayingModes *const playingModes;
 };
 
 } // namespace TavrimelApp

@@ -2,7 +2,7 @@
 
 #include "desktopcapturereditdialog.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 
 #include <QEvent>
 #include <QHash>
@@ -36,8 +36,8 @@ int clampAlpha(int alpha)
 
 } // namespace
 
-CapturerShortcutCtrl::CapturerShortcutCtrl(QWidget *parent)
-    : KivAppHoverFrame(parent)
+CapturerShortcutCtrl::CapturerShortcutCtrl(QWidget *parent, IKivAppPlayingModes *playingModes)
+    : KivAppHoverFrame(parent), m_playingModes(playingModes)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(386, 580);
@@ -137,29 +137,26 @@ void CapturerShortcutCtrl::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !containsGlobalPos(event->globalPos()))
         return;
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (runMgr && runMgr->hasPlayingDevices(ctrlFlag()))
-        runMgr->startPlaying(ctrlFlag(), true);
+    if (m_playingModes && m_playingModes->hasPlayingDevices(ctrlFlag()))
+        m_playingModes->startPlaying(ctrlFlag(), true);
     else
         needEditCapturer();
 }
 
 void CapturerShortcutCtrl::needStartCapturer()
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (!runMgr || !runMgr->hasPlayingDevices(ctrlFlag()))
+    if (!m_playingModes || !m_playingModes->hasPlayingDevices(ctrlFlag()))
         needEditCapturer();
     else
-        runMgr->startPlaying(ctrlFlag(), true);
+        m_playingModes->startPlaying(ctrlFlag(), true);
 }
 
 void CapturerShortcutCtrl::updateBtnPlay()
 {
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (!runMgr)
+    if (!m_playingModes)
         return;
-    runMgr->checkAppModeStartup();
-    const bool has = runMgr->hasPlayingDevices(ctrlFlag());
+    m_playingModes->checkAppModeStartup();
+    const bool has = m_playingModes->hasPlayingDevices(ctrlFlag());
     if (has == m_hasDevices)
         return;
     m_hasDevices = has;
@@ -269,8 +266,8 @@ void CapturerShortcutCtrl::showEvent(QShowEvent *event)
     updateBtnPlay();
 }
 
-AudioCapturerShortcutCtrl::AudioCapturerShortcutCtrl(QWidget *parent)
-    : CapturerShortcutCtrl(parent)
+AudioCapturerShortcutCtrl::AudioCapturerShortcutCtrl(QWidget *parent, IKivAppPlayingModes *playingModes)
+    : CapturerShortcutCtrl(parent, playingModes)
 {
 }
 
@@ -302,13 +299,15 @@ QColor AudioCapturerShortcutCtrl::cardColor() const
 
 void AudioCapturerShortcutCtrl::needEditCapturer()
 {
-    if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-        runMgr->startPlaying(ctrlFlag(), false);
+    if (m_playingModes)
+        m_playingModes->startPlaying(ctrlFlag(), false);
     updateBtnPlay();
 }
 
-DesktopCapturerShortcutCtrl::DesktopCapturerShortcutCtrl(QWidget *parent)
-    : CapturerShortcutCtrl(parent)
+DesktopCapturerShortcutCtrl::DesktopCapturerShortcutCtrl(QWidget *parent, IKivAppPlayingModes *playingModes,
+                                                         IKivAppDesktopCaptureSettings *captureSettings)
+    : CapturerShortcutCtrl(parent, playingModes)
+    , captureSettings(captureSettings)
 {
 }
 
@@ -334,7 +333,7 @@ QColor DesktopCapturerShortcutCtrl::cardColor() const
 
 void DesktopCapturerShortcutCtrl::needEditCapturer()
 {
-    DesktopCapturerEditDialog dialog;
+    DesktopCapturerEditDialog dialog(captureSettings);
     dialog.exec(nullptr);
     updateBtnPlay();
 }

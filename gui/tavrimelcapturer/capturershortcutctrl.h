@@ -12,6 +12,9 @@ class QPushButton;
 
 namespace TavrimelApp {
 
+class IKivAppDesktopCaptureSettings;
+class IKivAppPlayingModes;
+
 // A capture mode's card on the home page: artwork, a pill with the mode's title, a hover
 // animation that turns the pill into the action, and a click that starts the mode when lights
 // are enabled for it and opens its editor otherwise.
@@ -24,7 +27,7 @@ public:
     static constexpr int FrameCount = 25;
     static constexpr int FrameMs = 16;
 
-    explicit CapturerShortcutCtrl(QWidget *parent = nullptr);
+    explicit CapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr);
     ~CapturerShortcutCtrl() override;
 
     int logoIndex() const { return m_logoIndex; }
@@ -72,6 +75,9 @@ private:
     int m_logoIndex = 1;
     bool m_initialised = false;
     bool m_hasDevices = false;
+
+protected:
+    IKivAppPlayingModes *const m_playingModes;
 };
 
 class AudioCapturerShortcutCtrl : public CapturerShortcutCtrl
@@ -79,7 +85,7 @@ class AudioCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr);
+    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr);
 
     void initUI() override;
     QString cardName() const override;
@@ -97,7 +103,8 @@ class DesktopCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr);
+    explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr,
+                                         IKivAppDesktopCaptureSettings *captureSettings = nullptr);
 
     QString cardName() const override;
     int ctrlFlag() const override;
@@ -107,6 +114,9 @@ public:
 public slots:
     // Runs the desktop capture editor modally.
     void needEditCapturer() override;
+
+private:
+    IKivAppDesktopCaptureSettings *const captureSettings;
 };
 
 } // namespace TavrimelApp

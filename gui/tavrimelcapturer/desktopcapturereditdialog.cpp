@@ -4,7 +4,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivapprunmgr/ikivappdesktopcapturesettings.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QLabel>
@@ -129,9 +129,10 @@ void DesktopCapturerSliderMenu::updateSpeedDiaplay()
     speedLabel->setText(DesktopCapturerEditDialog::speedName(slider->value()));
 }
 
-DesktopKivDeviceSelectCtrl::DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText)
+DesktopKivDeviceSelectCtrl::DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText,
+                                                       KivAppDesktopCaptureRectEditCache *editCache)
     : KivDeviceSegmentSelectCtrl(info, tipText)
-    , editCache(desktopCaptureEditCache())
+    , editCache(editCache)
 {
     setObjectName(QStringLiteral("DesktopKivDeviceSelectCtrl"));
 }
@@ -184,14 +185,15 @@ void DesktopKivDeviceSelectCtrl::onRectSelected(const QVariant &rect)
     onSegmentSelectChanged();
 }
 
-DesktopKivDevicesSelectPage::DesktopKivDevicesSelectPage(QWidget *parent)
+DesktopKivDevicesSelectPage::DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
     : KivDeviceSegmentSelectPage(parent)
+    , editCache(editCache)
 {
 }
 
 KivDeviceSelectCtrl *DesktopKivDevicesSelectPage::createSelectCtrl(TavrimelDeviceAppInfo *light)
 {
-    return new DesktopKivDeviceSelectCtrl(light, tr("框选后拖拽分段至左侧屏幕分区"));
+    return new DesktopKivDeviceSelectCtrl(light, tr("框选后拖拽分段至左侧屏幕分区"), editCache);
 }
 
 void DesktopKivDevicesSelectPage::updateScreenRectData(const KivAppDesktopCapturerScreenData::RectMap &rects)
@@ -206,12 +208,13 @@ void DesktopKivDevicesSelectPage::updateScreenRectData(const KivAppDesktopCaptur
     }
 }
 
-DesktopCapturerEditDialog::DesktopCapturerEditDialog()
+DesktopCapturerEditDialog::DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings)
     : KivCtrlFlagEditDialog(true, false)
-    , editCache(desktopCaptureEditCache())
+    , settings(settings)
+    , editCache(settings ? settings->getDesktopCaptureEditCache() : nullptr)
 {
-    if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-        openingCaptureSpeed = runMgr->getDesktopCaptureSpeed();
+    if (settings)
+        openingCaptureSpeed = settings->getDesktopCaptureSpeed();
 }
 
 DesktopCapturerEditDialog::~DesktopCapturerEditDialog()
@@ -241,7 +244,7 @@ int DesktopCapturerEditDialog::ctrlFlag()
 
 QWidget *DesktopCapturerEditDialog::createSideWidget()
 {
-    sideFrame = new DesktopRectDiagramFrame();
+    sideFrame = new DesktopRectDiagramFrame(editCache);
     connect(sideFrame, &DesktopRectDiagramFrame::screenDataChanged, this, &DesktopCapturerEditDialog::updateScreenRectData,
             Qt::QueuedConnection);
     return sideFrame;
@@ -249,7 +252,7 @@ QWidget *DesktopCapturerEditDialog::createSideWidget()
 
 KivDevicesSelectPage *DesktopCapturerEditDialog::createDevicesSelectPage()
 {
-    desktopDevicesPage = new DesktopKivDevicesSelectPage();
+    desktopDevicesPage = new DesktopKivDevicesSelectPage(editCache);
     return desktopDevicesPage;
 }
 
@@ -346,8 +349,8 @@ bool DesktopCapturerEditDialog::saveChanges()
 {
     if (!KivCtrlFlagEditDialog::saveChanges())
         return false;
-    if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-        runMgr->setDesktopCaptureSpeed(sliderSpeed());
+    if (settings)
+        settings->setDesktopCaptureSpeed(sliderSpeed());
     if (editCache)
         emit editCache->saveCache();
     return true;
@@ -357,8 +360,8 @@ void DesktopCapturerEditDialog::recoverChanges()
 {
     if (editCache)
         editCache->rollBackCache();
-    if (TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr())
-        runMgr->setDesktopCaptureSpeed(openingCaptureSpeed);
+    if (settings)
+        settings->setDesktopCaptureSpeed(openingCaptureSpeed);
     KivCtrlFlagEditDialog::recoverChanges();
 }
 

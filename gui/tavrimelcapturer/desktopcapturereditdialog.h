@@ -12,6 +12,7 @@ class QToolButton;
 namespace TavrimelApp {
 
 class DesktopRectDiagramFrame;
+class IKivAppDesktopCaptureSettings;
 class KivAppDesktopCaptureRectEditCache;
 
 // The vertical speed slider: 1 slow at the bottom to 3 fast at the top, always on a tick.
@@ -62,7 +63,8 @@ class DesktopKivDeviceSelectCtrl : public KivDeviceSegmentSelectCtrl
     Q_OBJECT
 
 public:
-    DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText);
+    DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText,
+                               KivAppDesktopCaptureRectEditCache *editCache);
 
     int nameWidth() override;
     void refreshMarks() override;
@@ -81,13 +83,16 @@ class DesktopKivDevicesSelectPage : public KivDeviceSegmentSelectPage
     Q_OBJECT
 
 public:
-    explicit DesktopKivDevicesSelectPage(QWidget *parent = nullptr);
+    explicit DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
 
 public slots:
     // The areas of the screen shown, offered in every row's area menu.
     void updateScreenRectData(const KivAppDesktopCapturerScreenData::RectMap &rects);
+
+private:
+    KivAppDesktopCaptureRectEditCache *const editCache;
 };
 
 // The desktop capture editor: the rect diagram beside the lights with their segments, and the
@@ -99,7 +104,8 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
 public:
     static constexpr int DesktopCaptureFlag = CtrlFlagDesktopCapture;
 
-    DesktopCapturerEditDialog();
+    // Without settings the editor shows the lights with no areas and keeps nothing.
+    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings);
     ~DesktopCapturerEditDialog() override;
 
     QString title() override;
@@ -136,7 +142,8 @@ private:
     QToolButton *speedButton = nullptr;
     DesktopCapturerSliderMenu *speedMenu = nullptr;
     int openingCaptureSpeed = 2;
-    KivAppDesktopCaptureRectEditCache *editCache = nullptr;
+    IKivAppDesktopCaptureSettings *const settings;
+    KivAppDesktopCaptureRectEditCache *const editCache;
 };
 
 } // namespace TavrimelApp

@@ -2,8 +2,6 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
-#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
-#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivdesktopcapturerrectdata.h"
 #include "kivqtlogger.h"
 #include "tavrimelconfig.h"
@@ -40,13 +38,6 @@ const QPixmap &desktopImage()
 }
 
 } // namespace
-
-KivAppDesktopCaptureRectEditCache *desktopCaptureEditCache()
-{
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    KivAppDesktopCapturerRectRunCahce *runCache = runMgr ? runMgr->getDesktopCapturerRectRunCache() : nullptr;
-    return runCache ? runCache->getEditCache() : nullptr;
-}
 
 bool DesktopRectDropPayload::parse(const QString &text, QString &deviceId, QList<int> &indexes, QString &error)
 {
@@ -233,9 +224,9 @@ void DesktopRectDiagramItem::dropEvent(QGraphicsSceneDragDropEvent *event)
     setHighlighted(false);
 }
 
-DesktopRectDiagramView::DesktopRectDiagramView(QWidget *parent)
+DesktopRectDiagramView::DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
     : QGraphicsView(parent)
-    , editCache(desktopCaptureEditCache())
+    , editCache(editCache)
 {
     setStyleSheet(QStringLiteral("QGraphicsView{background:transparent; border-radius:0px;}"));
     setFrameShape(QFrame::NoFrame);
@@ -471,9 +462,9 @@ void DesktopRectDiagramShortcutFrame::paintContent(QPainter &painter, const QRec
     painter.drawPixmap(rect, *templatePixmap);
 }
 
-DesktopRectDiagramFrame::DesktopRectDiagramFrame(QWidget *parent)
+DesktopRectDiagramFrame::DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
     : QFrame(parent)
-    , editCache(desktopCaptureEditCache())
+    , editCache(editCache)
 {
     setVisible(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -543,7 +534,7 @@ void DesktopRectDiagramFrame::initUI()
     layout->addLayout(row);
     layout->addStretch();
 
-    diagramView = new DesktopRectDiagramView(this);
+    diagramView = new DesktopRectDiagramView(editCache, this);
     layout->addWidget(diagramView, 0, Qt::AlignHCenter);
     layout->addSpacing(30);
 

@@ -26,9 +26,6 @@ namespace TavrimelApp {
 
 class KivAppDesktopCaptureRectEditCache;
 
-// The desktop-capture edit cache of the running program; null outside the run manager's life.
-KivAppDesktopCaptureRectEditCache *desktopCaptureEditCache();
-
 // A drop of light segments on an area, as any X client may send it.
 struct DesktopRectDropPayload
 {
@@ -103,7 +100,8 @@ class DesktopRectDiagramView : public QGraphicsView
     Q_OBJECT
 
 public:
-    explicit DesktopRectDiagramView(QWidget *parent = nullptr);
+    // Without an edit cache the view shows the areas of no screen and takes no drops.
+    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
     ~DesktopRectDiagramView() override;
 
     // The picture's size for a frame, a screen and the heights of the rows above and below it;
@@ -178,7 +176,7 @@ class DesktopRectDiagramFrame : public QFrame
 public:
     static constexpr int ShortcutSpacing = 8;
 
-    explicit DesktopRectDiagramFrame(QWidget *parent = nullptr);
+    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
     ~DesktopRectDiagramFrame() override;
 
     void selectTemplate(const QString &name);

@@ -75,11 +75,12 @@ void KivAppDeviceRunMgrPage::initUI()
     titleRow->setFixedSize(ColumnWidth, 30);
     auto *titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->setSpacing(0);
+    // A right-aligned (Arabic) title keeps clear of the add button.
+    titleLayout->setSpacing(12);
     auto *title = new QLabel(tr("My Lights"), titleRow);
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (isAppLangArabic())
-        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     titleLayout->addWidget(title);
     auto *addButton = new QPushButton(titleRow);
     addButton->setFixedSize(50, 24);
@@ -162,7 +163,8 @@ QWidget *KivAppDeviceRunMgrPage::buildListView()
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignCenter);
     auto *online = new QLabel(tr("Online"), statistics);
     online->setFixedHeight(20);
-    online->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    // Above the count in every language: Qt would move a right-to-left text to the far side.
+    online->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignBottom);
     online->setStyleSheet(QStringLiteral("QLabel{font:12px %1; font-weight:400; color:rgba(255,255,255,153);}")
                               .arg(getAppFontFamilyQuoted()));
     grid->addWidget(online, 0, 1);

@@ -44,9 +44,10 @@ KivDeviceShortcutCtrl::KivDeviceShortcutCtrl(const QString &lightId, QWidget *pa
     badge->setStyleSheet(QStringLiteral("QLabel{font:12px %1; font-weight:500; color:rgb(32,26,34); background:rgb(255,188,109); "
                                         "border-top-left-radius:8px; border-bottom-right-radius:12px;}")
                              .arg(getAppFontFamilyQuoted()));
-    badge->setContentsMargins(8, 0, 0, 0);
+    // The text keeps its padding on the side it is aligned to.
+    badge->setContentsMargins(isAppLangArabic() ? QMargins(0, 0, 8, 0) : QMargins(8, 0, 0, 0));
     badge->setFixedSize(static_cast<int>(getTextWidth(badge->text(), 12, true)) + 18, 24);
-    badge->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    badge->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     badgeRow->addWidget(badge, 0, Qt::AlignLeft | Qt::AlignTop);
     badgeRow->addStretch();
     auto *badgeFrame = new QWidget(this);

@@ -96,7 +96,7 @@ void TavrimelActionInfoEditSlider::initUI(bool largeForm)
     row->addWidget(unitLabel);
     stateText = new QLabel(tr("UnChecked"), this);
     stateText->setFixedHeight(TitleHeight);
-    stateText->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    stateText->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
     stateText->setHidden(!(stateLabelAllowed && large && !sceneRow));
     row->addWidget(stateText);
     radio = new TavrimelRadioButton(this);

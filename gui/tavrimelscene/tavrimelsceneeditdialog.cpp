@@ -165,11 +165,13 @@ void TavrimelSceneEditDialog::initDialogContent()
     layout->addSpacing(28);
     auto *statisticsRow = new QHBoxLayout();
     statisticsRow->setContentsMargins(0, 0, 0, 0);
+    // A right-aligned (Arabic) count would otherwise run into the restore button.
+    statisticsRow->setSpacing(16);
     statisticsLabel = new QLabel(kivContentFrame);
     statisticsLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     statisticsLabel->setStyleSheet(labelStyle(14, QStringLiteral("rgba(255,255,255,180)")));
     if (isAppLangArabic())
-        statisticsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        statisticsLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     statisticsRow->addWidget(statisticsLabel);
     // Without a known template there is nothing to restore from.
     if (usesTemplate() && templateInfo) {
@@ -210,7 +212,7 @@ void TavrimelSceneEditDialog::initDialogContent()
                                           .arg(family));
         addToHomeLabel->setFixedHeight(addToHomeButton->height());
         if (isAppLangArabic())
-            addToHomeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            addToHomeLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         homeRow->addWidget(addToHomeLabel);
         layout->addSpacing(20);
         layout->addLayout(homeRow);

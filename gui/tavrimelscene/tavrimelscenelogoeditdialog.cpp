@@ -70,7 +70,7 @@ void TavrimelSceneLogoEditDialog::build()
     titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     titleLabel->setFixedHeight(TitleHeight);
     if (isAppLangArabic())
-        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     titleRow->addWidget(titleLabel);
     closeButton = new QPushButton(this);
     closeButton->setFixedSize(TitleHeight, TitleHeight);

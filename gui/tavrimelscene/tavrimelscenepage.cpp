@@ -49,7 +49,7 @@ TavrimelSceneModelShortcutCtrl::TavrimelSceneModelShortcutCtrl(const TavrimelSce
     nameLabel = newPlainLabel(model.getModelDisplayName(), this);
     nameLabel->setTextFormat(Qt::PlainText);
     nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    nameLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    nameLabel->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     layout->addWidget(nameLabel);
     arrowFrame = new QFrame(this);
     arrowFrame->setFixedSize(32, 32);
@@ -84,7 +84,7 @@ void TavrimelSceneModelListPage::initUI()
     layout->setContentsMargins(20, 26, 10, 0);
     titleLabel = new QLabel(tr("根据模板新建"), this);
     if (isAppLangArabic())
-        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     layout->addWidget(titleLabel);
     layout->addSpacing(10);
     scrollArea = createAppScrollArea(this);
@@ -232,7 +232,7 @@ QLabel *KivAppScenePage::createSectionLabel(const QString &text, QWidget *parent
     label->setFixedHeight(SectionLabelHeight);
     label->setStyleSheet(QStringLiteral("background:transparent;"));
     if (isAppLangArabic())
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return label;
 }
 

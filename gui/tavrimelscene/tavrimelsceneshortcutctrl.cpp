@@ -256,10 +256,11 @@ TavrimelSceneShortcutCtrl_ManageArea::TavrimelSceneShortcutCtrl_ManageArea(const
                                              "border-bottom-right-radius:12px; font: 12px %1; font-weight:500; "
                                              "color:rgb(32,26,34);}")
                                   .arg(getAppFontFamilyQuoted()));
-    badgeLabel->setContentsMargins(8, 0, 0, 0);
+    // The text keeps its padding on the side it is aligned to.
+    badgeLabel->setContentsMargins(isAppLangArabic() ? QMargins(0, 0, 8, 0) : QMargins(8, 0, 0, 0));
     badgeLabel->setFixedSize(static_cast<int>(getTextWidth(badgeText, 12, true)) + 18, 26);
     if (isAppLangArabic())
-        badgeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        badgeLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     badgeLabel->hide();
     optionBarLayout->insertWidget(0, badgeLabel, 0, Qt::AlignLeft | Qt::AlignTop);
 

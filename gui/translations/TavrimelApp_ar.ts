@@ -1499,4 +1499,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>لا يمكن الوصول إلى الأضواء الآن، لم يتم حفظ التغيير</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>تعذّرت قراءة أضوائك. تم الاحتفاظ بالملف التالف باسم %1 وبدء ملف جديد: أضف أضواءك مرة أخرى.</translation>
+    </message>
+</context>
 </TS>

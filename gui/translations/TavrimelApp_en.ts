@@ -1499,4 +1499,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <translation>The lights cannot be reached now, the change is not saved</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <translation>No se puede acceder a las luces ahora; el cambio no se ha guardado</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>No se pudieron leer tus luces. El archivo dañado se guardó como %1 y se creó uno nuevo: vuelve a añadir tus luces.</translation>
+    </message>
+</context>
 </TS>

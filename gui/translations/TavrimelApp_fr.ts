@@ -1499,4 +1499,11 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <translation>Les lumières sont injoignables pour le moment, la modification n&apos;est pas enregistrée</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé : ajoutez à nouveau vos lumières.</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <translation>現在ライトに接続できないため、変更は保存されていません</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。ライトをもう一度追加してください。</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <translation>지금은 조명에 연결할 수 없어 변경 사항이 저장되지 않았습니다</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>조명을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다. 조명을 다시 추가하세요.</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Tavrimel Hub позволяет управлять всеми светильни
         <translation>Сейчас нет связи со светильниками, изменение не сохранено</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>Не удалось прочитать ваши лампы. Повреждённый файл сохранён как %1, создан новый: добавьте лампы заново.</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>暂时无法连接灯具，更改未保存</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>无法读取您的灯具。已将损坏的文件保留为 %1，并新建了一个文件：请重新添加您的灯具。</translation>
+    </message>
+</context>
 </TS>

@@ -1499,4 +1499,11 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <translation>暫時無法連接燈具，變更未儲存</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
+    <message>
+        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
+        <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1，並建立了新檔案：請重新新增您的燈具。</translation>
+    </message>
+</context>
 </TS>

@@ -119,18 +119,6 @@ qint64 childPid(const QString &name)
     return 0;
 }
 
-// Clicks the navigator button of that page name.
-bool clickNavigatorButton(GuiNavigator *navigator, const QString &name)
-{
-    for (GuiNavigatorButton *button : navigator->buttons()) {
-        if (button->name() == name) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The Options tab of the About page, shown through the navigators as a user opens it.
 KivOptionTabPage *openOptions(TavrimelAppMainWindow *window)
 {

@@ -91,7 +91,7 @@ private:
     // the screenshots, for a failure that only a loaded machine shows.
     static void printLogEnds(const QString &logsFolder)
     {
-        const QDir kept(KivTest::screenshotPath(QStringLiteral("journey-logs")));
+        QDir kept(KivTest::screenshotPath(QStringLiteral("journey-logs")));
         kept.removeRecursively();
         QDirIterator files(logsFolder, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {

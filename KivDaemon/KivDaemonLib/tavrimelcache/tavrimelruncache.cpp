@@ -129,6 +129,7 @@ void TavrimelRunCache::readDiscoverState()
             clearDiscoverLight();
             discoverOpen = true;
             KIV_LOG_WARN(QStringLiteral("TavrimelRunCache discover state change to [on]"));
+            emit discoverWindowChanged();
         }
     }
     if (discoverTimer.elapsed() > timing.discoverWindowMs) {
@@ -136,6 +137,7 @@ void TavrimelRunCache::readDiscoverState()
         if (discoverOpen) {
             discoverOpen = false;
             KIV_LOG_WARN(QStringLiteral("TavrimelRunCache discover state change to [off]"));
+            emit discoverWindowChanged();
         }
     }
 }

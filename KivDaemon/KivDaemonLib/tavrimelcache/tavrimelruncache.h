@@ -98,6 +98,8 @@ public:
 
 signals:
     void needReconnectLight(const QString &devIP);
+    // The discovery window opened or closed; emitted on the run cache's thread.
+    void discoverWindowChanged();
 
 public slots:
     void onUdpSendMsgCommandSet(const QString &did);

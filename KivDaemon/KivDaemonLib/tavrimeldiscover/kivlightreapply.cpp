@@ -5,6 +5,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace KivDaemonLib {
 
 using Tavrimel::ParseLightTypeJsonKey;
@@ -133,10 +135,13 @@ std::vector<int> KivLightReapply::lightTypes() const
     return types;
 }
 
-bool KivLightReapply::isEmpty() const
+bool KivLightReapply::hasCommandedValues() const
 {
     QMutexLocker locker(&mutex);
-    return statuses.empty();
+    return std::any_of(statuses.cbegin(), statuses.cend(), [](const auto &entry) {
+        const Status &status = entry.second;
+        return status.power != -1 || status.bright != -1 || status.rgb != -1 || status.ct != -1;
+    });
 }
 
 bool KivLightReapply::check(int lightType, const Tavrimel::TavrimelInfo &record, const QString &did, Command &out)

@@ -34,7 +34,9 @@ public:
     // Commanded values are forgotten; the check counts stay.
     void forget();
     std::vector<int> lightTypes() const;
-    bool isEmpty() const;
+    // Whether a check could still send a correction or clear a value: a record that holds
+    // nothing commanded only counts its checks.
+    bool hasCommandedValues() const;
     // One check of a light type against the state the light reports in `record`: true with the
     // correction to send in `out`. `did` names the light in the logs.
     bool check(int lightType, const Tavrimel::TavrimelInfo &record, const QString &did, Command &out);

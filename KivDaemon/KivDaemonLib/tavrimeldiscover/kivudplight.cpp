@@ -356,10 +356,13 @@ int KivUdpLight::nextPassDueMs() const
     if (due == 0)
         return due;
     // The resend and re-apply pass has work only while a command waits for its answer or a
-    // commanded state is being checked.
-    if (effects.size() == 0 && reapply.isEmpty())
+    // commanded value is being checked. A record left without values (every keep-alive makes
+    // one) only counts its checks until it is dropped: that waits for a pass that has work.
+    if (effects.size() == 0 && !reapply.hasCommandedValues())
         return due;
-    const int resendDue = int(qBound<qint64>(0, resendPassMs.load() - (clock() - resendMark) + 1, resendPassMs.load()));
+    // The pass runs once more than the period has passed since the last one.
+    const qint64 period = resendPassMs.load();
+    const int resendDue = int(qBound<qint64>(0, period - (clock() - resendMark) + 1, period + 1));
     return due < 0 ? resendDue : qMin(due, resendDue);
 }
 

@@ -139,31 +139,41 @@ void TavrimelDiscover::renewReceivers()
     }
 }
 
-void TavrimelDiscover::onRunningElapsed(int *sleepMs)
+qint64 TavrimelDiscover::probeDueAtMs() const
 {
-    *sleepMs = timing.passMs;
     const bool slow = probeCount >= timing.fastProbes && !(runCache && runCache->isDiscoverOpen());
-    const int threshold = slow ? timing.slowPasses : timing.fastPasses;
-    if (passCount < threshold) {
-        ++passCount;
-        return;
+    const int passes = (slow ? timing.slowPasses : timing.fastPasses) + 1;
+    return lastProbeMs + qint64(passes) * timing.passMs;
+}
+
+void TavrimelDiscover::onRunningElapsed(int *)
+{
+    // The passes between two probes have nothing to do: the thread sleeps through them, and is
+    // woken when a discovery window opens or closes, which changes how many there are.
+    const qint64 now = runClock()->nowMs();
+    if (probeDueAtMs() <= now) {
+        if (probeCount < timing.fastProbes)
+            ++probeCount;
+        lastProbeMs = now;
+        onTickElapsed();
     }
-    if (probeCount < timing.fastProbes)
-        ++probeCount;
-    passCount = 0;
-    onTickElapsed();
+    setNextPassAt(probeDueAtMs());
 }
 
 void TavrimelDiscover::onRunningBegin()
 {
-    passCount = 0;
+    lastProbeMs = runClock()->nowMs();
     onTickElapsed();
-    if (runCache)
+    if (runCache) {
         connect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
+        windowWake = connect(runCache, &TavrimelRunCache::discoverWindowChanged, this, [this] { wakeUp(); },
+                             Qt::DirectConnection);
+    }
 }
 
 void TavrimelDiscover::onRunningEnd()
 {
+    disconnect(windowWake);
     if (runCache)
         disconnect(runCache, &TavrimelRunCache::needReconnectLight, this, &TavrimelDiscover::sendDiscoverMsgByIP);
     disposeAllReceivers();

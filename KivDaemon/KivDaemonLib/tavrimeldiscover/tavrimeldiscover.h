@@ -90,8 +90,13 @@ private:
     AdapterSource adapterSource;
     QMap<QString, KivQtCommonLib::UdpDataReceiver *> receivers;
     QList<AdapterIpInfo> localIPList;
-    int passCount = 0;
+    // When the next probe is due, on the runner's clock.
+    qint64 probeDueAtMs() const;
+
+    // When the last probe ran, on the runner's clock.
+    qint64 lastProbeMs = 0;
     int probeCount = 0;
+    QMetaObject::Connection windowWake;
     QElapsedTimer resetTimer;
     QMutex mutex;
 };

@@ -32,8 +32,12 @@ RunClock *QtThreadRunMgr::runClock() const { return clock.load(); }
 
 void QtThreadRunMgr::wakeUp()
 {
-    QMutexLocker locker(&pauseMutex);
-    wakeRequested = true;
+    {
+        QMutexLocker locker(&pauseMutex);
+        wakeRequested = true;
+    }
+    // Woken after the unlock: a worker woken while the mutex is still held sleeps once more on
+    // the mutex, a second wake-up for the same work.
     pauseWake.wakeAll();
 }
 
@@ -141,10 +145,25 @@ void QtThreadRunMgr::pauseUntil(qint64 endMs)
     wakeRequested = false;
 }
 
+bool QtThreadRunMgr::restInStep(int ms)
+{
+    if (!isWorkerThread()) {
+        QThread::msleep(ulong(qMax(ms, 0)));
+        return true;
+    }
+    const QDeadlineTimer deadline(qMax(ms, 0));
+    QMutexLocker locker(&pauseMutex);
+    while (!stopped.load() && !deadline.hasExpired())
+        pauseWake.wait(&pauseMutex, deadline);
+    return !stopped.load();
+}
+
 void QtThreadRunMgr::wakePause()
 {
-    // Taking the mutex orders the wake after a worker's check of the flag.
-    QMutexLocker locker(&pauseMutex);
+    // Taking the mutex orders the wake after a worker's check of the flag: the worker is then
+    // either before its check or inside its wait.
+    pauseMutex.lock();
+    pauseMutex.unlock();
     pauseWake.wakeAll();
 }
 

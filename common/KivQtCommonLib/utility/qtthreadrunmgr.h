@@ -54,6 +54,10 @@ protected:
     // which must not free what a late worker still uses.
     void stopAndJoin();
 
+    // A sleep inside a step: on the worker it ends early, with false, once a stop is asked;
+    // on any other thread it is a plain sleep (true).
+    bool restInStep(int ms);
+
     // For a step that goes by its run clock: the next pass comes when the clock reaches
     // `clockMs`, in place of the sleep the step sets. A sleep counts from after the step, so a
     // clock moved by another thread meanwhile would move the pass with it.

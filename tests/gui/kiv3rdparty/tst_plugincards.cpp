@@ -78,6 +78,8 @@ struct RunningProgram
 
     void send(KivAppPowerEvent event) { doubles.power->send(event); }
     TavrimelAppRunMgr *runMgr() { return window.runManager(); }
+    // What the page hands its cards in the running program.
+    KivThirdPartyCardNeeds cardNeeds() { return {runMgr(), runMgr(), runMgr()->getChromaGroupRunCache()}; }
 
     ShellTest::ShellDoubles doubles;
     ShellTest::ShellRig rig;
@@ -192,7 +194,7 @@ private slots:
         const Kiv3rdPartyInterfaceInfo plugin = pluginInfo(uniqueName("CardSleep"), 32);
         RunningProgram program({plugin});
         QVERIFY(program.ready);
-        KivThirdPartyShortcut card(RunningProgram::configured(32));
+        KivThirdPartyShortcut card(RunningProgram::configured(32), nullptr, program.cardNeeds());
 
         FakePlugin first;
         QVERIFY(first.start(plugin.name));
@@ -280,7 +282,7 @@ private slots:
         const Kiv3rdPartyInterfaceInfo plugin = pluginInfo(uniqueName("CardPlay"), 32);
         RunningProgram program({plugin});
         QVERIFY(program.ready);
-        KivThirdPartyShortcut card(RunningProgram::configured(32));
+        KivThirdPartyShortcut card(RunningProgram::configured(32), nullptr, program.cardNeeds());
         card.show();
         card.setHovered(true);
         const int mode = program.runMgr()->getAppMode();
@@ -305,7 +307,7 @@ private slots:
         const Kiv3rdPartyInterfaceInfo plugin = pluginInfo(uniqueName("CardOption"), 16);
         RunningProgram program({plugin});
         QVERIFY(program.ready);
-        KivThirdPartyShortcut card(RunningProgram::configured(16));
+        KivThirdPartyShortcut card(RunningProgram::configured(16), nullptr, program.cardNeeds());
         card.show();
         card.setHovered(true);
         program.runMgr()->setAppModeStartup(8);

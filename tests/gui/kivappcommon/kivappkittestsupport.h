@@ -5,6 +5,7 @@
 
 #include "screenshots.h"
 #include "kivappcommon/appdialog.h"
+#include "kivappcommon/guinavigator.h"
 #include "kivappcommon/iappdialogcontent.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapprunmgrwindowstate.h"
@@ -80,6 +81,18 @@ void whenModalShown(std::function<void(T *, TavrimelApp::AppDialog *)> action)
         action(content, host);
     });
     timer->start();
+}
+
+// Clicks the navigator's button of that name, as a user does; false when it has none.
+inline bool clickNavigatorButton(TavrimelApp::GuiNavigator *navigator, const QString &name)
+{
+    for (TavrimelApp::GuiNavigatorButton *button : navigator->buttons()) {
+        if (button->name() == name) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Answers the file dialog that opens next with `path`, or cancels it when the path is empty.

@@ -1,9 +1,9 @@
+#include "compositingmanager.h"
 #include "kivappkittestsupport.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -30,33 +30,6 @@ bool isNear(QRgb pixel, const QColor &expected)
     return qAbs(qRed(pixel) - expected.red()) <= Tolerance && qAbs(qGreen(pixel) - expected.green()) <= Tolerance
         && qAbs(qBlue(pixel) - expected.blue()) <= Tolerance;
 }
-
-// A compositing manager of its own for one test row, ended by pid.
-class CompositingManager
-{
-public:
-    bool start(QString &error)
-    {
-        m_process.start(QStringLiteral("xcompmgr"), QStringList());
-        if (!m_process.waitForStarted(10000)) {
-            error = QStringLiteral("xcompmgr did not start: %1").arg(m_process.errorString());
-            return false;
-        }
-        return true;
-    }
-    ~CompositingManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -87,7 +60,7 @@ private slots:
     {
         QFETCH(bool, compositing);
         const QString name = compositing ? QStringLiteral("xcompmgr") : QStringLiteral("none");
-        CompositingManager manager;
+        KivTest::CompositingManager manager;
         if (compositing) {
             QString error;
             QVERIFY2(manager.start(error), qPrintable(error));
@@ -103,6 +76,9 @@ private slots:
         const QPoint outsideFrame = main.window.geometry().topLeft() + QPoint(60, 120);
         QRgb hostPixel = 0;
         QRgb toastCorner = 0;
+        // The toast's rounded corner shows either what lies under it (under a compositing manager
+        // the dimmed window, itself dark) or its own colour; black is neither.
+        const auto cornerShown = [&dimmed](QRgb corner) { return isNear(corner, dimmed) || qGray(corner) > 20; };
         whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
             const auto closer = qScopeGuard([box] { box->reject(); });
             QTRY_COMPARE(host->geometry(), main.window.geometry());
@@ -110,8 +86,7 @@ private slots:
             showAppToast(QStringLiteral("Three lights added"), 30);
             KivAppToastWidget *toast = getAppToast();
             QVERIFY(QTest::qWaitForWindowExposed(toast));
-            // The toast's rounded corner shows either what lies under it or its own colour.
-            QTRY_VERIFY_WITH_TIMEOUT(qGray(toastCorner = screenPixel(toast->geometry().topLeft() + QPoint(1, 1))) > 20, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(cornerShown(toastCorner = screenPixel(toast->geometry().topLeft() + QPoint(1, 1))), 10000);
             QGuiApplication::primaryScreen()
                 ->grabWindow(0, main.window.x(), main.window.y(), main.window.width(), main.window.height())
                 .save(screenshotPath(QStringLiteral("compositing_%1_dialog_host.png").arg(name)));
@@ -120,14 +95,14 @@ private slots:
         showAppQuestionBox(QStringLiteral("Delete the scene \"Evening\"?"), QStringLiteral("Delete"));
         QVERIFY2(isNear(hostPixel, dimmed),
                  qPrintable(QStringLiteral("host shows %1, not the dimmed window %2").arg(describe(hostPixel), describe(dimmed.rgb()))));
-        QVERIFY2(qGray(toastCorner) > 20, qPrintable(QStringLiteral("toast corner is %1").arg(describe(toastCorner))));
+        QVERIFY2(cornerShown(toastCorner), qPrintable(QStringLiteral("toast corner is %1").arg(describe(toastCorner))));
     }
 
     // The program follows the manager going away as well as coming.
     void followsTheManagerLeaving()
     {
         {
-            CompositingManager manager;
+            KivTest::CompositingManager manager;
             QString error;
             QVERIFY2(manager.start(error), qPrintable(error));
             QTRY_VERIFY2_WITH_TIMEOUT(KivAppCompositing::instance()->isActive(),

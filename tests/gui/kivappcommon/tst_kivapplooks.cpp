@@ -1,6 +1,7 @@
 // What a person sees of a few controls at the sizes the program gives them: texts not cut, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
-// current language, a toast clear of a dialog's title and a menu inside its dialog.
+// current language, an option's title on its language's side, a toast clear of a dialog's title
+// and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "kivapphomepage.h"
@@ -12,6 +13,7 @@
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QSlider>
@@ -118,6 +120,51 @@ private slots:
             }
         }
         QVERIFY2(dark.isEmpty(), qPrintable(QStringLiteral("empty track shows at ") + dark.join(QLatin1Char(' '))));
+    }
+
+    // An option's title sits on the side its language gives it, as drawn: Qt mirrors the
+    // alignment of a right-to-left text unless it is absolute.
+    void optionTitleOnItsLanguagesSide_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("English") << 1033 << QStringLiteral("Start with the system") << false;
+        QTest::newRow("Arabic") << 1025 << QStringLiteral("التشغيل مع بدء النظام") << true;
+        QTest::newRow("Arabic, a Latin name") << 1025 << QStringLiteral("Tavrimel Hub") << true;
+    }
+
+    void optionTitleOnItsLanguagesSide()
+    {
+        QFETCH(int, langId);
+        QFETCH(QString, title);
+        QFETCH(bool, right);
+        initAppLang(langId);
+        KivOptionCheckButton option(title, QString());
+        option.resize(900, option.height());
+        option.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&option));
+        QLabel *label = nullptr;
+        for (QLabel *candidate : option.findChildren<QLabel *>())
+            label = candidate->text() == title ? candidate : label;
+        QVERIFY(label);
+        const QImage image = label->grab().toImage();
+        int left = image.width();
+        int rightmost = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 160) {
+                    left = qMin(left, x);
+                    rightmost = qMax(rightmost, x);
+                }
+            }
+        }
+        QVERIFY2(rightmost >= 0, "the title drew nothing");
+        const QString where = QStringLiteral("text drawn from %1 to %2 of %3 px").arg(left).arg(rightmost).arg(image.width());
+        if (right)
+            QVERIFY2(left > image.width() / 2 && rightmost >= image.width() - 12, qPrintable(where));
+        else
+            QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
     }
 
     // The language list opens scrolled to the current language, wherever it is in the list.

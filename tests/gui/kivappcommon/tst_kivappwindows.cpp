@@ -9,14 +9,17 @@
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivapptabwidget.h"
 #include "kivappcommon/kivappwindowborder.h"
+#include "kivappcommon/kivappwindowplacement.h"
 #include "kivappcommon/kivmessagebox.h"
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTranslator>
@@ -157,6 +160,65 @@ protected:
     }
 };
 
+// Where a placement keeps its window's state, recording what it is given.
+class RecordingPlacementStore : public IKivAppWindowPlacementStore
+{
+public:
+    KivShowType getMainWindowShowType() override { return showType; }
+    void setMainWindowShowType(KivShowType type) override { showType = type; }
+    bool isWindowMaxmum() override { return maximised; }
+    void setIsWindowMaxmum(bool value) override { maximised = value; }
+    QRect getWindowGeometry() const override { return stored; }
+    void setWindowGeometry(const QRect &geometry) override { stored = geometry; }
+
+    KivShowType showType = ShowTypeNone;
+    bool maximised = false;
+    QRect stored;
+};
+
+// A frameless window that hands its show state and place to a placement, as the main window does.
+class PlacedWindow : public QWidget, public KivAppWindowBorderContainer
+{
+public:
+    explicit PlacedWindow(IKivAppWindowPlacementStore *store)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+          placement(new KivAppWindowPlacement(this, this, [store] { return store; }))
+    {
+        setStyleSheet(QStringLiteral("background: rgb(20,22,30);"));
+        setFixedSize(1300, 900);
+        setMinimumSize(1200, 800);
+        createBorders();
+    }
+
+    QWidget *windowWidget() override { return this; }
+    bool isResizeLocked() override { return placement->isResizeLocked(); }
+    QRect windowGeometry() override { return geometry(); }
+    void applyWindowGeometry(const QRect &g) override { placement->applyWindowGeometry(g); }
+    QSize minimumWindowSize() override { return QSize(1200, 800); }
+    void dragStateChanged(bool) override {}
+
+    KivAppWindowPlacement *const placement;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            placement->onWindowStateChange();
+    }
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        placement->onMoved(event->oldPos(), event->pos());
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placement->onResized();
+        updateBorders();
+    }
+};
+
 class ContentOfBand : public IAppDialogContent
 {
     Q_OBJECT
@@ -282,6 +344,69 @@ private slots:
         QTRY_COMPARE(window.width(), 1200);
         QCOMPARE(window.geometry(), QRect(300, 100, 1200, 900));
         QVERIFY(!window.isDragging());
+    }
+
+    // The stored place follows a move only from the stored place itself: a window the system put
+    // elsewhere does not overwrite it.
+    void placementFollowsMoves_data()
+    {
+        QTest::addColumn<QPoint>("storedAt");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("from the stored place") << QPoint(150, 120) << true;
+        QTest::newRow("from elsewhere") << QPoint(400, 60) << false;
+    }
+
+    void placementFollowsMoves()
+    {
+        QFETCH(QPoint, storedAt);
+        QFETCH(bool, follows);
+        RecordingPlacementStore store;
+        PlacedWindow window(&store);
+        window.move(150, 120);
+        window.placement->setShowState(ShowTypeShown);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.pos(), QPoint(150, 120));
+        QCOMPARE(store.showType, ShowTypeShown);
+        store.stored = QRect(storedAt, window.size());
+        window.move(260, 180);
+        QTRY_COMPARE(window.pos(), QPoint(260, 180));
+        QCOMPARE(store.stored, QRect(follows ? QPoint(260, 180) : storedAt, window.size()));
+    }
+
+    // Maximised and back: the stored geometry comes back and the borders are locked meanwhile.
+    void placementMaximiseAndBack()
+    {
+        RecordingPlacementStore store;
+        store.stored = QRect(150, 120, 1250, 850);
+        PlacedWindow window(&store);
+        window.placement->applyStoredGeometry();
+        window.placement->setShowState(ShowTypeShown);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.geometry(), store.stored);
+        window.placement->toggleMaximised();
+        QVERIFY(store.maximised);
+        QVERIFY(window.isResizeLocked());
+        QTRY_VERIFY(window.isMaximized());
+        window.placement->toggleMaximised();
+        QVERIFY(!store.maximised);
+        QVERIFY(!window.isResizeLocked());
+        QTRY_COMPARE(window.geometry(), QRect(150, 120, 1250, 850));
+        QCOMPARE(store.stored, QRect(150, 120, 1250, 850));
+        QCOMPARE(store.showType, ShowTypeShown);
+    }
+
+    // Without a store (no run manager) the window shows and minimises but does not maximise, and
+    // hiding without a tray minimises, since nothing could bring a hidden window back.
+    void placementWithoutStore()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        PlacedWindow window(nullptr);
+        window.placement->setShowState(ShowTypeShown);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.placement->toggleMaximised();
+        QVERIFY(!window.isResizeLocked());
+        window.placement->setShowState(ShowTypeHidden);
+        QTRY_VERIFY(window.isMinimized());
     }
 
     void screenshotQuestionOverDimmedWindow()

@@ -74,7 +74,10 @@ public:
         KivQtCommonLib::TavrimelConfig::releaseInstance();
     }
 
-    TavrimelApp::KivAppDesktopCaptureRectEditCache *editCache() const { return TavrimelApp::desktopCaptureEditCache(); }
+    TavrimelApp::KivAppDesktopCaptureRectEditCache *editCache() const
+    {
+        return runMgr ? runMgr->getDesktopCaptureEditCache() : nullptr;
+    }
     static QString stripId() { return KivTest::pageLightId(StripId); }
     static QString bulbId() { return KivTest::pageLightId(BulbId); }
 

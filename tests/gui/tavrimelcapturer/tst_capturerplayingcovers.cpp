@@ -107,7 +107,7 @@ void TstCapturerPlayingCovers::backButtonClosesWithoutDots()
 {
     KitDoubles doubles;
     TestMainWindow window;
-    AudioCapturerEditDialog editor;
+    AudioCapturerEditDialog editor(nullptr, nullptr);
     showOver(editor, window);
     QVERIFY(editor.isInitialised());
     QVERIFY(!editor.stopButton());
@@ -177,7 +177,7 @@ void TstCapturerPlayingCovers::playWithoutLightsWarnsAndStaysOff()
 {
     KitDoubles doubles;
     TestMainWindow window;
-    AudioCapturerEditDialog editor;
+    AudioCapturerEditDialog editor(nullptr, nullptr);
     showOver(editor, window);
     AudioCapturerEditPlayingBottomWidget *strip = editor.strip();
     QTRY_VERIFY(!strip->playState());

@@ -151,7 +151,7 @@ private slots:
     // The real frame: shortcut row 70 high, selector 60, the view sized from the frame.
     void frameSizesItsView()
     {
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getShortcutFrames().size(), 2);
@@ -170,7 +170,7 @@ private slots:
     // A second show builds a new scene; the items survive it and the old scene goes.
     void secondShowKeepsItems()
     {
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -186,7 +186,7 @@ private slots:
 
     void templateChoice()
     {
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getSelectedTemplateName(), QStringLiteral("1"));
@@ -306,7 +306,7 @@ private slots:
     void drops()
     {
         QFETCH(QString, text);
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -319,7 +319,7 @@ private slots:
     // The same segments dropped on B after A move there; duplicates merge.
     void dropMovesSegments()
     {
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -340,7 +340,7 @@ private slots:
     // A light without segments is dropped as its one card and taken whole onto the area.
     void lightWithoutSegmentsTakenWhole()
     {
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -375,7 +375,7 @@ private slots:
     {
         TestMainWindow window;
         QuestionAnswerer answerer(false);
-        DesktopCapturerEditDialog dialog;
+        DesktopCapturerEditDialog dialog(rig.runMgr.get());
         const int result = runDialog(dialog, [](DesktopCapturerEditDialog *content) {
             QVERIFY(!content->isChanged());
             content->reject();
@@ -390,7 +390,7 @@ private slots:
     {
         TestMainWindow window;
         QuestionAnswerer answerer(false);
-        DesktopCapturerEditDialog dialog;
+        DesktopCapturerEditDialog dialog(rig.runMgr.get());
         QCOMPARE(dialog.getOpeningCaptureSpeed(), 2);
         runDialog(dialog, [this](DesktopCapturerEditDialog *content) {
             content->getSpeedMenu()->getSlider()->setValue(3);
@@ -408,7 +408,7 @@ private slots:
     void speedButtonWidth()
     {
         TestMainWindow window;
-        DesktopCapturerEditDialog dialog;
+        DesktopCapturerEditDialog dialog(rig.runMgr.get());
         runDialog(dialog, [](DesktopCapturerEditDialog *content) {
             double widest = 0;
             for (int speed : {1, 2, 3})
@@ -448,7 +448,7 @@ private slots:
                                                           QStringLiteral("kivdesktop.kivlocal")});
 
         TestMainWindow window;
-        DesktopCapturerEditDialog dialog;
+        DesktopCapturerEditDialog dialog(rig.runMgr.get());
         const int result = runDialog(dialog, [this](DesktopCapturerEditDialog *content) {
             DesktopRectDiagramItem *b = content->getSideFrame()->getDiagramView()->getItems().value(QStringLiteral("B"));
             dropText(b, payload(EditorRig::stripId(), {0, 1, 2}));
@@ -535,7 +535,7 @@ private slots:
     void cardPress()
     {
         TestMainWindow window;
-        DesktopCapturerShortcutCtrl card;
+        DesktopCapturerShortcutCtrl card(nullptr, rig.runMgr.get(), rig.runMgr.get());
         card.show();
         QVERIFY(!card.hasDevices());
         int edits = 0;
@@ -565,7 +565,7 @@ private slots:
     void musicCardOpensEditor()
     {
         TestMainWindow window;
-        AudioCapturerShortcutCtrl card;
+        AudioCapturerShortcutCtrl card(nullptr, rig.runMgr.get());
         card.show();
         card.needEditCapturer();
         QCOMPARE(rig.runMgr->getPlayingCoverCtrlFlag(), 4);
@@ -578,7 +578,7 @@ private slots:
         rig.stop();
         QVERIFY(rig.start(CaptureEditorTest::templates(10)));
         QVERIFY(rig.setScreens({Landscape}));
-        DesktopRectDiagramFrame frame;
+        DesktopRectDiagramFrame frame(rig.editCache());
         frame.resize(700, 900);
         frame.show();
         QTRY_COMPARE(frame.getShortcutFrames().size(), 12);

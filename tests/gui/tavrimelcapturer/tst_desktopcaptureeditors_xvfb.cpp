@@ -76,7 +76,7 @@ private slots:
     void editorOnTwoScreens()
     {
         TestMainWindow window(QRect(0, 0, 1920, 1080));
-        DesktopCapturerEditDialog dialog;
+        DesktopCapturerEditDialog dialog(rig.runMgr.get());
         bool done = false;
         whenModalShown<DesktopCapturerEditDialog>([&](DesktopCapturerEditDialog *content, AppDialog *) {
             driveEditor(content, done);
@@ -179,8 +179,8 @@ private slots:
         auto *layout = new QHBoxLayout(&page);
         layout->setContentsMargins(40, 40, 40, 40);
         layout->setSpacing(60);
-        auto *desktop = new DesktopCapturerShortcutCtrl(&page);
-        auto *music = new AudioCapturerShortcutCtrl(&page);
+        auto *desktop = new DesktopCapturerShortcutCtrl(&page, rig.runMgr.get(), rig.runMgr.get());
+        auto *music = new AudioCapturerShortcutCtrl(&page, rig.runMgr.get());
         layout->addWidget(desktop);
         layout->addWidget(music);
         page.setGeometry(100, 100, 2 * 386 + 60 + 80, 580 + 80);

@@ -1,24 +1,35 @@
 // Lights on the test LAN whose names and models are markup, an image of 30000 px, a link, 60000
-// characters, right-to-left marks and control characters: they reach My Lights and the device
-// editor through the daemon host, and every widget shows them as literal, bounded text.
+// characters, right-to-left marks and control characters: they reach My Lights, the device
+// editor, the scene editor and the discovery dialog through the daemon host, and every widget
+// shows them as literal, bounded text.
 
 #include "../kivappcommon/kivappkittestsupport.h"
 #include "devicetestrig.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
+#include "tavrimeldevice/kivdevicediscoverdialog.h"
 #include "tavrimeldevice/kivdeviceeditdialog.h"
 #include "tavrimeldevice/kivdeviceshortcutctrl.h"
+#include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
+#include "tavrimelscene/tavrimelsceneeditdialog.h"
+#include "tavrimelscene/tavrimelscenerunmgr.h"
 
 #include "screenshots.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QTranslator>
 #include <QtTest>
+
+#include <algorithm>
+#include <unistd.h>
 
 using namespace TavrimelApp;
 using KivTest::DeviceTestRig;
@@ -28,6 +39,9 @@ namespace {
 constexpr int kLongWaitMs = 60000;
 constexpr int kLights = 5;
 constexpr int kMaxNameChars = 99;
+// What hovering the names may add to the X server: a tip is at most a screen (8 MiB at
+// 1920x1080x32), where a name read as markup had it allocate gigabytes.
+constexpr qint64 kXServerGrowthBoundKiB = 256 * 1024;
 
 // What a light's text must never become: markup that Qt reads.
 const QStringList hostileMarks{QStringLiteral("<img"), QStringLiteral("<a href"), QStringLiteral("<b>")};
@@ -68,6 +82,50 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
+// A name as a narrow label shows it: whole, or its start with an ellipsis.
+bool showsNameOrItsStart(const QString &shown, const QString &name)
+{
+    const QChar ellipsis(0x2026);
+    return shown == name || (shown.endsWith(ellipsis) && shown.size() > 1 && name.startsWith(shown.chopped(1)));
+}
+
+// Scrolls the list that holds the widget until the widget shows.
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(widget);
+            return;
+        }
+    }
+}
+
+// Resident memory of the X server this test draws on, in KiB: the Xvfb that the display script
+// started beside this test; 0 when there is none (another way of running the test).
+qint64 xServerRssKiB()
+{
+    const QDir proc(QStringLiteral("/proc"));
+    const QByteArray parent = QByteArray::number(qint64(::getppid()));
+    for (const QString &entry : proc.entryList(QDir::Dirs)) {
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...".
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (!text.contains("(Xvfb)") || fields.value(1) != parent)
+            continue;
+        QFile status(proc.filePath(entry + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestHostileNamesE2e : public QObject
@@ -81,6 +139,8 @@ private slots:
     void namesAreBoundedAtTheDoor();
     void myLightsShowsNamesLiterally();
     void deviceEditorShowsNamesLiterally();
+    void sceneEditorShowsNamesLiterally();
+    void discoveryDialogShowsModelsLiterally();
 
 private:
     TavrimelDeviceAppInfo *model(int light) const { return rig.model(DeviceTestRig::Light(light)); }
@@ -155,6 +215,7 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(tipCount() >= 2, "the two longest names to be elided with a tip", kLongWaitMs);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qint64 xBeforeKiB = xServerRssKiB();
     int tipsShown = 0;
     for (KivDeviceShortcutCtrl *tile : panel.tiles()) {
         QPointer<KivAppToolTip> tip = KivAppToolTip::registeredTip(tile->nameLabel());
@@ -163,6 +224,7 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
         QEvent enter(QEvent::HoverEnter);
         QCoreApplication::sendEvent(tile->nameLabel(), &enter);
         QTRY_VERIFY2(tip && tip->isVisible(), "the name's tip to show");
+        QVERIFY2(QTest::qWaitForWindowExposed(tip.data()), "the name's tip to be drawn");
         const QLabel *text = tip->findChild<QLabel *>();
         QVERIFY(text);
         QCOMPARE(text->textFormat(), Qt::PlainText);
@@ -174,6 +236,12 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
         QTRY_VERIFY2(!tip || !tip->isVisible(), "the name's tip to hide");
     }
     QVERIFY2(tipsShown > 0, "no name was long enough to be elided");
+    const qint64 xAfterKiB = xServerRssKiB();
+    qInfo("X server resident memory: %lld KiB before hovering %d names, %lld KiB after", xBeforeKiB, tipsShown,
+          xAfterKiB);
+    if (xBeforeKiB > 0)
+        QVERIFY2(xAfterKiB - xBeforeKiB < kXServerGrowthBoundKiB,
+                 qPrintable(QStringLiteral("the X server grew by %1 KiB").arg(xAfterKiB - xBeforeKiB)));
 
     const QStringList rich = richShownHostileTexts();
     QVERIFY2(rich.isEmpty(), qPrintable(rich.join(QLatin1Char('\n'))));
@@ -205,6 +273,105 @@ void TestHostileNamesE2e::deviceEditorShowsNamesLiterally()
         QVERIFY2(*shown, "the device editor did not show");
         QVERIFY2(found->isEmpty(), qPrintable(found->join(QLatin1Char('\n'))));
     }
+}
+
+// Every registered light has a row in a new scene, its name shown as text (whole or its start).
+void TestHostileNamesE2e::sceneEditorShowsNamesLiterally()
+{
+    KitDoubles doubles;
+    TestMainWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    QVERIFY(initTavrimelSceneRunMgr());
+    const auto disposeScenes = qScopeGuard([] { disposeTavrimelSceneRunMgr(); });
+    QMap<QString, QString> names;
+    for (int light = 0; light < kLights; ++light)
+        names.insert(rig.dids.at(light), model(light)->getDisplayName());
+
+    auto problems = std::make_shared<QStringList>();
+    auto rows = std::make_shared<int>(-1);
+    whenModalShown<TavrimelSceneEditDialog>([problems, rows, names](TavrimelSceneEditDialog *dialog, AppDialog *host) {
+        *rows = dialog->getActionCtrls().size();
+        for (TavrimelSceneActionInfoEditCtrl *row : dialog->getActionCtrls()) {
+            // A row is built when it is first shown: scrolled to, in a list longer than the page.
+            scrollIntoView(row);
+            if (!QTest::qWaitFor([row] { return row->isInitialised() && row->getNameLabel(); }, kLongWaitMs)) {
+                *problems << QStringLiteral("row of %1 not built").arg(row->getDeviceId());
+                continue;
+            }
+            const QLabel *label = row->getNameLabel();
+            if (label->textFormat() != Qt::PlainText)
+                *problems << QStringLiteral("name of %1 not plain text").arg(row->getDeviceId());
+            if (!showsNameOrItsStart(label->text(), names.value(row->getDeviceId())))
+                *problems << QStringLiteral("row of %1 shows [%2]").arg(row->getDeviceId(), label->text());
+        }
+        *problems << richShownHostileTexts();
+        // The list as the editor opens it, from its first row.
+        if (!dialog->getActionCtrls().isEmpty())
+            scrollIntoView(dialog->getActionCtrls().first());
+        QTest::qWait(300);
+        if (!host->grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_scene_editor.png"))))
+            *problems << QStringLiteral("no screenshot");
+        host->reject();
+    });
+    TavrimelSceneEditDialog editor(nullptr);
+    editor.exec(nullptr);
+    QCOMPARE(*rows, kLights);
+    QVERIFY2(problems->isEmpty(), qPrintable(problems->join(QLatin1Char('\n'))));
+}
+
+// Lights not yet added are offered with their model as the caption, shown literally.
+void TestHostileNamesE2e::discoveryDialogShowsModelsLiterally()
+{
+    const QList<int> offered{0, 1, 4};
+    for (const int light : offered)
+        QVERIFY(model(light)->setRegistered(false));
+    const auto registerAgain = qScopeGuard([this] {
+        for (int light = 0; light < kLights; ++light) {
+            if (model(light) && !model(light)->isRegistered())
+                model(light)->setRegistered(true);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.allRegisteredAndConnected(), kLongWaitMs);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceTestRig::listedIds(true).size(), kLights - offered.size(), kLongWaitMs);
+    QMap<QString, QString> models;
+    for (const int light : offered)
+        models.insert(rig.dids.at(light), model(light)->getModel());
+    QCOMPARE(models.value(rig.dids.at(4)), QStringLiteral("<b>bold</b>model"));
+
+    KitDoubles doubles;
+    TestMainWindow window;
+    KivAppDeviceRunMgrPage panel(&window.window);
+    panel.initUI();
+    panel.setGeometry(window.window.rect());
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    // The tiles left behind the dialog, their names fitted as the user sees them.
+    QTRY_COMPARE_WITH_TIMEOUT(panel.tiles().size(), kLights - offered.size(), kLongWaitMs);
+    const auto fitted = [&panel] {
+        const QList<KivDeviceShortcutCtrl *> tiles = panel.tiles();
+        return std::any_of(tiles.begin(), tiles.end(),
+                           [](KivDeviceShortcutCtrl *tile) { return KivAppToolTip::registeredTip(tile->nameLabel()) != nullptr; });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(fitted(), "the long name to be fitted to its tile", kLongWaitMs);
+    auto problems = std::make_shared<QStringList>();
+    auto captions = std::make_shared<QMap<QString, QString>>();
+    whenModalShown<KivDeviceDiscoverDialog>([problems, captions, models](KivDeviceDiscoverDialog *dialog, AppDialog *host) {
+        if (!QTest::qWaitFor([&] { return dialog->view()->itemCount() == models.size(); }, kLongWaitMs))
+            *problems << QStringLiteral("%1 lights offered").arg(dialog->view()->itemCount());
+        for (const KivDeviceDiscoverItem *item : dialog->view()->items()) {
+            captions->insert(item->lightId(), item->caption());
+            if (holdsHostileMark(item->toolTip()))
+                *problems << QStringLiteral("tool tip of %1: %2").arg(item->lightId(), item->toolTip());
+        }
+        *problems << richShownHostileTexts();
+        QTest::qWait(300);
+        if (!host->grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_discovery.png"))))
+            *problems << QStringLiteral("no screenshot");
+        host->reject();
+    });
+    panel.onDiscoverDevice();
+    QVERIFY2(problems->isEmpty(), qPrintable(problems->join(QLatin1Char('\n'))));
+    QCOMPARE(*captions, models);
 }
 
 int main(int argc, char **argv)

@@ -1,11 +1,11 @@
 #include "lightsessionfactory.h"
 #include "lightsimulator.h"
-#include "passcounting.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimeldiscover.h"
 #include "tavrimellocalcache.h"
 #include "tavrimelruncache.h"
+#include "utility/runclock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,9 +52,6 @@ QString cacheFile()
     return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache/kivlocalcache.db3"));
 }
 
-// The search schedule is a number of passes, whatever the load.
-using CountingDiscover = KivTest::PassCounting<TavrimelDiscover>;
-
 bool isSearch(const QJsonObject &record) { return record.value("via").toString() == QLatin1String("search"); }
 
 QStringList dids(const QList<TavrimelInfo> &lights)
@@ -75,7 +72,9 @@ private:
     QTemporaryDir dir;
     KivTest::LightSimulator lights;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> window;
-    std::unique_ptr<CountingDiscover> discover;
+    // Outlives every discover, which leaves the clock as it ends.
+    KivQtCommonLib::ManualRunClock manualClock;
+    std::unique_ptr<TavrimelDiscover> discover;
     QStringList reconnects;
     QObject context;
 
@@ -98,10 +97,22 @@ private:
                 [this](const QString &address) { reconnects << address; }, Qt::QueuedConnection);
     }
 
-    void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming())
+    // A clock moved by the test makes the search schedule a matter of the clock, whatever the load.
+    void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming(),
+                       KivQtCommonLib::RunClock *clock = nullptr)
     {
-        discover = std::make_unique<CountingDiscover>(cache(), timing);
+        discover = std::make_unique<TavrimelDiscover>(cache(), timing);
+        discover->setRunClock(clock);
         discover->start();
+    }
+
+    // Waits until the first light has received `count` messages since the simulator started.
+    bool waitForRecords(int count)
+    {
+        if (QTest::qWaitFor([&] { return lights.recordCount(0) >= count; }, 10000))
+            return true;
+        qWarning("the first light received %d messages, not %d", lights.recordCount(0), count);
+        return false;
     }
 
     QStringList readyLights()
@@ -346,28 +357,38 @@ private slots:
 
     void searchScheduleFollowsPhaseAndWindow()
     {
-        const int from = lights.recordCount(0);
         startRunCache();
-        startDiscover();
         const TavrimelDiscover::Timing timing = discoverTiming();
-        const int fastInterval = timing.fastPasses + 1;
-        const int slowInterval = timing.slowPasses + 1;
-        // The start probe and the fast phase; a probe still on its way may be counted late.
-        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - from >= timing.fastProbes + 1, 20000);
-        QVERIFY(discover->waitForPasses(fastInterval));
-        const int slowFrom = lights.recordCount(0);
-        QVERIFY(discover->waitForPasses(2 * slowInterval));
-        const int slowCount = lights.recordCount(0) - slowFrom;
-        QVERIFY2(slowCount <= 4, qPrintable(QString::number(slowCount)));
+        const qint64 fastMs = qint64(timing.fastPasses + 1) * timing.passMs;
+        const qint64 slowMs = qint64(timing.slowPasses + 1) * timing.passMs;
+        KivQtCommonLib::ManualRunClock &clock = manualClock;
+        const int from = lights.recordCount(0);
+        startDiscover(timing, &clock);
+        // The start probe, then one each time the passes of the fast phase have passed.
+        QVERIFY(waitForRecords(from + 1));
+        for (int probe = 1; probe <= timing.fastProbes; ++probe) {
+            clock.advance(fastMs);
+            QVERIFY(waitForRecords(from + 1 + probe));
+        }
 
-        // An open window brings the fast pace back at once.
+        // Then the slow phase's passes lie between two probes.
+        const int slowFrom = lights.recordCount(0);
+        clock.advance(fastMs);
+        clock.advance(slowMs - fastMs);
+        QVERIFY(waitForRecords(slowFrom + 1));
+        QCOMPARE(lights.recordCount(0), slowFrom + 1);
+
+        // An open window brings the fast pace back at once: the fast phase's passes have passed
+        // since the last probe, so the next one comes without the clock moving on.
+        clock.advance(fastMs);
+        const int openFrom = lights.recordCount(0);
         setWindow(true);
         QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
-        const int openFrom = lights.recordCount(0);
-        const int openPasses = discover->passes();
-        QTRY_VERIFY_WITH_TIMEOUT(lights.recordCount(0) - openFrom >= 6, 20000);
-        const int passesFor6 = discover->passes() - openPasses;
-        QVERIFY2(passesFor6 <= 8 * fastInterval, qPrintable(QString::number(passesFor6)));
+        QVERIFY(waitForRecords(openFrom + 1));
+        for (int probe = 2; probe <= 3; ++probe) {
+            clock.advance(fastMs);
+            QVERIFY(waitForRecords(openFrom + probe));
+        }
         for (const QJsonValue &record : lights.records(0, openFrom))
             QVERIFY(isSearch(record.toObject()));
         setWindow(false);

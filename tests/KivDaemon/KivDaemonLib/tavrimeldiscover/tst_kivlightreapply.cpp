@@ -125,11 +125,13 @@ void TestKivLightReapply::recordsOfCommands_data()
     QTest::addColumn<QStringList>("methods");
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<int>("power");
+    // Whether the session's pass has a value to check, and so wakes for it.
+    QTest::addColumn<bool>("valuesToCheck");
 
-    QTest::newRow("a session keep-alive makes an empty record") << QStringList{"udp_sess_keep_alive"} << true << -1;
-    QTest::newRow("it keeps what was commanded") << QStringList{"set_power", "udp_sess_keep_alive"} << true << 1;
-    QTest::newRow("the plain keep-alive clears it") << QStringList{"set_power", "udp_keep_alive"} << true << -1;
-    QTest::newRow("a background command is its own") << QStringList{"bg_set_power"} << false << -1;
+    QTest::newRow("a session keep-alive makes an empty record") << QStringList{"udp_sess_keep_alive"} << true << -1 << false;
+    QTest::newRow("it keeps what was commanded") << QStringList{"set_power", "udp_sess_keep_alive"} << true << 1 << true;
+    QTest::newRow("the plain keep-alive clears it") << QStringList{"set_power", "udp_keep_alive"} << true << -1 << false;
+    QTest::newRow("a background command is its own") << QStringList{"bg_set_power"} << false << -1 << true;
 }
 
 void TestKivLightReapply::recordsOfCommands()
@@ -137,7 +139,9 @@ void TestKivLightReapply::recordsOfCommands()
     QFETCH(QStringList, methods);
     QFETCH(bool, recorded);
     QFETCH(int, power);
+    QFETCH(bool, valuesToCheck);
     KivLightReapply reapply;
+    QVERIFY(!reapply.hasCommandedValues());
     for (const QString &method : methods) {
         QJsonArray params{"on"};
         reapply.commanded(method, params, bulb());
@@ -146,6 +150,7 @@ void TestKivLightReapply::recordsOfCommands()
     QCOMPARE(reapply.status(0, status), recorded);
     QCOMPARE(status.power, power);
     QCOMPARE(reapply.commandedPower(0), power);
+    QCOMPARE(reapply.hasCommandedValues(), valuesToCheck);
 }
 
 void TestKivLightReapply::forgetKeepsTheCount()
@@ -161,6 +166,7 @@ void TestKivLightReapply::forgetKeepsTheCount()
     QCOMPARE(status.rgb, -1);
     QCOMPARE(status.checkCount, 1);
     QCOMPARE(reapply.lightTypes(), std::vector<int>{0});
+    QVERIFY(!reapply.hasCommandedValues());
 }
 
 void TestKivLightReapply::overlayShowsTheCommandedState()

@@ -32,6 +32,8 @@ public:
     std::function<void(RecordingRunner *, int *)> step = [](RecordingRunner *, int *) {};
     std::atomic<int> passes{0};
 
+    using QtThreadRunMgr::restInStep;
+
     ~RecordingRunner() override { stop(); }
 
     QList<Event> events() const
@@ -224,6 +226,25 @@ private slots:
         QCOMPARE(runner.steps(), QStringList({"start", "begin", "end", "stop"}));
     }
 
+    void stopEndsASleepInsideAStep()
+    {
+        RecordingRunner runner;
+        std::atomic<int> slept{-1};
+        QSemaphore entered;
+        runner.step = [&](RecordingRunner *self, int *) {
+            entered.release();
+            slept = self->restInStep(60 * 60 * 1000) ? 1 : 0;
+        };
+        runner.start();
+        QVERIFY(entered.tryAcquire(1, 5000));
+        runner.stop();
+        // Ended within the stop's bound: the sleep was cut short, not slept out.
+        QVERIFY(!runner.QThread::isRunning());
+        QCOMPARE(slept.load(), 0);
+        // Off the worker it is a plain sleep.
+        QVERIFY(runner.restInStep(1));
+    }
+
     void wakeUpEndsALongPause()
     {
         RecordingRunner runner;
@@ -385,9 +406,11 @@ private slots:
         QVERIFY(recorder.waitForTicks(4));
         timer.stop();
         const QList<qint64> ticks = recorder.ticks();
-        QVERIFY(ticks.first() >= 100);
+        // Both clocks count whole milliseconds, so an interval may read one short.
+        constexpr qint64 Least = 100 - 1;
+        QVERIFY2(ticks.first() >= Least, qPrintable(QString::number(ticks.first())));
         for (int i = 1; i < ticks.size(); ++i)
-            QVERIFY2(ticks[i] - ticks[i - 1] >= 100, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
+            QVERIFY2(ticks[i] - ticks[i - 1] >= Least, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
     }
 
     void timerTimeoutReachesReceiverQueued()

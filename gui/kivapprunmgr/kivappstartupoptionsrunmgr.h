@@ -1,0 +1,29 @@
+#pragma once
+
+#include "kivappcommon/kivappstartupoptions.h"
+
+namespace TavrimelApp {
+
+class TavrimelAppRunMgr;
+
+// The start-up options as the run manager keeps them, for the option pages of the widget kit.
+class KivAppRunMgrStartupOptions : public IKivAppStartupOptions
+{
+public:
+    explicit KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr) : runMgr(runMgr) {}
+
+    int getAppModeStartup() override;
+    void setAppModeStartup(int mode) override;
+    QString getSceneIdStartup() override;
+    void setSceneIdStartup(const QString &sceneId) override;
+    KivShowType getMainWindowShowTypeStartup() override;
+    void setMainWindowShowTypeStartup(KivShowType showType) override;
+    bool hasPlayingDevices(int ctrlFlag) override;
+    QList<KivAppStartupScene> startupScenes() override;
+    void openPlayingCtrl(int ctrlFlag) override;
+
+private:
+    TavrimelAppRunMgr &runMgr;
+};
+
+} // namespace TavrimelApp
