@@ -5,6 +5,7 @@
 #include "platform/userruntimefolder.h"
 
 #include <QMutex>
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace KivQtCommonLib {
@@ -90,13 +91,37 @@ bool LocalSocket::isConnectedState() const { return !disposed && isConnectingOrC
 
 QUuid LocalSocket::uid() const { return socketUid; }
 
-bool LocalSocket::sendSocketData(const QByteArray &bytes) { return !disposed && writeMessage(localSocket, bytes); }
+bool LocalSocket::sendSocketData(const QByteArray &bytes)
+{
+    if (disposed)
+        return false;
+    const QScopedValueRollback<bool> inWrite(writing, true);
+    return writeMessage(localSocket, bytes);
+}
 
 void LocalSocket::onReadReady()
 {
+    if (writing) {
+        deliverAfterWrite();
+        return;
+    }
     qint64 available = 0;
     while (!disposed && (available = localSocket->bytesAvailable()) > 0)
         onSocketReadReady(localSocket->read(available));
+}
+
+void LocalSocket::deliverAfterWrite()
+{
+    if (deliveryQueued)
+        return;
+    deliveryQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            deliveryQueued = false;
+            onReadReady();
+        },
+        Qt::QueuedConnection);
 }
 
 void LocalSocket::onSocketReadReady(const QByteArray &chunk)
@@ -214,10 +239,20 @@ void LocalSocketServer::incomingConnection(quintptr descriptor)
 
 LocalSocket *LocalSocketServer::createLocalSocket(quintptr descriptor) { return new LocalSocket(descriptor); }
 
-void LocalSocketServer::sendSocket(const QByteArray &bytes)
+QList<QPointer<LocalSocket>> LocalSocketServer::keptSockets(const QUuid *only)
 {
     QMutexLocker locker(&mapMutex);
-    for (LocalSocket *socket : qAsConst(socketMap)) {
+    QList<QPointer<LocalSocket>> sockets;
+    for (auto it = socketMap.cbegin(); it != socketMap.cend(); ++it) {
+        if (it.value() && (!only || it.key() == *only))
+            sockets.append(it.value());
+    }
+    return sockets;
+}
+
+void LocalSocketServer::sendSocket(const QByteArray &bytes)
+{
+    for (const QPointer<LocalSocket> &socket : keptSockets()) {
         if (socket && !socket->isDisposed())
             socket->sendSocketData(bytes);
     }
@@ -225,12 +260,12 @@ void LocalSocketServer::sendSocket(const QByteArray &bytes)
 
 bool LocalSocketServer::sendSocketByUid(const QUuid &uid, const QByteArray &bytes)
 {
-    QMutexLocker locker(&mapMutex);
-    LocalSocket *socket = socketMap.value(uid);
-    if (!socket)
+    const QList<QPointer<LocalSocket>> sockets = keptSockets(&uid);
+    if (sockets.isEmpty())
         return false;
     KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer sendSocket[%1]").arg(uid.toString()));
-    return socket->sendSocketData(bytes);
+    const QPointer<LocalSocket> &socket = sockets.first();
+    return socket && socket->sendSocketData(bytes);
 }
 
 } // namespace KivQtCommonLib

@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QUuid>
 
 namespace KivQtCommonLib {
@@ -38,7 +39,13 @@ protected slots:
     virtual void onSocketReadReady(const QByteArray &chunk);
 
 private:
+    void deliverAfterWrite();
+
     bool disposed = false;
+    // Set while our own write waits: the wait also reads, and what it reads waits for the write
+    // to end, so no receiver runs inside a send (it may well send again).
+    bool writing = false;
+    bool deliveryQueued = false;
     QLocalSocket *localSocket = nullptr;
     const QString serverName;
     const QUuid socketUid;
@@ -76,6 +83,8 @@ protected:
     void incomingConnection(quintptr descriptor) override;
     virtual LocalSocket *createLocalSocket(quintptr descriptor);
     void checkSocketConnect();
+    // The kept clients, taken under the lock: writes wait, and the lock is not held across them.
+    QList<QPointer<LocalSocket>> keptSockets(const QUuid *only = nullptr);
 
     QMap<QUuid, LocalSocket *> socketMap;
     QMutex mapMutex;

@@ -91,6 +91,23 @@ protected:
     }
 };
 
+// Answers each message from the receiving slot itself, as the desktop program's server does.
+class AnsweringServer : public LocalSocketServer
+{
+public:
+    using LocalSocketServer::LocalSocketServer;
+
+protected:
+    LocalSocket *createLocalSocket(quintptr descriptor) override
+    {
+        LocalSocket *socket = LocalSocketServer::createLocalSocket(descriptor);
+        connect(socket, &LocalSocket::reciveSocketData, this,
+                [this, socket](const QByteArray &chunk) { sendSocketByUid(socket->uid(), "answer:" + chunk); },
+                Qt::DirectConnection);
+        return socket;
+    }
+};
+
 // What a client receives, collected on the test's thread.
 struct ClientInbox
 {
@@ -163,6 +180,29 @@ private slots:
         ClientInbox inbox(client);
         QVERIFY(client.checkConnectStatus());
         QTRY_COMPARE(inbox.data, QByteArray("hello"));
+    }
+
+    // A write larger than the connection holds waits, and that wait also reads: a question that
+    // came in meanwhile is answered once the write is done, not from inside it (where the answer
+    // would wait for the server's own lock for ever).
+    void questionArrivingWhileAWriteWaitsIsAnsweredAfterIt()
+    {
+        const QString name = uniqueName();
+        AnsweringServer server(name);
+        QSignalSpy created(&server, &LocalSocketServer::createdNewSocket);
+        server.checkListen();
+        LocalSocket client(name);
+        ClientInbox inbox(client);
+        QVERIFY(client.checkConnectStatus());
+        QTRY_COMPARE(created.count(), 1);
+
+        QVERIFY(client.sendSocketData("ask"));
+        const QByteArray bulk(8 * 1024 * 1024, 'x');
+        server.sendSocket(bulk);
+        const QByteArray answer("answer:ask");
+        QTRY_COMPARE(inbox.data.size(), bulk.size() + answer.size());
+        QVERIFY(inbox.data.startsWith(bulk));
+        QVERIFY(inbox.data.endsWith(answer));
     }
 
     void deadClientIsSwept()
