@@ -30,6 +30,7 @@ constexpr int DaemonFailuresBeforeExit = 3;
 constexpr unsigned long RestartPauseMs = 50;
 constexpr unsigned long LogFlushPauseMs = 1000;
 const QByteArray DesktopSettingsRequest("KIV_DESKTOPCAPTURE_REQUEST");
+const QByteArray ScreenInfosEnd("\r\n");
 
 QString banner(const QString &what)
 {
@@ -309,7 +310,7 @@ void KivDesktopCapturerService::pushScreenInfos()
     screenInfosServer->checkListen();
     QByteArray payload;
     if (desktopInfoRunMgr->writeScreenInfosToMemory(payload))
-        screenInfosServer->sendSocket(payload);
+        screenInfosServer->sendSocket(payload + ScreenInfosEnd);
 }
 
 void KivDesktopCapturerService::onNeedSendDesktopSettingsRequest()

@@ -29,8 +29,8 @@ public:
                                int checkPasses = DefaultCheckPasses, QObject *parent = nullptr);
     ~DesktopInfoRunMgr() override;
 
-    // The KIV_SCREENINFOS message: the lower-case hex text of the serialised screen list alone;
-    // the local socket carries one list per write, without framing.
+    // The lower-case hex text of the serialised screen list; the KIV_SCREENINFOS socket ends
+    // each with "\r\n", since a busy reader gets several writes in one read.
     bool writeScreenInfosToMemory(QByteArray &out) const;
 
     QList<QRect> screenRects() const;

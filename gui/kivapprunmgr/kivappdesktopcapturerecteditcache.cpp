@@ -404,13 +404,16 @@ bool KivAppDesktopCaptureRectEditCache::parseFromProtoData(const QByteArray &byt
 
 void KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData(const QByteArray &bytes)
 {
-    if (bytes.size() > MaxScreenInfoBytes) {
+    m_screenInfoPending += bytes;
+    const QList<QByteArray> messages = KivQtCommonLib::takeStreamMessages(m_screenInfoPending);
+    if (m_screenInfoPending.size() > MaxScreenInfoBytes) {
         KIV_LOG_ERROR(QStringLiteral("KivAppDesktopCaptureRectEditCache onReciveScreenInfoSocketData failed : "
                                      "message over %1 bytes dropped")
                           .arg(MaxScreenInfoBytes));
-        return;
+        m_screenInfoPending.clear();
     }
-    applyScreenInfoMessage(bytes);
+    for (const QByteArray &message : messages)
+        applyScreenInfoMessage(message);
 }
 
 void KivAppDesktopCaptureRectEditCache::applyScreenInfoMessage(const QByteArray &hexText)

@@ -97,8 +97,9 @@ signals:
 public slots:
     void rollBackCache();
     void onSaveCache();
-    // One read of the screen-list socket: the hex text of one list (the capture program writes
-    // each list whole, without framing).
+    // One read of the screen-list socket: the hex text of each list ended by "\r\n", in reads
+    // cut or joined anywhere (a busy reader finds several lists in one read); whole lists are
+    // taken in order.
     void onReciveScreenInfoSocketData(const QByteArray &bytes);
 
 private:
@@ -117,6 +118,7 @@ private:
     int m_mainScreenIndex = 0;
     int m_currentScreenIndex = 0;
     bool m_screenInfoReceived = false;
+    QByteArray m_screenInfoPending;
     int m_captureSpeed = 2;
     mutable QMutex m_screenRectsMutex;
     // Taken before m_screenRectsMutex where both are held.

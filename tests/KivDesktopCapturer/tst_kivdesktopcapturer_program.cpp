@@ -78,7 +78,11 @@ private:
             20000);
         if (!connected)
             return QByteArray();
-        return client.waitForReadyRead(5000) ? client.readAll() : QByteArray();
+        QByteArray read;
+        while (!read.contains("\r\n") && client.waitForReadyRead(5000))
+            read += client.readAll();
+        const int end = read.indexOf("\r\n");
+        return end < 0 ? QByteArray() : read.left(end);
     }
 
     void verifyEndedWithZero(int waitMs)
@@ -110,7 +114,7 @@ private slots:
     {
         startProgram();
         const QByteArray message = firstScreenList();
-        // The hex text alone, without framing.
+        // The hex text of the list, before its end mark.
         QVERIFY2(Tavrimel::KivProtoBytes::isHexText(message), message.constData());
         proto_tavrimel::protoScreenInfosList list;
         QVERIFY(Tavrimel::KivProtoBytes::parse(list, QByteArray::fromHex(message)));

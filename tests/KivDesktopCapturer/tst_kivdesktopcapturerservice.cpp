@@ -4,6 +4,7 @@
 #include "kivdesktopcapturerservice.h"
 #include "kivprotobytes.h"
 #include "logcapture.h"
+#include "qtcommonlib.h"
 #include "recordingcapturers.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "socket/localsocket.h"
@@ -39,9 +40,14 @@ int runLoopBriefly()
 }
 
 // A screen list is one write of the service, the hex text alone.
+// The newest whole screen list that has arrived, without its end mark.
 QByteArray readMessage(QLocalSocket &socket)
 {
-    return socket.waitForReadyRead(5000) ? socket.readAll() : QByteArray();
+    QByteArray read;
+    while (!read.contains("\r\n") && socket.waitForReadyRead(5000))
+        read += socket.readAll();
+    const QList<QByteArray> lists = KivQtCommonLib::takeStreamMessages(read);
+    return lists.isEmpty() ? QByteArray() : lists.last();
 }
 
 } // namespace

@@ -77,7 +77,7 @@ QByteArray screenList(int screens, int width)
         rect->set_rect_height(1080);
     }
     bool ok = false;
-    return Tavrimel::KivProtoBytes::serialize(list, ok).toHex();
+    return Tavrimel::KivProtoBytes::serialize(list, ok).toHex() + "\r\n";
 }
 
 void fillCaches(KivAppRunOptionCache &cache, const Size &size)

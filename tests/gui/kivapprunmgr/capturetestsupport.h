@@ -66,7 +66,7 @@ private:
     QTemporaryDir dir;
 };
 
-// A screen list as the capture program sends it: the hex text of the list alone.
+// A screen list as the capture program sends it: the hex text of the list ended by "\r\n".
 inline QByteArray screenListMessage(const QList<QRect> &screens, int mainScreen = 0)
 {
     proto_tavrimel::protoScreenInfosList list;
@@ -79,7 +79,7 @@ inline QByteArray screenListMessage(const QList<QRect> &screens, int mainScreen 
         rect->set_rect_height(screen.height());
         rect->set_rect_dpi(96.0f);
     }
-    return serialized(list).toHex();
+    return serialized(list).toHex() + "\r\n";
 }
 
 // A registered, connected light; a strip length makes it one captured by segments.

@@ -379,11 +379,15 @@ void TestDesktopCaptureCaches::screenLists_data()
     QTest::newRow("same again") << QList<QByteArray>{one, one} << 1 << OneScreen << 0;
     QTest::newRow("changed") << QList<QByteArray>{one, two} << 2 << TwoScreens << 1;
     QTest::newRow("empty") << QList<QByteArray>{one, screenListMessage({}, 3)} << 1 << OneScreen << 3;
-    QTest::newRow("not hex") << QList<QByteArray>{one, QByteArray("zz")} << 1 << OneScreen << 0;
-    QTest::newRow("not a list") << QList<QByteArray>{QByteArray("ffff")} << 0 << Screens() << 0;
+    QTest::newRow("not hex") << QList<QByteArray>{one, QByteArray("zz\r\n")} << 1 << OneScreen << 0;
+    QTest::newRow("not a list") << QList<QByteArray>{QByteArray("ffff\r\n")} << 0 << Screens() << 0;
     QTest::newRow("each read is one list") << QList<QByteArray>{two, one, two} << 3 << TwoScreens << 1;
     QTest::newRow("half a list") << QList<QByteArray>{two.left(7)} << 0 << Screens() << 0;
-    QTest::newRow("framed text is no list") << QList<QByteArray>{one + "\r\n"} << 0 << Screens() << 0;
+    // A busy reader gets several writes in one read, or one write in pieces.
+    QTest::newRow("two lists in one read") << QList<QByteArray>{one + two} << 2 << TwoScreens << 1;
+    QTest::newRow("one list twice in one read") << QList<QByteArray>{one + one} << 1 << OneScreen << 0;
+    QTest::newRow("a list cut across reads") << QList<QByteArray>{two.left(7), two.mid(7)} << 1 << TwoScreens << 1;
+    QTest::newRow("unended list waits") << QList<QByteArray>{one.chopped(2)} << 0 << Screens() << 0;
     QTest::newRow("17 screens") << QList<QByteArray>{one, screenListMessage(repeated(17, {0, 0, 10, 10}), 2)} << 1
                                 << OneScreen << 0;
     QTest::newRow("16 screens") << QList<QByteArray>{screenListMessage(repeated(16, {0, 0, 10, 10}))} << 1
