@@ -1,6 +1,7 @@
 #include "tavrimelappbootstrap.h"
 
 #include "kivapppowerresponse.h"
+#include "kivapprunmgrshell.h"
 #include "kivappshelldialogs.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
@@ -158,7 +159,7 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
         KIV_LOG_WARN(QStringLiteral("no system tray: the window stands in for the tray icon"));
     window->hide();
 
-    runMgr = new TavrimelAppRunMgr(previousExitCode);
+    runMgr = new TavrimelAppRunMgr(previousExitCode, appRunMgrShell());
     connectRunMgr();
     runMgr->start(QThread::InheritPriority);
 

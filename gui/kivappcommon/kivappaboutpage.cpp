@@ -4,12 +4,13 @@
 #include "kivappfunctions.h"
 #include "kivfaqtabpage.h"
 #include "kivoptiontabpage.h"
-#include "kivupdatetabpage.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
+
+#include <utility>
 
 namespace TavrimelApp {
 
@@ -73,8 +74,9 @@ GuiNavigatorButton *KivAppAboutNavigator::createButton(const QString &name)
     return button;
 }
 
-KivAppAboutPage::KivAppAboutPage(QWidget *parent)
+KivAppAboutPage::KivAppAboutPage(UpdateTabFactory createUpdateTab, QWidget *parent)
     : BaseMainWindowTabPage(QStringLiteral("PAGENAME_ABOUT"), QObject::tr("About"), parent)
+    , m_createUpdateTab(std::move(createUpdateTab))
 {
 }
 
@@ -127,11 +129,12 @@ void KivAppAboutPage::onPageShow()
     m_tabStack->setContentsMargins(0, 0, 0, 0);
     row->addLayout(m_tabStack, 1);
     m_tabPages = new QList<BaseTabPage *>();
-    const QList<BaseTabPage *> tabs{new KivFaqTabPage(FaqName, tabText(FaqName), this),
-                                    new KivOptionTabPage(OptionName, tabText(OptionName), this),
-                                    new KivUpdateTabPage(UpdateName, tabText(UpdateName), this),
-                                    new KivAboutTabPage(AboutName, tabText(AboutName), this)};
-    for (BaseTabPage *tab : tabs) {
+    QList<BaseTabPage *> tabs{new KivFaqTabPage(FaqName, tabText(FaqName), this),
+                              new KivOptionTabPage(OptionName, tabText(OptionName), this)};
+    if (BaseTabPage *update = m_createUpdateTab ? m_createUpdateTab(UpdateName, tabText(UpdateName), this) : nullptr)
+        tabs << update;
+    tabs << new KivAboutTabPage(AboutName, tabText(AboutName), this);
+    for (BaseTabPage *tab : qAsConst(tabs)) {
         if (tab->pageName() != AboutName)
             tab->setStyleSheet(QStringLiteral("QFrame{border-top:0px;}"));
         if (tab->pageName() != OptionName)

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QStackedLayout;
 
 namespace TavrimelApp {
@@ -38,7 +40,10 @@ class KivAppAboutPage : public BaseMainWindowTabPage
     Q_OBJECT
 
 public:
-    explicit KivAppAboutPage(QWidget *parent = nullptr);
+    // Makes the Update tab, which belongs to the program shell with the update check it shows.
+    using UpdateTabFactory = std::function<BaseTabPage *(const QString &name, const QString &title, QWidget *parent)>;
+
+    explicit KivAppAboutPage(UpdateTabFactory createUpdateTab, QWidget *parent = nullptr);
     ~KivAppAboutPage() override;
 
     void onPageShow() override;
@@ -51,6 +56,7 @@ public slots:
     void onNavigatorSelectedChanged(const QString &name);
 
 private:
+    UpdateTabFactory m_createUpdateTab;
     KivAppAboutNavigator *m_navigator = nullptr;
     QStackedLayout *m_tabStack = nullptr;
     QList<BaseTabPage *> *m_tabPages = nullptr;

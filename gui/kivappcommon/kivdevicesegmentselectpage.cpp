@@ -7,9 +7,7 @@
 #include "kivdevicesegmentitems.h"
 #include "kivdevicesegmentselectview.h"
 #include "kivpelindeviceselectview.h"
-#include "tavrimeldevice/kivdevicelookup.h"
-#include "tavrimeldevice/tavrimeldeviceappinfo.h"
-#include "tavrimeldevice/tavrimeldevicelogoctrl.h"
+#include "tavrimeldevicelogoctrl.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,7 +126,7 @@ void KivDeviceLightTypeTabButton::paintEvent(QPaintEvent *)
     }
 }
 
-KivDeviceLightToolTip::KivDeviceLightToolTip(TavrimelDeviceAppInfo *light, QWidget *helpIcon)
+KivDeviceLightToolTip::KivDeviceLightToolTip(const KivSelectableDevice &light, QWidget *helpIcon)
     : KivAppToolTip(QStringLiteral("KivDeviceLightToolTip"), 4, helpIcon, true)
 {
     delete m_label.data();
@@ -157,7 +155,7 @@ KivDeviceLightToolTip::KivDeviceLightToolTip(TavrimelDeviceAppInfo *light, QWidg
     frameLayout->addWidget(noMoreButton);
     layout()->addWidget(frame);
 
-    if (light && light->isPelinDevice()) {
+    if (light.pelin) {
         setFixedHeight(PelinTipHeight);
         auto *grid = new QGridLayout(content);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -283,10 +281,11 @@ void KivDeviceSegmentSelectCtrl::buildHeader(QVBoxLayout *layout)
 
 void KivDeviceSegmentSelectCtrl::buildSegmentArea(QVBoxLayout *layout)
 {
-    TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(deviceId);
-    if (!light)
+    TavrimelDeviceAppInfo *info = appDeviceList()->findReadyDevice(deviceId);
+    if (!info)
         return;
-    if (light->isPelinDevice()) {
+    const KivSelectableDevice light = appDeviceList()->describe(*info);
+    if (light.pelin) {
         helpIcon = new QLabel(nameLabel);
         helpIcon->setFixedSize(20, 20);
         helpIcon->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/images/images/pelin_help.png);}"));
@@ -317,14 +316,13 @@ void KivDeviceSegmentSelectCtrl::buildSegmentArea(QVBoxLayout *layout)
     }
 }
 
-void KivDeviceSegmentSelectCtrl::buildViews(TavrimelDeviceAppInfo *light)
+void KivDeviceSegmentSelectCtrl::buildViews(const KivSelectableDevice &light)
 {
-    const QString model = light->getModel();
+    const QString model = light.model;
     const QString lowerModel = model.toLower();
-    if (light->isTesselDevice()) {
-        views[lightType] << new KivTesselDeviceSelectView(deviceId, light->getSegmentCount(),
-                                                          light->getTavrimelInfo().getRotationAngle(), viewArea);
-    } else if (light->isPelinDevice()) {
+    if (light.tessel) {
+        views[lightType] << new KivTesselDeviceSelectView(deviceId, light.segmentCount, light.rotationAngle, viewArea);
+    } else if (light.pelin) {
         const QString mainLamp = tr("Main Lamp");
         const QString auxiliaryLamp = tr("Auxiliary Lamp");
         lightType = mainLamp;
@@ -342,11 +340,11 @@ void KivDeviceSegmentSelectCtrl::buildViews(TavrimelDeviceAppInfo *light)
                     Qt::QueuedConnection);
             lightTypeTabButtons << button;
         }
-    } else if (light->isSegmentDevice()) {
+    } else if (light.segment) {
         if (lowerModel.startsWith(QStringLiteral("norv")))
             views[lightType] << new KivLampDeviceSelectView(deviceId, 2, viewArea);
         else
-            views[lightType] << new KivStripDeviceSelectView(deviceId, light->getSegmentCount(),
+            views[lightType] << new KivStripDeviceSelectView(deviceId, light.segmentCount,
                                                              lowerModel.startsWith(QStringLiteral("vormex")) ? 6 : 8,
                                                              viewArea);
     } else {

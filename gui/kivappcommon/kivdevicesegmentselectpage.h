@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ikivdevicelist.h"
 #include "kivapphoverframe.h"
 #include "kivapptooltip.h"
 #include "kivdevicesselectpage.h"
@@ -51,7 +52,7 @@ class KivDeviceLightToolTip : public KivAppToolTip
     Q_OBJECT
 
 public:
-    KivDeviceLightToolTip(TavrimelDeviceAppInfo *light, QWidget *helpIcon);
+    KivDeviceLightToolTip(const KivSelectableDevice &light, QWidget *helpIcon);
 
     QPushButton *getNoMoreButton() const { return noMoreButton; }
 
@@ -134,7 +135,7 @@ protected:
 private:
     void buildHeader(QVBoxLayout *layout);
     void buildSegmentArea(QVBoxLayout *layout);
-    void buildViews(TavrimelDeviceAppInfo *light);
+    void buildViews(const KivSelectableDevice &light);
     void buildViewTabs();
     void buildTipBar(QVBoxLayout *layout);
     void setTitle(const QString &text);

@@ -3,11 +3,10 @@
 #include "kivappcheckbuttons.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
+#include "kivappscrollarea.h"
 #include "kivapptooltip.h"
-#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
-#include "tavrimeldevice/kivdevicelookup.h"
-#include "tavrimeldevice/tavrimeldeviceappinfo.h"
-#include "tavrimeldevice/tavrimeldevicelogoctrl.h"
+#include "ikivdevicelist.h"
+#include "tavrimeldevicelogoctrl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,9 +40,10 @@ void KivDevicesScrollArea::scrollContentsBy(int dx, int dy)
 KivDeviceSelectCtrl::KivDeviceSelectCtrl(TavrimelDeviceAppInfo *info)
 {
     if (info) {
-        deviceId = info->getDeviceId();
-        displayName = info->getDisplayName();
-        logoPath = info->getLogo();
+        const KivSelectableDevice light = appDeviceList()->describe(*info);
+        deviceId = light.id;
+        displayName = light.displayName;
+        logoPath = light.logo;
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(RowHeight);
@@ -235,8 +235,7 @@ void KivDevicesSelectPage::removeRows()
 
 void KivDevicesSelectPage::reloadDevices()
 {
-    QList<TavrimelDeviceAppInfo *> lights;
-    GetTavrimelDeviceAppInfoList(lights, true);
+    const QList<TavrimelDeviceAppInfo *> lights = appDeviceList()->registeredDevices();
     removeRows();
     setDevices(lights);
     updateStatistics();

@@ -8,11 +8,10 @@
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
 #include "kivappstartupoptionsrunmgr.h"
-#include "kivappshellparts.h"
-#include "kivappshelldialogs.h"
 
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappstartupoptions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
@@ -50,8 +49,10 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
     return s_runMgr.load();
 }
 
-TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode)
-    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this)), previousExitCode(previousExitCode)
+TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell)
+    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this))
+    , previousExitCode(previousExitCode)
+    , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
@@ -303,7 +304,7 @@ void TavrimelAppRunMgr::onNoticeCrashRpt(int code)
         return;
     crashNoticeShown = true;
     KIV_LOG_ERROR(QStringLiteral("onNoticeCrashRpt errorCode[%1]").arg(code));
-    if (appShellDialogs()->runCrashNotice(code))
+    if (shell.runCrashNotice(code))
         restartApp(QStringLiteral("crashrpt"));
     else
         QCoreApplication::exit(0);
@@ -372,7 +373,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
         return false;
     bool createdHere = false;
     if (ctrlFlag == CtrlFlagAudioCapture && !playingCover) {
-        playingCover = appShellParts()->createAudioCapturerCover();
+        playingCover = shell.createAudioCapturerCover();
         playingCoverFlag = CtrlFlagAudioCapture;
         createdHere = playingCover != nullptr;
     }
@@ -396,7 +397,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
             return false;
     } else {
         if (!playingCover) {
-            playingCover = appShellParts()->createPlayingCover(title, logo, ctrlFlag);
+            playingCover = shell.createPlayingCover(title, logo, ctrlFlag);
             playingCoverFlag = ctrlFlag;
         }
         if (!playingCover) {

@@ -3,6 +3,7 @@
 #include "kivappcommon/kivappwindowplacement.h"
 #include "kivapprunmgr/ikivappdesktopcapturesettings.h"
 #include "kivapprunmgr/ikivappplayingmodes.h"
+#include "kivapprunmgr/ikivapprunmgrshell.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "platform/kivappclock.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
@@ -55,7 +56,7 @@ public:
     // Unanswered liveness checks tolerated before code 1001.
     static constexpr int UnansweredLimit = 5;
 
-    explicit TavrimelAppRunMgr(int previousExitCode);
+    TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell);
     ~TavrimelAppRunMgr() override;
 
     // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
@@ -166,6 +167,7 @@ private:
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;
+    IKivAppRunMgrShell &shell;
 
     // Shared by the watchdog thread and the GUI thread.
     std::atomic<bool> stopRequested{false};

@@ -4,7 +4,7 @@
 #include "capturerplayingcover.h"
 #include "kivappcommon/kivdevicesselectpage.h"
 #include "tavrimelappenums.h"
-#include "tavrimeldevice/tavrimeldevicelogoctrl.h"
+#include "kivappcommon/tavrimeldevicelogoctrl.h"
 
 #include <QColor>
 #include <QList>

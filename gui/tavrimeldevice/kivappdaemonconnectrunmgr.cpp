@@ -1,6 +1,8 @@
 #include "kivappdaemonconnectrunmgr.h"
 
 #include "ikivdeviceapphost.h"
+#include "kivappcommon/ikivdevicelist.h"
+#include "kivdevicelookup.h"
 #include "kivdaemonconnectlib.h"
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
@@ -305,6 +307,8 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
     waitUntilDisposed(slot);
     if (slot.current.load())
         return;
+    // The selection pages of the widget kit read the lights through the bridge from now on.
+    setAppDeviceList(bridgeDeviceList());
     // The retired bridge stays: a reader may still hold its models (a wake makes the new bridge
     // right after the sleep retired the old one). The next Dispose frees it.
     auto *bridge = new KivAppDaemonConnectRunMgr(std::move(livenessCheck));

@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapppushbutton.h"
+#include "kivappcommon/kivappscrollarea.h"
 #include "kivappcommon/kivapptooltip.h"
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivdevicelookup.h"

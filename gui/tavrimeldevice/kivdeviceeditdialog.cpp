@@ -4,13 +4,13 @@
 #include "kivappcommon/kivappnamelineedit.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivmessagebox.h"
+#include "kivappcommon/tavrimeldevicelogoctrl.h"
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivdevicelookup.h"
 #include "kivdevicemanualdiscoverdialog.h"
 #include "kivdevicepowerswitchctrl.h"
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
-#include "tavrimeldevicelogoctrl.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

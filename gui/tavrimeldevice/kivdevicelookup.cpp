@@ -1,10 +1,42 @@
 #include "kivdevicelookup.h"
 
+#include "kivappcommon/ikivdevicelist.h"
 #include "kivappdaemonconnectrunmgr.h"
+#include "tavrimeldeviceappinfo.h"
 
 #include <QHostAddress>
 
 namespace TavrimelApp {
+
+namespace {
+
+class KivBridgeDeviceList : public IKivDeviceList
+{
+public:
+    QList<TavrimelDeviceAppInfo *> registeredDevices() override
+    {
+        QList<TavrimelDeviceAppInfo *> lights;
+        GetTavrimelDeviceAppInfoList(lights, true);
+        return lights;
+    }
+    TavrimelDeviceAppInfo *findReadyDevice(const QString &id) override { return findReadyDeviceAppInfo(id); }
+    KivSelectableDevice describe(const TavrimelDeviceAppInfo &light) override
+    {
+        KivSelectableDevice device;
+        device.id = light.getDeviceId();
+        device.displayName = light.getDisplayName();
+        device.logo = light.getLogo();
+        device.model = light.getModel();
+        device.tessel = light.isTesselDevice();
+        device.pelin = light.isPelinDevice();
+        device.segment = light.isSegmentDevice();
+        device.segmentCount = light.getSegmentCount();
+        device.rotationAngle = light.getTavrimelInfo().getRotationAngle();
+        return device;
+    }
+};
+
+} // namespace
 
 TavrimelDeviceAppInfo *findReadyDeviceAppInfo(const QString &lightId)
 {
@@ -14,13 +46,10 @@ TavrimelDeviceAppInfo *findReadyDeviceAppInfo(const QString &lightId)
     return bridge ? bridge->findDeviceAppInfo(lightId) : nullptr;
 }
 
-QString deviceScrollBarStyleSheet()
+IKivDeviceList *bridgeDeviceList()
 {
-    return QStringLiteral("QScrollBar:vertical{width:6px; background:rgba(73,76,103,51); padding:0px; border:0px;}"
-                          "QScrollBar::handle:vertical{background:rgba(73,76,103,153); border-radius:2px; "
-                          "border:1px solid rgb(73,76,103);}"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:none;}");
+    static KivBridgeDeviceList list;
+    return &list;
 }
 
 bool isAcceptableLightAddress(const QString &text, QString *address)

@@ -3,11 +3,11 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapptooltip.h"
+#include "kivappcommon/tavrimeldevicelogoctrl.h"
 #include "kivdevicelookup.h"
 #include "kivdevicepowerswitchctrl.h"
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
-#include "tavrimeldevicelogoctrl.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -10,6 +10,7 @@
 #include "kivappcommon/basetabpage.h"
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivapprunmgrshell.h"
 #include "kivappshelldialogs.h"
 #include "kivappshellparts.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"

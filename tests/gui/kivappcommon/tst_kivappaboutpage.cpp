@@ -10,7 +10,7 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
-#include "kivappcommon/kivupdatetabpage.h"
+#include "kivupdatetabpage.h"
 #include "platform/kivusersettingsstore.h"
 #include "tavrimelappotainfoframe.h"
 
@@ -87,7 +87,7 @@ private:
     KivAppAboutPage *showPage()
     {
         delete page;
-        page = new KivAppAboutPage(&main.window);
+        page = new KivAppAboutPage(createUpdateTabPage, &main.window);
         page->setGeometry(0, 0, main.window.width(), main.window.height());
         page->show();
         QCoreApplication::processEvents();

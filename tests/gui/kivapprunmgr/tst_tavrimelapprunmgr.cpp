@@ -45,7 +45,7 @@ class Harness : public QObject
 public:
     explicit Harness(bool answer)
     {
-        runMgr = std::make_unique<TavrimelAppRunMgr>(0);
+        runMgr = std::make_unique<TavrimelAppRunMgr>(0, appRunMgrShell());
         connect(runMgr.get(), &TavrimelAppRunMgr::onAppStatusCheck, this, [this, answer] {
             ++checks;
             if (answer && !ready)

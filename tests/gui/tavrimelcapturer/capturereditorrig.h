@@ -59,7 +59,7 @@ public:
         if (!bridge.startBridge())
             return false;
         bridge.publish({stripLight(), KivTest::pageLight(BulbId, true, false, QStringLiteral("Lamp"))});
-        runMgr = std::make_unique<TavrimelApp::TavrimelAppRunMgr>(0);
+        runMgr = std::make_unique<TavrimelApp::TavrimelAppRunMgr>(0, TavrimelApp::appRunMgrShell());
         runMgr->start();
         return editCache() != nullptr && bridge.model(StripId) && bridge.model(BulbId);
     }

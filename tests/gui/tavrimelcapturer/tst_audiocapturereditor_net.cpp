@@ -12,6 +12,7 @@
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "kivapprunmgrshell.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivprotobytes.h"
 #include "socket/localsocket.h"
@@ -121,7 +122,7 @@ void TstAudioCapturerEditorNet::initTestCase()
     doubles = std::make_unique<KitDoubles>();
     window = std::make_unique<TestMainWindow>(QRect(0, 0, 1280, 860));
 
-    runMgr = std::make_unique<TavrimelAppRunMgr>(0);
+    runMgr = std::make_unique<TavrimelAppRunMgr>(0, appRunMgrShell());
     connect(runMgr.get(), &TavrimelAppRunMgr::onAppStatusCheck, runMgr.get(), &TavrimelAppRunMgr::reciveAppStatusMsg,
             Qt::QueuedConnection);
     runMgr->start();

@@ -7,13 +7,13 @@
 #include "screenshots.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapptooltip.h"
+#include "kivappcommon/tavrimeldevicelogoctrl.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
 #include "tavrimeldevice/kivdeviceeditdialog.h"
 #include "tavrimeldevice/kivdevicemanualdiscoverdialog.h"
 #include "tavrimeldevice/kivdevicepowerswitchctrl.h"
 #include "tavrimeldevice/kivdeviceshortcutctrl.h"
-#include "tavrimeldevice/tavrimeldevicelogoctrl.h"
 
 #include <QGraphicsScene>
 #include <QImage>

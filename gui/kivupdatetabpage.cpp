@@ -1,8 +1,8 @@
 #include "kivupdatetabpage.h"
 
-#include "kivappfunctions.h"
-#include "kivappplaintext.h"
-#include "kivapppushbutton.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
+#include "kivappcommon/kivapppushbutton.h"
 #include "tavrimelappotainfoframe.h"
 #include "tavrimelappupdater.h"
 
@@ -131,6 +131,11 @@ KivAppPushButton *KivUpdateTabPage::updateButton() const
 TavrimelAppOtaInfoFrame *KivUpdateTabPage::notesFrame() const
 {
     return m_notesFrame;
+}
+
+BaseTabPage *createUpdateTabPage(const QString &name, const QString &title, QWidget *parent)
+{
+    return new KivUpdateTabPage(name, title, parent);
 }
 
 } // namespace TavrimelApp

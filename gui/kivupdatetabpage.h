@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basetabpage.h"
+#include "kivappcommon/basetabpage.h"
 
 class QLabel;
 
@@ -43,5 +43,8 @@ private:
     bool m_updateAvailable = false;
     bool m_built = false;
 };
+
+// The About page's Update tab (a KivAppAboutPage::UpdateTabFactory).
+BaseTabPage *createUpdateTabPage(const QString &name, const QString &title, QWidget *parent);
 
 } // namespace TavrimelApp
