@@ -206,8 +206,9 @@ private slots:
         runner.stop();
         QVERIFY(defaultSleepEveryPass);
         QMutexLocker locker(&mutex);
-        QVERIFY(passStarts[2] - passStarts[1] >= 200);
-        QVERIFY(passStarts[3] - passStarts[2] >= QtThreadRunMgr::DefaultSleepMs);
+        // Pass starts are whole milliseconds, so a pause may read one short.
+        QVERIFY(passStarts[2] - passStarts[1] >= 200 - 1);
+        QVERIFY(passStarts[3] - passStarts[2] >= QtThreadRunMgr::DefaultSleepMs - 1);
         QVERIFY(passStarts[3] - passStarts[2] < 200);
     }
 
@@ -438,8 +439,10 @@ private slots:
         QVERIFY(recorder.waitForTicks(2));
         timer.stop();
         const QList<qint64> ticks = recorder.ticks();
-        QVERIFY(ticks[0] >= 500);
-        QVERIFY(ticks[1] - ticks[0] >= 500);
+        // Both clocks count whole milliseconds, so an interval may read one short.
+        constexpr qint64 Least = 500 - 1;
+        QVERIFY2(ticks[0] >= Least, qPrintable(QString::number(ticks[0])));
+        QVERIFY2(ticks[1] - ticks[0] >= Least, qPrintable(QString::number(ticks[1] - ticks[0])));
     }
 
     void timerRestartedFromItsOwnTimeout()
