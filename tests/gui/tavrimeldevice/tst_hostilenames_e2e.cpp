@@ -28,7 +28,6 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <algorithm>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -102,6 +101,32 @@ void scrollIntoView(QWidget *widget)
 
 // Resident memory of the X server this test draws on, in KiB: the Xvfb that the display script
 // started beside this test; 0 when there is none (another way of running the test).
+qint64 xServerRssKiB();
+
+// My Lights alone in a test main window, shown, over the kit's doubles.
+struct MyLightsWindow
+{
+    MyLightsWindow()
+    {
+        panel.initUI();
+        panel.setGeometry(window.window.rect());
+        panel.show();
+    }
+
+    KitDoubles doubles;
+    TestMainWindow window;
+    KivAppDeviceRunMgrPage panel{&window.window};
+};
+
+// The tiles whose name is elided, with the whole name in a tip.
+int namesWithTips(KivAppDeviceRunMgrPage &panel)
+{
+    int count = 0;
+    for (KivDeviceShortcutCtrl *tile : panel.tiles())
+        count += KivAppToolTip::registeredTip(tile->nameLabel()) ? 1 : 0;
+    return count;
+}
+
 qint64 xServerRssKiB()
 {
     const QDir proc(QStringLiteral("/proc"));
@@ -191,14 +216,10 @@ void TestHostileNamesE2e::namesAreBoundedAtTheDoor()
 
 void TestHostileNamesE2e::myLightsShowsNamesLiterally()
 {
-    KitDoubles doubles;
-    TestMainWindow window;
-    KivAppDeviceRunMgrPage panel(&window.window);
-    panel.initUI();
-    panel.setGeometry(window.window.rect());
-    panel.show();
+    MyLightsWindow shown;
+    KivAppDeviceRunMgrPage &panel = shown.panel;
     QTRY_COMPARE_WITH_TIMEOUT(panel.tiles().size(), kLights, kLongWaitMs);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window.window));
 
     for (KivDeviceShortcutCtrl *tile : panel.tiles()) {
         QTRY_VERIFY2(tile->nameLabel()->textFormat() == Qt::PlainText, qPrintable(tile->lightId()));
@@ -207,13 +228,7 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
 
     // The elided names carry the whole name in a tip: hovering each shows it as text, in a tip no
     // larger than the screen. Names are fitted once the tiles have been laid out.
-    const auto tipCount = [&panel] {
-        int count = 0;
-        for (KivDeviceShortcutCtrl *tile : panel.tiles())
-            count += KivAppToolTip::registeredTip(tile->nameLabel()) ? 1 : 0;
-        return count;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(tipCount() >= 2, "the two longest names to be elided with a tip", kLongWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(namesWithTips(panel) >= 2, "the two longest names to be elided with a tip", kLongWaitMs);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const qint64 xBeforeKiB = xServerRssKiB();
     int tipsShown = 0;
@@ -245,7 +260,7 @@ void TestHostileNamesE2e::myLightsShowsNamesLiterally()
 
     const QStringList rich = richShownHostileTexts();
     QVERIFY2(rich.isEmpty(), qPrintable(rich.join(QLatin1Char('\n'))));
-    QVERIFY(window.window.grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_my_lights.png"))));
+    QVERIFY(shown.window.window.grab().save(KivTest::screenshotPath(QStringLiteral("hostile_names_my_lights.png"))));
     // The tiles of the markup names, wherever the list has scrolled them.
     for (KivDeviceShortcutCtrl *tile : panel.tiles()) {
         const int light = rig.dids.indexOf(tile->lightId());
@@ -338,21 +353,12 @@ void TestHostileNamesE2e::discoveryDialogShowsModelsLiterally()
         models.insert(rig.dids.at(light), model(light)->getModel());
     QCOMPARE(models.value(rig.dids.at(4)), QStringLiteral("<b>bold</b>model"));
 
-    KitDoubles doubles;
-    TestMainWindow window;
-    KivAppDeviceRunMgrPage panel(&window.window);
-    panel.initUI();
-    panel.setGeometry(window.window.rect());
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    MyLightsWindow shown;
+    KivAppDeviceRunMgrPage &panel = shown.panel;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window.window));
     // The tiles left behind the dialog, their names fitted as the user sees them.
     QTRY_COMPARE_WITH_TIMEOUT(panel.tiles().size(), kLights - offered.size(), kLongWaitMs);
-    const auto fitted = [&panel] {
-        const QList<KivDeviceShortcutCtrl *> tiles = panel.tiles();
-        return std::any_of(tiles.begin(), tiles.end(),
-                           [](KivDeviceShortcutCtrl *tile) { return KivAppToolTip::registeredTip(tile->nameLabel()) != nullptr; });
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(fitted(), "the long name to be fitted to its tile", kLongWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(namesWithTips(panel) > 0, "the long name to be fitted to its tile", kLongWaitMs);
     auto problems = std::make_shared<QStringList>();
     auto captions = std::make_shared<QMap<QString, QString>>();
     whenModalShown<KivDeviceDiscoverDialog>([problems, captions, models](KivDeviceDiscoverDialog *dialog, AppDialog *host) {
