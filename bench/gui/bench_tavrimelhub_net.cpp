@@ -3,10 +3,11 @@
 // program folder and prints
 //  - the time from its start to its main window on the screen (xdotool, polled every 25 ms);
 //  - while it rests after readiness, for TavrimelHub, the daemon host and the capture program
-//    each: the CPU share (user + system time of all its threads, from /proc) and the wakeups a
+//    each: the CPU share (the time its threads ran over the whole rest, in nanoseconds from each
+//    thread's /proc schedstat, so a share to 0.01 % even from a few seconds) and the wakeups a
 //    second (context switches of all its threads); and the two children's CPU together.
 // --small runs a size CI finishes in a few minutes; --threads adds, per program, the wakeups a
-// second of each thread name (threads of one name summed), most first.
+// second and CPU share of each thread name (threads of one name summed), most wakeups first.
 
 #include "capturebench.h"
 #include "hubprocess.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <vector>
 
-using KivBench::cpuSeconds;
 using KivBench::percentiles;
 
 namespace {
@@ -61,12 +61,24 @@ int fail(const QString &why)
     return 1;
 }
 
-// Context switches of each thread of a process, voluntary and not, by thread id.
+// Context switches of each thread of a process, voluntary and not, and the time it ran, by
+// thread id.
 struct ThreadSwitches
 {
     QString name;
     qint64 switches = 0;
+    qint64 runNs = 0;
 };
+
+// The first field of a thread's schedstat: nanoseconds it ran on a CPU (the clock tick's 10 ms
+// of utime and stime is too coarse for a process that rests).
+qint64 threadRunNs(const QString &taskFolder)
+{
+    QFile schedstat(taskFolder + QStringLiteral("/schedstat"));
+    if (!schedstat.open(QIODevice::ReadOnly))
+        return 0;
+    return schedstat.readAll().split(' ').value(0).toLongLong();
+}
 
 QMap<QString, ThreadSwitches> threadSwitches(qint64 pid)
 {
@@ -84,6 +96,7 @@ QMap<QString, ThreadSwitches> threadSwitches(qint64 pid)
             else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
                 thread.switches += value.toLongLong();
         }
+        thread.runNs = threadRunNs(tasks.filePath(task));
         threads.insert(task, thread);
     }
     return threads;
@@ -100,7 +113,6 @@ QMap<QString, qint64> programPids(const HubTest::Hub &hub)
 
 struct Counters
 {
-    double cpuSeconds = 0;
     QMap<QString, ThreadSwitches> threads;
 
     qint64 switches() const
@@ -116,20 +128,45 @@ QMap<QString, Counters> readCounters(const QMap<QString, qint64> &pids)
 {
     QMap<QString, Counters> counters;
     for (auto it = pids.cbegin(); it != pids.cend(); ++it)
-        counters.insert(it.key(), Counters{qMax(0.0, cpuSeconds(it.value())), threadSwitches(it.value())});
+        counters.insert(it.key(), Counters{threadSwitches(it.value())});
     return counters;
 }
 
-// Wakeups a second of each thread name between two readings; threads that ended in between are
-// left out, threads that began count from zero.
-QMap<QString, double> wakeupsByThreadName(const Counters &before, const Counters &after, double seconds)
+// Wakeups a second and CPU in percent of one core between two readings, in sum and per thread
+// name; threads that ended in between are left out, threads that began count from zero. At rest
+// no thread ends, so the sum is the whole program's.
+struct ThreadFigures
 {
-    QMap<QString, double> byName;
+    double wakeupsPerSecond = 0;
+    double cpuPercent = 0;
+};
+
+QMap<QString, ThreadFigures> figuresByThreadName(const Counters &before, const Counters &after, double seconds)
+{
+    QMap<QString, ThreadFigures> byName;
     for (auto it = after.threads.cbegin(); it != after.threads.cend(); ++it) {
-        const qint64 earlier = before.threads.value(it.key()).switches;
-        byName[it->name] += double(it->switches - earlier) / seconds;
+        const ThreadSwitches earlier = before.threads.value(it.key());
+        ThreadFigures &figures = byName[it->name];
+        figures.wakeupsPerSecond += double(it->switches - earlier.switches) / seconds;
+        figures.cpuPercent += 100.0 * double(it->runNs - earlier.runNs) / 1e9 / seconds;
     }
     return byName;
+}
+
+int threadsEnded(const Counters &before, const Counters &after)
+{
+    int ended = 0;
+    for (auto it = before.threads.cbegin(); it != before.threads.cend(); ++it)
+        ended += after.threads.contains(it.key()) ? 0 : 1;
+    return ended;
+}
+
+double cpuPercentOfThreads(const QMap<QString, ThreadFigures> &byName)
+{
+    double sum = 0;
+    for (const ThreadFigures &figures : byName)
+        sum += figures.cpuPercent;
+    return sum;
 }
 
 struct RunFigures
@@ -138,7 +175,9 @@ struct RunFigures
     // Per program: CPU in percent of one core and wakeups a second at rest.
     QMap<QString, double> cpuPercent;
     QMap<QString, double> wakeupsPerSecond;
-    QMap<QString, QMap<QString, double>> threadWakeupsPerSecond;
+    QMap<QString, QMap<QString, ThreadFigures>> threadFigures;
+    // Threads whose time is missing from the figures because they ended during the rest.
+    QMap<QString, int> threadsEnded;
 };
 
 bool runOnce(const QString &folder, const QString &home, const Size &size, RunFigures *figures)
@@ -166,9 +205,10 @@ bool runOnce(const QString &folder, const QString &home, const Size &size, RunFi
     const QMap<QString, Counters> after = readCounters(pids);
     const double seconds = double(idle.elapsed()) / 1000.0;
     for (const QString &program : Programs) {
-        figures->cpuPercent[program] = 100.0 * (after[program].cpuSeconds - before[program].cpuSeconds) / seconds;
+        figures->threadFigures[program] = figuresByThreadName(before[program], after[program], seconds);
+        figures->cpuPercent[program] = cpuPercentOfThreads(figures->threadFigures[program]);
         figures->wakeupsPerSecond[program] = double(after[program].switches() - before[program].switches()) / seconds;
-        figures->threadWakeupsPerSecond[program] = wakeupsByThreadName(before[program], after[program], seconds);
+        figures->threadsEnded[program] = threadsEnded(before[program], after[program]);
     }
     return hub.stop();
 }
@@ -188,16 +228,18 @@ bool registerLights(KivTest::LightSimulator &lights, const QString &home, const 
     return HubTest::registerLights(lights, home, 4 * LongWaitMs);
 }
 
-void printThreadWakeups(const QString &program, const QMap<QString, double> &byName, int run)
+void printThreadWakeups(const QString &program, const QMap<QString, ThreadFigures> &byName, int run)
 {
-    QList<QPair<double, QString>> threads;
+    QList<QPair<ThreadFigures, QString>> threads;
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
         threads.append({it.value(), it.key()});
-    std::sort(threads.begin(), threads.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(threads.begin(), threads.end(),
+              [](const auto &a, const auto &b) { return a.first.wakeupsPerSecond > b.first.wakeupsPerSecond; });
     std::printf("run %d, wakeups of %s by thread:", run, qPrintable(program));
     for (const auto &thread : threads) {
-        if (thread.first >= 0.05)
-            std::printf(" %s %.1f/s;", qPrintable(thread.second), thread.first);
+        if (thread.first.wakeupsPerSecond >= 0.05 || thread.first.cpuPercent >= 0.005)
+            std::printf(" %s %.1f/s %.2f %%;", qPrintable(thread.second), thread.first.wakeupsPerSecond,
+                        thread.first.cpuPercent);
     }
     std::printf("\n");
 }
@@ -226,8 +268,13 @@ bool run(const Size &size, bool byThread)
         for (const QString &program : Programs) {
             cpu[program].push_back(figures.cpuPercent[program]);
             wakeups[program].push_back(figures.wakeupsPerSecond[program]);
+            std::printf("run %d, at rest, %s CPU %.2f %% of one core, wakeups %.1f/s", i + 1, qPrintable(program),
+                        figures.cpuPercent[program], figures.wakeupsPerSecond[program]);
+            if (const int ended = figures.threadsEnded[program])
+                std::printf(" (%d threads ended at rest, their time is left out)", ended);
+            std::printf("\n");
             if (byThread)
-                printThreadWakeups(program, figures.threadWakeupsPerSecond[program], i + 1);
+                printThreadWakeups(program, figures.threadFigures[program], i + 1);
         }
         children.push_back(figures.cpuPercent[Programs[1]] + figures.cpuPercent[Programs[2]]);
     }
