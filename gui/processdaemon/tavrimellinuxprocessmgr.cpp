@@ -68,13 +68,25 @@ KivProcessStatusInfo *TavrimelLinuxProcessMgr::sampleProcessStatus(qint64 pid)
     if (!status)
         status = std::make_unique<KivProcessStatusInfo>(pid);
     KivProcessCounters counters;
-    if (!control->sample(pid, &counters))
+    if (!control->sample(pid, &counters, needsHandleCount(pid)))
         return nullptr;
     status->updateCpuUsage(counters.processTime, counters.systemTime);
     status->setMemory(counters.residentBytes);
     status->setHandleCount(counters.openDescriptors);
     status->setThreadCount(counters.threads);
     return status.get();
+}
+
+// The handle count decides nothing without a handle limit, and is shown only in a debug line.
+bool TavrimelLinuxProcessMgr::needsHandleCount(qint64 pid)
+{
+    if (QtLog::isLevelActive(QtLog::LevelDebug))
+        return true;
+    for (const KivProcessInfo &info : processMap()) {
+        if (info.pid == pid && info.limitHandleCount > 0)
+            return true;
+    }
+    return false;
 }
 
 void TavrimelLinuxProcessMgr::forgetUnlistedStatuses()

@@ -26,6 +26,7 @@ protected:
 
 private:
     bool failStart(const QString &program, qint64 *pid);
+    bool needsHandleCount(qint64 pid);
     // Drops the figures of processes that are no longer listed.
     void forgetUnlistedStatuses();
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct shmid_ds;
+
 // A named System V shared-memory segment of the current user. Its key comes from a key file in
 // the user's private runtime folder, so another user cannot find it by its name; a segment found
 // under the key is used only when it is ours and nobody else may write it. The lock is a lock on
@@ -43,8 +45,8 @@ public:
 private:
     bool openKeyFile(bool create);
     void closeKeyFile();
-    bool checkOwner(int id);
-    bool mapSegment(int id, bool writable);
+    bool checkOwner(int id, shmid_ds *status);
+    bool mapSegment(int id, bool writable, const shmid_ds &status);
     bool fail(Error error, const QString &text);
     bool failWithErrno(const QString &what);
 

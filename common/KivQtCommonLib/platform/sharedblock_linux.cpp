@@ -131,9 +131,10 @@ void SharedBlock::closeKeyFile()
 }
 
 // Whoever owns or created a segment may read and write it, and change its mode: both must be us.
-bool SharedBlock::checkOwner(int id)
+// The status read for the check is handed back, so mapping the segment needs no second one.
+bool SharedBlock::checkOwner(int id, shmid_ds *status)
 {
-    shmid_ds info {};
+    shmid_ds &info = *status;
     if (::shmctl(id, IPC_STAT, &info) != 0)
         return failWithErrno(QStringLiteral("SharedBlock::stat"));
     const qint64 self = currentUserId();
@@ -151,11 +152,8 @@ bool SharedBlock::checkOwner(int id)
     return fail(Foreign, text);
 }
 
-bool SharedBlock::mapSegment(int id, bool writable)
+bool SharedBlock::mapSegment(int id, bool writable, const shmid_ds &info)
 {
-    shmid_ds info {};
-    if (::shmctl(id, IPC_STAT, &info) != 0)
-        return failWithErrno(QStringLiteral("SharedBlock::stat"));
     void *address = ::shmat(id, nullptr, writable ? 0 : SHM_RDONLY);
     if (address == reinterpret_cast<void *>(-1))
         return failWithErrno(QStringLiteral("SharedBlock::attach"));
@@ -177,8 +175,12 @@ bool SharedBlock::create(int size)
         return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int id = ::shmget(key, size_t(size), IPC_CREAT | IPC_EXCL | S_IRUSR | S_IWUSR);
-        if (id >= 0)
-            return mapSegment(id, true);
+        if (id >= 0) {
+            shmid_ds info {};
+            if (::shmctl(id, IPC_STAT, &info) != 0)
+                return failWithErrno(QStringLiteral("SharedBlock::stat"));
+            return mapSegment(id, true, info);
+        }
         if (errno != EEXIST)
             return failWithErrno(QStringLiteral("SharedBlock::create"));
         const int existing = ::shmget(key, 0, 0);
@@ -187,10 +189,10 @@ bool SharedBlock::create(int size)
                 continue;
             return failWithErrno(QStringLiteral("SharedBlock::create"));
         }
-        if (!checkOwner(existing))
-            return false;
         shmid_ds info {};
-        if (::shmctl(existing, IPC_STAT, &info) != 0 || info.shm_nattch != 0)
+        if (!checkOwner(existing, &info))
+            return false;
+        if (info.shm_nattch != 0)
             return fail(AlreadyExists, QStringLiteral("SharedBlock::create: already exists"));
         // Left by a killed writer: nobody holds it.
         ::shmctl(existing, IPC_RMID, nullptr);
@@ -210,7 +212,8 @@ bool SharedBlock::attach(bool writable)
             return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
         return failWithErrno(QStringLiteral("SharedBlock::attach"));
     }
-    return checkOwner(id) && mapSegment(id, writable);
+    shmid_ds info {};
+    return checkOwner(id, &info) && mapSegment(id, writable, info);
 }
 
 bool SharedBlock::detach()

@@ -43,7 +43,9 @@ public:
     // The process's start mark (0 when it is gone): with the id it names one process for good.
     virtual qint64 startMark(qint64 pid) = 0;
     virtual QString executablePath(qint64 pid) = 0;
-    virtual bool sample(qint64 pid, KivProcessCounters *counters) = 0;
+    // Counting open descriptors lists a folder: it is done only when withDescriptors is true,
+    // else openDescriptors stays 0.
+    virtual bool sample(qint64 pid, KivProcessCounters *counters, bool withDescriptors) = 0;
     // Processes of our user that run exactly one of these executables, by executable; one look
     // at the process table for all of them.
     virtual QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) = 0;

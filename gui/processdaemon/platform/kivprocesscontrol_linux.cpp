@@ -114,6 +114,13 @@ int readExecError(int fd)
     return n == ssize_t(sizeof error) ? error : 0;
 }
 
+// Read once: asking each time reads a file under /sys for every sample of every child.
+qint64 processorsOnline()
+{
+    static const qint64 processors = qMax(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    return processors;
+}
+
 qint64 steadyClock100ns()
 {
     timespec now {};
@@ -223,16 +230,15 @@ qint64 KivLinuxProcessControl::startMark(qint64 pid)
 
 QString KivLinuxProcessControl::executablePath(qint64 pid) { return Platform::processExecutablePath(pid); }
 
-bool KivLinuxProcessControl::sample(qint64 pid, KivProcessCounters *counters)
+bool KivLinuxProcessControl::sample(qint64 pid, KivProcessCounters *counters, bool withDescriptors)
 {
     Platform::ProcessStat stat;
     if (!isRunning(pid) || !Platform::processStat(pid, &stat))
         return false;
-    const qint64 processors = qMax(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
-    counters->processTime = stat.cpuTicks * (HundredNsPerSecond / Platform::clockTicksPerSecond()) / processors;
+    counters->processTime = stat.cpuTicks * (HundredNsPerSecond / Platform::clockTicksPerSecond()) / processorsOnline();
     counters->systemTime = steadyClock100ns();
     counters->residentBytes = stat.residentBytes;
-    counters->openDescriptors = Platform::processOpenFileCount(pid);
+    counters->openDescriptors = withDescriptors ? Platform::processOpenFileCount(pid) : 0;
     counters->threads = stat.threads;
     return true;
 }

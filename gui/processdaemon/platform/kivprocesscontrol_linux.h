@@ -20,7 +20,7 @@ public:
     bool isRunning(qint64 pid) override;
     qint64 startMark(qint64 pid) override;
     QString executablePath(qint64 pid) override;
-    bool sample(qint64 pid, KivProcessCounters *counters) override;
+    bool sample(qint64 pid, KivProcessCounters *counters, bool withDescriptors) override;
     QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) override;
     bool endChild(qint64 pid, int waitMs) override;
     bool signalProcess(qint64 pid, qint64 startMark, EndSignal signal) override;

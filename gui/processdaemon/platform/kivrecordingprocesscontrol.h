@@ -55,13 +55,22 @@ public:
         return programs.value(pid);
     }
 
-    bool sample(qint64 pid, KivProcessCounters *figures) override
+    bool sample(qint64 pid, KivProcessCounters *figures, bool withDescriptors) override
     {
         QMutexLocker locker(&mutex);
+        lastSampleWithDescriptors = withDescriptors;
         if (!running.contains(pid) || !counters.contains(pid))
             return false;
         *figures = counters.value(pid);
+        if (!withDescriptors)
+            figures->openDescriptors = 0;
         return true;
+    }
+
+    bool lastSampleCountedDescriptors() const
+    {
+        QMutexLocker locker(&mutex);
+        return lastSampleWithDescriptors;
     }
 
     QHash<QString, QList<qint64>> processesRunning(const QSet<QString> &executables) override
@@ -139,4 +148,5 @@ private:
     QSet<qint64> running;
     QMap<qint64, QString> programs;
     QMap<qint64, KivProcessCounters> counters;
+    bool lastSampleWithDescriptors = false;
 };

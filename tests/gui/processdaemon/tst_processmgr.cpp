@@ -9,6 +9,7 @@
 #include "supervisedchild.h"
 #include "testfiles.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -163,6 +164,36 @@ private slots:
             m.passes(1);
             QCOMPARE(m.startedPids().size(), 2);
         }
+    }
+
+    // Open descriptors are counted only where a handle limit or a debug line needs them.
+    void descriptorsCountedOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<int>("limitHandles");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("no limit, debug off") << 0 << int(QtLog::LevelInfo) << false;
+        QTest::newRow("limit, debug off") << 100 << int(QtLog::LevelInfo) << true;
+        QTest::newRow("no limit, debug on") << 0 << int(QtLog::LevelDebug) << true;
+    }
+
+    void descriptorsCountedOnlyWhenNeeded()
+    {
+        QFETCH(int, limitHandles);
+        QFETCH(int, level);
+        QFETCH(bool, counted);
+        const int previousLevel = QtLog::activeMinimumLevel.exchange(level);
+        const auto restoreLevel = qScopeGuard([previousLevel] { QtLog::activeMinimumLevel.store(previousLevel); });
+        Manager m;
+        KivProcessInfo info = entry(QStringLiteral("counted"));
+        info.limitHandleCount = limitHandles;
+        m.mgr.appendProcess(info);
+        m.passes(1);
+        const qint64 pid = m.startedPids().value(0);
+        QVERIFY(pid);
+        m.control->setCounters(pid, {1000, 1000, 0, 7, 1});
+        m.passes(1);
+        QCOMPARE(m.control->lastSampleCountedDescriptors(), counted);
     }
 
     void restartRequests()
