@@ -156,20 +156,16 @@ void DesktopCapturer::onReciveLocalSocketData(QByteArray bytes)
     {
         QMutexLocker locker(&mutex);
         if (!isRunning() || !grabber) {
-            pendingSettings.clear();
+            settingsReader.clear();
             return;
         }
     }
-    // A read may end inside a message or hold several.
-    pendingSettings += bytes;
-    const QList<QByteArray> messages = KivQtCommonLib::takeStreamMessages(pendingSettings);
+    int dropped = 0;
+    const QList<QByteArray> messages = settingsReader.take(bytes, &dropped);
     for (const QByteArray &message : messages)
         handleSettingsMessage(message);
-    if (pendingSettings.size() > MaxPendingSettingsBytes) {
-        KIV_LOG_ERROR(QStringLiteral("onReciveLocalSocketData Error: %1 bytes without a message end, dropped")
-                          .arg(pendingSettings.size()));
-        pendingSettings.clear();
-    }
+    if (dropped > 0)
+        KIV_LOG_ERROR(QStringLiteral("onReciveLocalSocketData Error: %1 bytes without a message end, dropped").arg(dropped));
 }
 
 void DesktopCapturer::handleSettingsMessage(const QByteArray &message)

@@ -4,6 +4,7 @@
 #include "common/daemonexports.h"
 #include "desktop/desktoprgbcalculatetask.h"
 #include "desktop/platform/screengrabber.h"
+#include "socket/streammessagereader.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -113,7 +114,7 @@ private:
     std::atomic<bool> settingsReceived{false};
     // Requests since the last accepted settings.
     std::atomic<int> requestCount{0};
-    QByteArray pendingSettings;
+    KivQtCommonLib::StreamMessageReader settingsReader{MaxPendingSettingsBytes};
     QSet<QString> uncolorableLights;
 };
 

@@ -404,14 +404,12 @@ bool KivAppDesktopCaptureRectEditCache::parseFromProtoData(const QByteArray &byt
 
 void KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData(const QByteArray &bytes)
 {
-    m_screenInfoPending += bytes;
-    const QList<QByteArray> messages = KivQtCommonLib::takeStreamMessages(m_screenInfoPending);
-    if (m_screenInfoPending.size() > MaxScreenInfoBytes) {
+    int dropped = 0;
+    const QList<QByteArray> messages = m_screenInfoReader.take(bytes, &dropped);
+    if (dropped > 0)
         KIV_LOG_ERROR(QStringLiteral("KivAppDesktopCaptureRectEditCache onReciveScreenInfoSocketData failed : "
                                      "message over %1 bytes dropped")
                           .arg(MaxScreenInfoBytes));
-        m_screenInfoPending.clear();
-    }
     for (const QByteArray &message : messages)
         applyScreenInfoMessage(message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivappdesktopcapturerscreendata.h"
+#include "socket/streammessagereader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -118,7 +119,7 @@ private:
     int m_mainScreenIndex = 0;
     int m_currentScreenIndex = 0;
     bool m_screenInfoReceived = false;
-    QByteArray m_screenInfoPending;
+    KivQtCommonLib::StreamMessageReader m_screenInfoReader{MaxScreenInfoBytes};
     int m_captureSpeed = 2;
     mutable QMutex m_screenRectsMutex;
     // Taken before m_screenRectsMutex where both are held.

@@ -1,4 +1,5 @@
 #include "qtcommonlib.h"
+#include "socket/streammessagereader.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
@@ -274,6 +275,21 @@ private slots:
         buffer += "\nb";
         QCOMPARE(takeStreamMessages(buffer), QList<QByteArray>{"a"});
         QCOMPARE(buffer, QByteArray("b"));
+    }
+
+    void streamReaderKeepsATailUpToItsLimitAndDropsALongerOne()
+    {
+        StreamMessageReader reader(8);
+        int dropped = -1;
+        QVERIFY(reader.take("12345678", &dropped).isEmpty());
+        QCOMPARE(dropped, 0);
+        QCOMPARE(reader.take("\r\na\r\n", &dropped), (QList<QByteArray>{"12345678", "a"}));
+        QCOMPARE(dropped, 0);
+
+        QCOMPARE(reader.take("b\r\n123456789", &dropped), QList<QByteArray>{"b"});
+        QCOMPARE(dropped, 9);
+        QCOMPARE(reader.take("c\r\n", &dropped), QList<QByteArray>{"c"});
+        QCOMPARE(dropped, 0);
     }
 
     void jsonReader_data()
