@@ -46,7 +46,7 @@ private:
     bool openKeyFile(bool create);
     void closeKeyFile();
     bool checkOwner(int id, shmid_ds *status);
-    bool mapSegment(int id, bool writable, const shmid_ds &status);
+    bool mapSegment(int id, bool writable, int size);
     bool fail(Error error, const QString &text);
     bool failWithErrno(const QString &what);
 

@@ -152,14 +152,14 @@ bool SharedBlock::checkOwner(int id, shmid_ds *status)
     return fail(Foreign, text);
 }
 
-bool SharedBlock::mapSegment(int id, bool writable, const shmid_ds &info)
+bool SharedBlock::mapSegment(int id, bool writable, int size)
 {
     void *address = ::shmat(id, nullptr, writable ? 0 : SHM_RDONLY);
     if (address == reinterpret_cast<void *>(-1))
         return failWithErrno(QStringLiteral("SharedBlock::attach"));
     memory = address;
     segmentId = id;
-    segmentSize = int(info.shm_segsz);
+    segmentSize = size;
     lastError = NoError;
     lastErrorText.clear();
     return true;
@@ -175,12 +175,9 @@ bool SharedBlock::create(int size)
         return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int id = ::shmget(key, size_t(size), IPC_CREAT | IPC_EXCL | S_IRUSR | S_IWUSR);
-        if (id >= 0) {
-            shmid_ds info {};
-            if (::shmctl(id, IPC_STAT, &info) != 0)
-                return failWithErrno(QStringLiteral("SharedBlock::stat"));
-            return mapSegment(id, true, info);
-        }
+        // A segment just made has the size asked for.
+        if (id >= 0)
+            return mapSegment(id, true, size);
         if (errno != EEXIST)
             return failWithErrno(QStringLiteral("SharedBlock::create"));
         const int existing = ::shmget(key, 0, 0);
@@ -213,7 +210,7 @@ bool SharedBlock::attach(bool writable)
         return failWithErrno(QStringLiteral("SharedBlock::attach"));
     }
     shmid_ds info {};
-    return checkOwner(id, &info) && mapSegment(id, writable, info);
+    return checkOwner(id, &info) && mapSegment(id, writable, int(info.shm_segsz));
 }
 
 bool SharedBlock::detach()
