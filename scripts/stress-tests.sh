@@ -10,9 +10,9 @@
 #   --build-dir D   the sanitizer build folder (default: build-test)
 #   CTEST_ARGS      passed to every ctest run, e.g. -L unit or -R journey
 #
-# The last run is limited to two cores (taskset -c 0,1) without hogs. Each hog is a busy loop
-# bounded in time and ended by its process id after its run. KIV_JOBS sets the parallel tests
-# of the loaded runs (default: the number of processors); the two-core run uses 2. Run as root,
+# The last run is limited to two cores (the first two it may use) without hogs. Each hog is a
+# busy loop bounded in time and ended by its process id after its run. KIV_JOBS sets the parallel
+# tests of the loaded runs (default: the processors it may use); the two-core run uses 2. Run as root,
 # like scripts/test.sh, so that the network tests get their test LAN. Logs of every run are kept
 # in BUILD_DIR/stress/. Fails when any run has a failure.
 set -uo pipefail
@@ -66,6 +66,22 @@ stop_hogs() {
 trap 'stop_hogs' EXIT
 trap 'stop_hogs; exit 130' INT TERM
 
+# The first two processors this script may run on: "taskset -c 2-7 scripts/stress-tests.sh" keeps
+# every run, the two-core one too, off processors 0 and 1.
+first_two_cores() {
+    local list range cores=()
+    list=$(taskset -pc $$ | sed 's/.*: *//')
+    for range in ${list//,/ }; do
+        if [[ $range == *-* ]]; then
+            cores+=($(seq "${range%-*}" "${range#*-}"))
+        else
+            cores+=("$range")
+        fi
+    done
+    local IFS=,
+    echo "${cores[*]:0:2}"
+}
+
 results=()
 failed_runs=0
 # run_suite NAME LOG JOBS [PREFIX...]: runs ctest (after PREFIX, e.g. taskset), notes its failures.
@@ -102,7 +118,7 @@ for ((run = 1; run <= runs; run++)); do
     run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$jobs"
     stop_hogs
 done
-run_suite "two cores" "$logs/two-cores.log" 2 taskset -c 0,1
+run_suite "two cores" "$logs/two-cores.log" 2 taskset -c "$(first_two_cores)"
 
 echo
 echo "==== stress runs (logs in $logs)"
