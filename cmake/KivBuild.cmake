@@ -8,17 +8,14 @@ if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
 
-# ccache takes precompiled headers only with these sloppiness settings: a header is made just
-# before its first use, and its macros are its own.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
 option(KIV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KIV_BUILD_TESTS "Build the tests (tests/) with everything else" ON)
 option(KIV_BUILD_BENCHMARKS "Build the benchmarks (bench/)" ON)
-option(KIV_TEST_PCH "Compile the tests with shared precompiled headers" ON)
 
 # Everything lands in one self-contained folder: programs, libraries, Resources.
 set(KIV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
@@ -72,59 +69,12 @@ function(kiv_add_library name)
     endforeach()
 endfunction()
 
-# kiv_use_test_header(TARGET LIBS...)
+# kiv_use_test_header(TARGET)
 # Every test, and every library of test code (its inline waits must be the tests' own), is
-# compiled with tests/support/kivtrywaits.h first. Test targets
-# that take the same Qt modules share it as one precompiled header together with Qt's test
-# headers, which every test parses otherwise. QtTest's headers change with QT_GUI_LIB,
-# QT_WIDGETS_LIB and QT_NETWORK_LIB, so there is one precompiled header per such set; targets
-# taking a pkg-config package (whose flags may change system headers) include the header plainly.
-# CMake adds -Winvalid-pch: a precompiled header the compiler cannot use shows as a warning.
+# compiled with tests/support/kivtrywaits.h first. Not precompiled: on a machine compiling several
+# files at once, loading a precompiled header of Qt's test headers cost more than parsing them.
 function(kiv_use_test_header target)
-    set(pending ${ARGN})
-    set(seen "")
-    set(modules "")
-    set(plain OFF)
-    while(pending)
-        list(POP_FRONT pending item)
-        if(item IN_LIST seen OR item MATCHES "\\$<")
-            continue()
-        endif()
-        list(APPEND seen ${item})
-        if(item MATCHES "^Qt5::(Gui|Widgets|Network)$")
-            list(APPEND modules ${CMAKE_MATCH_1})
-        elseif(item MATCHES "^PkgConfig::")
-            set(plain ON)
-        endif()
-        if(TARGET ${item})
-            get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
-            if(deps)
-                list(APPEND pending ${deps})
-            endif()
-        endif()
-    endwhile()
-    set(header ${PROJECT_SOURCE_DIR}/tests/support/kivtrywaits.h)
-    if(plain OR NOT KIV_TEST_PCH)
-        target_compile_options(${target} PRIVATE -include ${header})
-        return()
-    endif()
-    list(SORT modules)
-    list(REMOVE_DUPLICATES modules)
-    string(JOIN "_" group kiv_test_pch_core ${modules})
-    string(TOLOWER ${group} group)
-    if(NOT TARGET ${group})
-        set(source ${CMAKE_BINARY_DIR}/kiv_test_pch.cpp)
-        file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
-        add_library(${group} OBJECT EXCLUDE_FROM_ALL ${source})
-        set_target_properties(${group} PROPERTIES AUTOMOC OFF)
-        list(TRANSFORM modules PREPEND Qt5:: OUTPUT_VARIABLE module_targets)
-        target_link_libraries(${group} PRIVATE Qt5::Test ${module_targets})
-        target_precompile_headers(${group} PRIVATE <QtTest> ${header})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${group})
-    # An empty moc file would pay for loading the header and gain nothing.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/kivtrywaits.h)
 endfunction()
 
 # kiv_add_test(NAME SOURCES a.cpp ... [LIBS ...] [LABELS unit|net|gui|e2e ...] [TIMEOUT s]
@@ -137,7 +87,7 @@ function(kiv_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-    kiv_use_test_header(${name} Qt5::Test ${ARG_LIBS})
+    kiv_use_test_header(${name})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()

@@ -50,7 +50,7 @@ if [ $build -eq 1 ]; then
     "$root/scripts/setup.sh"
     export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
     cmake -S "$root" -B "$dir" -DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" >/dev/null
     cmake --build "$dir" --parallel "${KIV_JOBS:-$(nproc)}" --target kiv_fuzzers
 fi
 
