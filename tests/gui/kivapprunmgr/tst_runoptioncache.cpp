@@ -8,6 +8,7 @@
 #include "logcapture.h"
 #include "platform/sharedblock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -639,7 +640,11 @@ void TestRunOptionCache::workerWritesWhileTheEditorsEdit()
     cache->start();
     KivAppAudioCapturerEditCache *audio = cache->getAudioCapturerEditCache();
     KivAppChromaGroupRunCache *chroma = cache->getChromaGroupRunCache();
-    for (int i = 0; i < 300; ++i) {
+    const QString writeLine = QStringLiteral("write chroma group[");
+    const auto writes = [&] { return m_log.count(writeLine, QtLog::LevelDebug); };
+    // The edits go on until the worker has written meanwhile, however slow the machine (bounded).
+    const QDeadlineTimer deadline(30000);
+    for (int i = 0; i < 300 || (writes() < 2 && !deadline.hasExpired()); ++i) {
         const QString light = QStringLiteral("light-%1").arg(i % 17);
         audio->setDeviceCapturerMode(light, 1 + i % 4);
         if (i % 5 == 0)
@@ -651,11 +656,12 @@ void TestRunOptionCache::workerWritesWhileTheEditorsEdit()
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
+    const int before = writes();
+    QVERIFY2(before > 1, "the worker did not write while the editors edited");
+    // Counted first: the worker may write before this thread reads the count again.
     cache->writeSharedMemory(true);
-    const int written = m_log.count(QStringLiteral("write chroma group["), QtLog::LevelDebug);
-    waitForLogs(QStringLiteral("write chroma group["), QtLog::LevelDebug, written + 1);
+    waitForLogs(writeLine, QtLog::LevelDebug, before + 1);
     cache->stop();
-    QVERIFY(written > 1);
 }
 
 int main(int argc, char **argv)
