@@ -15,11 +15,8 @@ QString appVerticalScrollBarStyle()
 
 QString deviceScrollBarStyleSheet()
 {
-    return QStringLiteral("QScrollBar:vertical{width:6px; background:rgba(73,76,103,51); padding:0px; border:0px;}"
-                          "QScrollBar::handle:vertical{background:rgba(73,76,103,153); border-radius:2px; "
-                          "border:1px solid rgb(73,76,103);}"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:none;}");
+    return appVerticalScrollBarStyle()
+           + QStringLiteral("QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:none;}");
 }
 
 QScrollArea *createAppScrollArea(QWidget *parent)

@@ -9,7 +9,7 @@ namespace TavrimelApp {
 
 // The vertical scroll bar every page shares: 6 px wide, no arrow buttons.
 QString appVerticalScrollBarStyle();
-// The thin vertical scroll bar of the device pages.
+// The device pages' scroll bar: the shared one, its track not painted above and below the handle.
 QString deviceScrollBarStyleSheet();
 // A transparent, frameless scroll area that never scrolls sideways, with the shared scroll bar.
 QScrollArea *createAppScrollArea(QWidget *parent);
