@@ -5,6 +5,7 @@
 //   scripts/testlan.sh BUILD/bin/bench_kivdaemonservice_net [--small] [--lights N]
 
 #include "benchfigures.h"
+#include "capturebench.h"
 #include "daemonhost.h"
 #include "kivdaemonlightbackend.h"
 #include "kivdaemonrequestprotocol.h"
@@ -27,8 +28,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 using KivTest::DaemonClient;
 using KivTest::DaemonHost;
@@ -62,19 +61,6 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs = 50
         QThread::msleep(pollMs);
     }
     return true;
-}
-
-// CPU seconds the process has used so far.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // A backend that only serves a fixed topology.
@@ -286,11 +272,11 @@ public:
     double idleCpu(int seconds)
     {
         const qint64 pid = host.handle().processId();
-        const double before = cpuSeconds(pid);
+        const double before = KivBench::cpuSeconds(pid);
         QElapsedTimer timer;
         timer.start();
         QThread::sleep(ulong(seconds));
-        return (cpuSeconds(pid) - before) * 1000.0 / double(timer.elapsed()) * 100.0;
+        return (KivBench::cpuSeconds(pid) - before) * 1000.0 / double(timer.elapsed()) * 100.0;
     }
 
     int readyCount() { return client->request({{"method", "get.topology"}}, 30000).value("nodes").toArray().size(); }
@@ -425,7 +411,7 @@ void benchRate(Lan &lan, int commands, int rounds)
         for (int l = 0; l < lights; ++l)
             before[l] = countRecords(lan, lan.dids[l], "set_bright");
         std::vector<int> last(lights, 0);
-        const double cpuBefore = cpuSeconds(lan.host.handle().processId());
+        const double cpuBefore = KivBench::cpuSeconds(lan.host.handle().processId());
         QElapsedTimer timer;
         timer.start();
         QByteArray burst;
@@ -448,7 +434,7 @@ void benchRate(Lan &lan, int commands, int rounds)
             },
             30000, 20);
         const double doneMs = double(timer.elapsed());
-        const double cpuUsed = cpuSeconds(lan.host.handle().processId()) - cpuBefore;
+        const double cpuUsed = KivBench::cpuSeconds(lan.host.handle().processId()) - cpuBefore;
         int arrived = 0;
         for (int l = 0; l < lights; ++l)
             arrived += countRecords(lan, lan.dids[l], "set_bright") - before[l];
