@@ -19,7 +19,6 @@ public:
     // over-long unended tail that was dropped, else to 0.
     QList<QByteArray> take(const QByteArray &bytes, int *droppedBytes = nullptr);
     void clear();
-    int maxPendingBytes() const { return m_maxPendingBytes; }
 
 private:
     QByteArray m_pending;
