@@ -63,6 +63,8 @@ class TstDesktopCaptureEditorsXvfb : public QObject
 private slots:
     void initTestCase()
     {
+        // The program's own font, so that the screenshots show the diagram's labels as users see them.
+        initAppFont();
         QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
         QCoreApplication::installTranslator(&english);
         // With RandR Qt would see one screen; Xinerama gives it both.
