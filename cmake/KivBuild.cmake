@@ -34,8 +34,9 @@ endif()
 add_compile_options(-Wall -Wextra)
 add_compile_definitions(QT_DEPRECATED_WARNINGS QT_NO_FOREACH)
 if(KIV_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC leaves out-of-range float-to-integer casts out of "undefined"; light replies carry such numbers.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # kiv_add_library(NAME [HIDDEN] [INCLUDES dir ...] [LIBS ...])

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -36,7 +37,8 @@ QString valueText(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        // Whole numbers print without a fraction; the range check keeps the cast defined.
+        if (std::trunc(number) == number && std::fabs(number) < 9.0e18)
             return QString::number(qint64(number));
         return QString::number(number);
     }

@@ -164,6 +164,13 @@ private slots:
         session.tcp->checkLightProp(false);
         light.answer(light.nextRequest(), result("30", mainBlock(1)));
         QTRY_VERIFY_WITH_TIMEOUT(session.snapshot().getActionInfo(0)->isFlowing(), 10000);
+        QCOMPARE(session.snapshot().getStripLength(), 30);
+
+        // A number past any integer type reads as no number.
+        session.tcp->checkLightProp(false);
+        light.answer(light.nextRequest(), result(4.4e121, mainBlock(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!session.snapshot().getActionInfo(0)->isFlowing(), 10000);
+        QCOMPARE(session.snapshot().getStripLength(), 0);
     }
 
     void notificationsApplyByKey()
