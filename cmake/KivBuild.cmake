@@ -115,11 +115,13 @@ function(kiv_add_test name)
     # Some tests run a helper as another user, which shares the temporary folder as it would /tmp.
     file(CHMOD ${private_dir}/tmp DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
          GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+    # A test on a display that hangs shows where, before its time-out ends it.
+    math(EXPR report_after "${ARG_TIMEOUT} - 20")
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
         WORKING_DIRECTORY ${KIV_BIN_DIR}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TMPDIR=${private_dir}/tmp;XDG_RUNTIME_DIR=${private_dir}/runtime")
+        ENVIRONMENT "KIV_XVFB_REPORT_AFTER=${report_after};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TMPDIR=${private_dir}/tmp;XDG_RUNTIME_DIR=${private_dir}/runtime")
 endfunction()
 
 # kiv_add_bench(NAME SOURCES a.cpp ... [LIBS ...])

@@ -9,7 +9,7 @@ packages=(
     libquazip5-dev
     libavutil-dev libswresample-dev
     libx11-dev libpulse-dev
-    iproute2 util-linux procps
+    iproute2 util-linux procps gdb
     python3 python3-pyftpdlib
     xvfb xauth openbox xdotool x11-xserver-utils x11-utils
     qttools5-dev qttools5-dev-tools librsvg2-bin
