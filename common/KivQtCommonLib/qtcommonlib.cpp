@@ -195,6 +195,13 @@ float parseFloatValue(const QString &text, float defaultValue)
     return ok ? value : defaultValue;
 }
 
+bool fitsInt64(double number)
+{
+    // 2^63, exact as a double: the conversion truncates, so [-2^63, 2^63) fits.
+    constexpr double limit = 9223372036854775808.0;
+    return number >= -limit && number < limit;
+}
+
 bool parseBooleanValue(const QString &text)
 {
     return text.toUpper() == QLatin1String("TRUE");

@@ -33,6 +33,9 @@ KIVCOMMONLIB_EXPORT unsigned short parseUShortValue(const QString &text, unsigne
 double parseDoubletValue(const QString &text, double defaultValue);
 float parseFloatValue(const QString &text, float defaultValue);
 bool parseBooleanValue(const QString &text);
+// Whether a number read from outside converts to qint64 (its whole part fits); false for NaN
+// and infinities. Converting one that does not is undefined.
+KIVCOMMONLIB_EXPORT bool fitsInt64(double number);
 
 KIVCOMMONLIB_EXPORT bool parseJsonObjectFromByteArray(const QByteArray &bytes, QJsonObject &object);
 // Compact JSON (keys ascending) followed by "\r\n": the form of every socket message.

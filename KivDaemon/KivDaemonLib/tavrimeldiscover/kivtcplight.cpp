@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QUuid>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -37,8 +36,8 @@ QString valueText(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        // Whole numbers print without a fraction; the range check keeps the cast defined.
-        if (std::trunc(number) == number && std::fabs(number) < 9.0e18)
+        // Whole numbers print without a fraction; one no integer holds prints as a double.
+        if (KivQtCommonLib::fitsInt64(number) && number == double(qint64(number)))
             return QString::number(qint64(number));
         return QString::number(number);
     }

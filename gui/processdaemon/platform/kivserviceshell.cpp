@@ -59,6 +59,13 @@ QJsonObject toJson(const KivServiceRecord &record)
             {QStringLiteral("startMark"), record.startMark}};
 }
 
+// An id kept in the file; a number no integer holds (a damaged file) is none.
+qint64 idFromJson(const QJsonValue &value)
+{
+    const double number = value.toDouble();
+    return KivQtCommonLib::fitsInt64(number) ? qint64(number) : 0;
+}
+
 KivServiceRecord fromJson(const QJsonObject &object)
 {
     KivServiceRecord record;
@@ -67,8 +74,8 @@ KivServiceRecord fromJson(const QJsonObject &object)
     record.description = object.value(QStringLiteral("description")).toString();
     record.binaryPath = object.value(QStringLiteral("binaryPath")).toString();
     record.state = stateFromName(object.value(QStringLiteral("state")).toString());
-    record.pid = qint64(object.value(QStringLiteral("pid")).toDouble());
-    record.startMark = qint64(object.value(QStringLiteral("startMark")).toDouble());
+    record.pid = idFromJson(object.value(QStringLiteral("pid")));
+    record.startMark = idFromJson(object.value(QStringLiteral("startMark")));
     return record;
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
+
 #include <cmath>
 #include <functional>
 
@@ -100,6 +102,28 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, expected);
         QCOMPARE(parseBooleanValue(text), expected);
+    }
+
+    void int64Range_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("zero") << 0.0 << true;
+        QTest::newRow("fraction") << -1.5 << true;
+        QTest::newRow("largest below 2^63") << 9223372036854774784.0 << true;
+        QTest::newRow("2^63") << 9223372036854775808.0 << false;
+        QTest::newRow("-2^63") << -9223372036854775808.0 << true;
+        QTest::newRow("below -2^63") << -9223372036854777856.0 << false;
+        QTest::newRow("huge") << 4.4e121 << false;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+
+    void int64Range()
+    {
+        QFETCH(double, number);
+        QFETCH(bool, fits);
+        QCOMPARE(fitsInt64(number), fits);
     }
 
     void nullOrEmpty()

@@ -222,6 +222,20 @@ private slots:
         QVERIFY(!foreign.waitForFinished(300));
     }
 
+    // A damaged registry whose ids no integer holds names no process: the service is started anew.
+    void idsOutOfRangeNameNoProcess()
+    {
+        Services s(QStringLiteral("outofrange"));
+        QJsonObject damaged = record(ServiceName, s.link.path, QStringLiteral("running"));
+        damaged["pid"] = 4.4e121;
+        damaged["startMark"] = -4.4e121;
+        QVERIFY(s.writeRegistry({damaged}));
+        s.mgr.appendService(s.info);
+        s.mgr.checkServices();
+        QCOMPARE(log.count(QStringLiteral("service[%1] is not running , try start service").arg(ServiceName), QtLog::LevelInfo), 1);
+        QVERIFY(qint64(s.recordOf(ServiceName).value("pid").toDouble()) > 0);
+    }
+
     // An unusable registry is a service manager that cannot be opened: every pass says so and
     // installs nothing.
     void unusableRegistry()
