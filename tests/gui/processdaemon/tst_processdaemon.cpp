@@ -304,12 +304,17 @@ private slots:
         QVERIFY(settings.write({plainEntry(QStringLiteral("KivDaemonService_absent"))}));
         KivSupervisionTimings timings;
         timings.startWaitBudgetMs = 600000;
+        // Passes far enough apart that no pause after a failed start holds one back.
+        ManualRunClock passClock;
         TavrimelProcessDaemon daemon;
+        daemon.setRunClock(&passClock);
         daemon.setTimings(timings);
         QSignalSpy notices(&daemon, &TavrimelProcessDaemon::noticeCrashRpt);
         daemon.loadConfig();
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12; ++i) {
+            passClock.advance(3600000);
             daemon.checkProcess();
+        }
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toInt(), 2001);
         QCOMPARE(log.count(QStringLiteral("file is not exist"), QtLog::LevelError), 12);
