@@ -844,6 +844,18 @@ Tavrimel Hub позволяет управлять всеми светильни
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>Файл настроек %1 повреждён и не может быть прочитан. Переустановите Tavrimel Hub или восстановите файл из резервной копии, затем запустите программу снова.</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub не может использовать %1: он должен принадлежать только вам, без доступа для других пользователей.
+
+%2
+
+Удалите или исправьте его либо укажите в XDG_RUNTIME_DIR собственную папку, затем снова запустите Tavrimel Hub.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -844,6 +844,18 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>设置文件 %1 已损坏，无法读取。请重新安装 Tavrimel Hub，或从备份恢复该文件，然后重新启动。</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub 无法使用 %1：它必须仅属于您，其他用户不得访问。
+
+%2
+
+请删除或更正它，或将 XDG_RUNTIME_DIR 设为您自己的文件夹，然后重新启动 Tavrimel Hub。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -162,6 +162,14 @@ public:
     }
     void disposeUpdateCheck() override { ++updateDisposals; }
     void showSettingsUnreadable(const QString &path) override { unreadableSettings.append(path); }
+    void showPrivateFileRefused(const QString &path, const QString &reason) override
+    {
+        refusedShown << path << reason;
+    }
+    void notePrivateFileRefused(const QString &path, const QString &reason) override
+    {
+        refusedNoted << path << reason;
+    }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
@@ -170,6 +178,9 @@ public:
     int updateChecks = 0;
     int updateDisposals = 0;
     QStringList unreadableSettings;
+    // Path and reason of each refusal told, modally and as a notice.
+    QStringList refusedShown;
+    QStringList refusedNoted;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

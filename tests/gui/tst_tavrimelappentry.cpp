@@ -5,6 +5,7 @@
 #include "testfiles.h"
 
 #include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "platform/sharedblock.h"
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -284,6 +286,98 @@ private slots:
         QCOMPARE(QFile::exists(path), present);
         if (present)
             QCOMPARE(KivTest::readFile(path), content);
+    }
+
+    // A private runtime folder that is not the user's alone ends the program before anything
+    // starts, with a message naming the folder and the reason; a folder of their own, made
+    // before, is used.
+    void runtimeFolderRefused_data()
+    {
+        QTest::addColumn<QString>("prepared");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("ours, 0700") << "0700" << true;
+        QTest::newRow("open to all") << "0777" << false;
+        QTest::newRow("a link to a private folder") << "link" << false;
+        QTest::newRow("another user's") << "other" << false;
+        QTest::newRow("a file") << "file" << false;
+    }
+
+    void runtimeFolderRefused()
+    {
+        QFETCH(QString, prepared);
+        QFETCH(bool, usable);
+        if (prepared == QLatin1String("other") && ::geteuid() != 0)
+            QSKIP("needs root to give a folder to another user");
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString folder = parent.filePath("runtime");
+        const QByteArray path = QFile::encodeName(folder);
+        if (prepared == QLatin1String("link")) {
+            QVERIFY(::mkdir(QFile::encodeName(parent.filePath("elsewhere")).constData(), 0700) == 0);
+            QVERIFY(QFile::link(parent.filePath("elsewhere"), folder));
+        } else if (prepared == QLatin1String("file")) {
+            QVERIFY(KivTest::writeFile(folder, "not a folder"));
+        } else {
+            QVERIFY(::mkdir(path.constData(), 0700) == 0);
+            if (prepared == QLatin1String("other"))
+                QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+            else
+                QVERIFY(::chmod(path.constData(), mode_t(prepared.toUInt(nullptr, 8))) == 0);
+        }
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", path);
+        ShellDoubles doubles;
+        int passes = 0;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            ++passes;
+            QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
+        });
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        QCOMPARE(exitCode, usable ? 0 : AppRuntimeFolderRefusedExitCode);
+        QCOMPARE(passes, usable ? 1 : 0);
+        if (usable) {
+            QVERIFY(doubles.dialogs.refusedShown.isEmpty());
+            return;
+        }
+        QCOMPARE(doubles.dialogs.updateChecks, 0);
+        QCOMPARE(doubles.dialogs.refusedShown.size(), 2);
+        QCOMPARE(doubles.dialogs.refusedShown.at(0), folder);
+        QVERIFY2(doubles.dialogs.refusedShown.at(1).contains(folder), qPrintable(doubles.dialogs.refusedShown.at(1)));
+    }
+
+    // A file in the private folder under one of the program's block names that is not the
+    // user's alone is refused, and the user gets a notice naming it while the program runs.
+    void plantedBlockFileNoticed()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString planted = KivQtCommonLib::Platform::SharedBlock::filePath(
+            QStringLiteral("QT_PROCESS_HEARTBEAT_TavrimelHub"));
+        const bool made = KivTest::writeFile(planted, "12345")
+                          && ::chmod(QFile::encodeName(planted).constData(), 0666) == 0;
+        ShellDoubles doubles;
+        bool noticed = false;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            auto *poll = new QTimer(window);
+            QObject::connect(poll, &QTimer::timeout, window, [&] {
+                noticed = doubles.dialogs.refusedNoted.contains(planted);
+                if (noticed)
+                    QCoreApplication::exit(0);
+            });
+            poll->start(20);
+            // Bounded: the notice comes with the first heartbeat.
+            QTimer::singleShot(60000, window, [] { QCoreApplication::exit(1); });
+        });
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        QVERIFY(made);
+        QVERIFY2(noticed, "no notice of the planted block file within 60 s");
+        QCOMPARE(exitCode, 0);
+        const int at = doubles.dialogs.refusedNoted.indexOf(planted);
+        QVERIFY2(doubles.dialogs.refusedNoted.value(at + 1).contains(QLatin1String("refused")),
+                 qPrintable(doubles.dialogs.refusedNoted.join(QLatin1Char('\n'))));
+        QCOMPARE(KivTest::readFile(planted), QByteArray("12345"));
     }
 };
 

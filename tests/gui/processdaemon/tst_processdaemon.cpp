@@ -140,6 +140,10 @@ private slots:
         clock.freeze();
         TavrimelProcessDaemon daemon;
         daemon.setRunClock(&clock);
+        // Every pass tries the missing program: no pause after its failed starts.
+        KivSupervisionTimings timings;
+        timings.startBackOffFirstMs = 0;
+        daemon.setTimings(timings);
         daemon.start();
         for (int pass = 1; pass <= 3; ++pass) {
             clock.advance(TavrimelProcessDaemon::PassIntervalMs - 1);
