@@ -93,8 +93,9 @@ bool SharedBlock::openFile(bool create)
     if (file < 0) {
         if (errno == ENOENT)
             return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
-        if (errno == ELOOP) {
-            const QString text = QStringLiteral("shared memory block [%1]: %2 is a symbolic link: refused").arg(name, path);
+        if (errno == ELOOP || errno == EISDIR) {
+            const QString what = errno == ELOOP ? QStringLiteral("a symbolic link") : QStringLiteral("a folder");
+            const QString text = QStringLiteral("shared memory block [%1]: %2 is %3: refused").arg(name, path, what);
             reportRefusal(path, text);
             return fail(Foreign, text);
         }

@@ -28,12 +28,14 @@ QString blockFile(const QString &name) { return Platform::SharedBlock::filePath(
 
 // Plants what a squatter would leave under the name's file: a file of `owner` (another uid
 // through a child that drops to it after making the file) with `mode`, holding `text`; a
-// symbolic link to such a file; or a FIFO.
+// symbolic link to such a file; a FIFO; or a folder.
 bool squat(const QString &name, const QString &kind, uid_t owner, mode_t mode, const char *text)
 {
     const QByteArray path = QFile::encodeName(blockFile(name));
     if (kind == QLatin1String("fifo"))
         return ::mkfifo(path.constData(), 0600) == 0;
+    if (kind == QLatin1String("folder"))
+        return ::mkdir(path.constData(), 0700) == 0;
     const QByteArray target = kind == QLatin1String("link") ? path + ".target" : path;
     if (kind == QLatin1String("link") && ::symlink(target.constData(), path.constData()) != 0)
         return false;
@@ -270,6 +272,7 @@ private slots:
         QTest::newRow("ours, writable by the group") << "file" << false << 0620;
         QTest::newRow("a link to ours") << "link" << false << 0600;
         QTest::newRow("a FIFO") << "fifo" << false << 0600;
+        QTest::newRow("a folder") << "folder" << false << 0700;
     }
 
     void foreignBlockIsRefused()
@@ -306,7 +309,7 @@ private slots:
         QCOMPARE(after.st_mode, planted.st_mode);
         QCOMPARE(after.st_size, planted.st_size);
         QFile::remove(path + QStringLiteral(".target"));
-        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::remove(path) || QDir().rmdir(path));
     }
 
     // Without XDG_RUNTIME_DIR the folder is made 0700 in the user's own cache folder; one found
