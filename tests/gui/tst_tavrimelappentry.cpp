@@ -1,6 +1,8 @@
 // The program's entry: the in-process restart loop and the start step's early ends, each pass
 // with an application object and a main window of its own.
 
+#include "helperprocess.h"
+#include "logcapture.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
@@ -276,14 +278,36 @@ private slots:
         if (present)
             QVERIFY(KivTest::writeFile(path, content));
         ShellDoubles doubles;
+        LogCapture log;
+        QVERIFY(log.start());
         int passes = 0;
         QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), AppSettingsUnreadableExitCode);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 0);
         QCOMPARE(doubles.dialogs.unreadableSettings, QStringList{path});
+        QCOMPARE(log.count(QStringLiteral("InitTavrimelConfig failed"), QtLog::LevelFatal), 1);
         QCOMPARE(QFile::exists(path), present);
         if (present)
             QCOMPARE(KivTest::readFile(path), content);
+    }
+
+    // The running copy is asked before the settings are read: a second copy brings it forward
+    // and ends quietly, whatever its settings file holds.
+    void secondCopyWithUnreadableSettings()
+    {
+        QVERIFY(KivTest::writeFile(settings.filePath("appsettings.kiv"), Settings.left(Settings.size() / 2)));
+        ShmTest::HelperProcess running;
+        // With the program's answer wait, and a grace that spares the probes of other tests.
+        QVERIFY(running.startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub"), QStringLiteral("3000"),
+                                     QStringLiteral("3600000")},
+                                    false, ShmTest::binPath(QStringLiteral("kiv_singleton_probe"))));
+        QCOMPARE(running.nextLine(30000), QStringLiteral("running"));
+        ShellDoubles doubles;
+        int passes = 0;
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(passes, 0);
+        QVERIFY(doubles.dialogs.unreadableSettings.isEmpty());
+        QCOMPARE(running.nextLine(30000), QStringLiteral("check requested"));
     }
 };
 
