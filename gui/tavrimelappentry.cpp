@@ -2,6 +2,7 @@
 
 #include "tavrimelappmainwindow.h"
 
+#include "kivappcommon/kivappfunctions.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
 

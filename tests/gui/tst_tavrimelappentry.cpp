@@ -14,6 +14,7 @@
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -83,6 +84,13 @@ private:
     int descriptor = -1;
     quint16 port = 0;
 };
+
+// Beside this test's program; the passes make and remove the application object, so its
+// folder is not asked for.
+QString probePath()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
+}
 
 PassView view(TavrimelAppMainWindow *window)
 {
@@ -300,8 +308,13 @@ private slots:
         // With the program's answer wait, and a grace that spares the probes of other tests.
         QVERIFY(running.startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub"), QStringLiteral("3000"),
                                      QStringLiteral("3600000")},
-                                    false, ShmTest::binPath(QStringLiteral("kiv_singleton_probe"))));
+                                    false, probePath()));
         QCOMPARE(running.nextLine(30000), QStringLiteral("running"));
+        // Its block and server are up once its periodic check has run.
+        QDeadlineTimer published(30000);
+        while (running.command(QStringLiteral("checks")) == QLatin1String("0") && !published.hasExpired())
+            QThread::msleep(50);
+        QVERIFY2(!published.hasExpired(), "the running copy made no check within 30 s");
         ShellDoubles doubles;
         int passes = 0;
         QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
