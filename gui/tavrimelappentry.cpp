@@ -6,12 +6,9 @@
 #include "kivappshelldialogs.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
-
 #include "platform/userruntimefolder.h"
-#include "tavrimelconfig/tavrimelconfig.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <memory>
 
@@ -27,18 +24,6 @@ void prepareEarlyMessage(TavrimelAppMainWindow &window)
     window.setTranslation(getAppLang());
 }
 
-// Without its settings the program cannot run: the user is told which file and what to do.
-bool loadSettings(TavrimelAppMainWindow &window)
-{
-    if (KivQtCommonLib::TavrimelConfig::loadInstance())
-        return true;
-    KivQtCommonLib::TavrimelConfig::releaseInstance();
-    prepareEarlyMessage(window);
-    appShellDialogs()->showSettingsUnreadable(
-        QDir(KivQtCommonLib::TavrimelConfig::configDirPath()).filePath(QStringLiteral("appsettings.kiv")));
-    return false;
-}
-
 // The programs of the suite find each other only through the private runtime folder: one that
 // is not the user's alone is told, with the reason, instead of a start that never ends.
 bool checkRuntimeFolder(TavrimelAppMainWindow &window)
@@ -49,7 +34,6 @@ bool checkRuntimeFolder(TavrimelAppMainWindow &window)
         return true;
     prepareEarlyMessage(window);
     appShellDialogs()->showPrivateFileRefused(folder, reason);
-    KivQtCommonLib::TavrimelConfig::releaseInstance();
     return false;
 }
 
@@ -79,17 +63,16 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
     QApplication application(argc, argv);
     auto window = std::make_unique<TavrimelAppMainWindow>();
     exitCode = 0;
-    if (!loadSettings(*window)) {
-        exitCode = AppSettingsUnreadableExitCode;
-        return false;
-    }
     if (!checkRuntimeFolder(*window)) {
         exitCode = AppRuntimeFolderRefusedExitCode;
         return false;
     }
     const RefusalNotices refusalNotices;
-    if (!window->startRunMgr(previousExitCode))
+    if (!window->startRunMgr(previousExitCode)) {
+        if (window->isSettingsUnreadable())
+            exitCode = AppSettingsUnreadableExitCode;
         return false;
+    }
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
     QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.
