@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Music mode</translation>
+        <translation>Music Flow</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Screen sync</translation>
+        <translation>Vavov Avid</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -419,6 +419,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
 </context>
 <context>
     <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Not checked: no update address set</translation>
+    </message>
     <message>
         <source>已是最新版本</source>
         <translation>This is the latest version</translation>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>ミュージックモード</translation>
+        <translation>音楽同期</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -419,6 +419,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
 </context>
 <context>
     <name>TavrimelApp::KivUpdateTabPage</name>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未確認：更新先のアドレスが設定されていません</translation>
+    </message>
     <message>
         <source>已是最新版本</source>
         <translation>最新バージョンです</translation>
