@@ -232,7 +232,8 @@ private slots:
         QVERIFY(fixture.useUpdateUrl(QString()));
         showPage();
         auto *update = tab<KivUpdateTabPage>(QStringLiteral("UPDATE"));
-        QTRY_VERIFY(update->versionLabel()->isVisibleTo(update));
+        page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
+        QTRY_VERIFY(update->versionLabel()->isVisible() && update->updateButton()->isVisible());
         QVERIFY(update->versionLabel()->text().endsWith(QStringLiteral("Tavrimel Hub 1.2.3.20301")));
         QVERIFY(!update->updateButton()->isClickable());
         QCOMPARE(update->updateButton()->type(), 0);
@@ -248,6 +249,7 @@ private slots:
                                {"description", "Faster start\nNew colour flows"}});
         QVERIFY(fixture.useUpdateUrl(server.url(QString())));
         server.requests.clear();
+        page->navigator()->onButtonClicked(QStringLiteral("FAQ"));
         page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
         QTRY_COMPARE(server.requests.size(), 1);
         QTRY_VERIFY(update->isUpdateAvailable());
