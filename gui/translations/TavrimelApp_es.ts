@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Modo música</translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Sincronización de pantalla</translation>
+        <translation>Pantalla</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>已是最新</source>
         <translation>Actualizado</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Sin comprobar: no hay dirección de actualización</translation>
     </message>
 </context>
 <context>

@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Mode musique</translation>
+        <translation>Musique</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Synchro écran</translation>
+        <translation>Écran</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>已是最新</source>
         <translation>À jour</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Non vérifié : aucune adresse de mise à jour</translation>
     </message>
 </context>
 <context>

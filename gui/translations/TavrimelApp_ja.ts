@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>ミュージックモード</translation>
+        <translation>音楽同期</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>已是最新</source>
         <translation>最新です</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未確認：更新先のアドレスが設定されていません</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>음악 모드</translation>
+        <translation>음악 동기화</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>已是最新</source>
         <translation>최신 상태</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>확인 안 됨: 업데이트 주소가 설정되지 않음</translation>
     </message>
 </context>
 <context>

@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Режим музыки</translation>
+        <translation>Музыка</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Синхронизация с экраном</translation>
+        <translation>Экран</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>已是最新</source>
         <translation>Актуальная версия</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Не проверено: адрес обновлений не задан</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>音樂模式</translation>
+        <translation>音樂律動</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>已是最新</source>
         <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未檢查：未設定更新位址</translation>
     </message>
 </context>
 <context>

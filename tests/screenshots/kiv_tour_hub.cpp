@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -187,6 +188,7 @@ private:
     void addAllLights()
     {
         bool added = false;
+        QElapsedTimer sinceClick;
         whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *dialog, AppDialog *host) {
             const auto closer = qScopeGuard([host] { host->reject(); });
             QTRY_COMPARE_WITH_TIMEOUT(dialog->view()->itemCount(), Lights, LongWaitMs);
@@ -194,6 +196,7 @@ private:
             folder = QStringLiteral("en-none");
             QVERIFY(shoot(QStringLiteral("discovery-found")));
             QTest::mouseClick(dialog->addAllButton(), Qt::LeftButton);
+            sinceClick.start();
             QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
             added = true;
         });
@@ -201,6 +204,15 @@ private:
         QTest::mouseClick(panel->emptyViewAddButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(added, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        // My Lights while the added lights open their sessions: frames up to 1.5 s after the click.
+        const std::pair<const char *, qint64> frames[] = {{"my-lights-after-add-all-1", 0},
+                                                          {"my-lights-after-add-all-2", 1000},
+                                                          {"my-lights-after-add-all-3", 1500}};
+        for (const auto &frame : frames) {
+            QVERIFY(shoot(QLatin1String(frame.first), int(qMax<qint64>(0, frame.second - sinceClick.elapsed()))));
+            qInfo("%s: %lld ms after Add All, the card reads %s", frame.first, sinceClick.elapsed(),
+                  qPrintable(panel ? panel->countText() : QString()));
+        }
     }
 
     // A scene from a template with every light, pinned to Home as the editor offers by default.

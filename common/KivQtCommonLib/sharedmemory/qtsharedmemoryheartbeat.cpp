@@ -128,12 +128,18 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool w
     QString value;
     QString err;
     if (block->getSharedMemory(value, err, true)) {
+        if (readFailing)
+            KIV_LOG_INFO(QStringLiteral("checkHeartBeat [%1] : block readable again").arg(name));
+        readFailing = false;
         if (value != lastValue) {
             sinceMs = nowMs();
             lastValue = value;
             beaten = true;
         }
-    } else {
+    } else if (!readFailing) {
+        // A block that is missing (a plug-in that is not installed) stays so check after check:
+        // told once, and again only after it was read in between.
+        readFailing = true;
         KIV_LOG_ERROR(QStringLiteral("checkHeartBeat error : %1").arg(err));
     }
     block->detachSharedMemory(err);

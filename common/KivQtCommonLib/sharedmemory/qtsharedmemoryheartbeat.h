@@ -95,6 +95,8 @@ private:
     QString lastValue;
     // Whether the clock last restarted for a changed value rather than for construction or a reset.
     bool beaten = false;
+    // Whether the last read of the block failed; a failure is logged when this turns true.
+    bool readFailing = false;
 };
 
 } // namespace KivQtCommonLib
