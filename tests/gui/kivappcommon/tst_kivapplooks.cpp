@@ -8,6 +8,7 @@
 #include "kivapphomepage.h"
 #include "kivappshellparts.h"
 #include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
@@ -17,6 +18,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QSlider>
@@ -130,6 +132,40 @@ private slots:
                                 .arg(ink.top())
                                 .arg(ink.bottom())
                                 .arg(image.height())));
+    }
+
+    // A notice reads on any colour its background passes through (the music strip's moving
+    // colours): light text on a dark backing, whatever lies behind.
+    void noticeReadsOnAnyBackground_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("yellow") << QColor(255, 230, 0);
+        QTest::newRow("lime") << QColor(190, 255, 60);
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("red") << QColor(255, 40, 0);
+    }
+
+    void noticeReadsOnAnyBackground()
+    {
+        QFETCH(QColor, background);
+        const QString text = QStringLiteral("No sound output found");
+        QImage image(600, 80, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        paintNotice(painter, image.rect(), text, 16);
+        painter.end();
+        image.save(screenshotPath(QStringLiteral("looks_notice_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const int textWidth = QFontMetrics(getAppFont(16, QFont::DemiBold)).horizontalAdvance(text);
+        const int y = image.height() / 2;
+        // Beside the text, inside its backing; and the text's brightest stroke.
+        const int besideLeft = qGray(image.pixel(image.width() / 2 - textWidth / 2 - 6, y));
+        const int besideRight = qGray(image.pixel(image.width() / 2 + textWidth / 2 + 6, y));
+        int brightest = 0;
+        for (int x = image.width() / 2 - textWidth / 2; x < image.width() / 2 + textWidth / 2; ++x)
+            brightest = qMax(brightest, qGray(image.pixel(x, y)));
+        QVERIFY2(besideLeft < 70 && besideRight < 70,
+                 qPrintable(QStringLiteral("behind the text: grey %1 and %2").arg(besideLeft).arg(besideRight)));
+        QVERIFY2(brightest > 200, qPrintable(QStringLiteral("the text's brightest grey is %1").arg(brightest)));
     }
 
     // A tile alone on the home strip is as wide as the strip: its corners keep their radius.
