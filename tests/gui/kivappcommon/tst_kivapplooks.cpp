@@ -123,7 +123,11 @@ private slots:
         QVERIFY(title);
         QTRY_VERIFY(title->isVisible());
         const QImage image = title->grab().toImage();
-        image.save(screenshotPath(QStringLiteral("looks_home_title_%1.png").arg(getAppLangCode(langId))));
+        // Saved on the page's dark colour, as a person sees it.
+        QImage shown(image.size(), QImage::Format_ARGB32);
+        shown.fill(QColor(27, 31, 37));
+        QPainter(&shown).drawImage(0, 0, image);
+        shown.save(screenshotPath(QStringLiteral("looks_home_title_%1.png").arg(getAppLangCode(langId))));
         const QRect ink = inkBounds(image);
         QVERIFY2(!ink.isEmpty(), "the title drew nothing");
         QVERIFY2(ink.top() > 0 && ink.bottom() < image.height() - 1,
