@@ -14,12 +14,14 @@
 #include "mainwindownavigator.h"
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
+#include "tavrimelapptraymenu.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivdevicesselectpage.h"
+#include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kiv3rdparty/kivappthirdpartypage.h"
@@ -46,6 +48,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -141,6 +144,7 @@ private:
             [this] { captureEditors(); },
             [this] { thirdPartyPage(); },
             [this] { settingsPages(); },
+            [this] { trayMenu(); },
         };
         for (const auto &step : steps) {
             step();
@@ -151,13 +155,13 @@ private:
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
     }
 
-    // The main window's frame as the screen shows it, after the pending paints.
-    bool shoot(const QString &page, int settleMs = 300)
+    // The main window's frame (or another window's) as the screen shows it, after the pending paints.
+    bool shoot(const QString &page, int settleMs = 300, QWidget *shown = nullptr)
     {
         QTest::qWait(settleMs);
         const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots/") + folder);
         QDir().mkpath(dir);
-        const QRect frame = window->frameGeometry();
+        const QRect frame = (shown ? shown : window.data())->frameGeometry();
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
             .save(QDir(dir).filePath(page + QStringLiteral(".png")));
@@ -369,7 +373,39 @@ private:
             QVERIFY2(clickNavigatorButton(about->navigator(), tab.first), qPrintable(tab.first));
             QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 4));
             QVERIFY(shoot(tab.second));
+            if (tab.second == QStringLiteral("settings-options"))
+                languageList(about);
         }
+    }
+
+    // The Options tab's language list, open over the tab.
+    void languageList(KivAppAboutPage *about)
+    {
+        QPointer<KivOptionLangSelectMenu> menu = about->findChild<KivOptionLangSelectMenu *>();
+        QVERIFY2(menu, "no language list");
+        auto *button = qobject_cast<QToolButton *>(menu->parentWidget());
+        QVERIFY2(button, "the language list has no button");
+        // The button opens it in a nested event loop; the list places itself above the button.
+        menu->popup(button->mapToGlobal(QPoint(0, 0)));
+        KIV_TRY_ON_WITH_TIMEOUT(menu, menu->isVisible(), 10000);
+        const bool shot = shoot(QStringLiteral("settings-language-list"));
+        KIV_ALIVE(menu);
+        menu->hide();
+        QVERIFY(shot);
+    }
+
+    // The tray icon's menu, opened beside the window as the tray would open it (a test display
+    // has no tray).
+    void trayMenu()
+    {
+        QPointer<TavrimelAppTrayMenu> menu = window->systemTrayMenu();
+        QVERIFY2(menu, "no tray menu");
+        menu->popup(window->geometry().center());
+        KIV_TRY_ON_WITH_TIMEOUT(menu, menu->isVisible(), 10000);
+        const bool shot = shoot(QStringLiteral("tray-menu"), 300, menu);
+        KIV_ALIVE(menu);
+        menu->hide();
+        QVERIFY(shot);
     }
 
     const QPointer<TavrimelAppMainWindow> window;
