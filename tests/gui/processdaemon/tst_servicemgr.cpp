@@ -267,10 +267,11 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, restarted);
-        Services s(QStringLiteral("restart"));
+        Services s(QStringLiteral("restart_") + QLatin1String(QTest::currentDataTag()));
+        // Listed, so that the end of the test stops what the restart started.
+        s.mgr.appendService(s.info);
         qint64 before = 0;
         if (state == QLatin1String("running")) {
-            s.mgr.appendService(s.info);
             s.mgr.checkServices();
             before = qint64(s.recordOf(ServiceName).value("pid").toDouble());
             QCOMPARE(s.link.running(), QList<qint64>({before}));
