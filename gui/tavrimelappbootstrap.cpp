@@ -355,7 +355,7 @@ void TavrimelAppBootstrap::stop()
         trayIcon->hide();
     clearMainWindow(window);
     // The window's shell (its widgets go with their parent) before the tray.
-    window->disposeShell();
+    window->deleteUI();
     delete trayMenu;
     trayMenu = nullptr;
     delete trayIcon;

@@ -147,7 +147,7 @@ void TavrimelAppMainWindow::fitOverlay()
         centralWidget->resize(size());
 }
 
-void TavrimelAppMainWindow::disposeShell()
+void TavrimelAppMainWindow::deleteUI()
 {
     deleteBorders();
     takeCoverOut();

@@ -57,12 +57,11 @@ public:
     bool isSingletonRunning() { return bootstrap->isSingletonRunning(); }
 
     // The bootstrap's calls: the shell under the title bar, the pages once the program is
-    // ready with the stored geometry, the overlay's size, and the shell's end.
+    // ready with the stored geometry, and the overlay's size.
     void initUI();
     void initPages();
     void applyStoredGeometry() { placement->applyStoredGeometry(); }
     void fitOverlay();
-    void disposeShell();
 
     // KivAppWindowBorderContainer
     QWidget *windowWidget() override { return this; }
@@ -82,6 +81,8 @@ public slots:
     void onAppNoticeCrash() { bootstrap->onAppNoticeCrash(); }
     void sendAppStatus() { bootstrap->sendAppStatus(); }
     void excuteStopApp() { bootstrap->stop(); }
+    // The stop step's end of the shell: the borders, the pages and every widget of the overlay.
+    void deleteUI();
     void tray_activated(QSystemTrayIcon::ActivationReason reason) { bootstrap->tray_activated(reason); }
     void trayIconClick() { bootstrap->tray_activated(QSystemTrayIcon::Trigger); }
     void trayAction_exitClick() { bootstrap->trayAction_exitClick(); }

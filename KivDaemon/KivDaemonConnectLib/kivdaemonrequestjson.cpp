@@ -1,5 +1,7 @@
 #include "kivdaemonrequestjson.h"
 
+#include "tavrimeltopologyreader.h"
+
 #include <QByteArray>
 
 #include <limits>

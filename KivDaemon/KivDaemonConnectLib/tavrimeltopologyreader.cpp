@@ -11,11 +11,10 @@
 
 namespace Tavrimel {
 
-// The key helper is one of this library's exports; its code lives inline in the shared record
-// header, so taking its address keeps an out-of-line copy in the library's symbol table.
-[[maybe_unused]] __attribute__((used)) static QString (*const exportedLightTypeJsonKey)(const QString &,
-                                                                                        ETAVRIMEL_LIGHTTYPE) =
-    &ParseLightTypeJsonKey;
+QString ParseLightTypeJsonKey(const QString &key, ETAVRIMEL_LIGHTTYPE lightType)
+{
+    return withLightTypePrefix(key, lightType);
+}
 
 namespace {
 

@@ -12,6 +12,10 @@
 
 namespace Tavrimel {
 
+// "bg_" in front of a key or method name for the background light; the key unchanged for any
+// other light type.
+KIVDAEMONCONNECT_EXPORT QString ParseLightTypeJsonKey(const QString &key, ETAVRIMEL_LIGHTTYPE lightType);
+
 KIVDAEMONCONNECT_EXPORT void ParseTavrimelActionInfoFromJson(const QJsonObject &json, TavrimelActionInfo *info,
                                                              ETAVRIMEL_LIGHTTYPE lightType);
 

@@ -106,7 +106,7 @@ void GetTavrimelTopologyQ(QJsonObject &topology, bool readyOnly)
 
 QString ParseLightTypeJsonKey(const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
 {
-    return Tavrimel::ParseLightTypeJsonKey(key, lightType);
+    return Tavrimel::withLightTypePrefix(key, lightType);
 }
 
 QString ParseMainJsonKey(const QString &key, bool main) { return Tavrimel::ParseMainJsonKey(key, main); }

@@ -23,7 +23,7 @@ QJsonValue colorValue(unsigned int color) { return QJsonValue(qint64(color)); }
 
 QString typedMethod(const char *method, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
 {
-    return Tavrimel::ParseLightTypeJsonKey(QString::fromLatin1(method), lightType);
+    return Tavrimel::withLightTypePrefix(QString::fromLatin1(method), lightType);
 }
 
 QJsonObject fxModeObject(const Tavrimel::st_kivFxModeParam &param)

@@ -285,7 +285,7 @@ void KivDaemonRequestProtocol::writeActionInfoJson(const Tavrimel::TavrimelActio
     if (!action)
         return;
     const auto key = [lightType](const char *name) {
-        return Tavrimel::ParseLightTypeJsonKey(QString::fromLatin1(name), lightType);
+        return Tavrimel::withLightTypePrefix(QString::fromLatin1(name), lightType);
     };
     node.insert(key("power"), action->getPower() ? QStringLiteral("on") : QStringLiteral("off"));
     node.insert(key("bright"), action->getBright());

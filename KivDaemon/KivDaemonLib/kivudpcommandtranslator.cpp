@@ -5,13 +5,13 @@
 
 namespace KivDaemonLib {
 
-using Tavrimel::ParseLightTypeJsonKey;
+using Tavrimel::withLightTypePrefix;
 
 namespace {
 
 QString lightKey(const QString &key, int lightType)
 {
-    return ParseLightTypeJsonKey(key, static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType));
+    return withLightTypePrefix(key, static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType));
 }
 
 } // namespace

@@ -16,9 +16,9 @@ namespace KivQtCommonLib {
 KIVCOMMONLIB_EXPORT QString getAppPath();
 KIVCOMMONLIB_EXPORT QString getAppResourcesPath();
 KIVCOMMONLIB_EXPORT QString getAppDataPath();
-QString getAppCrashRptPath();
+KIVCOMMONLIB_EXPORT QString getAppCrashRptPath();
 
-QString parsePathSeparator(const QString &path);
+KIVCOMMONLIB_EXPORT QString parsePathSeparator(const QString &path);
 KIVCOMMONLIB_EXPORT QString pathCombine(const QStringList &parts);
 KIVCOMMONLIB_EXPORT QString pathCombine(const QString &first, const QString &second);
 KIVCOMMONLIB_EXPORT QString pathCombine(std::initializer_list<QString> parts);
@@ -26,13 +26,13 @@ KIVCOMMONLIB_EXPORT bool deleteDir(const QString &path);
 KIVCOMMONLIB_EXPORT bool isFileExist(const QString &path);
 
 // Value parsers answer bad input with the default.
-bool isStringNullOrEmpty(const QString &text);
+KIVCOMMONLIB_EXPORT bool isStringNullOrEmpty(const QString &text);
 KIVCOMMONLIB_EXPORT int parseIntValue(const QString &text, int defaultValue);
 KIVCOMMONLIB_EXPORT unsigned int parseNonNegativeIntValue(const QString &text, unsigned int defaultValue);
 KIVCOMMONLIB_EXPORT unsigned short parseUShortValue(const QString &text, unsigned short defaultValue);
-double parseDoubletValue(const QString &text, double defaultValue);
-float parseFloatValue(const QString &text, float defaultValue);
-bool parseBooleanValue(const QString &text);
+KIVCOMMONLIB_EXPORT double parseDoubletValue(const QString &text, double defaultValue);
+KIVCOMMONLIB_EXPORT float parseFloatValue(const QString &text, float defaultValue);
+KIVCOMMONLIB_EXPORT bool parseBooleanValue(const QString &text);
 // Whether a number read from outside converts to qint64 (its whole part fits); false for NaN
 // and infinities. Converting one that does not is undefined.
 KIVCOMMONLIB_EXPORT bool fitsInt64(double number);
@@ -48,16 +48,16 @@ KIVCOMMONLIB_EXPORT QList<QByteArray> takeStreamMessages(QByteArray &buffer);
 // A width of 0 or less means the data's own length.
 KIVCOMMONLIB_EXPORT void parseStringToCharArray(const QString &text, char *field, int width);
 KIVCOMMONLIB_EXPORT void serilizeByteArrayToCharArray(const QByteArray &bytes, char *field, int width);
-QString parseCharArrayToString(const char *field, int length);
-QByteArray serilizeCharArrayToByteArray(const char *field, int length);
-QString printHexadecimalByteArray(const QByteArray &bytes);
+KIVCOMMONLIB_EXPORT QString parseCharArrayToString(const char *field, int length);
+KIVCOMMONLIB_EXPORT QByteArray serilizeCharArrayToByteArray(const char *field, int length);
+KIVCOMMONLIB_EXPORT QString printHexadecimalByteArray(const QByteArray &bytes);
 
-QStringList getHostIpAddressList();
+KIVCOMMONLIB_EXPORT QStringList getHostIpAddressList();
 
 } // namespace KivQtCommonLib
 
 // Static path helpers with caches of their own.
-class PathAcc
+class KIVCOMMONLIB_EXPORT PathAcc
 {
 public:
     static QString GetAppAbsDir();

@@ -5,6 +5,7 @@
 #include "utility/qprocessex.h"
 
 #include <QElapsedTimer>
+#include <QMutexLocker>
 
 using namespace KivQtCommonLib;
 
@@ -114,6 +115,12 @@ bool TavrimelLinuxServiceMgr::startService(KivServiceInfo &info)
     logUnusableRegistry();
     KIV_LOG_INFO(QStringLiteral("start service[%1][%2]").arg(info.serviceName, outcome(ok)));
     return ok;
+}
+
+bool TavrimelLinuxServiceMgr::restartService(KivServiceInfo &info)
+{
+    QMutexLocker locker(&listMutex);
+    return stopService(info) && startService(info);
 }
 
 bool TavrimelLinuxServiceMgr::stopService(KivServiceInfo &info)

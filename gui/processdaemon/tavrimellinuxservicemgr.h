@@ -14,6 +14,7 @@ public:
     ~TavrimelLinuxServiceMgr() override;
 
     void setTimings(const KivSupervisionTimings &timings) override;
+    bool restartService(KivServiceInfo &info) override;
 
 protected:
     void ensureServiceRunning(KivServiceInfo &info) override;

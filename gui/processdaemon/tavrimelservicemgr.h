@@ -25,6 +25,9 @@ public:
     void checkServices();
     // Stops every listed service; the list stays.
     void stopAllServices();
+    // Stops the service and, when it stopped, starts it again; true when both succeeded. Runs
+    // under the list's lock, so never at the same time as a pass.
+    virtual bool restartService(KivServiceInfo &info) = 0;
 
     virtual void setTimings(const KivSupervisionTimings &timings);
     KivSupervisionWait &supervisionWait() { return wait; }
@@ -46,9 +49,9 @@ protected:
     const KivSupervisionTimings &timings() const { return times; }
 
     KivSupervisionWait wait;
+    mutable QMutex listMutex;
 
 private:
-    mutable QMutex listMutex;
     QMap<QString, KivServiceInfo> services;
     KivSupervisionTimings times;
 };

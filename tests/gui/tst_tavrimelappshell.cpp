@@ -162,6 +162,16 @@ private slots:
         const int answeredUntil = 20 * ShellDoubles::shortTimings().checkIntervalMs;
         QTest::qWait(answeredUntil);
         QVERIFY(doubles.dialogs.crashNotices.isEmpty());
+
+        // The stop step's slot takes the whole shell down; the window itself stays.
+        QVERIFY(QMetaObject::invokeMethod(&window, "deleteUI"));
+        QVERIFY(!window.navigatorBar());
+        QVERIFY(!window.homePageWidget());
+        QVERIFY(!window.mainFrameWidget());
+        QVERIFY(!window.coverHost());
+        QVERIFY(!window.currentPage());
+        for (const QPointer<ShellTest::TestPage> &page : doubles.parts.pages)
+            QVERIFY(page.isNull());
     }
 
     // The tray's shortcuts follow the playing mode: a click starts a mode and unchecks the

@@ -329,7 +329,7 @@ void TavrimelLocalCache::appendLightLocalCache(KivUdpLight *session)
         return;
     const QString did = session->getDid();
     const QString ip = session->getIp();
-    TavrimelInfo snapshot = session->infoSnapshot();
+    TavrimelInfo snapshot = session->getInfo();
     QMutexLocker locker(&mMutex);
     const auto it = mLightInfos.constFind(did);
     if (it != mLightInfos.constEnd()) {

@@ -9,7 +9,7 @@
 
 namespace KivDaemonLib {
 
-using Tavrimel::ParseLightTypeJsonKey;
+using Tavrimel::withLightTypePrefix;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int maxChecks = 10;
 
 Tavrimel::ETAVRIMEL_LIGHTTYPE asLightType(int lightType) { return static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType); }
 
-QString lightKey(const QString &key, int lightType) { return ParseLightTypeJsonKey(key, asLightType(lightType)); }
+QString lightKey(const QString &key, int lightType) { return withLightTypePrefix(key, asLightType(lightType)); }
 
 quint8 clampBright(int bright)
 {

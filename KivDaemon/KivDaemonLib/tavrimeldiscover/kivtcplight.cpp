@@ -15,7 +15,7 @@
 namespace KivDaemonLib {
 
 using Tavrimel::ETAVRIMEL_LIGHTTYPE;
-using Tavrimel::ParseLightTypeJsonKey;
+using Tavrimel::withLightTypePrefix;
 using Tavrimel::TavrimelActionInfo;
 
 namespace {
@@ -348,10 +348,10 @@ bool KivTcpLight::readActionProp(const QJsonObject &params, const QString &key, 
     if (!action)
         return false;
     const auto named = [&key, lightType](const char *name) {
-        return key == ParseLightTypeJsonKey(QLatin1String(name), lightType);
+        return key == withLightTypePrefix(QLatin1String(name), lightType);
     };
     const QJsonValue value = params.value(key);
-    const bool colorModeGiven = params.contains(ParseLightTypeJsonKey(QStringLiteral("color_mode"), lightType));
+    const bool colorModeGiven = params.contains(withLightTypePrefix(QStringLiteral("color_mode"), lightType));
     if (named("power")) {
         action->setPower(valueText(value) == QLatin1String("on"));
     } else if (named("bright")) {

@@ -257,7 +257,7 @@ void KivUdpLight::setName(const QString &text)
     record->update([&text](Tavrimel::TavrimelInfo &info) { info.setName(text.toStdString()); });
 }
 
-Tavrimel::TavrimelInfo KivUdpLight::infoSnapshot() const { return record->snapshot(); }
+Tavrimel::TavrimelInfo KivUdpLight::getInfo() const { return record->snapshot(); }
 
 void KivUdpLight::updateInfo(const std::function<void(Tavrimel::TavrimelInfo &)> &change) { record->update(change); }
 
@@ -515,12 +515,17 @@ void KivUdpLight::sendMsg_command_set(const QString &method, const QJsonArray &p
         return;
     }
     QJsonArray copy = params;
-    record->read([&](const Tavrimel::TavrimelInfo &info) {
-        reapply.commanded(method, copy, info);
-        return true;
-    });
+    updateSwitchStatus(method, copy);
     sendMsg_command(method, copy);
     emit on_sendMsg_command_set(getDid());
+}
+
+void KivUdpLight::updateSwitchStatus(const QString &method, QJsonArray &params)
+{
+    record->read([&](const Tavrimel::TavrimelInfo &info) {
+        reapply.commanded(method, params, info);
+        return true;
+    });
 }
 
 void KivUdpLight::sendTranslated(const Command &command) { sendMsg_command_set(command.method, command.params); }

@@ -72,8 +72,9 @@ public:
     void setRegistered(bool registered);
     void setName(const QString &name);
 
-    // The light's record as it is now, and a change of it.
-    Tavrimel::TavrimelInfo infoSnapshot() const;
+    // A copy of the light's record as it is now (the TCP session writes into the record itself),
+    // and a change of it.
+    Tavrimel::TavrimelInfo getInfo() const;
     void updateInfo(const std::function<void(Tavrimel::TavrimelInfo &)> &change);
     // The record shared with the light's TCP session, which writes the reported state into it.
     std::shared_ptr<KivLightRecord> sharedRecord() const { return record; }
@@ -101,6 +102,9 @@ public:
                                      int lightType);
     void sendCtrlMsg_set_scene_ct(int ct, quint8 bright, const QString &effect, int duration, int lightType);
     void sendCtrlMsg_toggle(int lightType);
+    // Records what a set command asks of the light; a colour temperature in `params` is brought
+    // within the light's limits.
+    void updateSwitchStatus(const QString &method, QJsonArray &params);
 
     int sendMsg_command(const QString &method, const QJsonArray &params) override;
 

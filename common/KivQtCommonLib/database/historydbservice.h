@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "dbservicebase.h"
 
 namespace KivQtCommonLib {
@@ -14,7 +15,7 @@ struct DataBaseSetting
 };
 
 // A MySQL server described by a DataBaseSetting.
-class HistoryDbService : public DbServiceBase
+class KIVCOMMONLIB_EXPORT HistoryDbService : public DbServiceBase
 {
     Q_OBJECT
 public:

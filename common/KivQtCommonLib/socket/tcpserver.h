@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
 #include "socket/tcpsocketbase.h"
 
 #include <QElapsedTimer>
@@ -14,7 +15,7 @@
 namespace KivQtCommonLib {
 
 // One accepted connection of a TCPServer, on a socket thread of its own.
-class TCPServerSocket : public TCPSocketBase
+class KIVCOMMONLIB_EXPORT TCPServerSocket : public TCPSocketBase
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ private:
 
 // Listens on one address and port and gives every accepted connection its own socket thread.
 // The owner drives it by calling checkListen periodically; its thread runs an event loop.
-class TCPServer : public QTcpServer
+class KIVCOMMONLIB_EXPORT TCPServer : public QTcpServer
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QObject>
 
 class AsynTimerPrivate;
@@ -8,7 +10,7 @@ class AsynTimerPrivate;
 // while the owner's thread is blocked. The first tick comes at once.
 // start() and stop() wait for the running worker, so they belong on the owner's
 // thread, not in a handler connected directly to timeout().
-class AsynTimer : public QObject
+class KIVCOMMONLIB_EXPORT AsynTimer : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace KivQtCommonLib {
 
 // A comma-separated file as a list of rows, with an optional title line.
 // No quoting: every comma separates.
-class CsvConfigFile
+class KIVCOMMONLIB_EXPORT CsvConfigFile
 {
 public:
     explicit CsvConfigFile(bool hasTitle);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,7 +27,7 @@ struct FtpFileInfo
 
 // A blocking FTP client: every operation runs to its end on the caller's thread, each
 // FTP action on a connection of its own.
-class FtpClient
+class KIVCOMMONLIB_EXPORT FtpClient
 {
 public:
     explicit FtpClient(const FtpOption &option);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,7 +27,7 @@ struct IniConfigSection
 
 // A sectioned key-value file kept in memory with its comment lines, so that it
 // can be read, changed and written back with the comments in place.
-class IniConfigFile
+class KIVCOMMONLIB_EXPORT IniConfigFile
 {
 public:
     IniConfigFile();

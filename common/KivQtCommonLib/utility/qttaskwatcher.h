@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -11,7 +13,7 @@ namespace KivQtCommonLib {
 
 // Watches one named task for a time limit on a thread of its own. Both the finish
 // and the time-out arrive through taskFinished (timedOut true for a time-out).
-class QtTaskWatcher : public QThread
+class KIVCOMMONLIB_EXPORT QtTaskWatcher : public QThread
 {
     Q_OBJECT
 

@@ -392,7 +392,9 @@ inline bool ParseTavrimelCfInfoToJson(const TavrimelCfInfo &info, QJsonArray &ar
     return true;
 }
 
-inline QString ParseLightTypeJsonKey(const QString &key, ETAVRIMEL_LIGHTTYPE lightType)
+// A key or method name for a light type: "bg_" in front for the background light. The daemon
+// library and the connection library each export it under the name ParseLightTypeJsonKey.
+inline QString withLightTypePrefix(const QString &key, ETAVRIMEL_LIGHTTYPE lightType)
 {
     return lightType == ETAVRIMEL_LIGHTTYPE_BG ? QStringLiteral("bg_") + key : key;
 }

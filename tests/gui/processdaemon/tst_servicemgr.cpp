@@ -252,6 +252,52 @@ private slots:
         QVERIFY(s.link.running().isEmpty());
     }
 
+    // A restart stops the service and starts it anew; one that was never installed has nothing
+    // to stop and cannot be started.
+    void restartService_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("running") << "running" << true;
+        QTest::newRow("stopped") << "stopped" << true;
+        QTest::newRow("unknown") << "unknown" << false;
+    }
+
+    void restartService()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, restarted);
+        Services s(QStringLiteral("restart_") + QLatin1String(QTest::currentDataTag()));
+        // Listed, so that the end of the test stops what the restart started.
+        s.mgr.appendService(s.info);
+        qint64 before = 0;
+        if (state == QLatin1String("running")) {
+            s.mgr.checkServices();
+            before = qint64(s.recordOf(ServiceName).value("pid").toDouble());
+            QCOMPARE(s.link.running(), QList<qint64>({before}));
+        } else if (state == QLatin1String("stopped")) {
+            QVERIFY(s.writeRegistry({record(ServiceName, s.link.path)}));
+        }
+        log.clear();
+
+        QCOMPARE(s.mgr.restartService(s.info), restarted);
+        QCOMPARE(log.count(QStringLiteral("stop service[%1] succeed").arg(ServiceName), QtLog::LevelInfo), 1);
+        QCOMPARE(log.count(QStringLiteral("start service[%1][%2]")
+                               .arg(ServiceName, restarted ? QStringLiteral("succeed") : QStringLiteral("failed")),
+                           QtLog::LevelInfo),
+                 1);
+        if (!restarted) {
+            QVERIFY(s.registry().isEmpty());
+            QVERIFY(s.link.running().isEmpty());
+            return;
+        }
+        const QJsonObject after = s.recordOf(ServiceName);
+        QCOMPARE(after.value("state").toString(), QStringLiteral("running"));
+        const qint64 pid = qint64(after.value("pid").toDouble());
+        QVERIFY(pid > 0 && pid != before);
+        QCOMPARE(s.link.running(), QList<qint64>({pid}));
+    }
+
     void silentHeartBeatRestarts()
     {
         ChildControl childControl;

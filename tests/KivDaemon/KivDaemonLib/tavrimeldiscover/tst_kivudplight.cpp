@@ -29,6 +29,7 @@ private slots:
     void udpSupport_data();
     void udpSupport();
     void notRunningRefusesCommands();
+    void switchStatusOfTheMethodsLightType();
 };
 
 void TestKivUdpLight::fillsFromDiscoveryReply()
@@ -45,7 +46,7 @@ void TestKivUdpLight::fillsFromDiscoveryReply()
     QCOMPARE(light.getIp(), QStringLiteral("10.77.0.12"));
     QCOMPARE(light.getPort(), quint16(55443));
     QVERIFY(light.isSupportUdp(error));
-    const Tavrimel::TavrimelInfo info = light.infoSnapshot();
+    const Tavrimel::TavrimelInfo info = light.getInfo();
     QCOMPARE(info.getModel(), std::string("norv1"));
     QCOMPARE(info.getDeviceType(), 2);
     QCOMPARE(info.getLightType(), 2);
@@ -59,7 +60,7 @@ void TestKivUdpLight::fillsFromDiscoveryReply()
     light.updateUserInfo(user);
     QCOMPARE(light.getId(), quint16(12));
     QVERIFY(light.isRegistered());
-    QCOMPARE(light.infoSnapshot().getName(), std::string("desk"));
+    QCOMPARE(light.getInfo().getName(), std::string("desk"));
     QCOMPARE(light.getName(), QString());
 }
 
@@ -120,6 +121,26 @@ void TestKivUdpLight::notRunningRefusesCommands()
     QVERIFY(!light.isUdpConnected());
     Tavrimel::TavrimelInfo out;
     QVERIFY(light.getLightInfo(out));
+}
+
+// A command is recorded for the light type its method names, its colour temperature brought
+// within the limits of that light type's record.
+void TestKivUdpLight::switchStatusOfTheMethodsLightType()
+{
+    KivUdpLight light;
+    light.updateInfo([](Tavrimel::TavrimelInfo &info) {
+        info.setLightType(Tavrimel::LIGHT_TYPE_BG);
+        info.getActionInfo(0)->setMaxCt(6500);
+        info.getActionInfo(1)->setMaxCt(4000);
+    });
+    QJsonArray params{9000};
+    light.updateSwitchStatus(QStringLiteral("bg_set_ct_abx"), params);
+    QCOMPARE(params, QJsonArray{4000});
+    KivUdpLight::SwitchStatus status;
+    QVERIFY(light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG, status));
+    QCOMPARE(status.ct, 4000);
+    QCOMPARE(status.power, -1);
+    QVERIFY(!light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, status));
 }
 
 QTEST_GUILESS_MAIN(TestKivUdpLight)

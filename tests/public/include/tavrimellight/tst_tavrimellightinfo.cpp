@@ -332,8 +332,8 @@ void TestTavrimelLightInfo::flowText()
 
 void TestTavrimelLightInfo::jsonKeys()
 {
-    QCOMPARE(ParseLightTypeJsonKey(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_BG), QStringLiteral("bg_power"));
-    QCOMPARE(ParseLightTypeJsonKey(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_MAIN), QStringLiteral("power"));
+    QCOMPARE(withLightTypePrefix(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_BG), QStringLiteral("bg_power"));
+    QCOMPARE(withLightTypePrefix(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_MAIN), QStringLiteral("power"));
     QCOMPARE(ParseMainJsonKey(QStringLiteral("power"), true), QStringLiteral("main_power"));
     QCOMPARE(ParseMainJsonKey(QStringLiteral("power"), false), QStringLiteral("power"));
 }
