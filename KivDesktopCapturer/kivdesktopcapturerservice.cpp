@@ -9,6 +9,7 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "socket/localsocket.h"
 #include "tavrimelconfig.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "utility/qprocessex.h"
 #include "utility/qtthreadtimer.h"
 
@@ -23,8 +24,6 @@ const QString KivDesktopCapturerService::ServiceName = QStringLiteral("KivDeskto
 
 namespace {
 
-constexpr int DesktopCaptureBit = 2;
-constexpr int AudioCaptureBit = 4;
 constexpr int SpeakerChecksBetweenCompares = 2;
 constexpr int DaemonFailuresBeforeExit = 3;
 constexpr unsigned long RestartPauseMs = 50;
@@ -174,9 +173,9 @@ bool KivDesktopCapturerService::isCaptureWanted(int modeBit) const
     return appModeTimer && (appMode & modeBit) != 0 && appModeTimer->elapsed() < timing.appModeValidityMs;
 }
 
-bool KivDesktopCapturerService::isDesktopCaptureWanted() const { return isCaptureWanted(DesktopCaptureBit); }
+bool KivDesktopCapturerService::isDesktopCaptureWanted() const { return isCaptureWanted(TavrimelApp::CtrlFlagDesktopCapture); }
 
-bool KivDesktopCapturerService::isAudioCaptureWanted() const { return isCaptureWanted(AudioCaptureBit); }
+bool KivDesktopCapturerService::isAudioCaptureWanted() const { return isCaptureWanted(TavrimelApp::CtrlFlagAudioCapture); }
 
 void KivDesktopCapturerService::onCheckElapsed()
 {

@@ -50,9 +50,9 @@ AudioDataConverter::~AudioDataConverter()
 int AudioDataConverter::sendIntervalFor(int captureSpeed)
 {
     switch (captureSpeed) {
-    case 1:
+    case Tavrimel::CaptureSpeedSlow:
         return 100;
-    case 3:
+    case Tavrimel::CaptureSpeedFast:
         return 50;
     default:
         return 75;

@@ -63,11 +63,11 @@ int KivAudioCapturerRunData::colorAt(int index) const
 std::string KivAudioCapturerRunData::modeName(int captureMode)
 {
     switch (captureMode) {
-    case 1:
+    case Tavrimel::AudioModeSpectrum:
         return "music_spectrum";
-    case 3:
+    case Tavrimel::AudioModeBloom:
         return "music_blossom";
-    case 4:
+    case Tavrimel::AudioModeConverge:
         return "music_gather";
     default:
         return "music_breathing";

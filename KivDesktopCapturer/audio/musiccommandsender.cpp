@@ -47,9 +47,9 @@ MusicCommandSender::MusicCommandSender(DaemonExports &exports)
 int MusicCommandSender::fxSpeedFor(int captureSpeed)
 {
     switch (captureSpeed) {
-    case 1:
+    case Tavrimel::CaptureSpeedSlow:
         return 50;
-    case 3:
+    case Tavrimel::CaptureSpeedFast:
         return 200;
     default:
         return DefaultFxSpeed;
@@ -94,7 +94,7 @@ void MusicCommandSender::handleLight(const TavrimelInfo &light, const MusicFrame
     const QString did = didOf(light);
     KivAudioCapturerRunData *record = cache.findData(did);
     // While ending, every light counts as leaving music mode.
-    const bool driven = record && light.hasAllowCtrl(AudioCtrlFlag) && !frame.stopping;
+    const bool driven = record && light.hasAllowCtrl(ALLOW_CTRL_AUDIO_CAPTURE) && !frame.stopping;
 
     bool firstSent = false;
     bool toStop = false;

@@ -32,7 +32,6 @@ struct MusicFrame
 class MusicCommandSender
 {
 public:
-    static constexpr int AudioCtrlFlag = 4;
     static constexpr int DefaultFxSpeed = 128;
 
     explicit MusicCommandSender(DaemonExports &exports);

@@ -15,7 +15,7 @@ bool CaptureLight::isColorLightOn(const TavrimelInfo &light)
     return action && action->getPower();
 }
 
-bool CaptureLight::isLedRunsLight(const TavrimelInfo &light) { return light.hasDeviceType(LedRunsDeviceType); }
+bool CaptureLight::isLedRunsLight(const TavrimelInfo &light) { return light.hasDeviceType(DEVICE_TYPE_LED_RUNS); }
 
 int CaptureLight::colorArrayLength(const TavrimelInfo &light)
 {

@@ -4,12 +4,6 @@
 
 namespace KivDesktopCapturer {
 
-// Control flags of the live modes that the capture program drives.
-constexpr int DesktopCaptureFlag = 2;
-constexpr int AudioCaptureFlag = 4;
-// Device-type bit of lights that take per-LED colour runs.
-constexpr int LedRunsDeviceType = 0x100;
-
 // What the capture program asks of a light record.
 class CaptureLight
 {

@@ -315,7 +315,7 @@ void DesktopCapturer::calculateDesktopRgb()
         if (!light.isRegistered() || !light.isConnected())
             continue;
         const QString did = QString::fromStdString(light.getDid());
-        const bool allowed = light.hasAllowCtrl(DesktopCaptureFlag) && hasColorLight(light);
+        const bool allowed = light.hasAllowCtrl(ALLOW_CTRL_DESKTOP_CAPTURE) && hasColorLight(light);
         const bool led = CaptureLight::isLedRunsLight(light);
         if (!allowed) {
             if (activeDevices.removeAll(did) > 0 && led) {

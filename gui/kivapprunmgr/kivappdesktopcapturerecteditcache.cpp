@@ -22,9 +22,6 @@ namespace TavrimelApp {
 
 namespace {
 
-constexpr int MinCaptureSpeed = 1;
-constexpr int MaxCaptureSpeed = 3;
-
 // The light's model while the bridge is ready; null otherwise.
 TavrimelDeviceAppInfo *readyDeviceAppInfo(const QString &deviceId)
 {
@@ -109,7 +106,7 @@ bool KivAppDesktopCaptureRectEditCache::hasScreenInfos() const
 
 void KivAppDesktopCaptureRectEditCache::setCaptureSpeed(int speed)
 {
-    if (speed >= MinCaptureSpeed && speed <= MaxCaptureSpeed)
+    if (Tavrimel::isCaptureSpeed(speed))
         m_captureSpeed = speed;
 }
 

@@ -122,7 +122,7 @@ private:
     int m_currentScreenIndex = 0;
     bool m_screenInfoReceived = false;
     KivQtCommonLib::StreamMessageReader m_screenInfoReader{MaxScreenInfoBytes};
-    int m_captureSpeed = 2;
+    int m_captureSpeed = Tavrimel::CaptureSpeedModerate;
     mutable QMutex m_screenRectsMutex;
     // Taken before m_screenRectsMutex where both are held.
     mutable QMutex m_screenDataMutex;

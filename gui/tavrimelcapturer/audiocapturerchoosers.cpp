@@ -138,52 +138,52 @@ void AudioCapturerModeSelectCtrl::setColors(const QList<QColor> &list)
     update();
 }
 
+namespace {
+
+struct AudioModeLook
+{
+    int mode;
+    const char *name;
+    const char *icon;
+    const char *badge;
+};
+
+#define KIV_MODE_TEXT(text) QT_TRANSLATE_NOOP("TavrimelApp::AudioCapturerModeSelectCtrl", text)
+const AudioModeLook audioModeLooks[] = {
+    {Tavrimel::AudioModeSpectrum, KIV_MODE_TEXT("频谱"), ":/audio/images/audio/mode_spectrum.png", KIV_MODE_TEXT("频谱模式")},
+    {Tavrimel::AudioModeBreathe, KIV_MODE_TEXT("呼吸"), ":/audio/images/audio/mode_breache.png", KIV_MODE_TEXT("呼吸模式")},
+    {Tavrimel::AudioModeBloom, KIV_MODE_TEXT("绽放"), ":/audio/images/audio/mode_strech.png", KIV_MODE_TEXT("绽放模式")},
+    {Tavrimel::AudioModeConverge, KIV_MODE_TEXT("汇聚"), ":/audio/images/audio/mode_shrink.png", KIV_MODE_TEXT("汇聚模式")},
+};
+#undef KIV_MODE_TEXT
+
+const AudioModeLook *audioModeLook(int mode)
+{
+    for (const AudioModeLook &look : audioModeLooks) {
+        if (look.mode == mode)
+            return &look;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString AudioCapturerModeSelectCtrl::modeName(int mode)
 {
-    switch (mode) {
-    case 1:
-        return tr("频谱");
-    case 2:
-        return tr("呼吸");
-    case 3:
-        return tr("绽放");
-    case 4:
-        return tr("汇聚");
-    default:
-        return QString();
-    }
+    const AudioModeLook *look = audioModeLook(mode);
+    return look ? tr(look->name) : QString();
 }
 
 QString AudioCapturerModeSelectCtrl::modeIcon(int mode)
 {
-    switch (mode) {
-    case 1:
-        return QStringLiteral(":/audio/images/audio/mode_spectrum.png");
-    case 2:
-        return QStringLiteral(":/audio/images/audio/mode_breache.png");
-    case 3:
-        return QStringLiteral(":/audio/images/audio/mode_strech.png");
-    case 4:
-        return QStringLiteral(":/audio/images/audio/mode_shrink.png");
-    default:
-        return QString();
-    }
+    const AudioModeLook *look = audioModeLook(mode);
+    return look ? QString::fromLatin1(look->icon) : QString();
 }
 
 QString AudioCapturerModeSelectCtrl::modeBadgeText(int mode)
 {
-    switch (mode) {
-    case 1:
-        return tr("频谱模式");
-    case 2:
-        return tr("呼吸模式");
-    case 3:
-        return tr("绽放模式");
-    case 4:
-        return tr("汇聚模式");
-    default:
-        return QString();
-    }
+    const AudioModeLook *look = audioModeLook(mode);
+    return look ? tr(look->badge) : QString();
 }
 
 void AudioCapturerModeSelectCtrl::paintContent(QPainter *painter, const QRect &rect)
@@ -208,7 +208,8 @@ AudioCapturerModeSelectPage::AudioCapturerModeSelectPage(QWidget *parent)
     auto *row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 20, 0);
     row->setSpacing(10);
-    for (int mode : {2, 1, 3, 4}) {
+    for (int mode : {Tavrimel::AudioModeBreathe, Tavrimel::AudioModeSpectrum, Tavrimel::AudioModeBloom,
+                     Tavrimel::AudioModeConverge}) {
         auto *card = new AudioCapturerModeSelectCtrl(mode, this);
         card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(card, &AudioCapturerCheckBox::changeToCheckState, this, &AudioCapturerModeSelectPage::onChangedToSelect);
@@ -495,11 +496,11 @@ AudioCapturerSpeedMenuItem::AudioCapturerSpeedMenuItem(int speed, const QString 
 QString AudioCapturerSpeedMenuItem::speedIcon(int speed)
 {
     switch (speed) {
-    case 1:
+    case Tavrimel::CaptureSpeedSlow:
         return QStringLiteral(":/audio/images/audio/speed_slow.png");
-    case 2:
+    case Tavrimel::CaptureSpeedModerate:
         return QStringLiteral(":/audio/images/audio/speed_middle.png");
-    case 3:
+    case Tavrimel::CaptureSpeedFast:
         return QStringLiteral(":/audio/images/audio/speed_fast.png");
     default:
         return QString();

@@ -273,7 +273,9 @@ QString AudioCapturerEditDialog::sensitivityText(const QString &itemText)
 void AudioCapturerEditDialog::initTopFrame()
 {
     CapturerEditPlayingCover::initTopFrame();
-    const QMap<int, QString> texts{{1, tr("舒缓")}, {2, tr("标准")}, {3, tr("激烈")}};
+    const QMap<int, QString> texts{{Tavrimel::CaptureSpeedSlow, tr("舒缓")},
+                                   {Tavrimel::CaptureSpeedModerate, tr("标准")},
+                                   {Tavrimel::CaptureSpeedFast, tr("激烈")}};
     const int fontSize = getAppLang() == RussianLangId ? 14 : 16;
     int widest = 0;
     for (const QString &text : texts)

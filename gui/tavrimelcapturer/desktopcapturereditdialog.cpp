@@ -41,7 +41,7 @@ DesktopCapturerSlider::DesktopCapturerSlider(QWidget *parent)
     : TavrimelSlider(parent)
 {
     setOrientation(Qt::Vertical);
-    setRange(1, 3);
+    setRange(Tavrimel::CaptureSpeedSlow, Tavrimel::CaptureSpeedFast);
     setTickInterval(1);
     setPageStep(1);
     setCursor(Qt::PointingHandCursor);
@@ -266,9 +266,9 @@ void DesktopCapturerEditDialog::initEditFrame()
 QString DesktopCapturerEditDialog::speedName(int speed)
 {
     switch (speed) {
-    case 2:
+    case Tavrimel::CaptureSpeedModerate:
         return tr("适中");
-    case 3:
+    case Tavrimel::CaptureSpeedFast:
         return tr("较快");
     default:
         return tr("较慢");
@@ -299,7 +299,7 @@ void DesktopCapturerEditDialog::initSpeedButton()
     connect(speedMenu, &QMenu::aboutToHide, this, &DesktopCapturerEditDialog::updateSpeedDisplay);
     speedButton->setMenu(speedMenu);
     double widest = 0;
-    for (int speed : {2, 3, 1})
+    for (int speed : {Tavrimel::CaptureSpeedModerate, Tavrimel::CaptureSpeedFast, Tavrimel::CaptureSpeedSlow})
         widest = std::max(widest, getTextWidth(getSpeedDisplay(speed), pixelSize));
     speedButton->setFixedSize(int(std::ceil(widest)) + 36, 42);
     updateSpeedDisplay();

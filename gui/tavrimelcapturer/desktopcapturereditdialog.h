@@ -141,7 +141,7 @@ private:
     DesktopKivDevicesSelectPage *desktopDevicesPage = nullptr;
     QToolButton *speedButton = nullptr;
     DesktopCapturerSliderMenu *speedMenu = nullptr;
-    int openingCaptureSpeed = 2;
+    int openingCaptureSpeed = Tavrimel::CaptureSpeedModerate;
     IKivAppDesktopCaptureSettings *const settings;
     KivAppDesktopCaptureRectEditCache *const editCache;
 };

@@ -15,13 +15,9 @@ using Tavrimel::TavrimelActionInfo;
 
 namespace {
 
-constexpr int ColorModeRgb = 1;
-constexpr int ColorModeCt = 2;
-constexpr int ColorModeHsv = 3;
-constexpr int ColorModeFlow = 4;
-constexpr int ColorModeEffect = 14;
-constexpr int RowBitsWithoutCt = 8 | 16 | 32;
-constexpr int RowBitWithoutColor = 2;
+// Per-LED, Tessel and Pelin lights have no colour temperature row; a norv main light has no colour row.
+constexpr int RowBitsWithoutCt = Tavrimel::DEVICE_TYPE_LEDS | Tavrimel::DEVICE_TYPE_TESSEL | Tavrimel::DEVICE_TYPE_PELIN;
+constexpr int RowBitWithoutColor = Tavrimel::DEVICE_TYPE_NORV;
 
 // -1 when the pending value now equals the light's.
 void dropConfirmed(int &pendingValue, long long reported)
@@ -168,7 +164,7 @@ void KivDeviceActionInfoEditCtrl::onColorTempratureChanged()
 {
     const int t = ctSlider->effectiveValue();
     pending.rgb = -1;
-    if (record.getColorMode() == ColorModeCt && t == static_cast<int>(record.getCt())) {
+    if (record.getColorMode() == Tavrimel::COLOR_MODE_CT && t == static_cast<int>(record.getCt())) {
         pending.ct = -1;
         dropReportedValues();
         return;
@@ -182,7 +178,7 @@ void KivDeviceActionInfoEditCtrl::onColorRgbChanged()
 {
     const int c = colorSlider->userColor() != 0 ? colorSlider->userColor() : colorSlider->modelColor();
     pending.ct = -1;
-    if (record.getColorMode() == ColorModeRgb && c == static_cast<int>(record.getRgb())) {
+    if (record.getColorMode() == Tavrimel::COLOR_MODE_RGB && c == static_cast<int>(record.getRgb())) {
         pending.rgb = -1;
         dropReportedValues();
         return;
@@ -269,8 +265,8 @@ void KivDeviceActionInfoEditCtrl::updateActionInfo()
         } else {
             colorSlider->takeModelColor(pending.rgb >= 0 && recent ? pending.rgb : static_cast<int>(record.getRgb()));
             const int mode = record.getColorMode();
-            colorSlider->setDisplayMode(mode == ColorModeFlow     ? TavrimelColorRgbInfoEditSlider::ShowFlowing
-                                        : mode == ColorModeEffect ? TavrimelColorRgbInfoEditSlider::ShowEffectMode
+            colorSlider->setDisplayMode(mode == Tavrimel::COLOR_MODE_FLOW     ? TavrimelColorRgbInfoEditSlider::ShowFlowing
+                                        : mode == Tavrimel::COLOR_MODE_EFFECT ? TavrimelColorRgbInfoEditSlider::ShowEffectMode
                                                                   : TavrimelColorRgbInfoEditSlider::ShowColor);
         }
     }
@@ -284,9 +280,9 @@ void KivDeviceActionInfoEditCtrl::applyRadios()
     // Both may be off (a flowing light), which an exclusive group does not allow.
     radioGroup->setExclusive(false);
     if (ctSlider)
-        ctSlider->setChecked(!colorSlider || (!flowing && mode == ColorModeCt));
+        ctSlider->setChecked(!colorSlider || (!flowing && mode == Tavrimel::COLOR_MODE_CT));
     if (colorSlider)
-        colorSlider->setChecked(!ctSlider || (!flowing && (mode == ColorModeRgb || mode == ColorModeHsv)));
+        colorSlider->setChecked(!ctSlider || (!flowing && (mode == Tavrimel::COLOR_MODE_RGB || mode == Tavrimel::COLOR_MODE_HSV)));
     radioGroup->setExclusive(true);
 }
 

@@ -19,9 +19,6 @@ using namespace Tavrimel;
 
 namespace {
 
-// The two halves of the per-LED bits: LED updates, and runs of LEDs.
-constexpr int kDeviceTypeLeds = 8;
-constexpr int kDeviceTypeLedRuns = 256;
 constexpr int kPelinSegments = 30;
 
 // Logo family by the model's lower-cased beginning; the first match wins.
@@ -225,7 +222,7 @@ bool TavrimelDeviceAppInfo::isSegmentDevice() const
 {
     QMutexLocker locker(&infoMutex);
     return tavrimelInfo.getStripLength() != 0
-           && (tavrimelInfo.hasDeviceType(DEVICE_TYPE_SEGMENT_RGB) || tavrimelInfo.hasDeviceType(kDeviceTypeLedRuns));
+           && (tavrimelInfo.hasDeviceType(DEVICE_TYPE_SEGMENT_RGB) || tavrimelInfo.hasDeviceType(DEVICE_TYPE_LED_RUNS));
 }
 
 bool TavrimelDeviceAppInfo::isSupportDesktopCapture() const
@@ -242,7 +239,7 @@ bool TavrimelDeviceAppInfo::isSupportMusicData() const
 bool TavrimelDeviceAppInfo::isSupportLedsUpdate() const
 {
     QMutexLocker locker(&infoMutex);
-    return tavrimelInfo.hasDeviceType(kDeviceTypeLeds);
+    return tavrimelInfo.hasDeviceType(DEVICE_TYPE_LEDS);
 }
 
 bool TavrimelDeviceAppInfo::isRegistered() const

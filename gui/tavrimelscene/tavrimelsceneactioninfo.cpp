@@ -49,12 +49,12 @@ void TavrimelSceneActionInfo::fitToDevice()
         }
         TavrimelSceneParamInfo *param = ensureParam(lightType);
         switch (param->getParamMode()) {
-        case 1:
-        case 3:
+        case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
+        case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
             if (colourOnlyOnBackground(*light, lightType))
                 param->clearParam();
             break;
-        case 2:
+        case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
             if (lacksColourTemperature(*light)) {
                 param->setParam_powerOn();
             } else if (const Tavrimel::TavrimelActionInfo *action =

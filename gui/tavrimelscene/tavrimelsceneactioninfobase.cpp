@@ -2,13 +2,6 @@
 
 namespace TavrimelApp {
 
-namespace {
-
-constexpr int PowerOnMode = 4;
-constexpr int PowerOffMode = 5;
-
-} // namespace
-
 TavrimelSceneActionInfoBase::TavrimelSceneActionInfoBase(const TavrimelSceneActionInfoBase &other) : QObject()
 {
     copyFrom(other);
@@ -61,12 +54,12 @@ void TavrimelSceneActionInfoBase::setParam(int lightType, const Tavrimel::Tavrim
 
 void TavrimelSceneActionInfoBase::setPowerOn(int lightType)
 {
-    setPowerParam(lightType, PowerOnMode);
+    setPowerParam(lightType, Tavrimel::TavrimelParamInfo::ParamMode_PowerOn);
 }
 
 void TavrimelSceneActionInfoBase::setPowerOff(int lightType)
 {
-    setPowerParam(lightType, PowerOffMode);
+    setPowerParam(lightType, Tavrimel::TavrimelParamInfo::ParamMode_PowerOff);
 }
 
 void TavrimelSceneActionInfoBase::setPowerParam(int lightType, int mode)
@@ -76,7 +69,7 @@ void TavrimelSceneActionInfoBase::setPowerParam(int lightType, int mode)
         return;
     if (!param)
         param = ensureParam(lightType);
-    if (mode == PowerOnMode)
+    if (mode == Tavrimel::TavrimelParamInfo::ParamMode_PowerOn)
         param->setParam_powerOn();
     else
         param->setParam_powerOff();

@@ -22,9 +22,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int RussianLangId = 1049;
-constexpr int BackgroundBit = 2;
-constexpr int ColourModeRgb = 1;
-constexpr int ColourModeCt = 2;
 
 bool isFlow(const TavrimelSceneParamInfo *param)
 {
@@ -171,7 +168,7 @@ void TavrimelSceneActionParamInfoActionGroup::initActions()
 
 bool TavrimelSceneActionParamInfoActionGroup::flowAllowed() const
 {
-    return !(lightType == Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN && (lightTypeBits & BackgroundBit) != 0);
+    return !(lightType == Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN && (lightTypeBits & Tavrimel::LIGHT_TYPE_BG) != 0);
 }
 
 void TavrimelSceneActionParamInfoActionGroup::onAcitonTriggered(bool checked)
@@ -209,7 +206,7 @@ void TavrimelSceneActionParamInfoActionGroup::updateParamMenuShow()
         state.setMaxCt(main->getMaxCt());
         state.setMinCt(main->getMinCt());
     }
-    state.setColorMode(param->getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_Rgb ? ColourModeRgb : ColourModeCt);
+    state.setColorMode(param->getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_Rgb ? Tavrimel::COLOR_MODE_RGB : Tavrimel::COLOR_MODE_CT);
     state.setBright(param->getBright());
     state.setRgb(param->getRgb());
     state.setCt(param->getCt());
@@ -466,7 +463,7 @@ void TavrimelSceneActionInfoEditCtrl::updateActionInfoDisplay()
             lightTypes.size() < 2 ? QString() : TavrimelDeviceAppInfo::getLightTypeName(lightType) + tr("：");
         setParamChip(chip, *param, prefix);
     }
-    if ((lightTypeBits & BackgroundBit) != 0 && isFlow(actionInfo->getParam(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))) {
+    if ((lightTypeBits & Tavrimel::LIGHT_TYPE_BG) != 0 && isFlow(actionInfo->getParam(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))) {
         if (QLabel *mainChip = chipLabels.value(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))
             mainChip->hide();
     }

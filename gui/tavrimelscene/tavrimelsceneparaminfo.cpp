@@ -7,7 +7,7 @@ namespace TavrimelApp {
 QString TavrimelSceneParamInfo::getDisplayText() const
 {
     switch (getParamMode()) {
-    case 1: {
+    case Tavrimel::TavrimelParamInfo::ParamMode_Rgb: {
         const uint rgb = getRgb();
         return QStringLiteral("%1% (%2,%3,%4)")
             .arg(getBright())
@@ -15,13 +15,13 @@ QString TavrimelSceneParamInfo::getDisplayText() const
             .arg((rgb >> 8) & 0xFF)
             .arg(rgb & 0xFF);
     }
-    case 2:
+    case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
         return QStringLiteral("%1% %2k").arg(getBright()).arg(getCt());
-    case 3:
+    case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
         return QObject::tr("color flow");
-    case 4:
+    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOn:
         return QObject::tr("开灯");
-    case 5:
+    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOff:
         return QObject::tr("关灯");
     default:
         return QString();

@@ -307,26 +307,26 @@ void TavrimelSceneRunMgr::setActionParam(TavrimelDeviceAppInfo *device, const Ta
     const QString id = device->getDeviceId();
     const auto type = static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType);
     switch (param.getParamMode()) {
-    case 1:
+    case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
         if (!colourOnlyOnBackground(light, lightType))
             bridge->setScene_ColorRgb(id, type, param.getRgb(), param.getBright(), Tavrimel::ETAVRIMEL_EFFECT_SMOOTH,
                                       SceneCommandDurationMs);
         break;
-    case 2:
+    case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
         if (!lacksColourTemperature(light))
             bridge->setScene_ColorTemprature(id, type, param.getCt(), param.getBright(),
                                              Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, SceneCommandDurationMs);
         break;
-    case 3:
+    case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
         if (!colourOnlyOnBackground(light, lightType)) {
             bridge->setSceneColorFlow(id, type, param.getCfInfo());
             KIV_LOG_INFO(QStringLiteral("setActionParam_cf:%1 ").arg(param.getParam_cf()));
         }
         break;
-    case 4:
+    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOn:
         setActionPower(device, true, lightType);
         break;
-    case 5:
+    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOff:
         setActionPower(device, false, lightType);
         break;
     default:

@@ -232,10 +232,10 @@ void KivLightReapply::overlay(Tavrimel::TavrimelInfo &record) const
             action->setBright(quint8(status.bright));
         if (status.ct != -1) {
             action->setCt(quint32(status.ct));
-            action->setColorMode(2);
+            action->setColorMode(Tavrimel::COLOR_MODE_CT);
         } else if (status.rgb != -1) {
             action->setRgb(quint32(status.rgb));
-            action->setColorMode(1);
+            action->setColorMode(Tavrimel::COLOR_MODE_RGB);
         }
     }
 }

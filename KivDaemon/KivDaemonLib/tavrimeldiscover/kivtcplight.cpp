@@ -360,12 +360,12 @@ bool KivTcpLight::readActionProp(const QJsonObject &params, const QString &key, 
         action->setColorMode(int(qMin(jsonNumber(value), 65535u)));
     } else if (named("rgb")) {
         action->setRgb(jsonNumber(value));
-        if (action->getColorMode() != 1 && !colorModeGiven)
-            action->setColorMode(1);
+        if (action->getColorMode() != Tavrimel::COLOR_MODE_RGB && !colorModeGiven)
+            action->setColorMode(Tavrimel::COLOR_MODE_RGB);
     } else if (named("ct")) {
         action->setCt(jsonNumber(value));
-        if (action->getColorMode() != 2 && !colorModeGiven)
-            action->setColorMode(2);
+        if (action->getColorMode() != Tavrimel::COLOR_MODE_CT && !colorModeGiven)
+            action->setColorMode(Tavrimel::COLOR_MODE_CT);
     } else if (named("hue")) {
         action->setHue(asWord(jsonNumber(value)));
     } else if (named("sat")) {

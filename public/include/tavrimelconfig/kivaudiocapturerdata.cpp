@@ -44,7 +44,7 @@ bool KivAudioCapturerDataCache::parseFromProtoData(const QByteArray &bytes)
         return false;
     }
     const int speed = message.captuere_speed();
-    if (speed >= MinCaptureSpeed && speed <= MaxCaptureSpeed)
+    if (isCaptureSpeed(speed))
         m_captureSpeed = speed;
     for (const auto &entry : message.cache_audiocapturerdatas()) {
         KivAudioCapturerData *data = createData();

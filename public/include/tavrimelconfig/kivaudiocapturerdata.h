@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcapturedevicesdata.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -11,6 +13,14 @@ class protoAudioCapturerData;
 } // namespace proto_tavrimel
 
 namespace Tavrimel {
+
+// Music modes, stored per light.
+enum KivAudioCaptureMode : int {
+    AudioModeSpectrum = 1,
+    AudioModeBreathe = 2,
+    AudioModeBloom = 3,
+    AudioModeConverge = 4,
+};
 
 // Audio-capture settings of one light.
 class KivAudioCapturerData : public QObject
@@ -37,7 +47,7 @@ public:
 
 protected:
     QString m_deviceId;
-    int m_captureMode = 2;
+    int m_captureMode = AudioModeBreathe;
     QString m_rgbModelGroup;
     QString m_rgbModel;
     QList<int> m_rgbList;
@@ -51,9 +61,6 @@ class KivAudioCapturerDataCache : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int MinCaptureSpeed = 1;
-    static constexpr int MaxCaptureSpeed = 3;
-
     KivAudioCapturerDataCache() = default;
     ~KivAudioCapturerDataCache() override;
 
@@ -70,7 +77,7 @@ public:
 
 protected:
     QMap<QString, KivAudioCapturerData *> m_datas;
-    int m_captureSpeed = 2;
+    int m_captureSpeed = CaptureSpeedModerate;
 };
 
 } // namespace Tavrimel

@@ -10,6 +10,15 @@
 
 namespace Tavrimel {
 
+// The speed of desktop capture and the sensitivity of music, stored in the capture settings.
+enum KivCaptureSpeed : int {
+    CaptureSpeedSlow = 1,
+    CaptureSpeedModerate = 2,
+    CaptureSpeedFast = 3,
+};
+
+inline bool isCaptureSpeed(int speed) { return speed >= CaptureSpeedSlow && speed <= CaptureSpeedFast; }
+
 // Light id -> segment indexes; ordered by id, which fixes the order of serialisation.
 using KivDeviceStripMap = QMap<QString, QList<int>>;
 

@@ -4,6 +4,8 @@
 // playing modes and how its main window shows. The values are stored in the run-option cache and
 // published in shared memory, so they never change.
 
+#include "tavrimellight/tavrimellightinfo.h"
+
 #include <QMetaType>
 
 namespace TavrimelApp {
@@ -12,10 +14,10 @@ namespace TavrimelApp {
 // name a plug-in entry of the settings, which is why signatures carry plain ints beside these.
 enum KivCtrlFlag : int {
     CtrlFlagScene = 1,
-    CtrlFlagDesktopCapture = 2,
-    CtrlFlagAudioCapture = 4,
-    CtrlFlagChroma = 8,
-    CtrlFlagOverwolf = 32,
+    CtrlFlagDesktopCapture = Tavrimel::ALLOW_CTRL_DESKTOP_CAPTURE,
+    CtrlFlagAudioCapture = Tavrimel::ALLOW_CTRL_AUDIO_CAPTURE,
+    CtrlFlagChroma = Tavrimel::ALLOW_CTRL_CHROMA,
+    CtrlFlagOverwolf = Tavrimel::ALLOW_CTRL_OVERWOLF,
 };
 
 // The app mode takes the ctrl flag of the playing mode, or one of these.

@@ -31,7 +31,9 @@ enum ETAVRIMEL_EFFECT : int {
 // Device-type bits.
 constexpr int DEVICE_TYPE_NORV = 2;
 constexpr int DEVICE_TYPE_SEGMENT_RGB = 4;
-constexpr int DEVICE_TYPE_UPDATE_LEDS = 8 | 256;
+constexpr int DEVICE_TYPE_LEDS = 8;
+constexpr int DEVICE_TYPE_LED_RUNS = 256;
+constexpr int DEVICE_TYPE_UPDATE_LEDS = DEVICE_TYPE_LEDS | DEVICE_TYPE_LED_RUNS;
 constexpr int DEVICE_TYPE_TESSEL = 16;
 constexpr int DEVICE_TYPE_PELIN = 32;
 constexpr int DEVICE_TYPE_FX_MODE = 64;
@@ -39,6 +41,19 @@ constexpr int DEVICE_TYPE_MUSIC = 128;
 
 // Light-type bits.
 constexpr int LIGHT_TYPE_BG = 2;
+
+// Colour modes a light reports and takes; a running flow and an effect report modes of their own.
+constexpr int COLOR_MODE_RGB = 1;
+constexpr int COLOR_MODE_CT = 2;
+constexpr int COLOR_MODE_HSV = 3;
+constexpr int COLOR_MODE_FLOW = 4;
+constexpr int COLOR_MODE_EFFECT = 14;
+
+// Allow-control bits: which live function may drive the light.
+constexpr int ALLOW_CTRL_DESKTOP_CAPTURE = 2;
+constexpr int ALLOW_CTRL_AUDIO_CAPTURE = 4;
+constexpr int ALLOW_CTRL_CHROMA = 8;
+constexpr int ALLOW_CTRL_OVERWOLF = 32;
 
 class TavrimelActionInfo
 {
