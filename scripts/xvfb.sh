@@ -16,9 +16,9 @@ set -euo pipefail
 # How long openbox has to manage the screen (KIV_XVFB_WM_SECONDS shortens it for tests), how
 # often it is started, and how long the display may take to answer one X client: a loaded
 # machine needs seconds for each.
-readonly WmReadySeconds=${KIV_XVFB_WM_SECONDS:-8}
+readonly WmReadySeconds=${KIV_XVFB_WM_SECONDS:-6}
 readonly WmStarts=3
-readonly ClientSeconds=8
+readonly ClientSeconds=5
 
 screens="-screen 0 1920x1080x24"
 if [ "${1:-}" = "--screens" ]; then
@@ -110,12 +110,17 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 
 # wm_ready SECONDS: whether the window manager manages the screen (it owns the screen's WM_S0
-# selection then) within SECONDS. An X client may hang: a server held by another client never
-# reads a new connection. Each try gets the time that is left.
+# selection then) within SECONDS; display_answered tells whether any try got an answer. An X
+# client may hang: a server held by another client never reads a new connection. Each try gets
+# the time that is left.
 wm_ready() {
-    local end=$((SECONDS + $1)) left
+    local end=$((SECONDS + $1)) left answer
+    display_answered=0
     while left=$((end - SECONDS)); [ "$left" -gt 0 ]; do
-        [[ "$(timeout -k 1 "$left" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]] && return 0
+        if answer=$(timeout -k 1 "$left" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null); then
+            display_answered=1
+            [[ "$answer" == *"window id"* ]] && return 0
+        fi
         sleep 0.1
     done
     return 1
@@ -133,7 +138,7 @@ for start in $(seq 1 $WmStarts); do
 done
 if [ -z "$wm_pid" ]; then
     # A window manager that held the server is gone now: the display answers unless Xvfb is stuck.
-    display_answers || fail "the display $DISPLAY does not answer within $ClientSeconds s"
+    [ "$display_answered" = 1 ] || display_answers || fail "the display $DISPLAY does not answer within $ClientSeconds s"
     echo "xvfb: running $1 without a window manager" >&2
 fi
 
