@@ -127,9 +127,11 @@ private slots:
         auto discover = std::make_unique<TavrimelDiscover>(cache, oneSearchTiming());
         discover->start();
         const bool all = QTest::qWaitFor([cache] { return sessionCount(cache) == kLights; }, 120000);
-        QVERIFY2(all, qPrintable(QStringLiteral("sessions for %1 of %2 registered lights after 120 s")
+        // Lights the search found but without sessions point at the sessions, none at the search.
+        QVERIFY2(all, qPrintable(QStringLiteral("sessions for %1 of %2 registered lights after 120 s; %3 found by the search")
                                      .arg(sessionCount(cache))
-                                     .arg(kLights)));
+                                     .arg(kLights)
+                                     .arg(cache->udpLightIds().size())));
         discover->stop();
         discover.reset();
         TavrimelRunCache::stopInstance();
