@@ -75,7 +75,7 @@ outside() {
         if [ "$xvfb" = 1 ]; then
             say "on a virtual display (Xvfb), as asked: nothing shows on the screen, see the screenshots"
         elif [ -n "${DISPLAY:-}" ]; then
-            say "DISPLAY=$DISPLAY does not answer within 10 s (as root, the display may need 'xhost +si:localuser:root');"
+            say "DISPLAY=$DISPLAY cannot be reached (as root, the display may need 'xhost +si:localuser:root');"
             say "running on a virtual display (Xvfb) instead: nothing shows on the screen, see the screenshots"
         else
             say "no display (DISPLAY is empty): running on a virtual display (Xvfb): nothing shows on the screen, see the screenshots"
