@@ -69,7 +69,7 @@ outside() {
     done
 
     local display=()
-    if [ "$xvfb" = 0 ] && [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
+    if [ "$xvfb" = 0 ] && [ -n "${DISPLAY:-}" ] && timeout -k 1 10 xprop -root >/dev/null 2>&1; then
         say "on display $DISPLAY"
     else
         if [ "$xvfb" = 1 ]; then
@@ -156,9 +156,9 @@ inside() {
     local count=${#dids[@]}
     local last=${dids[count - 1]} first=${dids[count > 1 ? count - 2 : 0]}
     say "switching $last off and dimming $first to 40 %"
-    "$folder/kivdaemonctl" send \
+    ctl "switching the lights" send \
         "{\"id\":3,\"method\":\"set_power\",\"nodes\":[{\"did\":\"$last\",\"params\":[\"off\",\"smooth\",500]}]}" \
-        "{\"id\":4,\"method\":\"set_bright\",\"nodes\":[{\"did\":\"$first\",\"params\":[40,\"smooth\",500]}]}" >/dev/null
+        "{\"id\":4,\"method\":\"set_bright\",\"nodes\":[{\"did\":\"$first\",\"params\":[40,\"smooth\",500]}]}"
     until_true 30 "the last light off" light_reports "$last" power '"off"'
     until_true 30 "the dimmed light at 40 %" light_reports "$first" bright '"40"'
     sleep 1
@@ -209,7 +209,8 @@ start_lights() {
     "$KIV_TESTLAN_SCRIPT" --lights "$bin/kivlightsim" --config "$lights" --records "$work/records" \
         <"$work/lights.ctl" >"$work/lights.out" 2>&1 &
     sim_pid=$!
-    exec 3>"$work/lights.ctl"
+    # Read and write: the open cannot wait for a reader that never comes.
+    exec 3<>"$work/lights.ctl"
     until_true 30 "the simulated lights" grep -q '"ready"' "$work/lights.out"
     say "$(grep -c '"address"' "$lights") simulated lights answer on the lights' side of the test LAN"
 }
@@ -226,10 +227,10 @@ register_lights() {
     "$folder/kivdaemonctl" discover 120 >/dev/null 2>&1 &
     window_pid=$!
     until_true 60 "discovery of every light" topology_counts '"did"' "$count"
-    mapfile -t dids < <("$folder/kivdaemonctl" topology | grep -o '"did":"[^"]*"' | cut -d'"' -f4 | sort)
+    mapfile -t dids < <(ask topology | grep -o '"did":"[^"]*"' | cut -d'"' -f4 | sort)
     local nodes
     nodes=$(printf '{"did":"%s","registered":true},' "${dids[@]}")
-    "$folder/kivdaemonctl" send "{\"id\":1,\"method\":\"set.toplogy\",\"nodes\":[${nodes%,}]}" >/dev/null
+    ctl "registering the lights" send "{\"id\":1,\"method\":\"set.toplogy\",\"nodes\":[${nodes%,}]}"
     until_true 60 "registration of every light" topology_counts '"registered":true' "$count"
     stop_pid window_pid
     stop_pid host_pid
@@ -253,25 +254,37 @@ until_true() {
     exit 1
 }
 
+# ask ARGS...: kivdaemonctl, which talks to the daemon host, for at most 20 s.
+ask() { timeout -k 2 20 "$folder/kivdaemonctl" "$@"; }
+
+# ctl STEP ARGS...: a request of the demo's own that must go through; a failure names its step.
+ctl() {
+    local what=$1
+    shift
+    ask "$@" >/dev/null || { warn "$what: kivdaemonctl $1 failed or did not answer within 20 s"; exit 1; }
+}
+
 # topology_counts TEXT N: the published topology holds TEXT N times.
 topology_counts() {
-    [ "$("$folder/kivdaemonctl" topology | grep -o "$1" | wc -l)" -eq "$2" ]
+    [ "$(ask topology | grep -o "$1" | wc -l)" -eq "$2" ]
 }
 
 lights_connected() { topology_counts '"connected":true' "${#dids[@]}"; }
 
 # light_reports DID PROPERTY VALUE: the light answers VALUE (JSON) for PROPERTY.
 light_reports() {
-    "$folder/kivdaemonctl" send "{\"id\":5,\"method\":\"get_prop\",\"did\":\"$1\",\"params\":[\"$2\"]}" \
+    ask send "{\"id\":5,\"method\":\"get_prop\",\"did\":\"$1\",\"params\":[\"$2\"]}" \
         | grep -qF "[$3]"
 }
 
 # Its own window: a real display may show other windows of that name.
-window_shown() { [ -n "$(xdotool search --all --onlyvisible --pid "$hub_pid" --name "$WindowName" 2>/dev/null)" ]; }
+window_shown() {
+    [ -n "$(timeout -k 1 10 xdotool search --all --onlyvisible --pid "$hub_pid" --name "$WindowName" 2>/dev/null)" ]
+}
 
 shoot() {
     sleep 1
-    if "$bin/kivscreenshot" "$shots/demo-$1.png"; then
+    if timeout -k 2 30 "$bin/kivscreenshot" "$shots/demo-$1.png"; then
         say "screenshot $shots/demo-$1.png"
     else
         warn "no screenshot $1"
@@ -333,7 +346,13 @@ finish() {
         leftover=1
     fi
     exec 3>&- 2>/dev/null || true
-    [ -z "$sim_pid" ] || wait "$sim_pid" 2>/dev/null || true
+    if [ -n "$sim_pid" ]; then
+        for _ in $(seq 1 100); do
+            kill -0 "$sim_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        stop_pid sim_pid
+    fi
     if [ -d "$folder/Resources/Logs" ]; then
         cp -r "$folder/Resources/Logs" "$shots/logs"
         say "the run's logs: $shots/logs"

@@ -4,6 +4,7 @@
 # machine; this is how to see that they do.
 #
 #   scripts/stress-tests.sh [--runs N] [--no-build] [--build-dir DIR] [-- CTEST_ARGS...]
+#   scripts/stress-tests.sh --readme [--runs N] [--build-dir DIR]
 #
 #   --runs N        loaded runs (default 3): a CPU hog on every core while the suite runs
 #   --no-build      use the build as it is (default: scripts/build.sh test first)
@@ -15,36 +16,48 @@
 # tests of the loaded runs (default: the processors it may use); the two-core run uses 2. Run as root,
 # like scripts/test.sh, so that the network tests get their test LAN. Logs of every run are kept
 # in BUILD_DIR/stress/. Fails when any run has a failure.
+#
+# --readme measures the whole path a newcomer takes instead: N times (default 3) in a row, a fresh
+# clone of this checkout's committed HEAD runs the README's test command (bash scripts/test.sh:
+# set-up, sanitizer build, tests, optimised build, benchmarks) with a CPU hog on every core and a
+# compiler cache of its own (empty), and each run's phase times are printed. The clone is removed
+# after its run; its output is kept in BUILD_DIR/stress/readme-N.log.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 runs=3
 build=1
+readme=0
+usage() {
+    echo "usage: $0 [--runs N] [--no-build] [--build-dir DIR] [-- CTEST_ARGS...]" >&2
+    echo "       $0 --readme [--runs N] [--build-dir DIR]" >&2
+    exit 2
+}
 dir=$root/build-test
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs=${2:-}; shift ;;
         --no-build) build=0 ;;
-        --build-dir) dir=$(readlink -f "${2:-}"); shift ;;
+        --readme) readme=1 ;;
+        --build-dir) [ -n "${2:-}" ] || usage; dir=$(readlink -f "$2"); shift ;;
         --) shift; ctest_args=("$@"); break ;;
-        *) echo "usage: $0 [--runs N] [--no-build] [--build-dir DIR] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+        *) usage ;;
     esac
     shift
 done
 [[ "$runs" =~ ^[0-9]+$ ]] || { echo "stress: --runs must be a number, not '$runs'" >&2; exit 2; }
+if [ $readme -eq 1 ] && { [ $build -eq 0 ] || [ ${#ctest_args[@]} -gt 0 ]; }; then
+    echo "stress: --readme runs the README's command as it stands: no --no-build, no CTEST_ARGS" >&2
+    exit 2
+fi
 jobs=${KIV_JOBS:-$(nproc)}
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "stress: KIV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
 cores=$(nproc)
 # A hog outlives no run by more than this, even if this script is killed without its trap.
 hog_bound=${KIV_STRESS_HOG_SECONDS:-7200}
 
-if [ $build -eq 1 ]; then
-    "$root/scripts/build.sh" test || { echo "stress: the sanitizer build failed" >&2; exit 1; }
-fi
-[ -f "$dir/CTestTestfile.cmake" ] || { echo "stress: no test build in $dir" >&2; exit 2; }
 logs=$dir/stress
-mkdir -p "$logs"
 
 hogs=()
 start_hogs() {
@@ -113,17 +126,63 @@ run_suite() {
     fi
 }
 
-for ((run = 1; run <= runs; run++)); do
-    start_hogs
-    run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$jobs"
-    stop_hogs
-done
-run_suite "two cores" "$logs/two-cores.log" 2 taskset -c "$(first_two_cores)"
+# run_readme N: the README's test command in a fresh clone, as a newcomer runs it, under hogs.
+run_readme() {
+    local run=$1 log=$logs/readme-$1.log start=$SECONDS clone status
+    clone=$(mktemp -d "${TMPDIR:-/tmp}/kiv-newcomer.XXXXXX")
+    echo "==== README run $run: bash scripts/test.sh in a fresh clone ($clone/repo), $cores hogs"
+    if git clone --quiet --no-hardlinks "$root" "$clone/repo" >"$log" 2>&1; then
+        start_hogs
+        (cd "$clone/repo" && env -u CCACHE_DIR bash scripts/test.sh) >>"$log" 2>&1 </dev/null
+        status=$?
+        stop_hogs
+    else
+        echo "stress: cloning $root failed" >>"$log"
+        status=2
+    fi
+    rm -rf "$clone"
+    [ $status -eq 0 ] || failed_runs=$((failed_runs + 1))
+    local line
+    line=$(printf '%-26s %5d s   %s' "README run $run" $((SECONDS - start)) \
+        "$([ $status -eq 0 ] && echo passed || echo "FAILED (status $status; see $log)")")
+    echo "$line"
+    results+=("$line")
+    # test.sh ends with its phase table, the failed tests and the count of passed and failed.
+    local phases
+    phases=$(sed -n '/^==== phases$/,$p' "$log" | sed '1d; s/^/    /')
+    if [ -n "$phases" ]; then
+        echo "$phases"
+        results+=("$phases")
+    fi
+}
+
+if [ $readme -eq 1 ]; then
+    command -v git >/dev/null || { echo "stress: --readme needs git" >&2; exit 2; }
+    [ -z "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ] \
+        || echo "stress: uncommitted changes are not in the clone: it runs the committed HEAD"
+    mkdir -p "$logs"
+    for ((run = 1; run <= runs; run++)); do
+        run_readme "$run"
+    done
+    total_runs=$runs
+else
+    if [ $build -eq 1 ]; then
+        "$root/scripts/build.sh" test || { echo "stress: the sanitizer build failed" >&2; exit 1; }
+    fi
+    [ -f "$dir/CTestTestfile.cmake" ] || { echo "stress: no test build in $dir" >&2; exit 2; }
+    mkdir -p "$logs"
+    for ((run = 1; run <= runs; run++)); do
+        start_hogs
+        run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$jobs"
+        stop_hogs
+    done
+    run_suite "two cores" "$logs/two-cores.log" 2 taskset -c "$(first_two_cores)"
+    total_runs=$((runs + 1))
+fi
 
 echo
 echo "==== stress runs (logs in $logs)"
 printf '%s\n' "${results[@]}"
-total_runs=$((runs + 1))
 if [ $failed_runs -eq 0 ]; then
     echo "stress: $total_runs runs, all passed"
 else

@@ -42,8 +42,15 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 shift
 
-ip link set lo up
-sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
+# net WHAT COMMAND...: one step of building the LAN; none may hang, and a failure names its step.
+net() {
+    local what=$1
+    shift
+    timeout -k 2 20 "$@" || { echo "testlan: $what failed or did not end within 20 s" >&2; exit 2; }
+}
+
+net "bringing up lo" ip link set lo up
+timeout -k 2 20 sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
 
 # The temporary folder is shared by every namespace: each test LAN gets a folder of its own.
 private_tmp=$(mktemp -d)
@@ -54,24 +61,28 @@ cleanup() { kill "$lights_pid" 2>/dev/null || true; rm -rf "$private_tmp"; }
 trap cleanup EXIT
 
 # The holder needs a moment to enter its namespace before the link can move there.
-for _ in $(seq 1 100); do
-    [ "$(readlink /proc/$lights_pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
+end=$((SECONDS + 20))
+until [ "$(readlink /proc/$lights_pid/ns/net)" != "$(readlink /proc/self/ns/net)" ]; do
+    if [ "$SECONDS" -ge "$end" ] || ! kill -0 "$lights_pid" 2>/dev/null; then
+        echo "testlan: the lights' namespace did not come up within 20 s" >&2
+        exit 2
+    fi
     sleep 0.01
 done
 
-ip link add kivd0 type veth peer name kivl0
-ip link set kivl0 netns "$lights_pid"
-ip addr add "$daemon_ip/24" dev kivd0
-ip link set kivd0 up
-ip route add 224.0.0.0/4 dev kivd0
+net "creating the veth link" ip link add kivd0 type veth peer name kivl0
+net "moving kivl0 to the lights' side" ip link set kivl0 netns "$lights_pid"
+net "addressing kivd0" ip addr add "$daemon_ip/24" dev kivd0
+net "bringing up kivd0" ip link set kivd0 up
+net "routing multicast on the daemon side" ip route add 224.0.0.0/4 dev kivd0
 
 {
     echo "link set lo up"
     for i in $(seq $first_light $last_light); do echo "addr add $subnet.$i/24 dev kivl0"; done
     echo "link set kivl0 up"
     echo "route add 224.0.0.0/4 dev kivl0"
-} | nsenter -t "$lights_pid" -n -- ip -batch -
-nsenter -t "$lights_pid" -n -- sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
+} | net "addressing the lights' side" nsenter -t "$lights_pid" -n -- ip -batch -
+timeout -k 2 20 nsenter -t "$lights_pid" -n -- sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
 
 export KIV_TESTLAN=1
 export KIV_TESTLAN_LIGHTS_PID=$lights_pid

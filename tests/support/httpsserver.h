@@ -42,15 +42,23 @@ public:
             return false;
         const QString key = dir.filePath(QStringLiteral("key.pem"));
         const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-        const int rc = QProcess::execute(
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::ForwardedChannels);
+        openssl.start(
             QStringLiteral("openssl"),
             {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
              QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
              QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
              QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-batch")});
+        // A key takes well under a second; a loaded machine gets a minute.
+        if (!openssl.waitForFinished(60000)) {
+            qWarning("openssl did not make the test certificate within 60 s");
+            return false;
+        }
         QFile keyFile(key);
         QFile certFile(cert);
-        if (rc != 0 || !keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
+        if (openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0
+            || !keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
             return false;
         privateKey = QSslKey(&keyFile, QSsl::Rsa);
         certificate = QSslCertificate(&certFile);

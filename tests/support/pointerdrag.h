@@ -56,6 +56,8 @@ private:
             xdotool->deleteLater();
         });
         xdotool->start(QStringLiteral("xdotool"), args);
+        // An X client can hang on a display that does not answer: the drag still comes to an end.
+        QTimer::singleShot(ClientBoundMs, xdotool, [xdotool] { xdotool->kill(); });
     }
 
     void step()
@@ -82,6 +84,8 @@ private:
             args << QStringLiteral("key") << QStringLiteral("Escape") << QStringLiteral("sleep") << QStringLiteral("0.3");
         run(args << QStringLiteral("mouseup") << QStringLiteral("1"));
     }
+
+    static constexpr int ClientBoundMs = 20000;
 
     std::function<bool()> showsDrag;
     QPoint to;

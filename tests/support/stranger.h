@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,10 @@ enum StrangerOutcome { Closed = 0, Answered = 1, NoReaction = 2, Unreachable = 3
 inline int exchangeOnLoopback(quint16 port, const QByteArray &request, int waitMs)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    // A full listen queue holds a connect back: bounded like the answer.
+    const timeval bound {waitMs / 1000, (waitMs % 1000) * 1000};
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

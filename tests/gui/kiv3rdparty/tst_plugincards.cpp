@@ -50,11 +50,22 @@ Kiv3rdPartyInterfaceInfo pluginInfo(const QString &name, unsigned int ctrlflag)
 struct RunningProgram
 {
     explicit RunningProgram(const QList<Kiv3rdPartyInterfaceInfo> &plugins)
-        : rig(settingsText(plugins), {})
+        : doubles(patientTimings())
+        , rig(settingsText(plugins), {})
     {
         notifier = createAppPowerNotifier();
         QObject::connect(notifier.get(), &IKivAppPowerNotifier::powerEvent, &window, &TavrimelAppMainWindow::onPowerEvent);
         ready = rig.bridgeReady && ShellTest::ShellRig::startReady(window);
+    }
+
+    // The window's liveness is the shell tests' matter. With the short periods a loaded machine
+    // that holds the GUI thread for half a second makes a silent window, whose declined crash
+    // notice quits every later modal loop: the question box's would end before it shows.
+    static TavrimelApp::KivAppWatchdogTimings patientTimings()
+    {
+        TavrimelApp::KivAppWatchdogTimings timings = ShellTest::ShellDoubles::shortTimings();
+        timings.statusIntervalMs = 60000;
+        return timings;
     }
 
     static QString settingsText(const QList<Kiv3rdPartyInterfaceInfo> &plugins)

@@ -126,10 +126,16 @@ private slots:
         TavrimelRunCache *cache = TavrimelRunCache::startInstance(runCacheTiming());
         auto discover = std::make_unique<TavrimelDiscover>(cache, oneSearchTiming());
         discover->start();
-        const bool all = QTest::qWaitFor([cache] { return sessionCount(cache) == kLights; }, 120000);
-        QVERIFY2(all, qPrintable(QStringLiteral("sessions for %1 of %2 registered lights after 120 s")
+        // First every reply of the one search, then every light's sessions, within one bound.
+        const QDeadlineTimer deadline(120000);
+        const auto found = [cache] { return int(cache->udpLightIds().size()); };
+        QVERIFY2(QTest::qWaitFor([&] { return found() == kLights; }, int(deadline.remainingTime())),
+                 qPrintable(QStringLiteral("the search found %1 of %2 registered lights within 120 s").arg(found()).arg(kLights)));
+        const bool all = QTest::qWaitFor([cache] { return sessionCount(cache) == kLights; }, int(deadline.remainingTime()));
+        QVERIFY2(all, qPrintable(QStringLiteral("sessions for %1 of %2 registered lights (%3 still held) within 120 s")
                                      .arg(sessionCount(cache))
-                                     .arg(kLights)));
+                                     .arg(kLights)
+                                     .arg(found())));
         discover->stop();
         discover.reset();
         TavrimelRunCache::stopInstance();
