@@ -3,35 +3,16 @@
 #include "tavrimelappmainwindow.h"
 
 #include "kivappcommon/kivappfunctions.h"
-#include "kivappshelldialogs.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
 
-#include "tavrimelconfig/tavrimelconfig.h"
-
 #include <QApplication>
-#include <QDir>
 
 #include <memory>
 
 namespace TavrimelApp {
 
 namespace {
-
-// Without its settings the program cannot run: the user is told which file and what to do, in
-// the language of their choice.
-bool loadSettings(TavrimelAppMainWindow &window)
-{
-    if (KivQtCommonLib::TavrimelConfig::loadInstance())
-        return true;
-    KivQtCommonLib::TavrimelConfig::releaseInstance();
-    initAppFont();
-    loadAppLang();
-    window.setTranslation(getAppLang());
-    appShellDialogs()->showSettingsUnreadable(
-        QDir(KivQtCommonLib::TavrimelConfig::configDirPath()).filePath(QStringLiteral("appsettings.kiv")));
-    return false;
-}
 
 // One pass: false when the start step gave up (the program's exit code in `exitCode`), else the
 // event loop's result in `exitCode`.
@@ -41,12 +22,11 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
     QApplication application(argc, argv);
     auto window = std::make_unique<TavrimelAppMainWindow>();
     exitCode = 0;
-    if (!loadSettings(*window)) {
-        exitCode = AppSettingsUnreadableExitCode;
+    if (!window->startRunMgr(previousExitCode)) {
+        if (window->isSettingsUnreadable())
+            exitCode = AppSettingsUnreadableExitCode;
         return false;
     }
-    if (!window->startRunMgr(previousExitCode))
-        return false;
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
     QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.

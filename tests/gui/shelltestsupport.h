@@ -156,6 +156,10 @@ public:
     void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override
     {
         ++updateChecks;
+        if (holdUpdateAnswer) {
+            heldUpdateAnswer = answered;
+            return;
+        }
         if (!installer.isEmpty())
             TavrimelApp::updateApp(installer);
         answered(!installer.isEmpty());
@@ -167,6 +171,9 @@ public:
     bool restartOnCrash = false;
     // Non-empty: the update is accepted and this installer waits.
     QString installer;
+    // Set: the update server's answer waits until the test calls heldUpdateAnswer.
+    bool holdUpdateAnswer = false;
+    std::function<void(bool accepted)> heldUpdateAnswer;
     int updateChecks = 0;
     int updateDisposals = 0;
     QStringList unreadableSettings;

@@ -1,6 +1,8 @@
 // The program's entry: the in-process restart loop and the start step's early ends, each pass
 // with an application object and a main window of its own.
 
+#include "helperprocess.h"
+#include "logcapture.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
@@ -12,6 +14,7 @@
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -81,6 +84,13 @@ private:
     int descriptor = -1;
     quint16 port = 0;
 };
+
+// Beside this test's program; the passes make and remove the application object, so its
+// folder is not asked for.
+QString probePath()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
+}
 
 PassView view(TavrimelAppMainWindow *window)
 {
@@ -276,14 +286,41 @@ private slots:
         if (present)
             QVERIFY(KivTest::writeFile(path, content));
         ShellDoubles doubles;
+        LogCapture log;
+        QVERIFY(log.start());
         int passes = 0;
         QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), AppSettingsUnreadableExitCode);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 0);
         QCOMPARE(doubles.dialogs.unreadableSettings, QStringList{path});
+        QCOMPARE(log.count(QStringLiteral("InitTavrimelConfig failed"), QtLog::LevelFatal), 1);
         QCOMPARE(QFile::exists(path), present);
         if (present)
             QCOMPARE(KivTest::readFile(path), content);
+    }
+
+    // The running copy is asked before the settings are read: a second copy brings it forward
+    // and ends quietly, whatever its settings file holds.
+    void secondCopyWithUnreadableSettings()
+    {
+        QVERIFY(KivTest::writeFile(settings.filePath("appsettings.kiv"), Settings.left(Settings.size() / 2)));
+        ShmTest::HelperProcess running;
+        // With the program's answer wait, and a grace that spares the probes of other tests.
+        QVERIFY(running.startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub"), QStringLiteral("3000"),
+                                     QStringLiteral("3600000")},
+                                    false, probePath()));
+        QCOMPARE(running.nextLine(30000), QStringLiteral("running"));
+        // Its block and server are up once its periodic check has run.
+        QDeadlineTimer published(30000);
+        while (running.command(QStringLiteral("checks")) == QLatin1String("0") && !published.hasExpired())
+            QThread::msleep(50);
+        QVERIFY2(!published.hasExpired(), "the running copy made no check within 30 s");
+        ShellDoubles doubles;
+        int passes = 0;
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(passes, 0);
+        QVERIFY(doubles.dialogs.unreadableSettings.isEmpty());
+        QCOMPARE(running.nextLine(30000), QStringLiteral("check requested"));
     }
 };
 
