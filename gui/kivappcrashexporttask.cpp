@@ -1,19 +1,22 @@
 #include "kivappcrashexporttask.h"
 
 #include "kivqtlogger.h"
-#include "platform/kivappregularfile.h"
+#include "platform/kivappfolderdescriptor.h"
 #include "qtcommonlib.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
 #include <algorithm>
+#include <memory>
 
 using KivQtCommonLib::pathCombine;
 
@@ -23,8 +26,6 @@ namespace {
 
 const QString CrashFolderName = QStringLiteral("crashrpt");
 const QString LogFolderName = QStringLiteral("Logs");
-const QString TempFolderName = QStringLiteral("temp");
-constexpr int MaxWorkDirTries = 1000;
 constexpr qint64 ZipChunkSize = 256 * 1024;
 constexpr qint64 DefaultMaxBytes = qint64(1) << 30;
 constexpr int DefaultMaxMilliseconds = 10 * 60 * 1000;
@@ -48,6 +49,18 @@ QString archiveName(const QString &relativePath)
 {
     QString name = relativePath;
     return name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+}
+
+// A new folder of 0700 in the user's own cache folder: the copy is never seen by another user.
+std::unique_ptr<QTemporaryDir> makePrivateWorkDir(QString &root)
+{
+    root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (root.isEmpty() || !QDir().mkpath(root))
+        return nullptr;
+    auto work = std::make_unique<QTemporaryDir>(joined(root, QStringLiteral("export-XXXXXX")));
+    if (!work->isValid())
+        return nullptr;
+    return work;
 }
 
 } // namespace
@@ -100,8 +113,14 @@ void KivAppCrashExportTask::setLimits(qint64 maxBytes, int maxMilliseconds)
 
 QStringList KivAppCrashExportTask::skippedEntries() const
 {
-    QMutexLocker lock(&m_skippedMutex);
+    QMutexLocker lock(&m_reportMutex);
     return m_skipped;
+}
+
+QString KivAppCrashExportTask::workDir() const
+{
+    QMutexLocker lock(&m_reportMutex);
+    return m_workDir;
 }
 
 QString KivAppCrashExportTask::proposedFileName(const QDateTime &time)
@@ -115,22 +134,35 @@ void KivAppCrashExportTask::run()
     m_plan.clear();
     m_copied.clear();
     {
-        QMutexLocker lock(&m_skippedMutex);
+        QMutexLocker lock(&m_reportMutex);
         m_skipped.clear();
+        m_workDir.clear();
     }
     m_totalSize = 0;
     m_copiedSize = 0;
     m_zippedSize = 0;
-    planFolder(CrashFolderName, 0);
-    planFolder(LogFolderName, 0);
+    KivAppFolderDescriptor resources;
+    QString error;
+    if (resources.open(m_resourcesPath, error)) {
+        planTopFolder(resources, CrashFolderName);
+        planTopFolder(resources, LogFolderName);
+    } else {
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask resources folder [%1]: %2").arg(m_resourcesPath, error));
+    }
     KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask start. totalSize(%1)").arg(m_totalSize));
 
-    m_workDir = makeWorkDir();
-    if (m_workDir.isEmpty()) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask failed : work folder not created"));
+    QString workRoot;
+    const std::unique_ptr<QTemporaryDir> work = makePrivateWorkDir(workRoot);
+    if (!work) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask failed : work folder not created in [%1]").arg(workRoot));
         emit finish(false);
         return;
     }
+    {
+        QMutexLocker lock(&m_reportMutex);
+        m_workDir = work->path();
+    }
+    emit planned();
 
     KIV_LOG_WARN(QStringLiteral("start copy crash and log files"));
     for (const Entry &entry : qAsConst(m_plan)) {
@@ -138,38 +170,16 @@ void KivAppCrashExportTask::run()
             break;
         if (timeIsUp())
             skip(entry.relativePath, QStringLiteral("time limit"));
-        else if (copyEntry(entry))
+        else if (copyEntry(resources, entry))
             m_copied << entry;
     }
     KIV_LOG_WARN(QStringLiteral("finish copy crash and log files"));
 
-    bool ok = !isInterruptionRequested();
-    if (ok) {
-        QuaZip zip(zipPath());
-        if (!zip.open(QuaZip::mdCreate)) {
-            // The copy stays for the user to pick up by hand.
-            KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask failed : zip file open failed"));
-            emit finish(false);
-            return;
-        }
-        for (const Entry &entry : qAsConst(m_copied)) {
-            ok = !isInterruptionRequested() && zipFile(zip, entry);
-            if (!ok)
-                break;
-        }
-        zip.close();
-        if (zip.getZipError() != 0) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask failed : zip file close failed[%1]").arg(zip.getZipError()));
-            ok = false;
-        }
-        // Half an archive would look like a complete export.
-        if (!ok)
-            QFile::remove(zipPath());
-    }
+    const bool ok = !isInterruptionRequested() && zipCopies();
     // The work folder is ours alone: everything in it goes, hidden names too; links are removed,
     // never followed.
-    if (!QDir(m_workDir).removeRecursively())
-        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask work folder [%1] not removed").arg(m_workDir));
+    if (!work->remove())
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask work folder [%1] not removed").arg(work->path()));
     for (const QString &skipped : skippedEntries())
         KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask left out [%1]").arg(skipped));
     if (!ok) {
@@ -184,9 +194,38 @@ void KivAppCrashExportTask::run()
     emit finish(true);
 }
 
+// The archive is its owner's alone from its first byte; half an archive would look like a
+// complete export and is removed.
+bool KivAppCrashExportTask::zipCopies()
+{
+    QFile file;
+    QString error;
+    if (!openPrivateFileForWriting(zipPath(), file, error)) {
+        KIV_LOG_WARN(QStringLiteral("KivAppCrashExportTask failed : zip file open failed: %1").arg(error));
+        return false;
+    }
+    QuaZip zip(&file);
+    bool ok = zip.open(QuaZip::mdCreate);
+    for (const Entry &entry : qAsConst(m_copied)) {
+        ok = ok && !isInterruptionRequested() && zipFile(zip, entry);
+        if (!ok)
+            break;
+    }
+    zip.close();
+    if (zip.getZipError() != 0) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask failed : zip file close failed[%1]").arg(zip.getZipError()));
+        ok = false;
+    }
+    ok = ok && file.error() == QFileDevice::NoError;
+    file.close();
+    if (!ok)
+        QFile::remove(zipPath());
+    return ok;
+}
+
 void KivAppCrashExportTask::skip(const QString &relativePath, const QString &reason)
 {
-    QMutexLocker lock(&m_skippedMutex);
+    QMutexLocker lock(&m_reportMutex);
     m_skipped << QStringLiteral("%1: %2").arg(relativePath, reason);
 }
 
@@ -195,21 +234,29 @@ bool KivAppCrashExportTask::timeIsUp() const
     return m_clock.hasExpired(m_maxMilliseconds);
 }
 
-void KivAppCrashExportTask::planFolder(const QString &relativeDir, int depth)
+void KivAppCrashExportTask::planTopFolder(const KivAppFolderDescriptor &resources, const QString &name)
 {
-    const QString dir = joined(m_resourcesPath, relativeDir);
-    if (depth == 0 && entryKind(dir) != KivAppEntryKind::Folder) {
-        if (entryKind(dir) != KivAppEntryKind::Missing)
-            skip(relativeDir, QStringLiteral("not a folder"));
+    KivAppFolderDescriptor folder;
+    QString error;
+    if (resources.openFolder({name}, folder, error))
+        planFolder(folder, name, 0);
+    else if (error != QLatin1String("gone"))
+        skip(name, error);
+}
+
+void KivAppCrashExportTask::planFolder(const KivAppFolderDescriptor &folder, const QString &relativeDir, int depth)
+{
+    QList<KivAppFolderDescriptor::Entry> entries;
+    QString error;
+    if (!folder.list(entries, error)) {
+        skip(relativeDir, error);
         return;
     }
-    const QStringList names =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
+    for (const KivAppFolderDescriptor::Entry &entry : qAsConst(entries)) {
         if (isInterruptionRequested())
             return;
-        const QString relative = joined(relativeDir, name);
-        if (!isOpaqueName(name)) {
+        const QString relative = joined(relativeDir, entry.name);
+        if (!isOpaqueName(entry.name)) {
             skip(relative, QStringLiteral("not a plain name"));
             continue;
         }
@@ -217,46 +264,30 @@ void KivAppCrashExportTask::planFolder(const QString &relativeDir, int depth)
             skip(relative, QStringLiteral("time limit"));
             continue;
         }
-        const QString path = joined(m_resourcesPath, relative);
-        switch (entryKind(path)) {
-        case KivAppEntryKind::Folder:
+        switch (entry.kind) {
+        case KivAppEntryKind::Folder: {
+            KivAppFolderDescriptor child;
             if (depth + 1 >= MaxFolderDepth)
                 skip(relative, QStringLiteral("folders too deep"));
+            else if (!folder.openFolder({entry.name}, child, error))
+                skip(relative, error);
             else
-                planFolder(relative, depth + 1);
+                planFolder(child, relative, depth + 1);
             break;
-        case KivAppEntryKind::RegularFile: {
-            const qint64 size = QFileInfo(path).size();
-            if (m_totalSize + size > m_maxBytes) {
+        }
+        case KivAppEntryKind::RegularFile:
+            if (m_totalSize + entry.size > m_maxBytes) {
                 skip(relative, QStringLiteral("size limit"));
                 break;
             }
-            m_totalSize += size;
-            m_plan << Entry{relative, size};
+            m_totalSize += entry.size;
+            m_plan << Entry{relative, entry.size};
             break;
-        }
         case KivAppEntryKind::SymbolicLink: skip(relative, QStringLiteral("a symbolic link")); break;
         case KivAppEntryKind::Missing: skip(relative, QStringLiteral("gone")); break;
         case KivAppEntryKind::Other: skip(relative, QStringLiteral("not a regular file")); break;
         }
     }
-}
-
-QString KivAppCrashExportTask::makeWorkDir() const
-{
-    // A name starting with "." has no base: the folder must still be one of its own, never "temp"
-    // itself, which is deleted at the end.
-    QString base = m_zipName.section(QLatin1Char('.'), 0, 0);
-    if (!isOpaqueName(base))
-        base = QStringLiteral("export");
-    const QString tempDir = joined(m_resourcesPath, TempFolderName);
-    QString candidate = joined(tempDir, base);
-    for (int n = 1; entryKind(candidate) != KivAppEntryKind::Missing; ++n) {
-        if (n > MaxWorkDirTries)
-            return QString();
-        candidate = joined(tempDir, QStringLiteral("%1-%2").arg(base).arg(n));
-    }
-    return QDir().mkpath(candidate) ? candidate : QString();
 }
 
 void KivAppCrashExportTask::emitProgress(qint64 done, int offset, int limit)
@@ -266,11 +297,11 @@ void KivAppCrashExportTask::emitProgress(qint64 done, int offset, int limit)
 }
 
 // The destination is a new file in the work folder: nothing that exists is overwritten.
-bool KivAppCrashExportTask::copyEntry(const Entry &entry)
+bool KivAppCrashExportTask::copyEntry(const KivAppFolderDescriptor &resources, const Entry &entry)
 {
     QFile in;
     QString error;
-    if (!openRegularFileForReading(joined(m_resourcesPath, entry.relativePath), in, error)) {
+    if (!resources.openFile(entry.relativePath.split(QLatin1Char('/')), in, error)) {
         skip(entry.relativePath, error);
         return false;
     }

@@ -205,6 +205,74 @@ private slots:
                                        QStringLiteral("Logs/C:_absolute.txt"), QStringLiteral("Logs/_tmp_absolute.txt")}));
     }
 
+    void swappedPartIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("the Logs folder") << QStringLiteral("Logs");
+        QTest::newRow("a folder in Logs") << QStringLiteral("Logs/zzz");
+        QTest::newRow("a folder below that") << QStringLiteral("Logs/zzz/deep");
+        QTest::newRow("a file") << QStringLiteral("Logs/zzz/deep/secret.txt");
+    }
+
+    // Another user who may write into the shared Logs folder swaps a part of a listed path for a
+    // link to the user's private folder between listing and copying: nothing is read through the
+    // link, the rest is packed, the work folder is private and the zip its owner's alone.
+    void swappedPartIsNotFollowed()
+    {
+        QFETCH(QString, swapped);
+        QTemporaryDir around;
+        QVERIFY(around.isValid());
+        const QString res = around.filePath(QStringLiteral("res"));
+        const QString mirror = around.filePath(QStringLiteral("private"));
+        const QStringList files{QStringLiteral("Logs/top.log"), QStringLiteral("Logs/zzz/a.log"),
+                                QStringLiteral("Logs/zzz/deep/secret.txt")};
+        for (const QString &file : files) {
+            QVERIFY(KivTest::writeFile(res + QLatin1Char('/') + file, "log line"));
+            QVERIFY(KivTest::writeFile(mirror + QLatin1Char('/') + file, "the user's private text"));
+        }
+        QVERIFY(QFile::setPermissions(mirror, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        KivAppCrashExportTask task;
+        task.setResourcesPath(res);
+        task.setTarget(target.path(), QStringLiteral("swapped.zip"));
+        bool swappedInTime = false;
+        QString workDir;
+        int workMode = -1;
+        connect(&task, &KivAppCrashExportTask::planned, this, [&] {
+            workDir = task.workDir();
+            struct stat status = {};
+            if (::stat(QFile::encodeName(workDir).constData(), &status) == 0)
+                workMode = int(status.st_mode & 07777);
+            const QString part = res + QLatin1Char('/') + swapped;
+            swappedInTime = QFile::rename(part, around.filePath(QStringLiteral("moved")))
+                            && QFile::link(mirror + QLatin1Char('/') + swapped, part);
+        }, Qt::DirectConnection);
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QVERIFY2(finished.wait(60000), "the export with a swapped part did not end");
+        QVERIFY(finished.first().first().toBool());
+        QVERIFY(swappedInTime);
+        QCOMPARE(workMode, 0700);
+        QVERIFY2(!workDir.startsWith(res), qPrintable(workDir));
+        QVERIFY(!QFileInfo::exists(workDir));
+
+        const QString zip = target.filePath(QStringLiteral("swapped.zip"));
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(zip).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 0600);
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip});
+        QVERIFY(unzip.waitForFinished(10000));
+        const QByteArray packed = unzip.readAllStandardOutput();
+        QVERIFY2(!packed.contains("private"), packed.constData());
+        const QStringList skipped = task.skippedEntries();
+        for (const QString &file : files) {
+            const bool behindLink = file == swapped || file.startsWith(swapped + QLatin1Char('/'));
+            QCOMPARE(skipped.contains(file + QStringLiteral(": a symbolic link")), behindLink);
+        }
+        QCOMPARE(packed.count("log line"), int(files.size() - skipped.size()));
+    }
+
     void cancelledSaveDialogStaysOnTheNotice()
     {
         KitDoubles doubles;

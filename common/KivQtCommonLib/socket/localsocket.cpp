@@ -15,6 +15,12 @@ constexpr int kReadWaitMs = 30;
 constexpr int kConnectWaitMs = 1000;
 constexpr int kWriteWaitMs = 50;
 constexpr int kAliveProbeWaitMs = 1000;
+// What one event-loop turn takes in from a peer; the socket holds no more than this unread, so
+// a peer that writes faster than its messages are handled waits for us instead of filling memory.
+constexpr qint64 kMaxChunkBytes = 64 * 1024;
+// Written but not yet taken by a peer that does not read: more is refused (a first message of
+// any size still goes).
+constexpr qint64 kMaxUnsentBytes = 16 * 1024 * 1024;
 
 bool isConnectingOrConnected(const QLocalSocket *socket)
 {
@@ -39,9 +45,13 @@ void logRefusedPeerOnce(const QString &serverName, qint64 uid)
 
 bool writeMessage(QLocalSocket *socket, const QByteArray &bytes)
 {
-    if (socket->state() != QLocalSocket::ConnectedState || socket->write(bytes) != bytes.size())
+    const qint64 unsent = socket->bytesToWrite();
+    const bool peerFarBehind = unsent > 0 && unsent + bytes.size() > kMaxUnsentBytes;
+    if (socket->state() != QLocalSocket::ConnectedState || peerFarBehind || socket->write(bytes) != bytes.size())
         return false;
-    socket->waitForBytesWritten(kWriteWaitMs);
+    // A peer already behind would make every write wait in vain.
+    if (unsent == 0)
+        socket->waitForBytesWritten(kWriteWaitMs);
     return true;
 }
 } // namespace
@@ -49,6 +59,7 @@ bool writeMessage(QLocalSocket *socket, const QByteArray &bytes)
 LocalSocket::LocalSocket(const QString &serverName)
     : localSocket(new QLocalSocket()), serverName(serverName), socketUid(QUuid::createUuid())
 {
+    localSocket->setReadBufferSize(kMaxChunkBytes);
     connect(localSocket, &QLocalSocket::readyRead, this, &LocalSocket::onReadReady);
 }
 
@@ -102,15 +113,20 @@ bool LocalSocket::sendSocketData(const QByteArray &bytes)
 void LocalSocket::onReadReady()
 {
     if (writing) {
-        deliverAfterWrite();
+        queueDelivery();
         return;
     }
-    qint64 available = 0;
-    while (!disposed && (available = localSocket->bytesAvailable()) > 0)
-        onSocketReadReady(localSocket->read(available));
+    // One chunk per turn: a handler that answers waits for its write, and that wait reads more,
+    // so reading on until nothing is left would never end while a peer floods.
+    const qint64 available = disposed ? 0 : localSocket->bytesAvailable();
+    if (available <= 0)
+        return;
+    onSocketReadReady(localSocket->read(qMin(available, kMaxChunkBytes)));
+    if (!disposed && localSocket->bytesAvailable() > 0)
+        queueDelivery();
 }
 
-void LocalSocket::deliverAfterWrite()
+void LocalSocket::queueDelivery()
 {
     if (deliveryQueued)
         return;

@@ -13,7 +13,7 @@ namespace KivQtCommonLib {
 
 // A named local socket on the thread that creates it. The owner calls checkConnectStatus
 // periodically: it connects (again) when needed and delivers what has arrived. One write is
-// one message; nothing is framed.
+// one message; nothing is framed. A read hands on at most 64 KiB, one chunk per event-loop turn.
 class KIVCOMMONLIB_EXPORT LocalSocket : public QObject
 {
     Q_OBJECT
@@ -41,7 +41,8 @@ protected slots:
     virtual void onSocketReadReady(const QByteArray &chunk);
 
 private:
-    void deliverAfterWrite();
+    // The next chunk is read on a later turn of the event loop.
+    void queueDelivery();
 
     bool disposed = false;
     // Set while our own write waits: the wait also reads, and what it reads waits for the write

@@ -3,6 +3,7 @@
 #include "kivqtlogger.h"
 #include "platform/multicastmembership.h"
 #include "platform/socketbuffers.h"
+#include "platform/udpportbinding.h"
 #include "utility/logmask.h"
 
 namespace KivQtCommonLib {
@@ -15,7 +16,6 @@ constexpr int kMaxDatagramsPerPass = 256;
 // Room for a burst of 1,000 light-sized datagrams (a discovery reply with the kernel's overhead
 // takes up to about 2 KiB) while the thread is busy elsewhere.
 constexpr int kReceiveBufferBytes = 2 * 1024 * 1024;
-const QAbstractSocket::BindMode kSharedBind = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
 
 QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLiteral("failed"); }
 } // namespace
@@ -116,7 +116,7 @@ bool UdpDataReceiver::bindAddress(QUdpSocket &socket, const QString &address, qu
     if (isMultiAddress(address)) {
         // A socket bound to a unicast address gets no group datagrams on Linux: bind the port on
         // every address and tie the membership to the adapter instead.
-        if (!socket.bind(QHostAddress::AnyIPv4, port, kSharedBind))
+        if (!bindShared(socket, QHostAddress(QHostAddress::AnyIPv4), port))
             return false;
         const bool joined = joinGroup(socket, address);
         if (!joined)
@@ -126,10 +126,19 @@ bool UdpDataReceiver::bindAddress(QUdpSocket &socket, const QString &address, qu
     }
     // The suite speaks IPv4 only; a dual-stack socket would report senders as mapped IPv6 addresses.
     const QHostAddress local = address.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(address);
-    const bool bound = socket.bind(local, port, kSharedBind);
+    const bool bound = bindShared(socket, local, port);
     if (!bound)
         socket.close();
     return bound;
+}
+
+bool UdpDataReceiver::bindShared(QUdpSocket &socket, const QHostAddress &local, quint16 port)
+{
+    QString error;
+    if (Platform::bindUdpForOwnUser(socket, local, port, &error))
+        return true;
+    KIV_LOG_DEBUG(QStringLiteral("bind %1:%2 %3").arg(local.toString()).arg(port).arg(error));
+    return false;
 }
 
 bool UdpDataReceiver::joinGroup(QUdpSocket &socket, const QString &group)

@@ -64,6 +64,8 @@ protected:
     std::atomic<bool> initStatus{false};
 
 private:
+    // Shared with our own user's sockets only.
+    bool bindShared(QUdpSocket &socket, const QHostAddress &local, quint16 port);
     bool joinGroup(QUdpSocket &socket, const QString &group);
     void readPendingDatagrams();
 

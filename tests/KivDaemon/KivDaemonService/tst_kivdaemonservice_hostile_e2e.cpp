@@ -6,6 +6,7 @@
 #include "daemonhost.h"
 #include "lightsimulator.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -28,7 +30,50 @@ constexpr quint16 SearchPort = 1982;
 constexpr quint16 UdpSessionPortBase = 38000;
 constexpr int MaxDiscoveredLights = 1024;
 
-enum Attack { Flood, Pipeline, ForgedMoves, ManyIds, BadReplies, LineBreaks, Nul };
+enum Attack { Flood, Pipeline, ForgedMoves, ManyIds, BadReplies, LineBreaks, Nul, PortTakeover };
+
+// What another user's process may set before binding one of the host's ports more specifically.
+constexpr std::array<std::array<int, 2>, 3> TakeoverOptions{
+    {{SO_REUSEADDR, SO_REUSEADDR}, {SO_REUSEPORT, SO_REUSEPORT}, {SO_REUSEADDR, SO_REUSEPORT}}};
+constexpr int TakeoverHoldMs = 60000;
+
+// Run as the stranger: binds each port on the LAN address with each set of options, holds what
+// it got until the test writes to or closes `control`, and counts what those sockets receive.
+// Exit code: the binds that succeeded, plus 32 when a datagram came in.
+int takeOverPorts(int control, in_addr_t lanAddress, const std::array<quint16, 2> &ports)
+{
+    std::array<pollfd, 1 + 2 * TakeoverOptions.size()> watched{};
+    nfds_t bound = 1;
+    for (const quint16 port : ports) {
+        for (const std::array<int, 2> &options : TakeoverOptions) {
+            const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+            const int on = 1;
+            for (const int option : options)
+                ::setsockopt(fd, SOL_SOCKET, option, &on, sizeof on);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = lanAddress;
+            if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+                watched[bound++] = pollfd{fd, POLLIN, 0};
+            else
+                ::close(fd);
+        }
+    }
+    const char ready = 'r';
+    if (::write(control, &ready, 1) != 1)
+        return 64;
+    watched[0] = pollfd{control, POLLIN, 0};
+    int received = 0;
+    while (::poll(watched.data(), bound, TakeoverHoldMs) > 0 && watched[0].revents == 0) {
+        for (nfds_t i = 1; i < bound; ++i) {
+            char byte = 0;
+            if (watched[i].revents != 0 && ::recv(watched[i].fd, &byte, 1, MSG_DONTWAIT) >= 0)
+                received = 32;
+        }
+    }
+    return int(bound - 1) + received;
+}
 
 // A field of /proc/PID/status in kB (VmRSS, VmHWM).
 qint64 statusKb(qint64 pid, const QByteArray &field)
@@ -211,6 +256,7 @@ void TestKivDaemonServiceHostile::attacks_data()
     QTest::newRow("replies with a bad id, port or location") << int(BadReplies);
     QTest::newRow("line breaks in a request and a datagram") << int(LineBreaks);
     QTest::newRow("a request holding a zero byte") << int(Nul);
+    QTest::newRow("another user binds the host's ports on the LAN address") << int(PortTakeover);
 }
 
 void TestKivDaemonServiceHostile::attacks()
@@ -226,13 +272,16 @@ void TestKivDaemonServiceHostile::attacks()
     const QString endpoint = QString::fromUtf8(DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT")));
     client = std::make_unique<DaemonClient>();
     QVERIFY(client->connectTo(endpoint));
-    if (attack == Flood || attack == Pipeline || attack == ForgedMoves)
+    if (attack == PortTakeover && !KivTest::canActAsStranger())
+        QSKIP("needs root to bind as another user");
+    if (attack == Flood || attack == Pipeline || attack == ForgedMoves || attack == PortTakeover)
         QVERIFY(registerLight(0));
     const qint64 pid = host.handle().processId();
     const qint64 baselineKb = statusKb(pid, "VmRSS");
 
     QProcess helper;
     QProcess floods[3];
+    KivTest::Stranger stranger;
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
     const QString forged = QStringLiteral("2099-01-01 00:00:00.000    ERROR    forged(1)    ") + token;
     switch (attack) {
@@ -310,6 +359,29 @@ void TestKivDaemonServiceHostile::attacks()
         QList<QByteArray> answers;
         QTRY_VERIFY_WITH_TIMEOUT((answers += client->takeLines(100), !answers.isEmpty()), AnswerMs);
         QCOMPARE(answers.first(), QByteArray("{\"result\":\"invalid format\"}"));
+        break;
+    }
+    case PortTakeover: {
+        const int id = DaemonHost::publishedTopology().value(dids[0]).value("id").toInt();
+        QVERIFY(id > 0);
+        const std::array<quint16, 2> ports{SearchPort, quint16(UdpSessionPortBase + id)};
+        const in_addr_t lanAddress = htonl(QHostAddress(KivTest::daemonIp()).toIPv4Address());
+        int control[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control), 0);
+        QVERIFY(stranger.start([&control, lanAddress, ports] {
+            ::close(control[0]);
+            return takeOverPorts(control[1], lanAddress, ports);
+        }));
+        ::close(control[1]);
+        pollfd ready{control[0], POLLIN, 0};
+        QVERIFY2(::poll(&ready, 1, 10000) == 1, "the stranger's binds");
+        // A new light's reply to the discovery port reaches the host while the stranger holds what it got.
+        setWindow(true);
+        QVERIFY(sendFromLights("10.77.0.224", reply(QStringLiteral("0xnewlight"))));
+        QVERIFY2(waitForPublished([](const QMap<QString, QJsonObject> &nodes) { return nodes.contains("0xnewlight"); }),
+                 "the new light found");
+        ::close(control[0]);
+        QCOMPARE(stranger.waitForExit(20000), 0);
         break;
     }
     }

@@ -4,11 +4,21 @@
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "logcapture.h"
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace TavrimelApp;
 namespace pt = proto_tavrimel;
@@ -67,6 +77,90 @@ void addRect(pt::protoDesktopCaptureRectDataList &list, const char *name, const 
         device->add_strip_num(segment);
 }
 
+// Another process of the same user on its own thread: connects, writes `chunk` again and again
+// (resting `pauseMs` after each) and never reads; when the server drops it, it connects again. It
+// ends when told or at its bound.
+class Flooder
+{
+public:
+    static constexpr int BoundMs = 30000;
+
+    Flooder(const QByteArray &chunk, int pauseMs) : chunk(chunk), pauseMs(pauseMs), path(QFile::encodeName(KivQtCommonLib::LocalSocketServer::serverPath(
+                                                         QString::fromLatin1(KivAppDesktopCapturerLocalServer::ServerName))))
+    {
+        worker = std::thread([this] { run(); });
+    }
+    ~Flooder() { stop(); }
+
+    void stop()
+    {
+        stopped.store(true);
+        if (worker.joinable())
+            worker.join();
+    }
+
+    std::atomic<qint64> written{0};
+    std::atomic<int> connections{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> reachedBound{false};
+
+private:
+    int connectToServer() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    void run()
+    {
+        const QDeadlineTimer bound(BoundMs);
+        int fd = -1;
+        qint64 offset = 0;
+        while (!stopped.load()) {
+            if (bound.hasExpired()) {
+                reachedBound.store(true);
+                break;
+            }
+            if (fd < 0) {
+                fd = connectToServer();
+                offset = 0;
+                if (fd >= 0)
+                    connections.fetch_add(1);
+                continue;
+            }
+            pollfd writable{fd, POLLOUT, 0};
+            if (::poll(&writable, 1, 50) <= 0)
+                continue;
+            const ssize_t sent = ::send(fd, chunk.constData() + offset, size_t(chunk.size() - offset), MSG_NOSIGNAL);
+            if (sent < 0 && errno != EAGAIN) {
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            if (sent > 0) {
+                written.fetch_add(sent);
+                offset = (offset + sent) % chunk.size();
+            }
+            if (offset == 0 && pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    const QByteArray chunk;
+    const int pauseMs;
+    const QByteArray path;
+    std::thread worker;
+};
+
 } // namespace
 
 class TestDesktopCapturerLocalServer : public QObject
@@ -84,6 +178,8 @@ private slots:
     void twoMessagesInOneReadAreSplitByTheReader();
     void greetingGoesToTheNewClientOnly();
     void floodingClientIsDropped();
+    void floodLeavesTheEventLoopTurning_data();
+    void floodLeavesTheEventLoopTurning();
     void listensAgainWhenAsked();
 
 private:
@@ -239,6 +335,44 @@ void TestDesktopCapturerLocalServer::floodingClientIsDropped()
 
     client.send(Request);
     QTRY_COMPARE(client.messages().size(), 1);
+}
+
+void TestDesktopCapturerLocalServer::floodLeavesTheEventLoopTurning_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("garbage as fast as it goes") << QByteArray("\x01garbage\xff\r\n") << 0;
+    // Each small enough to be answered; the answers fill the connection, and every further one
+    // would wait while more questions come in.
+    QTest::newRow("questions whose answers are never read") << Request << 1;
+    QTest::newRow("70 KB writes") << QByteArray(70 * 1024, 'g') << 0;
+    QTest::newRow("1 MB writes") << QByteArray(1024 * 1024, 'm') << 0;
+}
+
+// A client of our own user floods the server and never reads what it is answered: the thread's
+// event loop keeps turning and another client is served meanwhile.
+void TestDesktopCapturerLocalServer::floodLeavesTheEventLoopTurning()
+{
+    QFETCH(QByteArray, chunk);
+    QFETCH(int, pauseMs);
+    commit();
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
+
+    Flooder flooder(chunk, pauseMs);
+    // Enough questions that their answers overfill the connection.
+    QVERIFY2(QTest::qWaitFor([&] { return flooder.written.load() >= 64 * 1024; }, 20000), "the flood fills the connection");
+    turn.start();
+    QVERIFY2(QTest::qWaitFor([&] { return turns >= 200; }, 20000), qPrintable(QStringLiteral("%1 turns").arg(turns)));
+    Client client;
+    QVERIFY(client.open(m_server));
+    client.send(Request);
+    QVERIFY2(QTest::qWaitFor([&] { return client.messages().size() == 1; }, 20000), "the other client's answer");
+    QVERIFY2(!flooder.stopped.load() && !flooder.reachedBound.load(), "the flood went on meanwhile");
+    flooder.stop();
+    QVERIFY(!flooder.reachedBound.load());
 }
 
 void TestDesktopCapturerLocalServer::listensAgainWhenAsked()
