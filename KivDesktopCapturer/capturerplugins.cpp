@@ -20,11 +20,13 @@ public:
         return new DesktopCapturer(screenWatcher);
     }
     void getAudioDeviceList() override { outputs.requestLookup(true); }
-    SpeakerCapturerBase *createDefaultSpeakerCapturer() override
+    SpeakerCapturerBase *createDefaultSpeakerCapturer(bool &noOutput) override
     {
         const PulseDefaultOutput output = outputs.defaultOutput();
         if (!output.answered)
             outputs.requestLookup(false);
+        // Before the first lookup has ended nothing is known yet: no output is not told then.
+        noOutput = output.looked && (!output.answered || output.name.isEmpty());
         if (!output.answered || output.name.isEmpty())
             return nullptr;
         return new PulseSpeakerCapturer(output.name, output.description, DaemonExports::library());

@@ -53,8 +53,9 @@ public:
     virtual DesktopCapturerBase *createDesktopCapturer(DesktopInfoRunMgr *screenWatcher) = 0;
     // Logs the output devices.
     virtual void getAudioDeviceList() = 0;
-    // Null when there is no default output device (or no sound capture).
-    virtual SpeakerCapturerBase *createDefaultSpeakerCapturer() = 0;
+    // Null when there is no default output device (or no sound capture), and also while the
+    // lookup of the default output has not answered yet; `noOutput` is true only in the first case.
+    virtual SpeakerCapturerBase *createDefaultSpeakerCapturer(bool &noOutput) = 0;
     // The default output device's id; null when it cannot be told.
     virtual QString defaultSpeakerId() = 0;
 

@@ -241,10 +241,13 @@ void KivDesktopCapturerService::checkSpeakCapturer()
     }
     if (!speakerCapturer) {
         capturers->getAudioDeviceList();
-        speakerCapturer.reset(capturers->createDefaultSpeakerCapturer());
+        bool noOutput = false;
+        speakerCapturer.reset(capturers->createDefaultSpeakerCapturer(noOutput));
         if (!speakerCapturer) {
-            // The spectrum's readers tell the user, instead of a spectrum that never moves.
-            onNeedSendSpectrumData(AudioFrequencySpectrumHelper::noSoundSourceMessage());
+            // The spectrum's readers tell the user, instead of a spectrum that never moves; while
+            // the sound server has not answered yet there is nothing to tell.
+            if (noOutput)
+                onNeedSendSpectrumData(AudioFrequencySpectrumHelper::noSoundSourceMessage());
             return;
         }
         connect(speakerCapturer.get(), &SpeakerCapturerBase::needSendSpectrumData, this,

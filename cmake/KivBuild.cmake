@@ -107,8 +107,8 @@ function(kiv_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    # Qt keys shared memory and local sockets by files in the temporary and runtime folders: a
-    # folder pair per test keeps parallel tests (and other checkouts' tests) out of each other's blocks.
+    # Shared-memory blocks and local sockets are files in the runtime folder: a folder pair per
+    # test keeps parallel tests (and other checkouts' tests) out of each other's blocks.
     set(private_dir ${CMAKE_BINARY_DIR}/testtmp/${name})
     file(MAKE_DIRECTORY ${private_dir}/tmp ${private_dir}/runtime)
     file(CHMOD ${private_dir}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

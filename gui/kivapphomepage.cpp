@@ -3,6 +3,7 @@
 #include "kivappshellparts.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptextroom.h"
 #include "tavrimelappenums.h"
 
 #include <QBoxLayout>
@@ -95,7 +96,7 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
     m_scenesLabel = new QLabel(tr("常用情景"), m_scenesFrame);
     m_scenesLabel->setStyleSheet(
         QStringLiteral("font: 24px %1; font-weight:500; color: rgb(255, 255, 255); background-color: transparent;").arg(family));
-    m_scenesLabel->setFixedHeight(ScenesLabelHeight);
+    setTextFixedHeight(m_scenesLabel, ScenesLabelHeight);
     if (isAppLangArabic())
         m_scenesLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     title->addWidget(m_scenesLabel);

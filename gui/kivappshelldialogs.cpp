@@ -16,6 +16,27 @@ namespace {
 KivAppShellDialogs s_shellDialogs;
 IKivAppShellDialogs *s_dialogs = nullptr;
 
+// A path or a system text keeps its left-to-right order inside a right-to-left sentence.
+QString leftToRight(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
+{
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, QStringLiteral("Tavrimel Hub"),
+        QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
+                                    "Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
+                                    "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a "
+                                    "folder of your own, then start Tavrimel Hub again.")
+            .arg(leftToRight(path), leftToRight(reason)),
+        QMessageBox::Ok);
+    // The path and the reason may hold any character.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 } // namespace
 
 bool KivAppShellDialogs::runCrashNotice(int crashCode)
@@ -52,6 +73,20 @@ void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
     // The path may hold any character.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void KivAppShellDialogs::showPrivateFileRefused(const QString &path, const QString &reason)
+{
+    const std::unique_ptr<QMessageBox> box(privateFileRefusedBox(path, reason));
+    box->exec();
+}
+
+void KivAppShellDialogs::notePrivateFileRefused(const QString &path, const QString &reason)
+{
+    QMessageBox *box = privateFileRefusedBox(path, reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 IKivAppShellDialogs *appShellDialogs()

@@ -7,8 +7,8 @@ class QString;
 namespace TavrimelApp {
 
 // The dialogs the program shell runs on its own: the crash notice the run manager shows for
-// the first crash code, the update offer of the start step, and the notice of a settings file
-// that cannot be read. The shell reaches them through
+// the first crash code, the update offer of the start step, the notice of a settings file
+// that cannot be read and the notice of a private folder or file that is refused. The shell reaches them through
 // this seam so that tests answer them and the real dialogs plug in at one place.
 class IKivAppShellDialogs
 {
@@ -27,6 +27,10 @@ public:
     // Tells the user that the settings file at `path` cannot be read and what to do; the program
     // then ends.
     virtual void showSettingsUnreadable(const QString &path) = 0;
+    // Tells the user that a folder or file at `path` that must be theirs alone is not, and why
+    // (`reason`): modally where the program then ends, or as a notice that stays while it runs.
+    virtual void showPrivateFileRefused(const QString &path, const QString &reason) = 0;
+    virtual void notePrivateFileRefused(const QString &path, const QString &reason) = 0;
 };
 
 // The crash notice with its report export, and the update checker with its update dialog.
@@ -37,6 +41,8 @@ public:
     void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override;
     void disposeUpdateCheck() override;
     void showSettingsUnreadable(const QString &path) override;
+    void showPrivateFileRefused(const QString &path, const QString &reason) override;
+    void notePrivateFileRefused(const QString &path, const QString &reason) override;
 };
 
 // The dialogs in use: the program's own unless a test installed others (null restores them).

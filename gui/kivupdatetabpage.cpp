@@ -13,6 +13,12 @@
 
 namespace TavrimelApp {
 
+namespace {
+
+constexpr int UnclickableTipPosition = 2;
+
+} // namespace
+
 KivUpdateTabPage::KivUpdateTabPage(const QString &name, const QString &title, QWidget *parent)
     : BaseTabPage(name, title, parent)
 {
@@ -46,7 +52,6 @@ void KivUpdateTabPage::onPageShow()
         layout->addWidget(m_versionLabel);
         m_updateButton = new KivAppPushButton(1, QString(), this);
         m_updateButton->setFixedSize(156, 48);
-        m_updateButton->setUnclickableTip(tr("已是最新版本"), 2);
         connect(m_updateButton, &KivAppPushButton::clicked, this, &KivUpdateTabPage::onBtnUpdateClicked);
         m_updateButton->hide();
         layout->addWidget(m_updateButton, 0, Qt::AlignHCenter);
@@ -90,7 +95,13 @@ void KivUpdateTabPage::showCheckResult(bool offered)
             QStringLiteral("%1 %2 %3").arg(tr("当前版本："), updater->getAppName(), updater->getCurrentVersion()));
     m_versionLabel->show();
 
-    m_updateButton->setText(m_updateAvailable ? tr("立即更新") : tr("已是最新"));
+    // Without an update address nothing was asked, so nothing is known to be the latest.
+    const bool checked = !updater->getUpdateUrl().isEmpty();
+    if (m_updateAvailable)
+        m_updateButton->setText(tr("立即更新"));
+    else
+        m_updateButton->setText(checked ? tr("已是最新") : tr("Not checked: no update address set"));
+    m_updateButton->setUnclickableTip(checked ? tr("已是最新版本") : QString(), UnclickableTipPosition);
     m_updateButton->setType(m_updateAvailable ? 1 : 0);
     m_updateButton->setClickable(m_updateAvailable);
     m_updateButton->show();

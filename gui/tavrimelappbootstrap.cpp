@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QIcon>
 #include <QPointer>
 #include <QThread>
@@ -98,13 +99,12 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
 
         if (!KivQtCommonLib::TavrimelConfig::loadInstance()) {
             KIV_LOG_FATAL(QStringLiteral("InitTavrimelConfig failed"));
+            tellSettingsUnreadable();
             return false;
         }
         KIV_LOG_INFO(QStringLiteral("InitTavrimelConfig succued"));
 
-        initAppFont();
-        loadAppLang();
-        setTranslation(getAppLang());
+        loadAppLanguage();
         window->setWindowTitle(TavrimelAppMainWindow::AppName);
         window->setWindowIcon(QIcon(AppIconPath));
         setMainWindow(window);
@@ -122,6 +122,24 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow::startRunMgr fatal"));
         return false;
     }
+}
+
+void TavrimelAppBootstrap::loadAppLanguage()
+{
+    initAppFont();
+    loadAppLang();
+    setTranslation(getAppLang());
+}
+
+// Without its settings the program cannot run: the user is told which file and what to do, in
+// the language of their choice.
+void TavrimelAppBootstrap::tellSettingsUnreadable()
+{
+    settingsUnreadable = true;
+    KivQtCommonLib::TavrimelConfig::releaseInstance();
+    loadAppLanguage();
+    appShellDialogs()->showSettingsUnreadable(
+        QDir(KivQtCommonLib::TavrimelConfig::configDirPath()).filePath(QStringLiteral("appsettings.kiv")));
 }
 
 void TavrimelAppBootstrap::onStartupUpdateChecked(bool accepted, int previousExitCode)
@@ -162,12 +180,16 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
     runMgr = new TavrimelAppRunMgr(previousExitCode, appRunMgrShell());
     connectRunMgr();
     runMgr->start(QThread::InheritPriority);
+    // The notifier tells a state once and then only its changes: what it told before the run
+    // manager existed still counts.
+    for (KivAppPowerEvent event : heldPowerState.take())
+        onPowerEvent(event);
 
     screenInfoSocket = new KivQtCommonLib::LocalSocket(QStringLiteral("KIV_SCREENINFOS"));
     connect(screenInfoSocket, &KivQtCommonLib::LocalSocket::reciveSocketData,
             runMgr->getDesktopCapturerRectRunCache()->getEditCache(),
             &KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData);
-    screenInfoSocket->checkConnectStatus();
+    checkScreenInfoConnection();
 
     if (!checkTimer) {
         checkTimer = new KivQtCommonLib::QtThreadTimer();
@@ -175,6 +197,14 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
                 Qt::QueuedConnection);
         checkTimer->start(appClock()->timings().checkTimerMs);
     }
+}
+
+void TavrimelAppBootstrap::checkScreenInfoConnection()
+{
+    // Connects when there is no connection; a new one starts a new stream of lists.
+    if (!screenInfoSocket->isConnectedState())
+        runMgr->getDesktopCapturerRectRunCache()->getEditCache()->startScreenInfoStream();
+    screenInfoSocket->checkConnectStatus();
 }
 
 void TavrimelAppBootstrap::connectRunMgr()
@@ -256,7 +286,7 @@ void TavrimelAppBootstrap::onCheckTimerTick()
     if (!runMgr || runMgr->isSystemSleep() || runMgr->isStopRequested())
         return;
     if (screenInfoSocket)
-        screenInfoSocket->checkConnectStatus();
+        checkScreenInfoConnection();
     if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
         power->checkNow();
     if (runMgr->isWatchdogPassOverdue()) {
@@ -269,8 +299,10 @@ void TavrimelAppBootstrap::onCheckTimerTick()
 
 void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
 {
-    if (!runMgr)
+    if (!runMgr) {
+        heldPowerState.hold(event);
         return;
+    }
     const KivAppPowerResponse response = powerResponse(event, runMgr->isDaemonWaitIdle());
     if (response.logLevel == 0)
         KIV_LOG_DEBUG(response.logText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kivapppowerstate.h"
 #include "platform/kivapppowernotifier.h"
 #include "tavrimelappenums.h"
 #include "utility/qtsingletonappchecker.h"
@@ -42,6 +43,8 @@ public:
 
     bool isStarted() const { return !notStarted; }
     bool isReady() const { return ready; }
+    // The start step gave up because the settings file could not be read.
+    bool isSettingsUnreadable() const { return settingsUnreadable; }
     TavrimelAppRunMgr *runManager() const { return runMgr; }
     QSystemTrayIcon *systemTrayIcon() const { return trayIcon; }
     TavrimelAppTrayMenu *systemTrayMenu() const { return trayMenu; }
@@ -68,11 +71,14 @@ public slots:
 
 private:
     void onStartupUpdateChecked(bool accepted, int previousExitCode);
+    void loadAppLanguage();
+    void tellSettingsUnreadable();
     void startShell(int previousExitCode);
     // Ends the program after the start step returned (the event loop runs).
     void giveUpStart();
     void initTrayIcon();
     void connectRunMgr();
+    void checkScreenInfoConnection();
 
     TavrimelAppMainWindow *const window;
     qint64 processId = -1;
@@ -87,6 +93,8 @@ private:
     bool notStarted = true;
     bool startStepRunning = false;
     bool startGivenUp = false;
+    bool settingsUnreadable = false;
+    KivAppHeldPowerState heldPowerState;
 };
 
 } // namespace TavrimelApp

@@ -7,11 +7,9 @@
 #include "platform/kivappdisplaylosswatch.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
-
-#include "tavrimelconfig/tavrimelconfig.h"
+#include "platform/userruntimefolder.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <memory>
 
@@ -19,20 +17,44 @@ namespace TavrimelApp {
 
 namespace {
 
-// Without its settings the program cannot run: the user is told which file and what to do, in
-// the language of their choice.
-bool loadSettings(TavrimelAppMainWindow &window)
+// A message before the start step runs, in the language of the user's choice.
+void prepareEarlyMessage(TavrimelAppMainWindow &window)
 {
-    if (KivQtCommonLib::TavrimelConfig::loadInstance())
-        return true;
-    KivQtCommonLib::TavrimelConfig::releaseInstance();
     initAppFont();
     loadAppLang();
     window.setTranslation(getAppLang());
-    appShellDialogs()->showSettingsUnreadable(
-        QDir(KivQtCommonLib::TavrimelConfig::configDirPath()).filePath(QStringLiteral("appsettings.kiv")));
+}
+
+// The programs of the suite find each other only through the private runtime folder: one that
+// is not the user's alone is told, with the reason, instead of a start that never ends.
+bool checkRuntimeFolder(TavrimelAppMainWindow &window)
+{
+    QString folder;
+    QString reason;
+    if (KivQtCommonLib::Platform::userRuntimeFolder(&folder, &reason))
+        return true;
+    prepareEarlyMessage(window);
+    appShellDialogs()->showPrivateFileRefused(folder, reason);
     return false;
 }
+
+// Refusals met while the program runs (a file in the private folder that is not the user's
+// alone) reach the user as a notice, for as long as the pass lasts. They come from any thread.
+class RefusalNotices
+{
+public:
+    RefusalNotices()
+    {
+        KivQtCommonLib::Platform::setRefusalListener([](const QString &path, const QString &reason) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [path, reason] { appShellDialogs()->notePrivateFileRefused(path, reason); }, Qt::QueuedConnection);
+        });
+    }
+    ~RefusalNotices() { KivQtCommonLib::Platform::setRefusalListener(nullptr); }
+    RefusalNotices(const RefusalNotices &) = delete;
+    RefusalNotices &operator=(const RefusalNotices &) = delete;
+};
 
 // One pass: false when the start step gave up (the program's exit code in `exitCode`), else the
 // event loop's result in `exitCode`.
@@ -42,12 +64,16 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
     QApplication application(argc, argv);
     auto window = std::make_unique<TavrimelAppMainWindow>();
     exitCode = 0;
-    if (!loadSettings(*window)) {
-        exitCode = AppSettingsUnreadableExitCode;
+    if (!checkRuntimeFolder(*window)) {
+        exitCode = AppRuntimeFolderRefusedExitCode;
         return false;
     }
-    if (!window->startRunMgr(previousExitCode))
+    const RefusalNotices refusalNotices;
+    if (!window->startRunMgr(previousExitCode)) {
+        if (window->isSettingsUnreadable())
+            exitCode = AppSettingsUnreadableExitCode;
         return false;
+    }
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
     QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.

@@ -53,6 +53,7 @@ public:
     QWidget *mainFrameWidget() const { return mainFrame; }
     QWidget *coverHost() const { return centralWidget; }
     bool isReady() const { return bootstrap->isReady(); }
+    bool isSettingsUnreadable() const { return bootstrap->isSettingsUnreadable(); }
     bool isSingletonRunning() { return bootstrap->isSingletonRunning(); }
 
     // The bootstrap's calls: the shell under the title bar, the pages once the program is

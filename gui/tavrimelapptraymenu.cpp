@@ -45,6 +45,16 @@ constexpr int SwitchWidth = 56;
 constexpr int SwitchHeight = 28;
 constexpr int RowSpacing = 12;
 constexpr int ShortcutRowGap = 8;
+constexpr double MinTitlePixelSize = 9;
+
+// The title's font: 12 px, smaller only where one of its words is wider than the button.
+QFont titleFont(const QString &title, int width)
+{
+    double size = TitlePixelSize;
+    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        size = std::min(size, getFitFontPixelSize(word, TitlePixelSize, width));
+    return getAppFont(std::max(size, MinTitlePixelSize), QFont::Normal);
+}
 
 } // namespace
 
@@ -113,9 +123,10 @@ void KivShortcutMenuButton::paintEvent(QPaintEvent *event)
         }
     }
     const int titleTop = image.bottom();
-    painter.setFont(getAppFont(TitlePixelSize, QFont::Normal));
+    painter.setFont(titleFont(m_title, width()));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, titleTop, width(), height() - titleTop), Qt::AlignCenter, m_title);
+    // A long title (Arabic, Russian) wraps inside its own button instead of running into the next.
+    painter.drawText(QRect(0, titleTop, width(), height() - titleTop), Qt::AlignCenter | Qt::TextWordWrap, m_title);
     KivAppHoverFrame::paintEvent(event);
 }
 
@@ -180,11 +191,11 @@ void TavrimelAppTrayMenu::buildExitButton()
     m_exitButton->setCursor(Qt::PointingHandCursor);
     m_exitButton->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent; font: %1px %2; color: rgb(255,255,255); font-weight:600; "
-                       "text-align:left; padding:16px; border-bottom-left-radius:8px; "
+                       "text-align:%3; padding:16px; border-bottom-left-radius:8px; "
                        "border-bottom-right-radius:8px;}QPushButton:hover{background:rgba(255,255,255,30);"
                        "border-bottom-left-radius:8px; border-bottom-right-radius:8px;}")
             .arg(m_autoRunFontPixelSize)
-            .arg(getAppFontFamilyQuoted()));
+            .arg(getAppFontFamilyQuoted(), isAppLangArabic() ? QStringLiteral("right") : QStringLiteral("left")));
     connect(m_exitButton, &QPushButton::clicked, this, &TavrimelAppTrayMenu::trayAction_exitClick);
     m_exitAction = new QWidgetAction(this);
     m_exitAction->setDefaultWidget(m_exitButton);
@@ -197,6 +208,8 @@ void TavrimelAppTrayMenu::buildShortcutRow()
     row->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->setFixedSize(Width, Height - RowHeight - RowHeight - ShortcutRowGap);
     row->setStyleSheet(QStringLiteral("QFrame{border-top-left-radius:8px;border-top-right-radius:8px;}"));
+    // Arabic reads the shortcuts from the right.
+    row->setLayoutDirection(isAppLangArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(RowMargin, 24, RowMargin, 0);
     layout->setSpacing(2);

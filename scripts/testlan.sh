@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The private test LAN: a network namespace of its own (with its own System V IPC) whose only
-# link is a veth pair. The daemon side (10.77.0.1 on kivd0) is where the command runs; the
+# The private test LAN: a network namespace of its own whose only link is a veth pair. Its own
+# System V IPC namespace as well: the suite uses none, so a stray segment of a test stays inside. The daemon side (10.77.0.1 on kivd0) is where the command runs; the
 # lights side (10.77.0.11 .. 10.77.0.250 on kivl0) is a second, nested namespace.
 # Nothing reaches the machine's real interfaces.
 #
@@ -45,8 +45,7 @@ shift
 ip link set lo up
 sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 >/dev/null 2>&1 || true
 
-# Qt names shared-memory blocks and local sockets after files in the temporary folder, which every
-# IPC namespace shares: each test LAN gets a folder of its own.
+# The temporary folder is shared by every namespace: each test LAN gets a folder of its own.
 private_tmp=$(mktemp -d)
 
 unshare --net -- sleep infinity &

@@ -3,6 +3,7 @@
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptextroom.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivqtlogger.h"
@@ -51,10 +52,11 @@ QStringList hintLines(const QString &text, double width)
 QLabel *hintLineLabel(const QString &line, QWidget *parent)
 {
     auto *label = new QLabel(line, parent);
-    label->setFixedSize(static_cast<int>(getTextWidth(line, HintPixels)) + 6, 18);
     label->setStyleSheet(QStringLiteral("QLabel{font: %1px %2; color:rgba(255,255,255,153); font-weight:400;}")
                              .arg(HintPixels)
                              .arg(getAppFontFamilyQuoted()));
+    label->setFixedWidth(static_cast<int>(getTextWidth(line, HintPixels)) + 6);
+    setTextFixedHeight(label, 18);
     return label;
 }
 } // namespace

@@ -21,6 +21,7 @@ namespace {
 constexpr int LogoSize = 60;
 constexpr int RussianLangId = 1049;
 constexpr int ScrollBarRoom = 10;
+constexpr int TopWidgetGap = 16;
 } // namespace
 
 KivDevicesScrollArea::KivDevicesScrollArea(QWidget *parent)
@@ -291,6 +292,9 @@ void KivDevicesSelectPage::insertTopWidget(QWidget *widget)
 {
     buildLayout();
     statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
+    // Left-aligned (Arabic), the count keeps clear of the widget before it.
+    if (isAppLangArabic())
+        statisticsLabel->setContentsMargins(TopWidgetGap, 0, 2, 0);
     headerLayout->insertWidget(0, widget);
 }
 

@@ -16,6 +16,12 @@ namespace {
 
 constexpr int MinOpenHeight = 56;
 
+// Questions and answers on one side: right in Arabic, whatever script a text starts with.
+Qt::Alignment textAlignment(Qt::Alignment vertical)
+{
+    return (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | vertical;
+}
+
 } // namespace
 
 KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
@@ -33,6 +39,7 @@ KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
                                            "url(:/images/images/about_arrow_up.png);}"));
     connect(m_button, &QPushButton::toggled, this, &KivFaqInfoTitleBar::onBtnToogled);
     m_title = new QLabel(title, this);
+    m_title->setAlignment(textAlignment(Qt::AlignVCenter));
     m_title->setStyleSheet(QStringLiteral("font: 20px %1; font-weight:500; background:transparent; border: 0px; color: "
                                           "rgb(255,255,255);")
                                .arg(getAppFontFamilyQuoted()));
@@ -75,6 +82,7 @@ KivFaqInfoCtrl::KivFaqInfoCtrl(const QString &title, const QString &content, QWi
     m_content = new QLabel(content, parent);
     m_content->setWordWrap(true);
     m_content->setTextFormat(Qt::RichText);
+    m_content->setAlignment(textAlignment(Qt::AlignVCenter));
     m_content->setStyleSheet(QStringLiteral("QLabel{border-radius:12px;background:rgba(49,53,68,120);color:rgba(233,233,"
                                             "233,190); font: 16px %1; font-weight:400;}")
                                  .arg(getAppFontFamilyQuoted()));

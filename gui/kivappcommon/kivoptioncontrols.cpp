@@ -61,6 +61,8 @@ KivOptionCheckButton::KivOptionCheckButton(const QString &title, const QString &
     connect(m_switch, &KivAppToggleButton::clicked, this, &KivOptionCheckButton::onClicked);
     layout->addWidget(titleLabel, 0, 0);
     layout->addWidget(m_switch, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // The texts take the width the switch leaves: a right-aligned (Arabic) title ends beside it.
+    layout->setColumnStretch(0, 1);
     if (!description.trimmed().isEmpty()) {
         auto *descriptionLabel = new QLabel(description, this);
         descriptionLabel->setWordWrap(true);
@@ -403,13 +405,15 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     auto *inner = new QFrame();
     inner->setFixedSize(button->width(), langs.size() * LangItemHeight);
     const QString font = getAppFontFamilyQuoted();
+    // The rows look like the program's other menus: on the menu's colour, borderless, in one
+    // weight that every script's font has (the Chinese and Japanese fallback has no bold), the
+    // current language told by its colour.
     inner->setStyleSheet(
         QStringLiteral("QFrame{background:transparent; border-radius:8px; color:rgb(255,255,255);border: 2px solid "
-                       "rgb(75,80,101); font:14px %1; font-weight:500;padding-top:6px; padding-bottom:6px;}QPushButton{"
-                       "background:transparent; color:rgb(255,255,255); text-align:left; font: 18px %1; "
-                       "font-weight:500; padding-left:26px; padding-right:26px;}QPushButton:checked{color:rgb(112,139,"
-                       "255);background:transparent;border:0px;font-weight:600;}QPushButton:hover{background-color:rgb("
-                       "49,53,68); border-radius:0px;}")
+                       "rgb(75,80,101); font:14px %1; font-weight:400;padding-top:6px; padding-bottom:6px;}QPushButton{"
+                       "background:transparent; border:0px; color:rgb(255,255,255); text-align:left; font: 18px %1; "
+                       "font-weight:400; padding-left:26px; padding-right:26px;}QPushButton:checked{color:rgb(112,139,"
+                       "255);}QPushButton:hover{background-color:rgb(93,98,121); border-radius:0px;}")
             .arg(font));
     auto *layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 0, 0, 0);

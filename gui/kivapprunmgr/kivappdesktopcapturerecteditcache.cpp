@@ -414,6 +414,11 @@ void KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData(const QByte
         applyScreenInfoMessage(message);
 }
 
+void KivAppDesktopCaptureRectEditCache::startScreenInfoStream()
+{
+    m_screenInfoReader.clear();
+}
+
 void KivAppDesktopCaptureRectEditCache::applyScreenInfoMessage(const QByteArray &hexText)
 {
     proto_tavrimel::protoScreenInfosList message;

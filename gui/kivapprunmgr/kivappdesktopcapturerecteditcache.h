@@ -102,6 +102,8 @@ public slots:
     // cut or joined anywhere (a busy reader finds several lists in one read); whole lists are
     // taken in order.
     void onReciveScreenInfoSocketData(const QByteArray &bytes);
+    // A new connection to the capture program: what the last one left unended is no list.
+    void startScreenInfoStream();
 
 private:
     static void replaceWithCopies(ScreenDataMap &target, const ScreenDataMap &source);

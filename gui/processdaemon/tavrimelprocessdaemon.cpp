@@ -5,6 +5,7 @@
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
+#include "utility/runclock.h"
 
 #include <QDomElement>
 
@@ -50,6 +51,7 @@ TavrimelProcessDaemon::TavrimelProcessDaemon(std::shared_ptr<IKivProcessControl>
     const auto sleeper = [this](int ms) { return restInStep(ms); };
     processMgr->supervisionWait().setSleeper(sleeper);
     serviceMgr->supervisionWait().setSleeper(sleeper);
+    processMgr->setClock([this] { return runClock()->nowMs(); });
     connect(processMgr.get(), &TavrimelProcessMgr::crashNotice, this, &TavrimelProcessDaemon::noticeCrashRpt,
             Qt::DirectConnection);
 }

@@ -1,6 +1,7 @@
 #include "audiocapturerchoosers.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptextroom.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 
 #include <QGridLayout>
@@ -44,7 +45,7 @@ QLabel *createCaption(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(captionStyle());
     label->setAlignment((isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
-    label->setFixedHeight(20);
+    setTextFixedHeight(label, 20);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "audiocapturereditplayingbottomwidget.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappnotice.h"
 #include "soundsourcewatcher.h"
 
 #include "kivapprunoptioncache.pb.h"
@@ -8,7 +9,6 @@
 #include "socket/localsocket.h"
 #include "utility/qtthreadtimer.h"
 
-#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
@@ -397,10 +397,7 @@ void AudioCapturerEditPlayingBottomWidget::paintSpectrum(QPainter &painter, cons
     painter.save();
     painter.setClipRect(area);
     if (reader.hasNoSoundSource()) {
-        painter.setPen(QColor(255, 255, 255, 205));
-        painter.setFont(getAppFont(16, QFont::DemiBold));
-        const QString text = QFontMetrics(painter.font()).elidedText(noSoundOutputText(), Qt::ElideRight, area.width());
-        painter.drawText(area, Qt::AlignCenter, text);
+        paintNotice(painter, area, noSoundOutputText(), 16);
         painter.restore();
         return;
     }

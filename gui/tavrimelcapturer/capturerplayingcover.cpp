@@ -1,6 +1,7 @@
 #include "capturerplayingcover.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapprunmgrwindowstate.h"
 #include "kivappcommon/kivdevicesselectpage.h"
@@ -164,9 +165,7 @@ void CapturerPlayingCover::addNoSoundSourceLine()
     noSourceLabel = new QLabel(noSoundOutputText(), this);
     noSourceLabel->setObjectName(QStringLiteral("noSoundSourceLabel"));
     noSourceLabel->setAlignment(Qt::AlignCenter);
-    noSourceLabel->setStyleSheet(QStringLiteral("QLabel{border-image:url(); background:transparent; font: 18px %1; "
-                                                "font-weight:600; color:rgb(255,188,109);}")
-                                     .arg(getAppFontFamilyQuoted()));
+    noSourceLabel->setStyleSheet(noticeLabelStyle(18, QStringLiteral("rgb(255,188,109)")));
     auto *watcher = new SoundSourceWatcher(noSourceLabel);
     noSourceLabel->setVisible(watcher->hasNoSoundSource());
     connect(watcher, &SoundSourceWatcher::noSoundSourceChanged, noSourceLabel, &QLabel::setVisible);

@@ -221,6 +221,8 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
         const TileKey key{light->getTavrimelInfo().getId(), light->isNewAdded()};
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
         connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
+        // The count changes with the tiles, not a tick later.
+        connect(tile, &KivDeviceShortcutCtrl::shownOnlineChanged, this, &KivAppDeviceRunMgrPage::updateCount);
         int at = 0;
         while (at < keys.size() && !(key.internalId > keys.at(at).internalId || (key.newAdded && !keys.at(at).newAdded)))
             ++at;
@@ -242,7 +244,7 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
 void KivAppDeviceRunMgrPage::removeTile(KivDeviceShortcutCtrl *tile)
 {
     contentLayout->removeWidget(tile);
-    disconnect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice);
+    disconnect(tile, nullptr, this, nullptr);
     delete tile;
 }
 
@@ -271,6 +273,8 @@ void KivAppDeviceRunMgrPage::updateLayout()
 
 void KivAppDeviceRunMgrPage::updateCount()
 {
+    if (!countLabel)
+        return;
     int online = 0;
     for (const KivDeviceShortcutCtrl *tile : qAsConst(tileList))
         online += tile->wasShownOnline() ? 1 : 0;

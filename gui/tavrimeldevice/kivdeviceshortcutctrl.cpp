@@ -161,7 +161,8 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         state->setText(status);
         state->setFixedWidth(static_cast<int>(getTextWidth(status, 13)));
     }
-    if (!styled || online != lastOnline) {
+    const bool onlineChanged = !styled || online != lastOnline;
+    if (onlineChanged) {
         lastOnline = online;
         state->setStyleSheet(QStringLiteral("QLabel{font:13px %1; background:transparent; font-weight:400; color:%2;}")
                                  .arg(getAppFontFamilyQuoted(),
@@ -173,6 +174,8 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
     power->updateButtons(found);
     styled = true;
     forceRefresh = !isNameLaidOut();
+    if (onlineChanged)
+        emit shownOnlineChanged();
 }
 
 bool KivDeviceShortcutCtrl::isNameLaidOut() const

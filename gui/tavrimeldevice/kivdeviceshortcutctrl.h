@@ -45,6 +45,8 @@ public:
 
 signals:
     void clicked(const QString &lightId);
+    // The tile began or stopped showing its light on-line.
+    void shownOnlineChanged();
 
 public slots:
     void updateTavrimelInfo();

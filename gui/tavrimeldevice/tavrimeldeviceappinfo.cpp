@@ -436,7 +436,9 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
             supportList = splitSupport(info.getSupport());
         }
         tavrimelInfo.setConnected(info.isConnected());
-        if (info.isConnected())
+        // A report from before the daemon took the add still shows the discovery's session, which
+        // ends as the light's own opens: only a report of the registered light ends the hold.
+        if (info.isConnected() && info.isRegistered())
             addedOnlineHeld = false;
         tavrimelInfo.setStripLength(info.getStripLength());
         tavrimelInfo.setBgProact(info.getBgProact());

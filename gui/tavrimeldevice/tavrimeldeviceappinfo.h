@@ -29,7 +29,7 @@ public:
     static constexpr int ToastSeconds = 3;
     static constexpr int RemoveSettleMs = 30;
     // How long a light just added keeps showing the on-line state it was found in while the daemon
-    // opens its session; the first report of the session ends it sooner.
+    // opens its session; the first report of the registered light's session ends it sooner.
     static constexpr int AddedLightHoldMs = 10000;
 
     explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, QObject *parent = nullptr);

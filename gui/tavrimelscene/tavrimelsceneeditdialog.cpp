@@ -214,6 +214,8 @@ void TavrimelSceneEditDialog::initDialogContent()
         if (isAppLangArabic())
             addToHomeLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         homeRow->addWidget(addToHomeLabel);
+        // The label keeps to its switch, whichever side its text is aligned to.
+        homeRow->addStretch();
         layout->addSpacing(20);
         layout->addLayout(homeRow);
     } else {

@@ -5,6 +5,7 @@
 #include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappscrollarea.h"
+#include "kivappcommon/kivapptextroom.h"
 #include "tavrimelsceneeditdialog.h"
 #include "tavrimelscenemodelinfo.h"
 #include "tavrimelscenerunmgr.h"
@@ -213,9 +214,9 @@ void KivAppScenePage::buildEmptyView()
     picture->setStyleSheet(QStringLiteral("border-image: url(:/images/images/device_nodeivce.png);"));
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     auto *label = new QLabel(tr("You haven't added any scene yet"), emptyView);
-    label->setFixedHeight(25);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("QLabel{font-size:19px;font-weight:350;background:transparent;}"));
+    setTextFixedHeight(label, 25);
     layout->addWidget(label);
     auto *addButton = new KivAppPushButton(1, tr("Add Scene"), emptyView);
     addButton->setFixedSize(128, 49);

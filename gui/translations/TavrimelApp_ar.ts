@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>وضع الموسيقى</translation>
+        <translation>مزامنة الموسيقى</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>已是最新</source>
         <translation>محدّث</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>لم يتم التحقق: لم يتم تعيين عنوان التحديث</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>ملف الإعدادات %1 تالف ولا يمكن قراءته. أعد تثبيت Tavrimel Hub أو استعد الملف من نسخة احتياطية، ثم شغّله مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>لا يستطيع Tavrimel Hub استخدام %1: يجب أن يكون ملكك وحدك، دون أي وصول لمستخدمين آخرين.
+
+%2
+
+احذفه أو صحّحه، أو اضبط XDG_RUNTIME_DIR على مجلد خاص بك، ثم شغّل Tavrimel Hub مرة أخرى.</translation>
     </message>
 </context>
 <context>

@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Music mode</translation>
+        <translation>Music Flow</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Screen sync</translation>
+        <translation>Vavov Avid</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>已是最新</source>
         <translation>Up to date</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Not checked: no update address set</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</translation>
     </message>
 </context>
 <context>

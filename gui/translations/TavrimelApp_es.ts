@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Modo música</translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Sincronización de pantalla</translation>
+        <translation>Pantalla</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>已是最新</source>
         <translation>Actualizado</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Sin comprobar: no hay dirección de actualización</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>El archivo de configuración %1 está dañado y no se puede leer. Reinstala Tavrimel Hub o restaura el archivo desde una copia de seguridad y vuelve a iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub no puede usar %1: debe pertenecerle solo a usted, sin acceso para otros usuarios.
+
+%2
+
+Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva a iniciar Tavrimel Hub.</translation>
     </message>
 </context>
 <context>

@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Mode musique</translation>
+        <translation>Musique</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Synchro écran</translation>
+        <translation>Écran</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>已是最新</source>
         <translation>À jour</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Non vérifié : aucune adresse de mise à jour</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>Le fichier de paramètres %1 est endommagé et ne peut pas être lu. Réinstallez Tavrimel Hub ou restaurez le fichier depuis une sauvegarde, puis relancez-le.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub ne peut pas utiliser %1 : il doit vous appartenir à vous seul, sans accès pour les autres utilisateurs.
+
+%2
+
+Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier à vous, puis relancez Tavrimel Hub.</translation>
     </message>
 </context>
 <context>

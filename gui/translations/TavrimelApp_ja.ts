@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>ミュージックモード</translation>
+        <translation>音楽同期</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>已是最新</source>
         <translation>最新です</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未確認：更新先のアドレスが設定されていません</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>設定ファイル %1 が破損しているため読み込めません。Tavrimel Hub を再インストールするか、バックアップからファイルを復元してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub は %1 を使用できません。これはあなただけが所有し、他のユーザーがアクセスできない状態である必要があります。
+
+%2
+
+削除または修正するか、XDG_RUNTIME_DIR を自分専用のフォルダーに設定してから、Tavrimel Hub を再起動してください。</translation>
     </message>
 </context>
 <context>

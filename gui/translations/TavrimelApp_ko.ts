@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>음악 모드</translation>
+        <translation>음악 동기화</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>已是最新</source>
         <translation>최신 상태</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>확인 안 됨: 업데이트 주소가 설정되지 않음</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>설정 파일 %1이(가) 손상되어 읽을 수 없습니다. Tavrimel Hub를 다시 설치하거나 백업에서 파일을 복원한 다음 다시 시작하세요.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub에서 %1을(를) 사용할 수 없습니다. 이 항목은 다른 사용자가 접근할 수 없도록 본인만 소유해야 합니다.
+
+%2
+
+삭제하거나 수정하거나 XDG_RUNTIME_DIR을 본인 전용 폴더로 설정한 다음 Tavrimel Hub를 다시 시작하세요.</translation>
     </message>
 </context>
 <context>

@@ -155,15 +155,15 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>Режим музыки</translation>
+        <translation>Музыка</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
-        <translation>Синхронизация с экраном</translation>
+        <translation>Экран</translation>
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>已是最新</source>
         <translation>Актуальная версия</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>Не проверено: адрес обновлений не задан</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub позволяет управлять всеми светильни
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>Файл настроек %1 повреждён и не может быть прочитан. Переустановите Tavrimel Hub или восстановите файл из резервной копии, затем запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub не может использовать %1: он должен принадлежать только вам, без доступа для других пользователей.
+
+%2
+
+Удалите или исправьте его либо укажите в XDG_RUNTIME_DIR собственную папку, затем снова запустите Tavrimel Hub.</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>音乐模式</translation>
+        <translation>音乐律动</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>已是最新</source>
         <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未检查：未设置更新地址</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>设置文件 %1 已损坏，无法读取。请重新安装 Tavrimel Hub，或从备份恢复该文件，然后重新启动。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub 无法使用 %1：它必须仅属于您，其他用户不得访问。
+
+%2
+
+请删除或更正它，或将 XDG_RUNTIME_DIR 设为您自己的文件夹，然后重新启动 Tavrimel Hub。</translation>
     </message>
 </context>
 <context>

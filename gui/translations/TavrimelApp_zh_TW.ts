@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>AudioCapturer Title</source>
-        <translation>音樂模式</translation>
+        <translation>音樂律動</translation>
     </message>
     <message>
         <source>DesktopCapturer Title</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Chroma Title</source>
-        <translation>Razer Chroma</translation>
+        <translation>Chroma</translation>
     </message>
     <message>
         <source>Overwolf</source>
@@ -438,6 +438,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>已是最新</source>
         <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>Not checked: no update address set</source>
+        <translation>未檢查：未設定更新位址</translation>
     </message>
 </context>
 <context>
@@ -847,6 +851,18 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <message>
         <source>The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file from a backup, then start it again.</source>
         <translation>設定檔 %1 已損壞，無法讀取。請重新安裝 Tavrimel Hub，或從備份還原該檔案，然後重新啟動。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.
+
+%2
+
+Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</source>
+        <translation>Tavrimel Hub 無法使用 %1：它必須僅屬於您，其他使用者不得存取。
+
+%2
+
+請刪除或更正它，或將 XDG_RUNTIME_DIR 設為您自己的資料夾，然後重新啟動 Tavrimel Hub。</translation>
     </message>
 </context>
 <context>

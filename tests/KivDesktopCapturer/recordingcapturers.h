@@ -69,6 +69,8 @@ class RecordingCapturers : public KivDesktopCapturer::CapturerFactory
 public:
     // Null: no default output device.
     QString defaultSpeaker = QStringLiteral("sink-1");
+    // The lookup of the default output has not answered yet.
+    bool lookupPending = false;
     int desktopCreated = 0;
     int speakerLists = 0;
     int speakersCreated = 0;
@@ -79,9 +81,10 @@ public:
         return new RecordingDesktopCapturer();
     }
     void getAudioDeviceList() override { ++speakerLists; }
-    KivDesktopCapturer::SpeakerCapturerBase *createDefaultSpeakerCapturer() override
+    KivDesktopCapturer::SpeakerCapturerBase *createDefaultSpeakerCapturer(bool &noOutput) override
     {
-        if (defaultSpeaker.isNull())
+        noOutput = !lookupPending && defaultSpeaker.isNull();
+        if (lookupPending || defaultSpeaker.isNull())
             return nullptr;
         ++speakersCreated;
         return new RecordingSpeakerCapturer(defaultSpeaker);

@@ -101,13 +101,14 @@ void TestKivDesktopCapturerAudioE2e::initTestCase()
              "the lights were not registered");
 
     // The desktop program's part: both lights in music mode with the first colour model, published
-    // as the run manager's watchdog has it published once the program is ready.
+    // as the run manager's watchdog has it published once the program is ready. Music starts in
+    // the first test, once it listens to the spectrum.
     runOptions = std::make_unique<TavrimelApp::KivAppRunOptionCache>();
     TavrimelApp::KivAppAudioCapturerEditCache *audio = runOptions->getAudioCapturerEditCache();
     for (const int light : {Strip, Bulb})
         audio->ensureDeviceCapturerData(did(light));
     QVERIFY(!audio->findData(did(Strip))->rgbList().isEmpty());
-    runOptions->setAppMode(AudioMode);
+    runOptions->setAppMode(1);
     runOptions->start();
     runOptions->writeSharedMemory(true);
     QVERIFY(KivTest::DesktopCaptureSide::startProgram(program));
@@ -151,18 +152,25 @@ void TestKivDesktopCapturerAudioE2e::aToneBecomesMusicOnTheLights()
             return spectrum.waitForConnected(200);
         },
         LongWaitMs));
-    // Messages carry no framing: what one read brings parses as one list of values. Until the
-    // sound server's answer arrives, the program may say it has no sound source.
+    runOptions->setAppMode(AudioMode);
+    // Messages carry no framing: what one read brings parses as one list of values. The sound
+    // server has an output: while its answer is on the way the program says nothing, never that
+    // there is no sound source.
     proto_tavrimel::protoAudioSpectrum values;
+    bool saidNoSource = false;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      if (!spectrum.waitForReadyRead(200))
                          return false;
                      values.Clear();
-                     return KivProtoBytes::parse(values, spectrum.readAll()) && !values.no_sound_source();
+                     if (!KivProtoBytes::parse(values, spectrum.readAll()))
+                         return false;
+                     saidNoSource = saidNoSource || values.no_sound_source();
+                     return values.spectrum_datas_size() > 0;
                  },
                  LongWaitMs),
-             "no spectrum record with a sound source came");
+             "no spectrum record came");
+    QVERIFY2(!saidNoSource, "the program said it had no sound source before its first spectrum");
     QVERIFY(values.spectrum_datas_size() > 0);
     QCOMPARE(values.spectrum_datas_size() % 80, 0);
     for (const int value : values.spectrum_datas())

@@ -357,6 +357,53 @@ private slots:
         QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
     }
 
+    // While the lookup of the default output has not answered, a pass has nothing to tell: the
+    // readers hear nothing until the spectrum of the output the answer names.
+    void pendingLookupIsNotNoSoundSource()
+    {
+        writeAppMode(QStringLiteral("4"));
+        startService();
+        capturers->defaultSpeaker = QString();
+        QLocalSocket spectrumClient;
+        spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
+        QVERIFY(spectrumClient.waitForConnected(5000));
+        // An answer of no output reaches the reader: the link stands.
+        QByteArray received;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                service->onCheckElapsed();
+                if (spectrumClient.waitForReadyRead(100))
+                    received += spectrumClient.readAll();
+                return received.startsWith(AudioFrequencySpectrumHelper::noSoundSourceMessage());
+            }(),
+            "no 'no sound source' message reached the spectrum client", 5000);
+
+        capturers->lookupPending = true;
+        capturers->defaultSpeaker = QStringLiteral("sink-1");
+        // What the earlier passes sent is in the socket already (writes are waited for).
+        spectrumClient.readAll();
+        while (spectrumClient.waitForReadyRead(0))
+            spectrumClient.readAll();
+        for (int pass = 0; pass < 3; ++pass)
+            service->onCheckElapsed();
+        QVERIFY(!service->currentSpeakerCapturer());
+
+        capturers->lookupPending = false;
+        service->onCheckElapsed();
+        auto *speaker = static_cast<RecordingSpeakerCapturer *>(service->currentSpeakerCapturer());
+        QVERIFY(speaker && speaker->isRunning());
+        speaker->sendSpectrum("spectrum");
+        QByteArray after;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (spectrumClient.waitForReadyRead(100))
+                    after += spectrumClient.readAll();
+                return after.contains("spectrum");
+            }(),
+            5000);
+        QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
+    }
+
     void losingTheParentStopsAndExits()
     {
         startService();

@@ -156,20 +156,38 @@ public:
     void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override
     {
         ++updateChecks;
+        if (holdUpdateAnswer) {
+            heldUpdateAnswer = answered;
+            return;
+        }
         if (!installer.isEmpty())
             TavrimelApp::updateApp(installer);
         answered(!installer.isEmpty());
     }
     void disposeUpdateCheck() override { ++updateDisposals; }
     void showSettingsUnreadable(const QString &path) override { unreadableSettings.append(path); }
+    void showPrivateFileRefused(const QString &path, const QString &reason) override
+    {
+        refusedShown << path << reason;
+    }
+    void notePrivateFileRefused(const QString &path, const QString &reason) override
+    {
+        refusedNoted << path << reason;
+    }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
     // Non-empty: the update is accepted and this installer waits.
     QString installer;
+    // Set: the update server's answer waits until the test calls heldUpdateAnswer.
+    bool holdUpdateAnswer = false;
+    std::function<void(bool accepted)> heldUpdateAnswer;
     int updateChecks = 0;
     int updateDisposals = 0;
     QStringList unreadableSettings;
+    // Path and reason of each refusal told, modally and as a notice.
+    QStringList refusedShown;
+    QStringList refusedNoted;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

@@ -32,6 +32,27 @@ bool readMessages(const QString &path, Messages &sources, QStringList *unfinishe
     return true;
 }
 
+QString translationFile(const QString &code)
+{
+    return QDir(qEnvironmentVariable("KIV_SOURCE_DIR")).filePath(QStringLiteral("gui/translations/TavrimelApp_%1.ts").arg(code));
+}
+
+// The translations of one source text in every context where it occurs.
+bool readTranslationsOf(const QString &path, const QString &source, QSet<QString> &translations)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return false;
+    const QDomNodeList messages = document.elementsByTagName(QStringLiteral("message"));
+    for (int m = 0; m < messages.size(); ++m) {
+        const QDomElement message = messages.at(m).toElement();
+        if (message.firstChildElement(QStringLiteral("source")).text() == source)
+            translations.insert(message.firstChildElement(QStringLiteral("translation")).text());
+    }
+    return true;
+}
+
 } // namespace
 
 // Every text of the program's code is translated in each of the nine translation files.
@@ -64,11 +85,26 @@ private slots:
             QTest::newRow(code) << QString::fromLatin1(code);
     }
 
+    void oneNamePerFeature_data() { everyTextTranslated_data(); }
+
+    // A live mode has one name in each language, wherever it shows: its Home card, its editor,
+    // the tray menu and the Options tab.
+    void oneNamePerFeature()
+    {
+        QFETCH(QString, code);
+        for (const char *feature : {"AudioCapturer Title", "DesktopCapturer Title", "Chroma Title"}) {
+            QSet<QString> names;
+            QVERIFY(readTranslationsOf(translationFile(code), QString::fromLatin1(feature), names));
+            QStringList listed = names.values();
+            listed.sort();
+            QVERIFY2(names.size() == 1, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(feature), listed.join(QStringLiteral(" | ")))));
+        }
+    }
+
     void everyTextTranslated()
     {
         QFETCH(QString, code);
-        const QString path = QDir(qEnvironmentVariable("KIV_SOURCE_DIR"))
-                                 .filePath(QStringLiteral("gui/translations/TavrimelApp_%1.ts").arg(code));
+        const QString path = translationFile(code);
         Messages translated;
         QStringList unfinished;
         QVERIFY(readMessages(path, translated, &unfinished));

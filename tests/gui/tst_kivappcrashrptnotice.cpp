@@ -3,6 +3,7 @@
 
 #include "kivappcrashexporttask.h"
 #include "kivappcrashrptnoticedialog.h"
+#include "kivappshelldialogs.h"
 #include "platform/kivappfileshower.h"
 #include "platform/kivapprecordingfileshower.h"
 
@@ -14,7 +15,9 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +33,15 @@ class TestKivAppCrashRptNotice : public QObject
     Q_OBJECT
 
 private:
+    static QMessageBox *findChildBox()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget))
+                return box;
+        }
+        return nullptr;
+    }
+
     // crashrpt with `crashFiles` files and Logs with `logFiles` files, of `fileSize` bytes each.
     void makeResources(int crashFiles, int logFiles, int fileSize)
     {
@@ -263,6 +275,30 @@ private slots:
             content->onBtnExitClicked();
         });
         QCOMPARE(dialog.exec(&main.window), 1);
+    }
+
+    // The notice of a refused private folder, as a user reads it in a few scripts and directions.
+    void screenshotsOfRefusedFolderNotice()
+    {
+        const QString folder = QStringLiteral("/home/someone/.cache/kiv-runtime-desktop");
+        const QString reason = QStringLiteral("runtime folder %1 has mode 0777: group and others must have no access")
+                                   .arg(folder);
+        const QStringList codes{"en", "ar", "ja", "ru"};
+        for (const QString &code : codes) {
+            QTranslator language;
+            QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
+            QCoreApplication::installTranslator(&language);
+            KivAppShellDialogs().notePrivateFileRefused(folder, reason);
+            QCoreApplication::removeTranslator(&language);
+            QPointer<QMessageBox> box;
+            QTRY_VERIFY_WITH_TIMEOUT((box = findChildBox()) && box->isVisible(), 20000);
+            QVERIFY2(box->text().contains(folder) && box->text().contains(reason), qPrintable(box->text()));
+            QVERIFY2(code == QLatin1String("en") || !box->text().startsWith(QLatin1String("Tavrimel Hub cannot")),
+                     qPrintable(code));
+            QVERIFY(box->grab().save(KivTest::screenshotPath(QStringLiteral("private_folder_refused_%1.png").arg(code))));
+            box->close();
+            QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 20000);
+        }
     }
 
     // Every language's title stays within the notice: a long one shrinks instead of being cut.

@@ -1,10 +1,13 @@
 // The program's entry: the in-process restart loop and the start step's early ends, each pass
 // with an application object and a main window of its own.
 
+#include "helperprocess.h"
+#include "logcapture.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
 #include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "platform/sharedblock.h"
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
@@ -12,6 +15,7 @@
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +25,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -81,6 +86,13 @@ private:
     int descriptor = -1;
     quint16 port = 0;
 };
+
+// Beside this test's program; the passes make and remove the application object, so its
+// folder is not asked for.
+QString probePath()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
+}
 
 PassView view(TavrimelAppMainWindow *window)
 {
@@ -276,14 +288,133 @@ private slots:
         if (present)
             QVERIFY(KivTest::writeFile(path, content));
         ShellDoubles doubles;
+        LogCapture log;
+        QVERIFY(log.start());
         int passes = 0;
         QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), AppSettingsUnreadableExitCode);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 0);
         QCOMPARE(doubles.dialogs.unreadableSettings, QStringList{path});
+        QCOMPARE(log.count(QStringLiteral("InitTavrimelConfig failed"), QtLog::LevelFatal), 1);
         QCOMPARE(QFile::exists(path), present);
         if (present)
             QCOMPARE(KivTest::readFile(path), content);
+    }
+
+    // The running copy is asked before the settings are read: a second copy brings it forward
+    // and ends quietly, whatever its settings file holds.
+    void secondCopyWithUnreadableSettings()
+    {
+        QVERIFY(KivTest::writeFile(settings.filePath("appsettings.kiv"), Settings.left(Settings.size() / 2)));
+        ShmTest::HelperProcess running;
+        // With the program's answer wait, and a grace that spares the probes of other tests.
+        QVERIFY(running.startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub"), QStringLiteral("3000"),
+                                     QStringLiteral("3600000")},
+                                    false, probePath()));
+        QCOMPARE(running.nextLine(30000), QStringLiteral("running"));
+        // Its block and server are up once its periodic check has run.
+        QDeadlineTimer published(30000);
+        while (running.command(QStringLiteral("checks")) == QLatin1String("0") && !published.hasExpired())
+            QThread::msleep(50);
+        QVERIFY2(!published.hasExpired(), "the running copy made no check within 30 s");
+        ShellDoubles doubles;
+        int passes = 0;
+        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(passes, 0);
+        QVERIFY(doubles.dialogs.unreadableSettings.isEmpty());
+        QCOMPARE(running.nextLine(30000), QStringLiteral("check requested"));
+    }
+
+    // A private runtime folder that is not the user's alone ends the program before anything
+    // starts, with a message naming the folder and the reason; a folder of their own, made
+    // before, is used.
+    void runtimeFolderRefused_data()
+    {
+        QTest::addColumn<QString>("prepared");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("ours, 0700") << "0700" << true;
+        QTest::newRow("open to all") << "0777" << false;
+        QTest::newRow("a link to a private folder") << "link" << false;
+        QTest::newRow("another user's") << "other" << false;
+        QTest::newRow("a file") << "file" << false;
+    }
+
+    void runtimeFolderRefused()
+    {
+        QFETCH(QString, prepared);
+        QFETCH(bool, usable);
+        if (prepared == QLatin1String("other") && ::geteuid() != 0)
+            QSKIP("needs root to give a folder to another user");
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString folder = parent.filePath("runtime");
+        const QByteArray path = QFile::encodeName(folder);
+        if (prepared == QLatin1String("link")) {
+            QVERIFY(::mkdir(QFile::encodeName(parent.filePath("elsewhere")).constData(), 0700) == 0);
+            QVERIFY(QFile::link(parent.filePath("elsewhere"), folder));
+        } else if (prepared == QLatin1String("file")) {
+            QVERIFY(KivTest::writeFile(folder, "not a folder"));
+        } else {
+            QVERIFY(::mkdir(path.constData(), 0700) == 0);
+            if (prepared == QLatin1String("other"))
+                QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+            else
+                QVERIFY(::chmod(path.constData(), mode_t(prepared.toUInt(nullptr, 8))) == 0);
+        }
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", path);
+        ShellDoubles doubles;
+        int passes = 0;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            ++passes;
+            QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
+        });
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        QCOMPARE(exitCode, usable ? 0 : AppRuntimeFolderRefusedExitCode);
+        QCOMPARE(passes, usable ? 1 : 0);
+        if (usable) {
+            QVERIFY(doubles.dialogs.refusedShown.isEmpty());
+            return;
+        }
+        QCOMPARE(doubles.dialogs.updateChecks, 0);
+        QCOMPARE(doubles.dialogs.refusedShown.size(), 2);
+        QCOMPARE(doubles.dialogs.refusedShown.at(0), folder);
+        QVERIFY2(doubles.dialogs.refusedShown.at(1).contains(folder), qPrintable(doubles.dialogs.refusedShown.at(1)));
+    }
+
+    // A file in the private folder under one of the program's block names that is not the
+    // user's alone is refused, and the user gets a notice naming it while the program runs.
+    void plantedBlockFileNoticed()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString planted = KivQtCommonLib::Platform::SharedBlock::filePath(
+            QStringLiteral("QT_PROCESS_HEARTBEAT_TavrimelHub"));
+        const bool made = KivTest::writeFile(planted, "12345")
+                          && ::chmod(QFile::encodeName(planted).constData(), 0666) == 0;
+        ShellDoubles doubles;
+        bool noticed = false;
+        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+            auto *poll = new QTimer(window);
+            QObject::connect(poll, &QTimer::timeout, window, [&] {
+                noticed = doubles.dialogs.refusedNoted.contains(planted);
+                if (noticed)
+                    QCoreApplication::exit(0);
+            });
+            poll->start(20);
+            // Bounded: the notice comes with the first heartbeat.
+            QTimer::singleShot(60000, window, [] { QCoreApplication::exit(1); });
+        });
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        QVERIFY(made);
+        QVERIFY2(noticed, "no notice of the planted block file within 60 s");
+        QCOMPARE(exitCode, 0);
+        const int at = doubles.dialogs.refusedNoted.indexOf(planted);
+        QVERIFY2(doubles.dialogs.refusedNoted.value(at + 1).contains(QLatin1String("refused")),
+                 qPrintable(doubles.dialogs.refusedNoted.join(QLatin1Char('\n'))));
+        QCOMPARE(KivTest::readFile(planted), QByteArray("12345"));
     }
 };
 

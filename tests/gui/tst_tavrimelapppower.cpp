@@ -123,6 +123,49 @@ private slots:
         QCOMPARE(logind.inhibitCalls(), (QStringList{QStringLiteral("sleep/delay"), QStringLiteral("sleep/delay")}));
         QTRY_VERIFY(GetTavrimelConnectRunMgr() != nullptr);
     }
+
+    void stateBeforeRunManagerReachesIt_data()
+    {
+        QTest::addColumn<QList<KivAppPowerEvent>>("told");
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<bool>("asleep");
+        using E = KivAppPowerEvent;
+        QTest::newRow("lid closed, display on") << QList<E>{E::LidClosed, E::DisplayOn} << MonitorOn << false;
+        QTest::newRow("display off, lid opened") << QList<E>{E::DisplayOff, E::LidClosed, E::LidOpen} << LidOpen << false;
+        QTest::newRow("suspended") << QList<E>{E::LidOpen, E::DisplayOn, E::Suspend} << MonitorOn + LidOpen << true;
+        QTest::newRow("resumed") << QList<E>{E::LidOpen, E::DisplayOn, E::Suspend, E::Resume} << MonitorOn + LidOpen
+                                 << false;
+    }
+
+    // While the update server's answer is awaited there is no run manager; the notifier tells
+    // its first state only once, and the run manager made later still gets it.
+    void stateBeforeRunManagerReachesIt()
+    {
+        QFETCH(QList<KivAppPowerEvent>, told);
+        QFETCH(QByteArray, block);
+        QFETCH(bool, asleep);
+        ShellDoubles doubles;
+        doubles.dialogs.holdUpdateAnswer = true;
+        ShellTest::ShellRig rig(Settings, {SceneTest::Light{QStringLiteral("lamp")}});
+        QVERIFY(rig.bridgeReady);
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
+        QVERIFY(window.runManager() == nullptr);
+        QVERIFY(doubles.dialogs.heldUpdateAnswer);
+        // As the program's entry does once the start step has run.
+        const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
+        QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, &window, &TavrimelAppMainWindow::onPowerEvent);
+        for (KivAppPowerEvent event : told)
+            doubles.power->send(event);
+
+        doubles.dialogs.heldUpdateAnswer(false);
+        QVERIFY(window.runManager() != nullptr);
+        QCOMPARE(window.runManager()->isSystemSleep(), asleep);
+        if (asleep)
+            QTRY_COMPARE_WITH_TIMEOUT(doubles.power->releases, 1, 30000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(pcModeBlock(), block, 30000);
+    }
 };
 
 QTEST_MAIN(TstTavrimelAppPower)

@@ -15,12 +15,15 @@
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "mainwindownavigator.h"
+#include "socket/localsocket.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
 #include "tavrimelapptraymenu.h"
 #include "tavrimelconfig.h"
 
 #include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -287,6 +290,39 @@ private slots:
         QVERIFY(doubles.dialogs.crashNotices.isEmpty());
         doubles.clock.advance(timings.watchdogStuckMs + 1);
         QTRY_COMPARE(doubles.dialogs.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeWatchdogStuck});
+    }
+
+    // The capture program went away with half a list sent: the list of its next connection is
+    // taken whole, nothing of the old connection's tail is put in front of it.
+    void screenListAfterReconnect()
+    {
+        ShellDoubles doubles;
+        ShellTest::ShellRig rig(Settings, {});
+        QLocalServer server;
+        QVERIFY(server.listen(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_SCREENINFOS"))));
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
+        KivAppDesktopCaptureRectEditCache *edit = window.runManager()->getDesktopCapturerRectRunCache()->getEditCache();
+        const auto nextClient = [&server]() -> QLocalSocket * {
+            return QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 30000) ? server.nextPendingConnection()
+                                                                                         : nullptr;
+        };
+
+        QLocalSocket *first = nextClient();
+        QVERIFY2(first, "the program did not connect to the screen list server within 30 s");
+        const QRect firstScreen(0, 0, 1920, 1080);
+        first->write(CaptureTest::screenListMessage({firstScreen}));
+        QTRY_COMPARE_WITH_TIMEOUT(edit->getScreenRects(), QList<QRect>{firstScreen}, 30000);
+        const QByteArray cut = CaptureTest::screenListMessage({QRect(0, 0, 2560, 1440)});
+        first->write(cut.left(cut.size() / 2));
+        first->flush();
+        first->disconnectFromServer();
+
+        QLocalSocket *second = nextClient();
+        QVERIFY2(second, "the program did not connect again within 30 s");
+        const QRect nextScreen(0, 0, 1280, 720);
+        second->write(CaptureTest::screenListMessage({nextScreen}));
+        QTRY_COMPARE_WITH_TIMEOUT(edit->getScreenRects(), QList<QRect>{nextScreen}, 30000);
     }
 
     void cardSizes_data()

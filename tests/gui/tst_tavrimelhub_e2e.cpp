@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,23 @@ namespace {
 constexpr int LongWaitMs = 90000;
 const QString DaemonName = QStringLiteral("KivDaemonService");
 const QString CapturerName = QStringLiteral("KivDesktopCapturer");
+
+// The System V shared-memory segments that the given processes made, as `ipcs -m -p` lists them.
+QList<qint64> systemSegmentsMadeBy(const QSet<qint64> &pids)
+{
+    QFile list(QStringLiteral("/proc/sysvipc/shm"));
+    QList<qint64> found;
+    if (!list.open(QIODevice::ReadOnly))
+        return found;
+    list.readLine();
+    while (!list.atEnd()) {
+        // key shmid perms size cpid ...
+        const QList<QByteArray> fields = list.readLine().simplified().split(' ');
+        if (fields.size() > 4 && pids.contains(fields.at(4).toLongLong()))
+            found.append(fields.at(1).toLongLong());
+    }
+    return found;
+}
 
 } // namespace
 
@@ -95,6 +113,11 @@ private slots:
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(KivTest::screenshotPath(QStringLiteral("tavrimelhub_e2e.png"))));
         QVERIFY(!hub->log().contains(QStringLiteral("onNoticeCrashRpt")));
         QVERIFY(!hub->log().contains(QStringLiteral("FAKE Hall bulb")));
+        // Blocks are files in the private runtime folder: no name where all users share names.
+        QSet<qint64> suite{hub->pid()};
+        for (qint64 child : hub->children().keys())
+            suite.insert(child);
+        QCOMPARE(systemSegmentsMadeBy(suite), QList<qint64>());
         for (const auto &process : stranger)
             QCOMPARE(process->state(), QProcess::Running);
     }

@@ -14,12 +14,14 @@
 #include "mainwindownavigator.h"
 #include "tavrimelappentry.h"
 #include "tavrimelappmainwindow.h"
+#include "tavrimelapptraymenu.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivdevicesselectpage.h"
+#include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kiv3rdparty/kivappthirdpartypage.h"
@@ -38,6 +40,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -45,6 +48,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -140,6 +144,7 @@ private:
             [this] { captureEditors(); },
             [this] { thirdPartyPage(); },
             [this] { settingsPages(); },
+            [this] { trayMenu(); },
         };
         for (const auto &step : steps) {
             step();
@@ -150,13 +155,13 @@ private:
         QVERIFY(clickNavigatorButton(window->navigatorBar(), QStringLiteral("PAGENAME_HOME")));
     }
 
-    // The main window's frame as the screen shows it, after the pending paints.
-    bool shoot(const QString &page, int settleMs = 300)
+    // The main window's frame (or another window's) as the screen shows it, after the pending paints.
+    bool shoot(const QString &page, int settleMs = 300, QWidget *shown = nullptr)
     {
         QTest::qWait(settleMs);
         const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots/") + folder);
         QDir().mkpath(dir);
-        const QRect frame = window->frameGeometry();
+        const QRect frame = (shown ? shown : window.data())->frameGeometry();
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
             .save(QDir(dir).filePath(page + QStringLiteral(".png")));
@@ -187,6 +192,7 @@ private:
     void addAllLights()
     {
         bool added = false;
+        QElapsedTimer sinceClick;
         whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *dialog, AppDialog *host) {
             const auto closer = qScopeGuard([host] { host->reject(); });
             QTRY_COMPARE_WITH_TIMEOUT(dialog->view()->itemCount(), Lights, LongWaitMs);
@@ -194,6 +200,7 @@ private:
             folder = QStringLiteral("en-none");
             QVERIFY(shoot(QStringLiteral("discovery-found")));
             QTest::mouseClick(dialog->addAllButton(), Qt::LeftButton);
+            sinceClick.start();
             QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
             added = true;
         });
@@ -201,6 +208,15 @@ private:
         QTest::mouseClick(panel->emptyViewAddButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(added, LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
+        // My Lights while the added lights open their sessions: frames up to 1.5 s after the click.
+        const std::pair<const char *, qint64> frames[] = {{"my-lights-after-add-all-1", 0},
+                                                          {"my-lights-after-add-all-2", 1000},
+                                                          {"my-lights-after-add-all-3", 1500}};
+        for (const auto &frame : frames) {
+            QVERIFY(shoot(QLatin1String(frame.first), int(qMax<qint64>(0, frame.second - sinceClick.elapsed()))));
+            qInfo("%s: %lld ms after Add All, the card reads %s", frame.first, sinceClick.elapsed(),
+                  qPrintable(panel ? panel->countText() : QString()));
+        }
     }
 
     // A scene from a template with every light, pinned to Home as the editor offers by default.
@@ -357,7 +373,39 @@ private:
             QVERIFY2(clickNavigatorButton(about->navigator(), tab.first), qPrintable(tab.first));
             QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 4));
             QVERIFY(shoot(tab.second));
+            if (tab.second == QStringLiteral("settings-options"))
+                languageList(about);
         }
+    }
+
+    // The Options tab's language list, open over the tab.
+    void languageList(KivAppAboutPage *about)
+    {
+        QPointer<KivOptionLangSelectMenu> menu = about->findChild<KivOptionLangSelectMenu *>();
+        QVERIFY2(menu, "no language list");
+        auto *button = qobject_cast<QToolButton *>(menu->parentWidget());
+        QVERIFY2(button, "the language list has no button");
+        // The button opens it in a nested event loop; the list places itself above the button.
+        menu->popup(button->mapToGlobal(QPoint(0, 0)));
+        KIV_TRY_ON_WITH_TIMEOUT(menu, menu->isVisible(), 10000);
+        const bool shot = shoot(QStringLiteral("settings-language-list"));
+        KIV_ALIVE(menu);
+        menu->hide();
+        QVERIFY(shot);
+    }
+
+    // The tray icon's menu, opened beside the window as the tray would open it (a test display
+    // has no tray).
+    void trayMenu()
+    {
+        QPointer<TavrimelAppTrayMenu> menu = window->systemTrayMenu();
+        QVERIFY2(menu, "no tray menu");
+        menu->popup(window->geometry().center());
+        KIV_TRY_ON_WITH_TIMEOUT(menu, menu->isVisible(), 10000);
+        const bool shot = shoot(QStringLiteral("tray-menu"), 300, menu);
+        KIV_ALIVE(menu);
+        menu->hide();
+        QVERIFY(shot);
     }
 
     const QPointer<TavrimelAppMainWindow> window;

@@ -115,27 +115,40 @@ void TavrimelDiscover::onTickElapsed()
     sendDiscoverMsg();
 }
 
+// Only this worker adds or removes receivers; the lock guards the list against the senders,
+// and no receiver is started or stopped while it is held.
 void TavrimelDiscover::renewReceivers()
 {
-    QMutexLocker locker(&mutex);
-    QStringList usable;
-    for (const AdapterIpInfo &info : qAsConst(localIPList))
-        usable << info.ip;
-    const QStringList current = receivers.keys();
-    for (const QString &ip : current) {
-        if (!usable.contains(ip))
-            disposeReceiver(ip);
+    QMap<QString, KivQtCommonLib::UdpDataReceiver *> gone;
+    QStringList missing;
+    {
+        QMutexLocker locker(&mutex);
+        QStringList usable;
+        for (const AdapterIpInfo &info : qAsConst(localIPList))
+            usable << info.ip;
+        const QStringList current = receivers.keys();
+        for (const QString &ip : current) {
+            if (!usable.contains(ip))
+                gone.insert(ip, receivers.take(ip));
+        }
+        for (const QString &ip : qAsConst(usable)) {
+            if (!receivers.contains(ip) && !missing.contains(ip))
+                missing << ip;
+        }
     }
-    for (const QString &ip : qAsConst(usable)) {
-        if (receivers.contains(ip))
-            continue;
+    for (auto it = gone.cbegin(); it != gone.cend(); ++it)
+        disposeReceiver(it.key(), it.value());
+    for (const QString &ip : qAsConst(missing)) {
         auto *receiver = new KivQtCommonLib::UdpDataReceiver(QString::fromLatin1(searchGroup), searchPort, ip);
         connect(receiver, &KivQtCommonLib::UdpDataReceiver::dataReceived, this, &TavrimelDiscover::onDataReceived,
                 Qt::QueuedConnection);
         receiver->startSocket();
-        receivers.insert(ip, receiver);
+        {
+            QMutexLocker locker(&mutex);
+            receivers.insert(ip, receiver);
+            resetTimer.restart();
+        }
         KIV_LOG_WARN(QStringLiteral("init tavrimel discover [%1]").arg(ip));
-        resetTimer.restart();
     }
 }
 
@@ -217,23 +230,23 @@ void TavrimelDiscover::onDataReceived(QByteArray datagram, QHostAddress sendAddr
     resetTimer.restart();
 }
 
-void TavrimelDiscover::disposeReceiver(const QString &ip)
+void TavrimelDiscover::disposeReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver)
 {
-    KivQtCommonLib::UdpDataReceiver *receiver = receivers.take(ip);
-    if (receiver) {
-        disconnect(receiver, &KivQtCommonLib::UdpDataReceiver::dataReceived, this, &TavrimelDiscover::onDataReceived);
-        receiver->stopSocket();
-        delete receiver;
-    }
+    disconnect(receiver, &KivQtCommonLib::UdpDataReceiver::dataReceived, this, &TavrimelDiscover::onDataReceived);
+    receiver->stopSocket();
+    delete receiver;
     KIV_LOG_WARN(QStringLiteral("dispose tavrimel discover [%1]").arg(ip));
 }
 
 void TavrimelDiscover::disposeAllReceivers()
 {
-    QMutexLocker locker(&mutex);
-    const QStringList ips = receivers.keys();
-    for (const QString &ip : ips)
-        disposeReceiver(ip);
+    QMap<QString, KivQtCommonLib::UdpDataReceiver *> gone;
+    {
+        QMutexLocker locker(&mutex);
+        gone.swap(receivers);
+    }
+    for (auto it = gone.cbegin(); it != gone.cend(); ++it)
+        disposeReceiver(it.key(), it.value());
 }
 
 } // namespace KivDaemonLib

@@ -76,9 +76,11 @@ protected:
     void onRunningElapsed(int *sleepMs) override;
     void onRunningEnd() override;
 
-    // These run with `mutex` held by the caller.
+    // Runs with `mutex` held by the caller.
     bool getValidIPFromAdaptersInfo();
-    void disposeReceiver(const QString &ip);
+    // Stops and deletes a receiver already taken out of the list; with no lock held, as the stop
+    // joins the receiver's thread.
+    void disposeReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver);
 
     void disposeAllReceivers();
 

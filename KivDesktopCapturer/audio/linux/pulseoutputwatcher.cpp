@@ -46,6 +46,7 @@ void PulseOutputWatcher::lookup(bool withDeviceList)
 {
     PulseConnection connection([this] { return m_ending.load(); });
     PulseDefaultOutput found;
+    found.looked = true;
     if (connection.connect(WatcherClientName, PulseConnection::CallTimeoutMs)) {
         if (withDeviceList)
             PulseAudioDeviceCapturer::listDevices(connection, PulseAudioDeviceCapturer::OutputDevices);

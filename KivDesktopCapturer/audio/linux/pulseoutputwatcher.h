@@ -12,6 +12,8 @@ namespace KivDesktopCapturer {
 // What the sound server said at the last lookup about its default output.
 struct PulseDefaultOutput
 {
+    // False until a lookup has ended, answered or not.
+    bool looked = false;
     // False before the first answer and while the server does not answer.
     bool answered = false;
     // Empty when the server has no default output.

@@ -4,12 +4,14 @@
 
 #include <QString>
 
-struct shmid_ds;
+struct stat;
 
-// A named System V shared-memory segment of the current user. Its key comes from a key file in
-// the user's private runtime folder, so another user cannot find it by its name; a segment found
-// under the key is used only when it is ours and nobody else may write it. The lock is a lock on
-// the key file, which the system releases when its holder dies.
+// A named shared-memory block of the current user: a file in the user's private runtime folder,
+// mapped shared. A file found under the name is used only when it is a plain file of ours that
+// nobody else may write. Every process that has the block mapped holds a shared lock on the
+// file's holder byte, so the last one to let go knows it and removes the file; the system drops
+// the lock of a killed holder, and the next writer takes its file over. The value lock is a lock
+// on the file's first byte.
 namespace KivQtCommonLib {
 namespace Platform {
 
@@ -23,11 +25,11 @@ public:
     SharedBlock(const SharedBlock &) = delete;
     SharedBlock &operator=(const SharedBlock &) = delete;
 
-    // A new segment of size bytes, attached read-write. A segment of ours that nobody holds
-    // any more (its writer was killed) is removed first; one that a process holds stays.
+    // A new block of size bytes, all zero, mapped read-write. A file of ours that nobody holds
+    // any more (its writer was killed) is taken over; one that a process holds stays.
     bool create(int size);
     bool attach(bool writable);
-    // The last process to detach removes the segment.
+    // The last process to detach removes the file.
     bool detach();
     bool lock();
     bool unlock();
@@ -35,27 +37,29 @@ public:
     bool isAttached() const { return memory != nullptr; }
     void *data() { return memory; }
     const void *constData() const { return memory; }
-    int size() const { return segmentSize; }
+    int size() const { return blockSize; }
     Error error() const { return lastError; }
     QString errorString() const { return lastErrorText; }
 
-    // The System V key that the name has for this user; -1 when the key file cannot be made.
-    static qint64 systemKey(const QString &name, QString *error = nullptr);
+    // The file that holds the named block; empty, with the reason, when the runtime folder
+    // cannot be used.
+    static QString filePath(const QString &name, QString *error = nullptr);
 
 private:
-    bool openKeyFile(bool create);
-    void closeKeyFile();
-    bool checkOwner(int id, shmid_ds *status);
-    bool mapSegment(int id, bool writable, int size);
+    bool openFile(bool create);
+    void closeFile();
+    bool checkOwner(const struct stat &info);
+    // Whether the path still names the open file (its last holder may have removed it).
+    bool isStillNamed() const;
+    bool mapFile(bool writable, int size);
     bool fail(Error error, const QString &text);
     bool failWithErrno(const QString &what);
 
     const QString name;
-    int keyFile = -1;
-    int key = -1;
-    int segmentId = -1;
+    QString path;
+    int file = -1;
     void *memory = nullptr;
-    int segmentSize = 0;
+    int blockSize = 0;
     bool locked = false;
     Error lastError = NoError;
     QString lastErrorText;

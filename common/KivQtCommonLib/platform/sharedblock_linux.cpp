@@ -1,32 +1,30 @@
 #include "sharedblock.h"
 
-#include "kivqtlogger.h"
 #include "userruntimefolder.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QMutex>
-#include <QSet>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <utility>
 
 namespace KivQtCommonLib {
 namespace Platform {
 
 namespace {
 
-constexpr int KeyProject = 'K';
+// Byte ranges of the two locks; a lock may lie past the end of the file.
+constexpr off_t ValueLockByte = 0;
+constexpr off_t HolderLockByte = 1;
 
 // Any name makes a safe file name of its own: its letters and digits, then a hash of all of it.
-QString keyFileName(const QString &name)
+QString blockFileName(const QString &name)
 {
     QString readable;
     for (const QChar c : name) {
@@ -38,26 +36,23 @@ QString keyFileName(const QString &name)
     return QStringLiteral("kivshm_%1_%2").arg(readable.left(64), QString::fromLatin1(hash));
 }
 
-void logForeignOnce(const QString &text)
+// Locks of the open file itself, not of the process: two handles in one process exclude each
+// other as two processes do.
+bool setLock(int fd, off_t byte, short type, bool wait)
 {
-    static QMutex lock;
-    static QSet<QString> logged;
-    QMutexLocker locker(&lock);
-    if (logged.contains(text))
-        return;
-    logged.insert(text);
-    KIV_LOG_ERROR(text);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    int result = 0;
+    do {
+        result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
-int openKeyFileAt(const QString &path, bool create)
-{
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-    int fd = -1;
-    do {
-        fd = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
+bool isHeldElsewhere() { return errno == EAGAIN || errno == EACCES; }
 
 } // namespace
 
@@ -67,7 +62,7 @@ SharedBlock::~SharedBlock()
 {
     unlock();
     detach();
-    closeKeyFile();
+    closeFile();
 }
 
 bool SharedBlock::fail(Error error, const QString &text)
@@ -82,84 +77,89 @@ bool SharedBlock::failWithErrno(const QString &what)
     return fail(SystemError, QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-qint64 SharedBlock::systemKey(const QString &name, QString *error)
-{
-    const QString path = userRuntimePath(keyFileName(name), error);
-    if (path.isEmpty())
-        return -1;
-    const int fd = openKeyFileAt(path, true);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("key file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return -1;
-    }
-    ::close(fd);
-    return qint64(::ftok(QFile::encodeName(path).constData(), KeyProject));
-}
+QString SharedBlock::filePath(const QString &name, QString *error) { return userRuntimePath(blockFileName(name), error); }
 
-// The key file stays: a reader or a writer of the same name must find the same key.
-bool SharedBlock::openKeyFile(bool create)
+bool SharedBlock::openFile(bool create)
 {
-    if (keyFile >= 0)
-        return true;
     QString error;
-    const QString path = userRuntimePath(keyFileName(name), &error);
+    path = filePath(name, &error);
     if (path.isEmpty())
         return fail(NoRuntimeFolder, error);
-    keyFile = openKeyFileAt(path, create);
-    if (keyFile < 0) {
+    // Non-blocking, so that a FIFO put in its place cannot hold the open; the check refuses it.
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+    do {
+        file = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);
+    } while (file < 0 && errno == EINTR);
+    if (file < 0) {
         if (errno == ENOENT)
             return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
-        return failWithErrno(QStringLiteral("SharedBlock key file %1").arg(path));
+        if (errno == ELOOP || errno == EISDIR) {
+            const QString what = errno == ELOOP ? QStringLiteral("a symbolic link") : QStringLiteral("a folder");
+            const QString text = QStringLiteral("shared memory block [%1]: %2 is %3: refused").arg(name, path, what);
+            reportRefusal(path, text);
+            return fail(Foreign, text);
+        }
+        return failWithErrno(QStringLiteral("SharedBlock file %1").arg(path));
     }
-    key = ::ftok(QFile::encodeName(path).constData(), KeyProject);
-    if (key == -1) {
-        const bool failed = failWithErrno(QStringLiteral("SharedBlock ftok %1").arg(path));
-        closeKeyFile();
+    struct stat info {};
+    if (::fstat(file, &info) != 0) {
+        const bool failed = failWithErrno(QStringLiteral("SharedBlock file %1").arg(path));
+        closeFile();
         return failed;
+    }
+    if (!checkOwner(info)) {
+        closeFile();
+        return false;
     }
     return true;
 }
 
-void SharedBlock::closeKeyFile()
+void SharedBlock::closeFile()
 {
-    if (keyFile >= 0)
-        ::close(keyFile);
-    keyFile = -1;
-    key = -1;
+    if (file >= 0)
+        ::close(file);
+    file = -1;
     locked = false;
 }
 
-// Whoever owns or created a segment may read and write it, and change its mode: both must be us.
-// The status read for the check is handed back, so mapping the segment needs no second one.
-bool SharedBlock::checkOwner(int id, shmid_ds *status)
+// Whoever owns a file may change its mode, and whoever may write it may change the value: both
+// must be us alone. The check looks at the open file, not at what the name points to later.
+bool SharedBlock::checkOwner(const struct stat &info)
 {
-    shmid_ds &info = *status;
-    if (::shmctl(id, IPC_STAT, &info) != 0)
-        return failWithErrno(QStringLiteral("SharedBlock::stat"));
     const qint64 self = currentUserId();
-    const mode_t mode = info.shm_perm.mode & 0777;
-    if (qint64(info.shm_perm.uid) == self && qint64(info.shm_perm.cuid) == self && (mode & (S_IWGRP | S_IWOTH)) == 0)
+    const mode_t mode = info.st_mode & 07777;
+    QString text;
+    if (!S_ISREG(info.st_mode))
+        text = QStringLiteral("shared memory block [%1]: %2 is not a plain file: refused").arg(name, path);
+    else if (qint64(info.st_uid) != self || (mode & (S_IWGRP | S_IWOTH)) != 0)
+        text = QStringLiteral("shared memory block [%1] belongs to uid %2 (file %3, mode %4), not to uid %5 alone: "
+                              "refused")
+                   .arg(name)
+                   .arg(info.st_uid)
+                   .arg(path)
+                   .arg(mode, 4, 8, QLatin1Char('0'))
+                   .arg(self);
+    else
         return true;
-    const QString text = QStringLiteral("shared memory block [%1] belongs to uid %2 (made by uid %3, mode %4), "
-                                        "not to uid %5 alone: refused")
-                             .arg(name)
-                             .arg(info.shm_perm.uid)
-                             .arg(info.shm_perm.cuid)
-                             .arg(mode, 4, 8, QLatin1Char('0'))
-                             .arg(self);
-    logForeignOnce(text);
+    reportRefusal(path, text);
     return fail(Foreign, text);
 }
 
-bool SharedBlock::mapSegment(int id, bool writable, int size)
+bool SharedBlock::isStillNamed() const
 {
-    void *address = ::shmat(id, nullptr, writable ? 0 : SHM_RDONLY);
-    if (address == reinterpret_cast<void *>(-1))
+    struct stat named {};
+    struct stat opened {};
+    return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(file, &opened) == 0
+           && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+bool SharedBlock::mapFile(bool writable, int size)
+{
+    void *address = ::mmap(nullptr, size_t(size), PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED, file, 0);
+    if (address == MAP_FAILED)
         return failWithErrno(QStringLiteral("SharedBlock::attach"));
     memory = address;
-    segmentId = id;
-    segmentSize = size;
+    blockSize = size;
     lastError = NoError;
     lastErrorText.clear();
     return true;
@@ -171,28 +171,36 @@ bool SharedBlock::create(int size)
         return fail(AlreadyExists, QStringLiteral("SharedBlock::create: already attached"));
     if (size <= 0)
         return fail(InvalidSize, QStringLiteral("SharedBlock::create: invalid size"));
-    if (!openKeyFile(true))
-        return false;
+    closeFile();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int id = ::shmget(key, size_t(size), IPC_CREAT | IPC_EXCL | S_IRUSR | S_IWUSR);
-        // A segment just made has the size asked for.
-        if (id >= 0)
-            return mapSegment(id, true, size);
-        if (errno != EEXIST)
-            return failWithErrno(QStringLiteral("SharedBlock::create"));
-        const int existing = ::shmget(key, 0, 0);
-        if (existing < 0) {
-            if (errno == ENOENT)
-                continue;
-            return failWithErrno(QStringLiteral("SharedBlock::create"));
-        }
-        shmid_ds info {};
-        if (!checkOwner(existing, &info))
+        if (!openFile(true))
             return false;
-        if (info.shm_nattch != 0)
-            return fail(AlreadyExists, QStringLiteral("SharedBlock::create: already exists"));
-        // Left by a killed writer: nobody holds it.
-        ::shmctl(existing, IPC_RMID, nullptr);
+        if (!setLock(file, HolderLockByte, F_WRLCK, false)) {
+            const bool held = isHeldElsewhere();
+            const bool failed = held ? fail(AlreadyExists, QStringLiteral("SharedBlock::create: already exists"))
+                                     : failWithErrno(QStringLiteral("SharedBlock::create"));
+            closeFile();
+            return failed;
+        }
+        // Its last holder removed the file between our open and our lock: make it again.
+        if (!isStillNamed()) {
+            closeFile();
+            continue;
+        }
+        // Nobody holds the file: it is new, or left by a killed writer. Cut to nothing first, so
+        // that all of the new block reads as zero.
+        if (::ftruncate(file, 0) != 0 || ::ftruncate(file, off_t(size)) != 0) {
+            const bool failed = failWithErrno(QStringLiteral("SharedBlock::create"));
+            closeFile();
+            return failed;
+        }
+        if (!mapFile(true, size)) {
+            closeFile();
+            return false;
+        }
+        // Others may map it from now on; turning our own lock into a shared one cannot fail.
+        setLock(file, HolderLockByte, F_RDLCK, false);
+        return true;
     }
     return fail(AlreadyExists, QStringLiteral("SharedBlock::create: already exists"));
 }
@@ -201,45 +209,50 @@ bool SharedBlock::attach(bool writable)
 {
     if (isAttached())
         return fail(AlreadyExists, QStringLiteral("SharedBlock::attach: already attached"));
-    if (!openKeyFile(false))
+    closeFile();
+    if (!openFile(false))
         return false;
-    const int id = ::shmget(key, 0, 0);
-    if (id < 0) {
-        if (errno == ENOENT)
-            return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
-        return failWithErrno(QStringLiteral("SharedBlock::attach"));
+    // Held alone by someone who is making or removing the block: for now there is none.
+    if (!setLock(file, HolderLockByte, F_RDLCK, false)) {
+        const bool failed = isHeldElsewhere() ? fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"))
+                                              : failWithErrno(QStringLiteral("SharedBlock::attach"));
+        closeFile();
+        return failed;
     }
-    shmid_ds info {};
-    return checkOwner(id, &info) && mapSegment(id, writable, int(info.shm_segsz));
+    struct stat info {};
+    if (!isStillNamed() || ::fstat(file, &info) != 0 || info.st_size <= 0 || info.st_size > INT_MAX) {
+        closeFile();
+        return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
+    }
+    if (!mapFile(writable, int(info.st_size))) {
+        closeFile();
+        return false;
+    }
+    return true;
 }
 
 bool SharedBlock::detach()
 {
     if (!isAttached())
         return false;
-    if (::shmdt(memory) != 0)
+    if (::munmap(memory, size_t(blockSize)) != 0)
         return failWithErrno(QStringLiteral("SharedBlock::detach"));
     memory = nullptr;
-    segmentSize = 0;
-    const int id = std::exchange(segmentId, -1);
-    shmid_ds info {};
-    if (::shmctl(id, IPC_STAT, &info) == 0 && info.shm_nattch == 0
-        && qint64(info.shm_perm.uid) == currentUserId())
-        ::shmctl(id, IPC_RMID, nullptr);
+    blockSize = 0;
+    // Holding the file alone means nobody else has it mapped: the block ends with us.
+    if (setLock(file, HolderLockByte, F_WRLCK, false) && isStillNamed())
+        ::unlink(QFile::encodeName(path).constData());
+    closeFile();
     return true;
 }
 
 bool SharedBlock::lock()
 {
-    if (keyFile < 0)
+    if (file < 0)
         return fail(NotFound, QStringLiteral("SharedBlock::lock: not attached"));
     if (locked)
         return true;
-    int result = 0;
-    do {
-        result = ::flock(keyFile, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0)
+    if (!setLock(file, ValueLockByte, F_WRLCK, true))
         return failWithErrno(QStringLiteral("SharedBlock::lock"));
     locked = true;
     return true;
@@ -247,10 +260,10 @@ bool SharedBlock::lock()
 
 bool SharedBlock::unlock()
 {
-    if (!locked || keyFile < 0)
+    if (!locked || file < 0)
         return false;
     locked = false;
-    return ::flock(keyFile, LOCK_UN) == 0;
+    return setLock(file, ValueLockByte, F_UNLCK, false);
 }
 
 } // namespace Platform

@@ -4,19 +4,30 @@
 
 #include <QString>
 
-// Where the suite keeps the names that only its own user may reach: the key files of the shared
-// blocks and the local sockets.
+#include <functional>
+
+// Where the suite keeps the names that only its own user may reach: the shared blocks and the
+// local sockets.
 namespace KivQtCommonLib {
 namespace Platform {
 
-// The user's private runtime folder: XDG_RUNTIME_DIR, or "kiv-runtime-<uid>" in the temporary
-// folder when that is unset (made 0700 when missing). False with the reason when the folder is not
-// ours alone: another owner, access for group or others, or not a folder.
-bool userRuntimeFolder(QString *folder, QString *error);
+// The user's private runtime folder: XDG_RUNTIME_DIR, or when that is unset
+// "kiv-runtime-<host>" in the user's own cache folder (XDG_CACHE_HOME, else ~/.cache), made
+// 0700 when missing. False with the reason when the folder is not ours alone: another owner,
+// access for group or others, or not a folder (a link to one included). `folder` is the folder
+// looked at in either case.
+KIVCOMMONLIB_EXPORT bool userRuntimeFolder(QString *folder, QString *error);
 // The path of fileName in that folder; empty, with the reason, when the folder cannot be used.
 QString userRuntimePath(const QString &fileName, QString *error = nullptr);
 
 KIVCOMMONLIB_EXPORT qint64 currentUserId();
+
+// Told of every refusal of a folder or a file that is not the user's alone, once per path and
+// reason, on the thread that met it. The program shows it to the user; null removes it.
+using RefusalListener = std::function<void(const QString &path, const QString &reason)>;
+KIVCOMMONLIB_EXPORT void setRefusalListener(RefusalListener listener);
+// Logs a refusal and tells the listener, once per path and reason: callers retry often.
+void reportRefusal(const QString &path, const QString &reason);
 
 } // namespace Platform
 } // namespace KivQtCommonLib

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QSet>
+#include <QSysInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ bool isPrivateFolder(const QString &folder, QString *error)
         *error = QStringLiteral("runtime folder %1: %2").arg(folder, systemError());
         return false;
     }
+    if (S_ISLNK(info.st_mode)) {
+        *error = QStringLiteral("runtime folder %1 is a symbolic link, not a folder").arg(folder);
+        return false;
+    }
     if (!S_ISDIR(info.st_mode)) {
         *error = QStringLiteral("runtime folder %1 is not a folder").arg(folder);
         return false;
@@ -48,39 +53,64 @@ bool isPrivateFolder(const QString &folder, QString *error)
     return true;
 }
 
-// The reason is logged once per folder and reason; callers retry often.
-void logRefusalOnce(const QString &error)
+// The user's own cache folder: nobody else can make a name in it first. The host is in the
+// name, as a home folder may be shared by several machines.
+QString fallbackFolder()
 {
-    static QMutex lock;
-    static QSet<QString> logged;
-    QMutexLocker locker(&lock);
-    if (logged.contains(error))
-        return;
-    logged.insert(error);
-    KIV_LOG_ERROR(QStringLiteral("private runtime folder refused: %1").arg(error));
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        cache = QDir::home().filePath(QStringLiteral(".cache"));
+    return QDir(cache).filePath(QStringLiteral("kiv-runtime-%1").arg(QSysInfo::machineHostName()));
 }
+
+QMutex refusalMutex;
+RefusalListener refusalListener;
 
 } // namespace
 
 qint64 currentUserId() { return qint64(::geteuid()); }
 
+void setRefusalListener(RefusalListener listener)
+{
+    QMutexLocker locker(&refusalMutex);
+    refusalListener = std::move(listener);
+}
+
+void reportRefusal(const QString &path, const QString &reason)
+{
+    static QSet<QString> told;
+    RefusalListener listener;
+    {
+        QMutexLocker locker(&refusalMutex);
+        if (told.contains(reason))
+            return;
+        told.insert(reason);
+        listener = refusalListener;
+    }
+    KIV_LOG_ERROR(reason);
+    // Outside the lock: the listener may well look at the folder again.
+    if (listener)
+        listener(path, reason);
+}
+
 bool userRuntimeFolder(QString *folder, QString *error)
 {
-    QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString &path = *folder;
+    path = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (path.isEmpty()) {
-        path = QDir(QDir::tempPath()).filePath(QStringLiteral("kiv-runtime-%1").arg(currentUserId()));
+        path = fallbackFolder();
         // Made with our mode or found: the check below tells whose it is.
+        QDir().mkpath(QFileInfo(path).path());
         if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) {
             *error = QStringLiteral("runtime folder %1 cannot be made: %2").arg(path, systemError());
-            logRefusalOnce(*error);
+            reportRefusal(path, *error);
             return false;
         }
     }
     if (!isPrivateFolder(path, error)) {
-        logRefusalOnce(*error);
+        reportRefusal(path, *error);
         return false;
     }
-    *folder = path;
     return true;
 }
 

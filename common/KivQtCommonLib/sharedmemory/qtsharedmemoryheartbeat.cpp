@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -67,38 +67,23 @@ QtSharedMemoryHeartBeatSender::QtSharedMemoryHeartBeatSender(const QString &name
     if (!start)
         return;
     sendHeartBeat();
-    beatThread.reset(QThread::create([this] { beatUntilStopped(); }));
-    beatThread->setObjectName(QStringLiteral("heartbeat"));
-    beatThread->start();
+    timer = std::make_unique<QTimer>();
+    connect(timer.get(), &QTimer::timeout, this, &QtSharedMemoryHeartBeatSender::sendHeartBeat, Qt::QueuedConnection);
+    timer->start(BeatIntervalMs);
 }
 
 QtSharedMemoryHeartBeatSender::~QtSharedMemoryHeartBeatSender()
 {
-    if (beatThread) {
-        {
-            std::lock_guard<std::mutex> lock(stopMutex);
-            stopping = true;
-        }
-        stopWake.notify_all();
-        beatThread->wait();
-    }
     sendStopHeartBeat();
-    block.reset();
-}
-
-void QtSharedMemoryHeartBeatSender::beatUntilStopped()
-{
-    std::unique_lock<std::mutex> lock(stopMutex);
-    while (!stopWake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs), [this] { return stopping; })) {
-        lock.unlock();
-        sendHeartBeat();
-        lock.lock();
+    if (timer) {
+        timer->stop();
+        disconnect(timer.get(), &QTimer::timeout, this, &QtSharedMemoryHeartBeatSender::sendHeartBeat);
     }
+    block.reset();
 }
 
 void QtSharedMemoryHeartBeatSender::sendHeartBeat()
 {
-    QMutexLocker locker(&blockMutex);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString err;
     QString readBack;
@@ -112,7 +97,6 @@ void QtSharedMemoryHeartBeatSender::sendHeartBeat()
 
 void QtSharedMemoryHeartBeatSender::sendStopHeartBeat()
 {
-    QMutexLocker locker(&blockMutex);
     QString err;
     const bool ok = block->setSharedMemory(StopValue, err);
     logOutcome(QStringLiteral("[%1]sendStopHeartBeat").arg(name), ok, err);
@@ -144,12 +128,18 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool w
     QString value;
     QString err;
     if (block->getSharedMemory(value, err, true)) {
+        if (readFailing)
+            KIV_LOG_INFO(QStringLiteral("checkHeartBeat [%1] : block readable again").arg(name));
+        readFailing = false;
         if (value != lastValue) {
             sinceMs = nowMs();
             lastValue = value;
             beaten = true;
         }
-    } else {
+    } else if (!readFailing) {
+        // A block that is missing (a plug-in that is not installed) stays so check after check:
+        // told once, and again only after it was read in between.
+        readFailing = true;
         KIV_LOG_ERROR(QStringLiteral("checkHeartBeat error : %1").arg(err));
     }
     block->detachSharedMemory(err);

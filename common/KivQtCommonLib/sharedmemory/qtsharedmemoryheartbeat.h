@@ -3,15 +3,12 @@
 #include "kivcommonlib_export.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
-class QThread;
+class QTimer;
 
 namespace KivQtCommonLib {
 
@@ -42,8 +39,8 @@ protected:
     std::unique_ptr<QtSharedMemoryHelper> block;
 };
 
-// Beats twice a second from a thread of its own: a main thread busy for a while (a slow device,
-// a loaded machine) must not pass for a dead process.
+// Beats twice a second from a timer of the thread that made it: the beat proves that thread's
+// event loop turns, so a process whose loop hangs goes silent and its supervisor restarts it.
 class KIVCOMMONLIB_EXPORT QtSharedMemoryHeartBeatSender : public QtSharedMemoryHeartBeat
 {
     Q_OBJECT
@@ -61,14 +58,7 @@ public slots:
     void sendStopHeartBeat();
 
 private:
-    void beatUntilStopped();
-
-    // One beat or stop value at a time: the beat thread and callers of the slots.
-    QMutex blockMutex;
-    std::mutex stopMutex;
-    std::condition_variable stopWake;
-    bool stopping = false;
-    std::unique_ptr<QThread> beatThread;
+    std::unique_ptr<QTimer> timer;
 };
 
 // Judges a watched process alive while its heartbeat value keeps changing. Checkers live
@@ -105,6 +95,8 @@ private:
     QString lastValue;
     // Whether the clock last restarted for a changed value rather than for construction or a reset.
     bool beaten = false;
+    // Whether the last read of the block failed; a failure is logged when this turns true.
+    bool readFailing = false;
 };
 
 } // namespace KivQtCommonLib

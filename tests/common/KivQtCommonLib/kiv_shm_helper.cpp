@@ -2,7 +2,8 @@
 //
 //   hold NAME [SIZE]          keeps a block; stdin lines: "write VALUE", "create SIZE", "read", "quit"
 //   read NAME                 one read (attach, read, detach); prints "value:TEXT"
-//   heartbeat NAME            sends a heartbeat; stdin line "stop" stops it
+//   heartbeat NAME            sends a heartbeat; stdin line "stop" stops it, "hang" blocks its main
+//                             thread for good (after "hanging")
 //   attached NAME LIMIT ARGS... an attached process giving its parent LIMIT seconds of silence;
 //                             quits with 3 when the parent's heartbeat stops
 //   sleep                     waits until it is killed or stdin closes
@@ -88,6 +89,14 @@ int hold(const QStringList &args)
     return 0;
 }
 
+// The process stays and its other threads run on; its event loop never turns again.
+[[noreturn]] void hangForGood()
+{
+    say(QStringLiteral("hanging"));
+    for (;;)
+        ::pause();
+}
+
 int readOnce(const QStringList &args)
 {
     QtSharedMemoryHelper block(args.value(0));
@@ -109,6 +118,8 @@ int heartbeat(const QStringList &args)
             QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
             say(QStringLiteral("stopped"));
         }
+        if (line == QLatin1String("hang"))
+            hangForGood();
     });
     say(QStringLiteral("ready"));
     const int code = QCoreApplication::exec();
@@ -218,11 +229,8 @@ int singleton(const QStringList &args)
         if (line == QLatin1String("checks"))
             say(QString::number(app.checks));
         // Between two events of the main thread: no block is held, connections still queue up.
-        if (line == QLatin1String("hang")) {
-            say(QStringLiteral("hanging"));
-            for (;;)
-                ::pause();
-        }
+        if (line == QLatin1String("hang"))
+            hangForGood();
     });
     const int code = QCoreApplication::exec();
     QtSingletonChecker::disposeSingletonChecker();

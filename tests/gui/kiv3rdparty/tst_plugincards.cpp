@@ -187,6 +187,48 @@ private slots:
         QCOMPARE(log.count(line.arg(info.name, QStringLiteral("unconnected")), QtLog::LevelInfo), 3);
     }
 
+    // The program's log at rest tells a plug-in's state once: that it is not installed (its block
+    // is missing), that it runs, that it ended. Checks back to back stand in for seconds at rest.
+    void restLogTellsEachPluginStateOnce()
+    {
+        LogCapture log;
+        QVERIFY(log.start());
+        const Kiv3rdPartyInterfaceInfo plugin = pluginInfo(uniqueName("CardRest"), 32);
+        RunningProgram program({plugin});
+        QVERIFY(program.ready);
+        KivThirdPartyShortcut card(RunningProgram::configured(32), nullptr, program.cardNeeds());
+        const auto pluginLines = [&log, &plugin] { return log.lines().filter(plugin.name); };
+        // The first check of a state may tell it; the checks after it add nothing.
+        const auto restAfterFirstCheck = [&] {
+            card.checkConnectStatus();
+            const QStringList told = pluginLines();
+            for (int check = 0; check < 20; ++check)
+                card.checkConnectStatus();
+            const QStringList after = pluginLines();
+            if (after != told)
+                qWarning().noquote() << "repeated at rest:" << after.mid(told.size()).join(QLatin1Char('\n'));
+            return after == told;
+        };
+        const auto told = [&](const QString &part) { return pluginLines().filter(part).size(); };
+        const QString missing = QStringLiteral("checkHeartBeat error");
+
+        QVERIFY(restAfterFirstCheck());
+        QCOMPARE(told(missing), 1);
+        QVERIFY(!card.isConnected());
+
+        FakePlugin running;
+        QVERIFY(running.start(plugin.name));
+        QVERIFY(restAfterFirstCheck());
+        QVERIFY(card.isConnected());
+        QCOMPARE(told(QStringLiteral("block readable again")), 1);
+
+        QVERIFY(running.end(SIGTERM));
+        clock.advance(StillMs);
+        QVERIFY(restAfterFirstCheck());
+        QVERIFY(!card.isConnected());
+        QCOMPARE(told(missing), 2);
+    }
+
     // While the PC sleeps the card keeps what it showed, whatever the plug-in does; after the
     // wake it follows the plug-in again.
     void sleepHoldsState()

@@ -6,6 +6,7 @@
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivappstartupoptions.h"
+#include "kivappcommon/kivapptooltip.h"
 #include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
@@ -226,22 +227,29 @@ private slots:
             QVERIFY(server.start());
             server.trust();
         }
-        // No update address: the current version, a plain button that cannot be clicked.
+        // No update address: the current version, a plain button that cannot be clicked and says
+        // that nothing was checked, without the tip of an up-to-date program.
         QVERIFY(fixture.useUpdateUrl(QString()));
         showPage();
         auto *update = tab<KivUpdateTabPage>(QStringLiteral("UPDATE"));
-        QTRY_VERIFY(update->versionLabel()->isVisibleTo(update));
+        page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
+        QTRY_VERIFY(update->versionLabel()->isVisible() && update->updateButton()->isVisible());
         QVERIFY(update->versionLabel()->text().endsWith(QStringLiteral("Tavrimel Hub 1.2.3.20301")));
         QVERIFY(!update->updateButton()->isClickable());
         QCOMPARE(update->updateButton()->type(), 0);
+        QCOMPARE(update->updateButton()->text(), QStringLiteral("Not checked: no update address set"));
+        QVERIFY(!KivAppToolTip::registeredTip(update->updateButton()));
         QVERIFY(update->updateButton()->width() >= 256);
+        QVERIFY(update->updateButton()->width() >= update->updateButton()->sizeHint().width());
         QVERIFY(!update->notesFrame()->isVisibleTo(update));
+        saveScreenshot(QStringLiteral("about_update_no_address.png"));
 
         // A newer build: highlighted button and the notes; every showing checks again.
         fixture.setCheckReply({{"valid", 1}, {"version", "1.3.2"}, {"digitalVersion", 20400},
                                {"description", "Faster start\nNew colour flows"}});
         QVERIFY(fixture.useUpdateUrl(server.url(QString())));
         server.requests.clear();
+        page->navigator()->onButtonClicked(QStringLiteral("FAQ"));
         page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
         QTRY_COMPARE(server.requests.size(), 1);
         QTRY_VERIFY(update->isUpdateAvailable());
@@ -258,6 +266,8 @@ private slots:
         page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
         QTRY_VERIFY(!update->isUpdateAvailable());
         QVERIFY(!update->updateButton()->isClickable());
+        QCOMPARE(update->updateButton()->text(), QStringLiteral("Up to date"));
+        QVERIFY(KivAppToolTip::registeredTip(update->updateButton()));
         QVERIFY(!update->notesFrame()->isVisibleTo(update));
         QVERIFY(fixture.useUpdateUrl(QString()));
     }

@@ -1,10 +1,14 @@
-// What a person sees of a few controls at the sizes the program gives them: texts not cut, a
+// What a person sees of a few controls at the sizes the program gives them: texts not cut (the
+// home page's title in every language), a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
 // current language, an option's title on its language's side, a toast clear of a dialog's title
 // and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "kivapphomepage.h"
+#include "kivappshellparts.h"
+#include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
@@ -14,6 +18,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QSlider>
@@ -26,6 +31,31 @@ using namespace TavrimelApp;
 namespace {
 
 const QList<int> LangIds{1033, 2052, 1028, 1034, 1036, 1049, 1041, 1042, 1025};
+
+// The home page's own rows alone: no capture cards, lights panel or scene strip.
+class NoShellParts : public IKivAppShellParts
+{
+public:
+    BaseMainWindowTabPage *createPage(const QString &) override { return nullptr; }
+    QWidget *createDevicePanel(QWidget *) override { return nullptr; }
+    QWidget *createSceneStrip(QWidget *) override { return nullptr; }
+    QWidget *createCaptureCard(int, QWidget *) override { return nullptr; }
+    IMainWindowStackedContent *createPlayingCover(const QString &, const QString &, int) override { return nullptr; }
+    IMainWindowStackedContent *createAudioCapturerCover() override { return nullptr; }
+};
+
+// The rectangle of the light (text) pixels of a control drawn over nothing.
+QRect inkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 160)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
 
 } // namespace
 
@@ -57,6 +87,89 @@ private slots:
             QCoreApplication::removeTranslator(&translator);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // The home page's title, as drawn, lies inside its label in every language: a glyph that
+    // reaches the label's top or bottom row is cut there (Korean came from a fallback font whose
+    // strokes reach lower than the label's fixed height let them).
+    void homeTitleNotCut_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void homeTitleNotCut()
+    {
+        QFETCH(int, langId);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId))));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
+            setAppShellParts(nullptr);
+        });
+        initAppLang(langId);
+        NoShellParts parts;
+        setAppShellParts(&parts);
+        KivAppHomePage page;
+        page.resize(1100, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.onPageShow();
+        QLabel *title = nullptr;
+        for (QLabel *candidate : page.findChildren<QLabel *>())
+            title = candidate->text() == KivAppHomePage::tr("常用情景") ? candidate : title;
+        QVERIFY(title);
+        QTRY_VERIFY(title->isVisible());
+        const QImage image = title->grab().toImage();
+        // Saved on the page's dark colour, as a person sees it.
+        QImage shown(image.size(), QImage::Format_ARGB32);
+        shown.fill(QColor(27, 31, 37));
+        QPainter(&shown).drawImage(0, 0, image);
+        shown.save(screenshotPath(QStringLiteral("looks_home_title_%1.png").arg(getAppLangCode(langId))));
+        const QRect ink = inkBounds(image);
+        QVERIFY2(!ink.isEmpty(), "the title drew nothing");
+        QVERIFY2(ink.top() > 0 && ink.bottom() < image.height() - 1,
+                 qPrintable(QStringLiteral("\"%1\" drawn from row %2 to %3 of a %4 px label")
+                                .arg(title->text())
+                                .arg(ink.top())
+                                .arg(ink.bottom())
+                                .arg(image.height())));
+    }
+
+    // A notice reads on any colour its background passes through (the music strip's moving
+    // colours): light text on a dark backing, whatever lies behind.
+    void noticeReadsOnAnyBackground_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("yellow") << QColor(255, 230, 0);
+        QTest::newRow("lime") << QColor(190, 255, 60);
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("red") << QColor(255, 40, 0);
+    }
+
+    void noticeReadsOnAnyBackground()
+    {
+        QFETCH(QColor, background);
+        const QString text = QStringLiteral("No sound output found");
+        QImage image(600, 80, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        paintNotice(painter, image.rect(), text, 16);
+        painter.end();
+        image.save(screenshotPath(QStringLiteral("looks_notice_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const int textWidth = QFontMetrics(getAppFont(16, QFont::DemiBold)).horizontalAdvance(text);
+        const int y = image.height() / 2;
+        // Beside the text, inside its backing; and the text's brightest stroke.
+        const int besideLeft = qGray(image.pixel(image.width() / 2 - textWidth / 2 - 6, y));
+        const int besideRight = qGray(image.pixel(image.width() / 2 + textWidth / 2 + 6, y));
+        int brightest = 0;
+        for (int x = image.width() / 2 - textWidth / 2; x < image.width() / 2 + textWidth / 2; ++x)
+            brightest = qMax(brightest, qGray(image.pixel(x, y)));
+        QVERIFY2(besideLeft < 70 && besideRight < 70,
+                 qPrintable(QStringLiteral("behind the text: grey %1 and %2").arg(besideLeft).arg(besideRight)));
+        QVERIFY2(brightest > 200, qPrintable(QStringLiteral("the text's brightest grey is %1").arg(brightest)));
     }
 
     // A tile alone on the home strip is as wide as the strip: its corners keep their radius.
@@ -123,7 +236,8 @@ private slots:
     }
 
     // An option's title sits on the side its language gives it, as drawn: Qt mirrors the
-    // alignment of a right-to-left text unless it is absolute.
+    // alignment of a right-to-left text unless it is absolute. Right-aligned, it ends beside its
+    // switch.
     void optionTitleOnItsLanguagesSide_data()
     {
         QTest::addColumn<int>("langId");
@@ -161,9 +275,11 @@ private slots:
         }
         QVERIFY2(rightmost >= 0, "the title drew nothing");
         const QString where = QStringLiteral("text drawn from %1 to %2 of %3 px").arg(left).arg(rightmost).arg(image.width());
-        if (right)
+        if (right) {
             QVERIFY2(left > image.width() / 2 && rightmost >= image.width() - 12, qPrintable(where));
-        else
+            const int gap = option.switchButton()->x() - label->mapTo(&option, QPoint(rightmost, 0)).x();
+            QVERIFY2(gap <= 40, qPrintable(QStringLiteral("title ends %1 px before its switch").arg(gap)));
+        } else
             QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
     }
 

@@ -1,10 +1,13 @@
 // A program that supervision tests and benchmarks run in place of the suite's programs. It beats
-// the heartbeat of its own file name every tick (500 ms, or KIV_CHILD_TICK_MS). At start and then
-// every tick it reads
+// the heartbeat of its own file name every tick (500 ms, or KIV_CHILD_TICK_MS), or, with
+// KIV_CHILD_PROCESS_BEAT set, through the process heartbeat the suite's programs use. At start
+// and then every tick it reads
 // what to do from <dir>/<name>.control, where <dir> is the folder in KIV_CHILD_CONTROL_DIR, and
 // after the first reading it writes its arguments, one a line, to <dir>/<name>.<pid>.args.
 // Commands, one a line:
-//   stopbeat     stop beating, as a hung program would
+//   stopbeat     stop beating the tick's beat
+//   hang         block the event loop for good, after writing <dir>/<name>.<pid>.hung
+//   busy N       keep the event loop busy N ms of every tick
 //   exit         end with code 0
 //   spawn        start one second copy of itself (which beats too, but reads no control file)
 //   alloc N      hold N MB
@@ -26,6 +29,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -36,11 +40,13 @@ namespace {
 
 const char *const ControlDirVariable = "KIV_CHILD_CONTROL_DIR";
 const char *const TickVariable = "KIV_CHILD_TICK_MS";
+const char *const ProcessBeatVariable = "KIV_CHILD_PROCESS_BEAT";
 constexpr int DefaultTickMs = 500;
 
 class Misbehaviour
 {
 public:
+    explicit Misbehaviour(const QString &markerPath) : hungMarker(markerPath) {}
     ~Misbehaviour()
     {
         quitting = true;
@@ -54,6 +60,10 @@ public:
     {
         if (command == QLatin1String("stopbeat")) {
             beat->stop();
+        } else if (command == QLatin1String("hang")) {
+            hang();
+        } else if (command == QLatin1String("busy")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(count));
         } else if (command == QLatin1String("exit")) {
             // Queued: the first reading comes before the event loop runs.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
@@ -78,6 +88,16 @@ public:
     }
 
 private:
+    // The process stays, its other threads run on, its event loop never turns again.
+    void hang() const
+    {
+        QSaveFile marker(hungMarker);
+        if (marker.open(QIODevice::WriteOnly))
+            marker.commit();
+        for (;;)
+            ::pause();
+    }
+
     static bool spawnCopy()
     {
         QProcess copy;
@@ -102,6 +122,7 @@ private:
             spin = spin + 1;
     }
 
+    const QString hungMarker;
     std::atomic<bool> quitting{false};
     bool spawned = false;
     bool burning = false;
@@ -129,13 +150,18 @@ int main(int argc, char **argv)
     const int tickMs = qEnvironmentVariableIntValue(TickVariable) > 0 ? qEnvironmentVariableIntValue(TickVariable)
                                                                        : DefaultTickMs;
 
-    QtSharedMemoryHeartBeatSender sender(name, false);
-    sender.sendHeartBeat();
+    std::unique_ptr<QtSharedMemoryHeartBeatSender> tickSender;
     QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, &sender, &QtSharedMemoryHeartBeatSender::sendHeartBeat);
-    beat.start(tickMs);
+    if (qEnvironmentVariableIsSet(ProcessBeatVariable)) {
+        QtSharedMemoryHeartBeatSender::StartProcessHeartBeat(name);
+    } else {
+        tickSender = std::make_unique<QtSharedMemoryHeartBeatSender>(name, false);
+        tickSender->sendHeartBeat();
+        QObject::connect(&beat, &QTimer::timeout, tickSender.get(), &QtSharedMemoryHeartBeatSender::sendHeartBeat);
+        beat.start(tickMs);
+    }
 
-    Misbehaviour misbehaviour;
+    Misbehaviour misbehaviour(QStringLiteral("%1/%2.%3.hung").arg(dir, name).arg(QCoreApplication::applicationPid()));
     QTimer control;
     const auto readControl = [&] {
         QFile file(QDir(dir).filePath(name + QStringLiteral(".control")));
@@ -153,5 +179,7 @@ int main(int argc, char **argv)
     // Written once the first control reading is in effect.
     if (!dir.isEmpty())
         writeArguments(dir, name);
-    return app.exec();
+    const int code = app.exec();
+    QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
+    return code;
 }

@@ -59,15 +59,22 @@ public:
 class ChildControl
 {
 public:
-    ChildControl()
+    // Tick: the child beats every tick, as the test drives it. Process: the child beats through
+    // the process heartbeat of the suite's programs, from its event loop.
+    enum class Beat { Tick, Process };
+
+    explicit ChildControl(Beat beat = Beat::Tick)
     {
         qputenv("KIV_CHILD_CONTROL_DIR", dir.path().toUtf8());
         qputenv("KIV_CHILD_TICK_MS", "50");
+        if (beat == Beat::Process)
+            qputenv("KIV_CHILD_PROCESS_BEAT", "1");
     }
     ~ChildControl()
     {
         qunsetenv("KIV_CHILD_CONTROL_DIR");
         qunsetenv("KIV_CHILD_TICK_MS");
+        qunsetenv("KIV_CHILD_PROCESS_BEAT");
     }
 
     // What the child of that name does from its next reading on (within a tick).
@@ -82,6 +89,12 @@ public:
     {
         QFile file(dir.filePath(QStringLiteral("%1.%2.args").arg(name).arg(pid)));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
+    }
+
+    // Whether the child with that pid has blocked its event loop for good.
+    bool hung(const QString &name, qint64 pid) const
+    {
+        return QFile::exists(dir.filePath(QStringLiteral("%1.%2.hung").arg(name).arg(pid)));
     }
 
     QTemporaryDir dir;

@@ -140,6 +140,10 @@ private slots:
         clock.freeze();
         TavrimelProcessDaemon daemon;
         daemon.setRunClock(&clock);
+        // Every pass tries the missing program: no pause after its failed starts.
+        KivSupervisionTimings timings;
+        timings.startBackOffFirstMs = 0;
+        daemon.setTimings(timings);
         daemon.start();
         for (int pass = 1; pass <= 3; ++pass) {
             clock.advance(TavrimelProcessDaemon::PassIntervalMs - 1);
@@ -230,6 +234,49 @@ private slots:
         QCOMPARE(procState(first), char(0));
     }
 
+    // The suite's programs beat from their event loop: a loop that hangs for good, while its
+    // process and its other threads stay, goes silent and is restarted once past the limit; a
+    // loop kept busy but turning keeps beating and keeps its child. Every step waits for a new
+    // beat of the busy child, so the test clock moves a second only when real beats could come.
+    void hungEventLoopRestartsBusyDoesNot()
+    {
+        ChildControl control(ChildControl::Beat::Process);
+        KivSupervisionTimings timings;
+        timings.childHeartBeatLimitSec = 2;
+        Supervised busy(QStringLiteral("busy"), timings);
+        Supervised hung(QStringLiteral("hung"), timings);
+        busy.add();
+        hung.add();
+        busy.pass();
+        hung.pass();
+        const qint64 busyPid = busy.pid();
+        const qint64 hungPid = hung.pid();
+        QVERIFY(busyPid > 0 && hungPid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!control.arguments(busy.link.name, busyPid).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!control.arguments(hung.link.name, hungPid).isEmpty(), 30000);
+        QVERIFY(control.set(busy.link.name, QStringLiteral("busy 40")));
+        QVERIFY(control.set(hung.link.name, QStringLiteral("hang")));
+        QTRY_VERIFY2_WITH_TIMEOUT(control.hung(hung.link.name, hungPid), "the child did not hang within 30 s", 30000);
+
+        const auto restarts = [this](const Supervised &s) {
+            return log.count(QStringLiteral("process[%1] heartbeat timeout need restart").arg(s.link.name), QtLog::LevelWarn);
+        };
+        // The last beat before the hang may be seen one step late; the limit's seconds follow.
+        const int steps = timings.childHeartBeatLimitSec + 2;
+        for (int step = 0; step < steps && restarts(hung) == 0; ++step) {
+            const QString seen = heartBeatValue(busy.link.name);
+            QVERIFY2(QTest::qWaitFor([&] { return heartBeatValue(busy.link.name) != seen; }, 30000),
+                     "the busy child wrote no new beat within 30 s");
+            clock.advance(1000);
+            busy.pass();
+            hung.pass();
+            QCOMPARE(busy.pid(), busyPid);
+        }
+        QVERIFY2(restarts(hung) == 1, "the hung child was not restarted within the limit");
+        QCOMPARE(restarts(busy), 0);
+        QCOMPARE(procState(hungPid), char(0));
+    }
+
     void limitsRestart_data()
     {
         QTest::addColumn<QString>("misbehaviour");
@@ -304,12 +351,17 @@ private slots:
         QVERIFY(settings.write({plainEntry(QStringLiteral("KivDaemonService_absent"))}));
         KivSupervisionTimings timings;
         timings.startWaitBudgetMs = 600000;
+        // Passes far enough apart that no pause after a failed start holds one back.
+        ManualRunClock passClock;
         TavrimelProcessDaemon daemon;
+        daemon.setRunClock(&passClock);
         daemon.setTimings(timings);
         QSignalSpy notices(&daemon, &TavrimelProcessDaemon::noticeCrashRpt);
         daemon.loadConfig();
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12; ++i) {
+            passClock.advance(3600000);
             daemon.checkProcess();
+        }
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toInt(), 2001);
         QCOMPARE(log.count(QStringLiteral("file is not exist"), QtLog::LevelError), 12);

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -50,6 +51,15 @@ qint64 selfStatus(const QByteArray &field)
             return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// The card as the tiles show their lights: "on-line/all".
+QString shownCount(const KivAppDeviceRunMgrPage &panel)
+{
+    int online = 0;
+    for (const KivDeviceShortcutCtrl *tile : panel.tiles())
+        online += tile->offlineIcon()->isHidden() ? 1 : 0;
+    return QStringLiteral("%1/%2").arg(online).arg(panel.tiles().size());
 }
 
 } // namespace
@@ -161,6 +171,55 @@ private slots:
         QVERIFY(panel.isShowingEmptyView());
         QCOMPARE(panel.countText(), QStringLiteral("0/0"));
         QCOMPARE(counted.count(), 1);
+    }
+
+    // Add All, then the daemon's reports as they come: the discovery's record once more (the add
+    // not taken yet), the registered lights before their sessions open, then the sessions' own.
+    // No tile shows off-line on the way. The card follows the tiles at once, not at the next
+    // refresh, when a light later goes off-line and comes back.
+    void addedLightsDoNotFlashOffline()
+    {
+        // The adds' toasts are this test's own.
+        const auto forgetToasts = qScopeGuard([this] { rig.deviceHost.clear(); });
+        KivAppDeviceRunMgrPage panel;
+        panel.initUI();
+        const QList<int> ids{4, 5, 6};
+        const auto report = [&](bool registered, bool connected) {
+            QList<Tavrimel::TavrimelInfo> lights;
+            for (const int id : ids) {
+                Tavrimel::TavrimelInfo light = pageLight(id, connected);
+                light.setRegistered(registered);
+                lights << light;
+            }
+            rig.publish(lights);
+            QCoreApplication::processEvents();
+            panel.updateTavrimelInfos();
+        };
+        report(false, true);
+        QVERIFY(panel.isShowingEmptyView());
+        for (const int id : ids)
+            QVERIFY(rig.model(id)->setRegistered(true));
+        panel.updateTavrimelInfos();
+        QCOMPARE(panel.tiles().size(), ids.size());
+        QCOMPARE(panel.countText(), QStringLiteral("3/3"));
+        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+
+        report(false, true);
+        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+        report(true, false);
+        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+        QCOMPARE(panel.countText(), QStringLiteral("3/3"));
+        report(true, true);
+        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+
+        for (const bool connected : {false, true}) {
+            QList<Tavrimel::TavrimelInfo> lights{pageLight(4), pageLight(5, connected), pageLight(6)};
+            rig.publish(lights);
+            // The tile hears of its light through a queued signal, already posted.
+            QCoreApplication::processEvents();
+            QCOMPARE(shownCount(panel), connected ? QStringLiteral("3/3") : QStringLiteral("2/3"));
+            QCOMPARE(panel.countText(), shownCount(panel));
+        }
     }
 
     void tileShowsTheLight()

@@ -16,6 +16,7 @@
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QStyleOptionSlider>
 #include <QTranslator>
 #include <QtTest>
+
+#include <functional>
 
 using namespace TavrimelApp;
 using KivTest::DeviceTestRig;
@@ -87,6 +90,36 @@ QPoint handleCentre(QSlider *slider)
     option.sliderValue = slider->value();
     option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+// Runs the event loop until `done`, looking after every pass at what the panel shows: no tile
+// shows its light off-line, and the card counts exactly the tiles that show theirs on-line.
+// False, with what was seen, when that broke or `done` did not come within the bound.
+bool tilesStayOnlineUntil(const KivAppDeviceRunMgrPage *panel, const std::function<bool()> &done, QString &seen)
+{
+    const QDeadlineTimer deadline(kLongWaitMs);
+    for (;;) {
+        const QList<KivDeviceShortcutCtrl *> tiles = panel->tiles();
+        for (const KivDeviceShortcutCtrl *tile : tiles) {
+            if (!tile->offlineIcon()->isHidden()) {
+                seen = QStringLiteral("tile [%1] shows off-line: %2").arg(tile->lightId(), tile->stateLabel()->text());
+                return false;
+            }
+        }
+        const QString counted = QStringLiteral("%1/%1").arg(tiles.size());
+        if (!tiles.isEmpty() && panel->countText() != counted) {
+            seen = QStringLiteral("the card reads %1 beside %2 tiles on-line").arg(panel->countText(), counted);
+            return false;
+        }
+        if (done())
+            return true;
+        if (deadline.hasExpired()) {
+            seen = QStringLiteral("still waiting after %1 ms; the card reads %2").arg(kLongWaitMs).arg(panel->countText());
+            return false;
+        }
+        // The panel's refresh timer wakes this at least twice a second.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
@@ -210,15 +243,22 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
 
 void TestKivDevicePagesE2E::tileToggleSwitchesTheLightOff()
 {
-    // The other two lights join the list as lights added earlier.
+    // The other two lights join the list as lights added earlier, without showing off-line while
+    // their sessions open.
     for (const int light : {1, 2}) {
         TavrimelDeviceAppInfo *model = rig.model(DeviceTestRig::Light(light));
         QVERIFY(model);
         model->setRegistered(true);
         model->setNewAdded(false);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(window->panel->tiles().size(), 3, kLongWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(window->panel->countText(), QStringLiteral("3/3"), kLongWaitMs);
+    QString seen;
+    QVERIFY2(tilesStayOnlineUntil(window->panel,
+                                  [this] {
+                                      return window->panel->tiles().size() == 3 && rig.allRegisteredAndConnected()
+                                             && window->panel->countText() == QStringLiteral("3/3");
+                                  },
+                                  seen),
+             qPrintable(seen));
 
     KivDeviceShortcutCtrl *tile = bulbTile();
     KivDeviceToogleButton *toggle = tile->powerSwitch()->toggles().value(0);

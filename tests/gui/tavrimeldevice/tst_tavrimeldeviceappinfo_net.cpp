@@ -72,6 +72,7 @@ private slots:
     void updateResendsFlagsAndRegistrationWhileTheyDiffer();
     void updateNameRule();
     void updatePendingPower();
+    void addedLightHoldsUntilItsSessionReports();
 
     void renameThroughTheDaemon();
     void controlFlagsThroughTheDaemon();
@@ -337,6 +338,32 @@ void TestTavrimelDeviceAppInfoNet::powerCommandHoldsUntilConfirmed()
     // Confirmed: a change made at the light itself shows at once.
     QVERIFY(rig.lights.setProperties(bulb->getDeviceId(), {{"power", "on"}}));
     QTRY_VERIFY_WITH_TIMEOUT(bulb->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), kLongWaitMs);
+}
+
+// A light just added shows the state it was found in until its own session reports: neither a
+// report from before the daemon took the add (the discovery's session) nor one of the registered
+// light whose session is still opening ends that; the session's first report does, and from then
+// on the light shows what the topology says.
+void TestTavrimelDeviceAppInfoNet::addedLightHoldsUntilItsSessionReports()
+{
+    TavrimelInfo found = standalone();
+    found.setRegistered(false);
+    TavrimelDeviceAppInfo model(found);
+    QVERIFY(model.setRegistered(true));
+    const auto report = [&model](bool registered, bool connected) {
+        TavrimelInfo fresh = standalone();
+        fresh.setRegistered(registered);
+        fresh.setConnected(connected);
+        return model.updateFromInfo(fresh);
+    };
+    QVERIFY(report(false, true));
+    QVERIFY(report(true, false));
+    QVERIFY(model.isShownOnline());
+    QVERIFY(model.getStatusText() != QStringLiteral("off-line"));
+    QVERIFY(report(true, true));
+    QVERIFY(report(true, false));
+    QVERIFY(!model.isShownOnline());
+    QCOMPARE(model.getStatusText(), QStringLiteral("off-line"));
 }
 
 // A command the library dropped (it drops requests while it has no connection): the model shows

@@ -159,6 +159,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(capturer->audioFormat().sampleRate, 44100, LongWaitMs);
     }
 
+    // The program's capturers over a server with an output: while the first lookup runs there is
+    // no capturer yet, and no missing output either; the answer brings the capturer.
+    void programCapturersWaitForTheFirstAnswer()
+    {
+        const auto program = CapturerFactory::createProgramCapturers();
+        bool noOutput = true;
+        std::unique_ptr<SpeakerCapturerBase> speaker(program->createDefaultSpeakerCapturer(noOutput));
+        QVERIFY(!speaker);
+        QVERIFY(!noOutput);
+        QTRY_VERIFY_WITH_TIMEOUT((speaker.reset(program->createDefaultSpeakerCapturer(noOutput)), speaker != nullptr),
+                                 LongWaitMs);
+        QVERIFY(!noOutput);
+        QCOMPARE(speaker->deviceId(), FirstSink);
+    }
+
     // Last: it ends the server and starts another.
     void withoutAServerNothingIsCapturedUntilOneComes()
     {
@@ -183,8 +198,14 @@ private slots:
                                   LongWaitMs);
         service.reset();
 
-        // No server at start: no capturer, asked again on every check.
+        // No server at start: no capturer, asked again on every check. The program's capturers
+        // tell that there is no output once the lookup has ended, not while it runs.
         QVERIFY(server.stop());
+        const auto program = CapturerFactory::createProgramCapturers();
+        bool noOutput = true;
+        QVERIFY(!program->createDefaultSpeakerCapturer(noOutput));
+        QVERIFY(!noOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(!program->createDefaultSpeakerCapturer(noOutput) && noOutput, LongWaitMs);
         logs.clear();
         service = startService();
         QTRY_VERIFY_WITH_TIMEOUT(logs.count(QStringLiteral("error getDevice"), QtLog::LevelError) >= 3, LongWaitMs);

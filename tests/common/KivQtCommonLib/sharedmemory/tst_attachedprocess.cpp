@@ -64,10 +64,19 @@ private slots:
         QCOMPARE(value.size(), 17);
     }
 
+    void childEndsAfterParentIsSilent_data()
+    {
+        QTest::addColumn<bool>("hang");
+        QTest::newRow("killed") << false;
+        // Its process and every other thread stay; only the event loop stops turning.
+        QTest::newRow("event loop hung") << true;
+    }
+
     // The child watches "-ptavrimel:" + ':' + the parent's name and gives up once the parent's
     // heartbeat has stayed unchanged longer than its limit (30 s in the programs).
-    void childEndsAfterParentIsKilled()
+    void childEndsAfterParentIsSilent()
     {
+        QFETCH(bool, hang);
         constexpr int limitSeconds = 2;
         const QString parentName = ShmTest::uniqueName(QStringLiteral("KivTstParent"));
         HelperProcess parent;
@@ -82,7 +91,10 @@ private slots:
         // A beating parent holds the child past the limit.
         QVERIFY(child.nextLine((limitSeconds + 1) * 1000).isNull());
 
-        parent.killHard();
+        if (hang)
+            QCOMPARE(parent.command(QStringLiteral("hang")), QStringLiteral("hanging"));
+        else
+            parent.killHard();
         // The silence is counted from the last change the child saw, at most one check before.
         QVERIFY(child.nextLine(limitSeconds * 1000 / 2).isNull());
         QCOMPARE(child.state(), QProcess::Running);

@@ -6,10 +6,11 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/shm.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,39 +24,50 @@ namespace {
 
 constexpr uid_t OtherUid = 65534;
 
-// The segment under the name's key as the system has it; false when there is none.
-bool segmentInfo(const QString &name, shmid_ds *info)
-{
-    const int id = ::shmget(key_t(Platform::SharedBlock::systemKey(name)), 0, 0);
-    return id >= 0 && ::shmctl(id, IPC_STAT, info) == 0;
-}
+QString blockFile(const QString &name) { return Platform::SharedBlock::filePath(name); }
 
-void removeSegment(const QString &name)
+// Plants what a squatter would leave under the name's file: a file of `owner` (another uid
+// through a child that drops to it after making the file) with `mode`, holding `text`; a
+// symbolic link to such a file; a FIFO; or a folder.
+bool squat(const QString &name, const QString &kind, uid_t owner, mode_t mode, const char *text)
 {
-    const int id = ::shmget(key_t(Platform::SharedBlock::systemKey(name)), 0, 0);
-    if (id >= 0)
-        ::shmctl(id, IPC_RMID, nullptr);
-}
-
-// Makes a segment under the name's key as the user `owner` (another uid through a child that drops
-// to it) with `mode`, holding `text`, and leaves it unattached as a squatter would.
-bool squat(const QString &name, uid_t owner, mode_t mode, const char *text)
-{
-    const key_t key = key_t(Platform::SharedBlock::systemKey(name));
+    const QByteArray path = QFile::encodeName(blockFile(name));
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(path.constData(), 0600) == 0;
+    if (kind == QLatin1String("folder"))
+        return ::mkdir(path.constData(), 0700) == 0;
+    const QByteArray target = kind == QLatin1String("link") ? path + ".target" : path;
+    if (kind == QLatin1String("link") && ::symlink(target.constData(), path.constData()) != 0)
+        return false;
     const pid_t child = ::fork();
     if (child == 0) {
-        if (owner != ::geteuid() && (::setresgid(owner, owner, owner) != 0 || ::setresuid(owner, owner, owner) != 0))
+        const int fd = ::open(target.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchown(fd, owner, owner) != 0 || ::fchmod(fd, mode) != 0)
             ::_exit(2);
-        const int id = ::shmget(key, 4096, IPC_CREAT | IPC_EXCL | int(mode));
-        void *memory = id >= 0 ? ::shmat(id, nullptr, 0) : reinterpret_cast<void *>(-1);
-        if (memory == reinterpret_cast<void *>(-1))
+        if (owner != ::geteuid() && (::setresgid(owner, owner, owner) != 0 || ::setresuid(owner, owner, owner) != 0))
             ::_exit(3);
-        std::strcpy(static_cast<char *>(memory), text);
-        ::shmdt(memory);
-        ::_exit(0);
+        char block[4096] = {};
+        std::strcpy(block, text);
+        ::_exit(::write(fd, block, sizeof(block)) == ssize_t(sizeof(block)) ? 0 : 4);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// System V segments that this process made, as the system lists them.
+int systemSegmentsOfThisProcess()
+{
+    QFile list(QStringLiteral("/proc/sysvipc/shm"));
+    if (!list.open(QIODevice::ReadOnly))
+        return 0;
+    int found = 0;
+    list.readLine();
+    while (!list.atEnd()) {
+        // key shmid perms size cpid ...
+        const QList<QByteArray> fields = list.readLine().simplified().split(' ');
+        found += fields.size() > 4 && fields.at(4).toLongLong() == ::getpid() ? 1 : 0;
+    }
+    return found;
 }
 
 } // namespace
@@ -194,7 +206,7 @@ private slots:
         QVERIFY(readInOtherProcess(name).startsWith(QLatin1String("fail ")));
     }
 
-    // System V segments outlive a killed process; the next writer must take the name over.
+    // A block's file outlives a killed process; the next writer must take the name over.
     void newWriterRecoversBlockOfKilledWriter()
     {
         const QString name = nextName();
@@ -204,9 +216,7 @@ private slots:
         QVERIFY(writer.command(QStringLiteral("write before the crash")).startsWith(QLatin1String("ok ")));
         writer.killHard();
 
-        shmid_ds left {};
-        QVERIFY(segmentInfo(name, &left));
-        QCOMPARE(int(left.shm_nattch), 0);
+        QVERIFY(QFile::exists(blockFile(name)));
 
         QtSharedMemoryHelper successor(name);
         QString err;
@@ -228,38 +238,46 @@ private slots:
         QVERIFY2(line.startsWith(QLatin1String("fail ")), qPrintable(line));
     }
 
-    // Blocks are the user's alone: made 0600 under a key file in the private runtime folder.
+    // Blocks are the user's alone: files made 0600 in the private runtime folder, and no System
+    // V segment, whose keys all users share.
     void blockIsPrivateToTheUser()
     {
         const QString name = nextName();
         QtSharedMemoryHelper writer(name);
         QString err;
         QVERIFY2(writer.setSharedMemory(QStringLiteral("mine"), err), qPrintable(err));
-        shmid_ds info {};
-        QVERIFY(segmentInfo(name, &info));
-        QCOMPARE(int(info.shm_perm.mode & 0777), 0600);
-        QCOMPARE(info.shm_perm.uid, ::geteuid());
-        const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-        const QStringList keyFiles = runtime.entryList({QStringLiteral("kivshm_%1_*").arg(name)}, QDir::Files);
-        QCOMPARE(keyFiles.size(), 1);
-        QCOMPARE(QFileInfo(runtime.filePath(keyFiles.first())).permissions() & (QFile::ReadOther | QFile::WriteOther),
-                 QFile::Permissions());
+        const QString path = blockFile(name);
+        QCOMPARE(QFileInfo(path).path(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        struct stat info {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &info) == 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(systemSegmentsOfThisProcess(), 0);
+        // The last holder to let go removes the file.
+        QVERIFY(writer.detachSharedMemory(err));
+        QVERIFY(!QFile::exists(path));
     }
 
-    // A block under our key that is not ours alone is neither read nor replaced, and the refusal
-    // is logged.
+    // A file under the block's name that is not a plain file of ours alone is neither read nor
+    // replaced, and the refusal is logged.
     void foreignBlockIsRefused_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("otherUser");
         QTest::addColumn<int>("mode");
-        QTest::newRow("another user's, open to all") << true << 0666;
-        QTest::newRow("another user's, private") << true << 0600;
-        QTest::newRow("ours, writable by others") << false << 0662;
-        QTest::newRow("ours, writable by the group") << false << 0620;
+        QTest::newRow("another user's, open to all") << "file" << true << 0666;
+        QTest::newRow("another user's, private") << "file" << true << 0600;
+        QTest::newRow("ours, writable by others") << "file" << false << 0662;
+        QTest::newRow("ours, writable by the group") << "file" << false << 0620;
+        QTest::newRow("a link to ours") << "link" << false << 0600;
+        QTest::newRow("a FIFO") << "fifo" << false << 0600;
+        QTest::newRow("a folder") << "folder" << false << 0700;
     }
 
     void foreignBlockIsRefused()
     {
+        QFETCH(QString, kind);
         QFETCH(bool, otherUser);
         QFETCH(int, mode);
         if (otherUser && ::geteuid() != 0)
@@ -267,30 +285,35 @@ private slots:
         LogCapture logs;
         QVERIFY(logs.start());
         const QString name = nextName();
-        QVERIFY(squat(name, otherUser ? OtherUid : ::geteuid(), mode_t(mode), "FAKE value"));
+        const QString path = blockFile(name);
+        QVERIFY(squat(name, kind, otherUser ? OtherUid : ::geteuid(), mode_t(mode), "FAKE value"));
+        struct stat planted {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &planted) == 0);
 
         QtSharedMemoryHelper reader(name);
         QString text = QStringLiteral("old");
         QString err;
         QVERIFY(!reader.getSharedMemory(text, err, true));
         QVERIFY(text.isEmpty());
-        QVERIFY2(err.contains(QLatin1String("refused")), qPrintable(err));
+        QVERIFY2(err.contains(QLatin1String("refused")) && err.contains(path), qPrintable(err));
 
         QtSharedMemoryHelper writer(name);
         QVERIFY(!writer.setSharedMemory(QStringLiteral("ours"), err));
         QVERIFY2(err.startsWith(QStringLiteral("create sharedmemory[%1] failed：").arg(name)), qPrintable(err));
         QVERIFY2(err.contains(QLatin1String("refused")), qPrintable(err));
 
-        const QString logged = QStringLiteral("shared memory block [%1] belongs to").arg(name);
-        QCOMPARE(logs.lines().filter(logged).size(), 1);
-        shmid_ds info {};
-        QVERIFY(segmentInfo(name, &info));
-        QCOMPARE(int(info.shm_perm.mode & 0777), mode);
-        removeSegment(name);
+        QCOMPARE(logs.lines().filter(QStringLiteral("shared memory block [%1]").arg(name)).size(), 1);
+        struct stat after {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, planted.st_ino);
+        QCOMPARE(after.st_mode, planted.st_mode);
+        QCOMPARE(after.st_size, planted.st_size);
+        QFile::remove(path + QStringLiteral(".target"));
+        QVERIFY(QFile::remove(path) || QDir().rmdir(path));
     }
 
-    // Without XDG_RUNTIME_DIR the folder is made 0700 in the temporary folder; one found there
-    // that is not ours alone is what another user would have put there first, and is refused.
+    // Without XDG_RUNTIME_DIR the folder is made 0700 in the user's own cache folder; one found
+    // there that is not ours alone is refused, and the listener hears which folder and why.
     void fallbackRuntimeFolder_data()
     {
         QTest::addColumn<QString>("prepared");
@@ -299,6 +322,7 @@ private slots:
         QTest::newRow("ours, 0700") << QStringLiteral("0700") << true;
         QTest::newRow("ours, 0755") << QStringLiteral("0755") << false;
         QTest::newRow("ours, 0733") << QStringLiteral("0733") << false;
+        QTest::newRow("ours, 0777") << QStringLiteral("0777") << false;
         QTest::newRow("another user's") << QStringLiteral("other") << false;
         QTest::newRow("a link to ours") << QStringLiteral("link") << false;
         QTest::newRow("a file") << QStringLiteral("file") << false;
@@ -310,14 +334,14 @@ private slots:
         QFETCH(bool, usable);
         if (prepared == QLatin1String("other") && ::geteuid() != 0)
             QSKIP("needs root to give a folder to another user");
-        QTemporaryDir temp;
-        QVERIFY(temp.isValid());
-        const QString folder = temp.filePath(QStringLiteral("kiv-runtime-%1").arg(::geteuid()));
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        const QString folder = cache.filePath(QStringLiteral("kiv-runtime-%1").arg(QSysInfo::machineHostName()));
         const QByteArray path = QFile::encodeName(folder);
         if (prepared == QLatin1String("link")) {
-            QVERIFY(QDir().mkdir(temp.filePath(QStringLiteral("elsewhere"))));
-            QVERIFY(::chmod(QFile::encodeName(temp.filePath(QStringLiteral("elsewhere"))).constData(), 0700) == 0);
-            QVERIFY(QFile::link(temp.filePath(QStringLiteral("elsewhere")), folder));
+            QVERIFY(QDir().mkdir(cache.filePath(QStringLiteral("elsewhere"))));
+            QVERIFY(::chmod(QFile::encodeName(cache.filePath(QStringLiteral("elsewhere"))).constData(), 0700) == 0);
+            QVERIFY(QFile::link(cache.filePath(QStringLiteral("elsewhere")), folder));
         } else if (prepared == QLatin1String("file")) {
             QFile file(folder);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -329,10 +353,14 @@ private slots:
                 QVERIFY(::chmod(path.constData(), mode_t(prepared.toUInt(nullptr, 8))) == 0);
         }
 
+        QStringList told;
+        Platform::setRefusalListener([&told](const QString &refused, const QString &reason) {
+            told << refused << reason;
+        });
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        const QByteArray savedTemp = qgetenv("TMPDIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
         qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         QString found;
         QString reason;
         const bool ok = Platform::userRuntimeFolder(&found, &reason);
@@ -341,7 +369,8 @@ private slots:
         const bool written = writer.setSharedMemory(QStringLiteral("value"), err);
         writer.detachSharedMemory(err);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        qputenv("TMPDIR", savedTemp);
+        qputenv("XDG_CACHE_HOME", savedCache);
+        Platform::setRefusalListener(nullptr);
 
         QCOMPARE(ok, usable);
         QCOMPARE(written, usable);
@@ -351,9 +380,12 @@ private slots:
             QVERIFY(::lstat(path.constData(), &info) == 0);
             QCOMPARE(int(info.st_mode & 07777), 0700);
             QCOMPARE(info.st_uid, ::geteuid());
+            QVERIFY(told.isEmpty());
         } else {
             QVERIFY2(reason.contains(folder), qPrintable(reason));
             QVERIFY2(err.contains(folder), qPrintable(err));
+            // Told once, however often the folder is asked for.
+            QCOMPARE(told, QStringList({folder, reason}));
         }
     }
 };
