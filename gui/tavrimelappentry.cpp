@@ -4,6 +4,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappshelldialogs.h"
+#include "platform/kivappdisplaylosswatch.h"
 #include "platform/kivapppowernotifier.h"
 #include "platform/kivappterminationsignals.h"
 #include "platform/userruntimefolder.h"
@@ -79,8 +80,13 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
     KivAppTerminationSignals termination;
     QObject::connect(&termination, &KivAppTerminationSignals::terminationRequested, window.get(),
                      &TavrimelAppMainWindow::trayAction_exitClick);
-    // A lost display ends the loop from inside Qt; the program still stops in order.
-    termination.setAbruptEndAction([&window] { window.reset(); });
+    // A lost display: the program stops as its Exit does, before Qt ends the process.
+    const KivAppDisplayLossWatch displayLoss(AppDisplayLostExitCode, [&window] {
+        if (!window)
+            return;
+        window->trayAction_exitClick();
+        window.reset();
+    });
     if (hook)
         hook(window.get(), pass);
     exitCode = QApplication::exec();

@@ -10,6 +10,8 @@ class TavrimelAppMainWindow;
 constexpr int AppSettingsUnreadableExitCode = 2;
 // The exit code when the user's private runtime folder is not theirs alone (the user was told).
 constexpr int AppRuntimeFolderRefusedExitCode = 3;
+// The exit code when the X display went away (the program stopped in order first).
+constexpr int AppDisplayLostExitCode = 4;
 
 // Runs after a pass's start step succeeded, before its event loop (tests); passes count from 0.
 using TavrimelAppPassHook = std::function<void(TavrimelAppMainWindow *window, int pass)>;

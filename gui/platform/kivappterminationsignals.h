@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QSocketNotifier;
 
 namespace TavrimelApp {
@@ -20,12 +18,6 @@ public:
     ~KivAppTerminationSignals() override;
 
     bool isWatching() const { return m_notifier != nullptr; }
-
-    // The windowing system may end the process from inside the event loop (Qt calls exit() when
-    // the X display goes away). While this object exists with an action set, such an end runs
-    // the action first, before any static object is destroyed under running threads, and then
-    // ends the process at once with code 0, as a termination request would.
-    void setAbruptEndAction(const std::function<void()> &action);
 
 signals:
     void terminationRequested(int signalNumber);

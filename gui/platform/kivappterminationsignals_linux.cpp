@@ -5,7 +5,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,20 +21,6 @@ void onTerminationSignal(int signalNumber)
 {
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &number, 1);
-}
-
-std::function<void()> s_abruptEndAction;
-
-// Registered again for every watcher, so that it runs before the static objects made since.
-void onProcessExit()
-{
-    if (!s_abruptEndAction)
-        return;
-    const std::function<void()> action = std::move(s_abruptEndAction);
-    s_abruptEndAction = nullptr;
-    KIV_LOG_ERROR(QStringLiteral("the process is ending from inside the event loop: stopping in order"));
-    action();
-    ::_exit(0);
 }
 
 } // namespace
@@ -57,16 +42,8 @@ KivAppTerminationSignals::KivAppTerminationSignals(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &KivAppTerminationSignals::readRequests);
 }
 
-void KivAppTerminationSignals::setAbruptEndAction(const std::function<void()> &action)
-{
-    s_abruptEndAction = action;
-    if (action && std::atexit(onProcessExit) != 0)
-        KIV_LOG_ERROR(QStringLiteral("termination signals: an end from inside the event loop is not watched"));
-}
-
 KivAppTerminationSignals::~KivAppTerminationSignals()
 {
-    s_abruptEndAction = nullptr;
     if (!m_notifier)
         return;
     ::sigaction(SIGTERM, &s_previousTerm, nullptr);

@@ -10,10 +10,11 @@
 #include <QMutexLocker>
 #include <QWaitCondition>
 
-#include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 #include <memory>
+#include <unordered_map>
 
 namespace TavrimelApp {
 
@@ -147,18 +148,23 @@ void KivAppDaemonConnectRunMgr::recoverLiveness()
 
 void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
 {
+    // The records of each light id in topology order: a topology of many lights (forged replies
+    // among them) is matched in one pass, not one search per model, while the lock is held.
+    std::unordered_map<std::string, std::deque<std::list<TavrimelInfo>::iterator>> records;
+    for (auto record = topology.begin(); record != topology.end(); ++record)
+        records[record->getDid()].push_back(record);
     QMutexLocker locker(&deviceMutex);
     // From the last model to the first, each takes the first record with its light id.
     for (int i = deviceAppInfoList.size() - 1; i >= 0; --i) {
         TavrimelDeviceAppInfo *model = deviceAppInfoList.at(i);
-        const auto found = std::find_if(topology.begin(), topology.end(),
-                                        [model](const TavrimelInfo &info) { return model->hasDeviceId(info.getDid()); });
-        if (found == topology.end()) {
+        const auto found = records.find(model->deviceIdText());
+        if (found == records.end() || found->second.empty()) {
             model->setInTopology(false);
             continue;
         }
-        model->updateFromInfo(*found);
-        topology.erase(found);
+        model->updateFromInfo(*found->second.front());
+        topology.erase(found->second.front());
+        found->second.pop_front();
     }
     for (const TavrimelInfo &info : topology)
         deviceAppInfoList.append(new TavrimelDeviceAppInfo(info));

@@ -351,13 +351,18 @@ void KivDeviceDiscoverView::refreshDeviceDisplay()
             cell = nullptr;
         }
     }
-    for (const TavrimelDeviceAppInfo *light : qAsConst(found)) {
-        auto *item = new KivDeviceDiscoverItem(light->getDeviceId(), light->getModel(), light->getLogo());
+    int added = 0;
+    for (auto light = found.cbegin(); light != found.cend() && remaining + added < MaxShownLights; ++light, ++added) {
+        auto *item = new KivDeviceDiscoverItem(light.key(), light.value()->getModel(), light.value()->getLogo());
         discoverScene->addItem(item);
         placeItem(item);
     }
-    const int count = remaining + found.size();
+    const int count = remaining + added;
     updateBackground();
+    const int beyond = found.size() - added;
+    if (count != shownCount || beyond != notShown)
+        emit notShownCountChanged(count, beyond);
+    notShown = beyond;
     if (count != shownCount) {
         shownCount = count;
         emit deviceCountChanged(count);
@@ -396,6 +401,10 @@ void KivDeviceDiscoverView::updateBackground()
 {
     const int w = width();
     const double sceneHeight = qMax(grid.size() * RowGrowth + 32, double(height() - 10));
+    // The arcs only change with the scene's height.
+    if (sceneHeight == backgroundHeight)
+        return;
+    backgroundHeight = sceneHeight;
     discoverScene->setSceneRect(0, 0, w, sceneHeight);
     QPixmap background(w + 1, static_cast<int>(sceneHeight) + 1);
     background.fill(Qt::transparent);
@@ -489,8 +498,19 @@ KivDeviceDiscoverDialog::KivDeviceDiscoverDialog()
             Qt::QueuedConnection);
     connect(discoverView, &KivDeviceDiscoverView::deviceCountChanged, this, &KivDeviceDiscoverDialog::on_deviceCountChanged,
             Qt::QueuedConnection);
+    connect(discoverView, &KivDeviceDiscoverView::notShownCountChanged, this,
+            &KivDeviceDiscoverDialog::onNotShownCountChanged, Qt::QueuedConnection);
     discoverView->startElapsed();
     column->addWidget(discoverView);
+
+    notShownLabel = new QLabel(this);
+    notShownLabel->setTextFormat(Qt::PlainText);
+    notShownLabel->setAlignment(Qt::AlignCenter);
+    notShownLabel->setContentsMargins(0, 0, 0, 16);
+    notShownLabel->setStyleSheet(QStringLiteral("QLabel{font:16px %1; color:rgba(255,255,255,153); background:transparent;}")
+                                     .arg(getAppFontFamilyQuoted()));
+    notShownLabel->setVisible(false);
+    column->addWidget(notShownLabel);
 
     auto *buttons = new QHBoxLayout();
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -554,6 +574,12 @@ void KivDeviceDiscoverDialog::on_deviceCountChanged(int count)
 {
     addAllEnabled = count >= 1;
     btnAddAll->setClickable(addAllEnabled);
+}
+
+void KivDeviceDiscoverDialog::onNotShownCountChanged(int shown, int notShown)
+{
+    notShownLabel->setText(tr("More lights than shown: %1 of %2 found lights are listed").arg(shown).arg(shown + notShown));
+    notShownLabel->setVisible(notShown > 0);
 }
 
 void KivDeviceDiscoverDialog::disposeDiscover()

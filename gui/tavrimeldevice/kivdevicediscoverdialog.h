@@ -116,7 +116,9 @@ private:
 };
 
 // The lights not yet added, three to a row on arcs; renews the daemon's discovery window at
-// every refresh while it is shown.
+// every refresh while it is shown. It lists at most MaxShownLights: each light shown costs an
+// animated item, so a flood of found lights (forged replies on the network) cannot take the
+// program's memory and time; the rest are counted.
 class KivDeviceDiscoverView : public QGraphicsView
 {
     Q_OBJECT
@@ -125,6 +127,7 @@ public:
     static constexpr int RefreshMs = 2000;
     static constexpr int DiscoverSeconds = 10;
     static constexpr int Columns = 3;
+    static constexpr int MaxShownLights = 30;
 
     explicit KivDeviceDiscoverView(QWidget *parent = nullptr);
     ~KivDeviceDiscoverView() override;
@@ -137,6 +140,8 @@ public:
     // Items in grid order.
     QList<KivDeviceDiscoverItem *> items() const;
     int itemCount() const { return shownCount; }
+    // Found lights that have no item for want of room.
+    int notShownCount() const { return notShown; }
     int rowCount() const { return grid.size(); }
     bool isWaitingShown() const;
     bool isHelpShown() const;
@@ -144,6 +149,8 @@ public:
 signals:
     void sig_show();
     void deviceCountChanged(int count);
+    // `notShown` found lights beyond the `shown` items.
+    void notShownCountChanged(int shown, int notShown);
 
 public slots:
     void initView();
@@ -165,6 +172,8 @@ private:
     int columnWidth = 0;
     QVector<QVector<KivDeviceDiscoverItem *>> grid;
     int shownCount = 0;
+    int notShown = 0;
+    double backgroundHeight = -1;
     QElapsedTimer sinceFound;
     int helpDelayMs = 10000;
 };
@@ -190,12 +199,15 @@ public:
     KivAppPushButton *addAllButton() const { return btnAddAll; }
     KivAppPushButton *finishButton() const { return btnFinish; }
     QPushButton *manualButton() const { return btnManual; }
+    // The line telling that more lights were found than are listed (hidden while all are).
+    QLabel *notShownLine() const { return notShownLabel; }
     bool canAddAll() const { return addAllEnabled; }
 
 public slots:
     void onNeedDiscoverManual();
     void on_addAllButtonClicked();
     void on_deviceCountChanged(int count);
+    void onNotShownCountChanged(int shown, int notShown);
     void disposeDiscover();
 
 private:
@@ -203,6 +215,7 @@ private:
     QPushButton *btnManual = nullptr;
     QPushButton *btnClose = nullptr;
     KivDeviceDiscoverView *discoverView = nullptr;
+    QLabel *notShownLabel = nullptr;
     KivAppPushButton *btnAddAll = nullptr;
     KivAppPushButton *btnFinish = nullptr;
     bool addAllEnabled = false;

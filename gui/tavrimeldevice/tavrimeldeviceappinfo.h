@@ -69,6 +69,7 @@ public:
     bool hasAllowCtrlFlag(int flags) const;
     bool isSameDevice(const TavrimelDeviceAppInfo *other) const;
     bool hasDeviceId(const std::string &id) const { return did == id; }
+    const std::string &deviceIdText() const { return did; }
 
     void setInTopology(bool on);
     void setNewAdded(bool on);

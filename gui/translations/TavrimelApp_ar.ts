@@ -699,6 +699,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>Discover</source>
         <translation>اكتشاف</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>أكثر من المعروض: %1 من %2 من الأضواء التي عُثر عليها معروضة</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

@@ -699,6 +699,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
         <source>Discover</source>
         <translation>Discover</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>More lights than shown: %1 of %2 found lights are listed</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

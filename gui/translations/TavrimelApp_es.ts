@@ -699,6 +699,10 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
         <source>Discover</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>Más luces de las que se muestran: se listan %1 de %2 luces encontradas</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

@@ -699,6 +699,10 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
         <source>Discover</source>
         <translation>Rechercher</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>Plus de lumières que celles affichées : %1 lumières listées sur %2 trouvées</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

@@ -699,6 +699,10 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
         <source>Discover</source>
         <translation>検索</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>表示しきれないライトがあります：見つかった %2 個のうち %1 個を表示しています</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

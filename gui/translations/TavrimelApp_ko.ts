@@ -699,6 +699,10 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
         <source>Discover</source>
         <translation>검색</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>표시된 것보다 많은 조명이 있습니다: 찾은 조명 %2개 중 %1개를 표시합니다</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

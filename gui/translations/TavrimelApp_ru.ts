@@ -699,6 +699,10 @@ Tavrimel Hub позволяет управлять всеми светильни
         <source>Discover</source>
         <translation>Найти</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>Найдено больше светильников, чем показано: в списке %1 из %2</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

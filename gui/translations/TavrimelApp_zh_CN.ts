@@ -699,6 +699,10 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
         <source>Discover</source>
         <translation>搜索</translation>
     </message>
+    <message>
+        <source>More lights than shown: %1 of %2 found lights are listed</source>
+        <translation>找到的灯多于显示的：已列出 %2 个中的 %1 个</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivDeviceEditDialog</name>

@@ -7,6 +7,7 @@
 #include "helperprocess.h"
 #include "hubprocess.h"
 #include "lightsimulator.h"
+#include "tavrimelappentry.h"
 #include "testlan.h"
 
 #include <QDir>
@@ -161,8 +162,8 @@ private slots:
         QVERIFY(hub->log().contains(QStringLiteral("trayAction_exitClick")));
     }
 
-    // The X display going away under a running program ends it as the session's end does:
-    // children stopped, the log closed with the stop banner, no crash.
+    // The X display going away under a running program ends it as Exit does, with the code that
+    // tells a lost display: children stopped, the log closed with the stop banner, no crash.
     void displayLossEndsInOrder()
     {
         QProcess xserver;
@@ -184,7 +185,9 @@ private slots:
         QVERIFY(xserver.waitForFinished(30000));
         QVERIFY2(hub->process.waitForFinished(LongWaitMs), "TavrimelHub to end after its display went away");
         QCOMPARE(hub->process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(hub->process.exitCode(), 0);
+        QCOMPARE(hub->process.exitCode(), TavrimelApp::AppDisplayLostExitCode);
+        QVERIFY(hub->log().contains(QStringLiteral("the X display went away")));
+        QVERIFY(hub->log().contains(QStringLiteral("trayAction_exitClick")));
         for (qint64 child : children)
             QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(child)), qPrintable(QString::number(child)),
                                       LongWaitMs);

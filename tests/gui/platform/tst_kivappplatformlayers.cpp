@@ -1,8 +1,10 @@
 // The desktop program's own platform layers on a private D-Bus daemon of the test: logind's
-// sleep notice, the file manager's ShowItems and its fallback, and the termination signals.
+// sleep notice, the file manager's ShowItems and its fallback, the termination signals and the
+// watch of a lost display.
 
 #include "logcapture.h"
 
+#include "platform/kivappdisplaylosswatch.h"
 #include "platform/kivappfileshower_linux.h"
 #include "platform/kivapppowernotifier_linux.h"
 #include "platform/kivappterminationsignals.h"
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace TavrimelApp;
 
@@ -181,6 +184,50 @@ private slots:
         ::sigaction(SIGTERM, nullptr, &current);
         QVERIFY(current.sa_handler == before.sa_handler);
     }
+
+    // Qt's warning of a broken X connection on the GUI thread runs the stop action and ends the
+    // process with the watch's code; the same text from another thread and other warnings pass.
+    // The process that ends is this test run again, with only the function below.
+    void displayLossStopsThenEnds()
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(DisplayLossRunVariable), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("displayLossRun")});
+        QVERIFY2(run.waitForFinished(60000), "the run that loses its display to end");
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), DisplayLossExitCode);
+        const QString output = QString::fromUtf8(run.readAllStandardOutput());
+        QVERIFY2(output.contains(QStringLiteral("stop action ran once")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("still running")), qPrintable(output));
+        QVERIFY(KivAppDisplayLossWatch::isDisplayLossMessage(QStringLiteral("The X11 connection broke: I/O error (code 1)")));
+        QVERIFY(!KivAppDisplayLossWatch::isDisplayLossMessage(QStringLiteral("QXcbConnection: XCB error: 3 (BadWindow)")));
+    }
+
+    void displayLossRun()
+    {
+        if (qEnvironmentVariableIsEmpty(DisplayLossRunVariable))
+            QSKIP("run by displayLossStopsThenEnds");
+        int stops = 0;
+        const KivAppDisplayLossWatch watch(DisplayLossExitCode, [&stops] {
+            ++stops;
+            qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+            std::printf("stop action ran once: %d\n", stops);
+        });
+        QThread *other = QThread::create([] { qWarning("The X11 connection broke (error 1). Did the X11 server die?"); });
+        other->start();
+        QVERIFY(other->wait(30000));
+        delete other;
+        qWarning("an unrelated warning");
+        QCOMPARE(stops, 0);
+        qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+        std::printf("still running\n");
+    }
+
+private:
+    static constexpr const char *DisplayLossRunVariable = "KIV_TEST_DISPLAY_LOSS_RUN";
+    static constexpr int DisplayLossExitCode = 7;
 };
 
 QTEST_GUILESS_MAIN(TstKivAppPlatformLayers)

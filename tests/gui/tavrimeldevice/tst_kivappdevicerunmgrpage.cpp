@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -37,6 +38,19 @@ QList<int> tileIds(const KivAppDeviceRunMgrPage &panel)
     for (const KivDeviceShortcutCtrl *tile : panel.tiles())
         ids << tile->internalId();
     return ids;
+}
+
+// A count of this process from /proc (VmRSS in KiB, Threads).
+qint64 selfStatus(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
 }
 
 // The card as the tiles show their lights: "on-line/all".
@@ -543,6 +557,54 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first()->getDeviceId(), pageLightId(1));
         QCOMPARE(held->getDeviceId(), pageLightId(1));
+    }
+
+    // A flood of found lights (forged discovery replies) while the dialog is open: it lists a
+    // bounded number and says that more were found, its event loop keeps turning, its memory
+    // stays bounded, and closing it gives back every item's timer thread.
+    void discoveryFloodStaysBounded()
+    {
+        constexpr int Flood = 1000;
+        constexpr int Shown = KivDeviceDiscoverView::MaxShownLights;
+        KitDoubles doubles;
+        TestMainWindow window;
+        QList<Tavrimel::TavrimelInfo> lights{pageLight(9)};
+        rig.publish(lights);
+        const qint64 threadsBefore = selfStatus("Threads");
+        const qint64 rssBeforeKiB = selfStatus("VmRSS");
+        {
+            KivDeviceDiscoverDialog dialog;
+            whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *content, AppDialog *) {
+                KivDeviceDiscoverView *view = content->view();
+                QTRY_VERIFY(view->scene());
+                for (int batch = 0; batch < 10; ++batch) {
+                    for (int i = 0; i < Flood / 10; ++i) {
+                        lights << pageLight(1000 + batch * Flood / 10 + i);
+                        lights.last().setRegistered(false);
+                    }
+                    rig.publish(lights);
+                    view->refreshDeviceDisplay();
+                    bool turned = false;
+                    QTimer::singleShot(0, content, [&turned] { turned = true; });
+                    QTRY_VERIFY2_WITH_TIMEOUT(turned, "the dialog's event loop to turn during the flood", 30000);
+                }
+                QCOMPARE(view->itemCount(), Shown);
+                QCOMPARE(view->notShownCount(), Flood - Shown);
+                QCOMPARE(view->items().first()->lightId(), pageLightId(1000));
+                QTRY_VERIFY(!content->notShownLine()->isHidden());
+                QCOMPARE(content->notShownLine()->text(),
+                         QStringLiteral("More lights than shown: %1 of %2 found lights are listed").arg(Shown).arg(Flood));
+                QVERIFY(content->canAddAll());
+                QVERIFY(selfStatus("Threads") <= threadsBefore + Shown + 8);
+                const qint64 grownKiB = selfStatus("VmRSS") - rssBeforeKiB;
+                qInfo("resident memory grown by %lld KiB with %d lights found", grownKiB, Flood);
+                QVERIFY2(grownKiB < 100 * 1024, qPrintable(QString::number(grownKiB)));
+                QVERIFY(content->host()->grab().save(KivTest::screenshotPath(QStringLiteral("discovery-flood.png"))));
+                content->accept();
+            });
+            QCOMPARE(dialog.exec(&window.window), 1);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selfStatus("Threads") <= threadsBefore, "the items' timer threads to end", 60000);
     }
 
     void discoveryWithoutLightsWaitsThenHelps()
