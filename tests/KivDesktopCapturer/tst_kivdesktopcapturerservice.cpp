@@ -139,6 +139,34 @@ private:
         return screens.screens.size();
     }
 
+    // Runs the service's passes until the spectrum reader has heard "no sound source" first.
+    void passUntilNoSoundSource(QLocalSocket &spectrumClient)
+    {
+        QByteArray received;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                service->onCheckElapsed();
+                if (spectrumClient.waitForReadyRead(100))
+                    received += spectrumClient.readAll();
+                return received.startsWith(AudioFrequencySpectrumHelper::noSoundSourceMessage());
+            }(),
+            "no 'no sound source' message reached the spectrum client", 5000);
+    }
+
+    // The first thing the reader hears from here on is the capturer's spectrum.
+    static void expectSpectrumFirst(QLocalSocket &spectrumClient)
+    {
+        QByteArray after;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (spectrumClient.waitForReadyRead(100))
+                    after += spectrumClient.readAll();
+                return after.contains("spectrum");
+            }(),
+            5000);
+        QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
+    }
+
 private slots:
     void initTestCase() { QVERIFY(logs.start()); }
 
@@ -323,15 +351,9 @@ private slots:
         spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
         QVERIFY(spectrumClient.waitForConnected(5000));
         const QByteArray noSource = AudioFrequencySpectrumHelper::noSoundSourceMessage();
-        QByteArray received;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&] {
-                service->onCheckElapsed();
-                if (spectrumClient.waitForReadyRead(100))
-                    received += spectrumClient.readAll();
-                return received.startsWith(noSource);
-            }(),
-            "no 'no sound source' message reached the spectrum client", 5000);
+        passUntilNoSoundSource(spectrumClient);
+        if (QTest::currentTestFailed())
+            return;
         proto_tavrimel::protoAudioSpectrum message;
         QVERIFY(message.ParseFromArray(noSource.constData(), noSource.size()));
         QVERIFY(message.no_sound_source());
@@ -346,15 +368,7 @@ private slots:
             spectrumClient.readAll();
         service->onCheckElapsed();
         speaker->sendSpectrum("spectrum");
-        QByteArray after;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                if (spectrumClient.waitForReadyRead(100))
-                    after += spectrumClient.readAll();
-                return after.contains("spectrum");
-            }(),
-            5000);
-        QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
+        expectSpectrumFirst(spectrumClient);
     }
 
     // While the lookup of the default output has not answered, a pass has nothing to tell: the
@@ -368,15 +382,9 @@ private slots:
         spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
         QVERIFY(spectrumClient.waitForConnected(5000));
         // An answer of no output reaches the reader: the link stands.
-        QByteArray received;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&] {
-                service->onCheckElapsed();
-                if (spectrumClient.waitForReadyRead(100))
-                    received += spectrumClient.readAll();
-                return received.startsWith(AudioFrequencySpectrumHelper::noSoundSourceMessage());
-            }(),
-            "no 'no sound source' message reached the spectrum client", 5000);
+        passUntilNoSoundSource(spectrumClient);
+        if (QTest::currentTestFailed())
+            return;
 
         capturers->lookupPending = true;
         capturers->defaultSpeaker = QStringLiteral("sink-1");
@@ -393,15 +401,7 @@ private slots:
         auto *speaker = static_cast<RecordingSpeakerCapturer *>(service->currentSpeakerCapturer());
         QVERIFY(speaker && speaker->isRunning());
         speaker->sendSpectrum("spectrum");
-        QByteArray after;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                if (spectrumClient.waitForReadyRead(100))
-                    after += spectrumClient.readAll();
-                return after.contains("spectrum");
-            }(),
-            5000);
-        QVERIFY2(after.startsWith("spectrum"), after.toHex().constData());
+        expectSpectrumFirst(spectrumClient);
     }
 
     void losingTheParentStopsAndExits()
