@@ -26,8 +26,8 @@ echo "Talk to a running daemon host with"
 echo "  $bin/kivdaemonctl topology | discover SECONDS | send JSON"
 echo
 
-# A display that is named but cannot be reached counts as none.
-if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
+# A display that is named but cannot be reached, or does not answer within 10 s, counts as none.
+if [ -n "${DISPLAY:-}" ] && timeout 10 xprop -root >/dev/null 2>&1; then
     echo "Starting TavrimelHub on display $DISPLAY (logs: $bin/Resources/Logs/)."
     exec "$bin/TavrimelHub"
 fi
