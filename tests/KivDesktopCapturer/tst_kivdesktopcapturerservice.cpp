@@ -139,9 +139,15 @@ private:
         return screens.screens.size();
     }
 
-    // Runs the service's passes until the spectrum reader has heard "no sound source" first.
-    void passUntilNoSoundSource(QLocalSocket &spectrumClient)
+    // Music wanted and no sound output: connects the spectrum reader and runs the service's passes
+    // until the reader has heard "no sound source" first.
+    void startMusicWithoutOutput(QLocalSocket &spectrumClient)
     {
+        writeAppMode(QStringLiteral("4"));
+        startService();
+        capturers->defaultSpeaker = QString();
+        spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
+        QVERIFY(spectrumClient.waitForConnected(5000));
         QByteArray received;
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
@@ -344,16 +350,11 @@ private slots:
     // readers so; once a capturer runs, only its spectrum goes out.
     void noSoundSourceIsReported()
     {
-        writeAppMode(QStringLiteral("4"));
-        startService();
-        capturers->defaultSpeaker = QString();
         QLocalSocket spectrumClient;
-        spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
-        QVERIFY(spectrumClient.waitForConnected(5000));
-        const QByteArray noSource = AudioFrequencySpectrumHelper::noSoundSourceMessage();
-        passUntilNoSoundSource(spectrumClient);
+        startMusicWithoutOutput(spectrumClient);
         if (QTest::currentTestFailed())
             return;
+        const QByteArray noSource = AudioFrequencySpectrumHelper::noSoundSourceMessage();
         proto_tavrimel::protoAudioSpectrum message;
         QVERIFY(message.ParseFromArray(noSource.constData(), noSource.size()));
         QVERIFY(message.no_sound_source());
@@ -375,14 +376,9 @@ private slots:
     // readers hear nothing until the spectrum of the output the answer names.
     void pendingLookupIsNotNoSoundSource()
     {
-        writeAppMode(QStringLiteral("4"));
-        startService();
-        capturers->defaultSpeaker = QString();
-        QLocalSocket spectrumClient;
-        spectrumClient.connectToServer(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_AUDIOSPECTRUM")));
-        QVERIFY(spectrumClient.waitForConnected(5000));
         // An answer of no output reaches the reader: the link stands.
-        passUntilNoSoundSource(spectrumClient);
+        QLocalSocket spectrumClient;
+        startMusicWithoutOutput(spectrumClient);
         if (QTest::currentTestFailed())
             return;
 
