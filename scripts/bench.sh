@@ -39,15 +39,22 @@ if [ ${#benchmarks[@]} -eq 0 ]; then
     exit 1
 fi
 
+# Each benchmark gets private temporary and runtime folders, as each test does: the programs it
+# starts find its named blocks and sockets there whatever home folders it gives them.
+folders=$(mktemp -d)
+trap 'rm -rf "$folders"' EXIT
+
 failed=()
 for b in "${benchmarks[@]}"; do
     name=$(basename "$b")
     echo "== $name"
     start=$SECONDS
+    mkdir -m 0700 "$folders/$name" "$folders/$name/tmp" "$folders/$name/runtime"
     set +e
     case "$name" in
-        *_net) "$root/scripts/testlan.sh" "$b" "${size[@]}" ;;
-        *)     "$b" "${size[@]}" ;;
+        *_net) TMPDIR=$folders/$name/tmp XDG_RUNTIME_DIR=$folders/$name/runtime \
+                   "$root/scripts/testlan.sh" "$b" "${size[@]}" ;;
+        *)     TMPDIR=$folders/$name/tmp XDG_RUNTIME_DIR=$folders/$name/runtime "$b" "${size[@]}" ;;
     esac
     status=$?
     set -e
