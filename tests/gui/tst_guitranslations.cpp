@@ -10,11 +10,16 @@ namespace {
 
 using Messages = QSet<QString>; // "context\nsource"
 
-bool readMessages(const QString &path, Messages &sources, QStringList *unfinished)
+bool readDocument(const QString &path, QDomDocument &document)
 {
     QFile file(path);
+    return file.open(QIODevice::ReadOnly) && document.setContent(&file);
+}
+
+bool readMessages(const QString &path, Messages &sources, QStringList *unfinished)
+{
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!readDocument(path, document))
         return false;
     const QDomNodeList contexts = document.elementsByTagName(QStringLiteral("context"));
     for (int c = 0; c < contexts.size(); ++c) {
@@ -40,9 +45,8 @@ QString translationFile(const QString &code)
 // The translations of one source text in every context where it occurs.
 bool readTranslationsOf(const QString &path, const QString &source, QSet<QString> &translations)
 {
-    QFile file(path);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!readDocument(path, document))
         return false;
     const QDomNodeList messages = document.elementsByTagName(QStringLiteral("message"));
     for (int m = 0; m < messages.size(); ++m) {

@@ -349,18 +349,7 @@ private slots:
         QVERIFY(parent.isValid());
         const QString folder = parent.filePath("runtime");
         const QByteArray path = QFile::encodeName(folder);
-        if (prepared == QLatin1String("link")) {
-            QVERIFY(::mkdir(QFile::encodeName(parent.filePath("elsewhere")).constData(), 0700) == 0);
-            QVERIFY(QFile::link(parent.filePath("elsewhere"), folder));
-        } else if (prepared == QLatin1String("file")) {
-            QVERIFY(KivTest::writeFile(folder, "not a folder"));
-        } else {
-            QVERIFY(::mkdir(path.constData(), 0700) == 0);
-            if (prepared == QLatin1String("other"))
-                QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
-            else
-                QVERIFY(::chmod(path.constData(), mode_t(prepared.toUInt(nullptr, 8))) == 0);
-        }
+        QVERIFY(KivTest::prepareFolder(folder, prepared));
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", path);
         ShellDoubles doubles;

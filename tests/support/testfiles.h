@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KivTest {
 
@@ -98,5 +100,28 @@ private:
     rlimit previous{};
     void (*previousHandler)(int) = nullptr;
 };
+
+// Puts at `path` what a test of a private folder meets there: "link" a link to a 0700 folder
+// "elsewhere" beside it, "file" a plain file, "other" a 0700 folder of uid 65534 (needs root), an
+// octal mode ("0700", "0777") a folder of ours with that mode, "" nothing.
+inline bool prepareFolder(const QString &path, const QString &how)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (how.isEmpty())
+        return true;
+    if (how == QLatin1String("link")) {
+        const QString elsewhere = QFileInfo(path).absolutePath() + QStringLiteral("/elsewhere");
+        return ::mkdir(QFile::encodeName(elsewhere).constData(), 0700) == 0 && QFile::link(elsewhere, path);
+    }
+    if (how == QLatin1String("file"))
+        return writeFile(path, "not a folder");
+    if (::mkdir(name.constData(), 0700) != 0)
+        return false;
+    if (how == QLatin1String("other"))
+        return ::chown(name.constData(), 65534, 65534) == 0;
+    bool octal = false;
+    const uint mode = how.toUInt(&octal, 8);
+    return octal && ::chmod(name.constData(), mode_t(mode)) == 0;
+}
 
 } // namespace KivTest

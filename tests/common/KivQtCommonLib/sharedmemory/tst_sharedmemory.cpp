@@ -1,5 +1,6 @@
 #include "helperprocess.h"
 #include "logcapture.h"
+#include "testfiles.h"
 
 #include "platform/sharedblock.h"
 #include "platform/userruntimefolder.h"
@@ -338,20 +339,7 @@ private slots:
         QVERIFY(cache.isValid());
         const QString folder = cache.filePath(QStringLiteral("kiv-runtime-%1").arg(QSysInfo::machineHostName()));
         const QByteArray path = QFile::encodeName(folder);
-        if (prepared == QLatin1String("link")) {
-            QVERIFY(QDir().mkdir(cache.filePath(QStringLiteral("elsewhere"))));
-            QVERIFY(::chmod(QFile::encodeName(cache.filePath(QStringLiteral("elsewhere"))).constData(), 0700) == 0);
-            QVERIFY(QFile::link(cache.filePath(QStringLiteral("elsewhere")), folder));
-        } else if (prepared == QLatin1String("file")) {
-            QFile file(folder);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        } else if (!prepared.isEmpty()) {
-            QVERIFY(::mkdir(path.constData(), 0700) == 0);
-            if (prepared == QLatin1String("other"))
-                QVERIFY(::chown(path.constData(), OtherUid, OtherUid) == 0);
-            else
-                QVERIFY(::chmod(path.constData(), mode_t(prepared.toUInt(nullptr, 8))) == 0);
-        }
+        QVERIFY(KivTest::prepareFolder(folder, prepared));
 
         QStringList told;
         Platform::setRefusalListener([&told](const QString &refused, const QString &reason) {
