@@ -2,6 +2,7 @@
 
 #include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kivappcommon/kivappaboutpage.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include "kivqtlogger.h"
@@ -36,9 +37,10 @@ QMetaMethod findMember(QWidget *part, const char *signature)
 KivThirdPartyCardNeeds thirdPartyCardNeeds()
 {
     TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    if (!runMgr)
+    KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
+    if (!options)
         return {};
-    return {runMgr, runMgr, runMgr->getChromaGroupRunCache()};
+    return {runMgr, options, options->getChromaGroupRunCache()};
 }
 
 } // namespace
@@ -75,7 +77,7 @@ QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 {
     TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
     if (ctrlFlag == CtrlFlagDesktopCapture)
-        return new DesktopCapturerShortcutCtrl(parent, runMgr, runMgr);
+        return new DesktopCapturerShortcutCtrl(parent, runMgr, runMgr ? runMgr->runOptionCache() : nullptr);
     if (ctrlFlag == CtrlFlagAudioCapture)
         return new AudioCapturerShortcutCtrl(parent, runMgr);
     return nullptr;
@@ -89,7 +91,8 @@ IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &t
 IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
 {
     TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    return new AudioCapturerEditDialog(runMgr, runMgr ? runMgr->getAudioCapturerEditCache() : nullptr);
+    KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
+    return new AudioCapturerEditDialog(runMgr, options ? options->getAudioCapturerEditCache() : nullptr);
 }
 
 IKivAppShellParts *appShellParts()

@@ -10,7 +10,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
-#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 #include "platform/kivappclock.h"
@@ -63,7 +63,7 @@ qint64 TavrimelAppBootstrap::singletonProcessId()
 
 bool TavrimelAppBootstrap::isSingletonRunning()
 {
-    if (runMgr && runMgr->isSystemSleep())
+    if (options() && options()->isSystemSleep())
         return false;
     return !notStarted;
 }
@@ -187,8 +187,7 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
 
     screenInfoSocket = new KivQtCommonLib::LocalSocket(QStringLiteral("KIV_SCREENINFOS"));
     connect(screenInfoSocket, &KivQtCommonLib::LocalSocket::reciveSocketData,
-            runMgr->getDesktopCapturerRectRunCache()->getEditCache(),
-            &KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData);
+            options()->getDesktopCaptureEditCache(), &KivAppDesktopCaptureRectEditCache::onReciveScreenInfoSocketData);
     checkScreenInfoConnection();
 
     if (!checkTimer) {
@@ -203,8 +202,13 @@ void TavrimelAppBootstrap::checkScreenInfoConnection()
 {
     // Connects when there is no connection; a new one starts a new stream of lists.
     if (!screenInfoSocket->isConnectedState())
-        runMgr->getDesktopCapturerRectRunCache()->getEditCache()->startScreenInfoStream();
+        options()->getDesktopCaptureEditCache()->startScreenInfoStream();
     screenInfoSocket->checkConnectStatus();
+}
+
+KivAppRunOptionCache *TavrimelAppBootstrap::options() const
+{
+    return runMgr ? runMgr->runOptionCache() : nullptr;
 }
 
 void TavrimelAppBootstrap::connectRunMgr()
@@ -244,7 +248,8 @@ void TavrimelAppBootstrap::initTrayIcon()
     trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), this);
     trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
     // A menu has no parent window: the tray shows it on its own.
-    trayMenu = new TavrimelAppTrayMenu([this]() -> IKivAppPlayingModes * { return runMgr; });
+    trayMenu = new TavrimelAppTrayMenu([this]() -> IKivAppPlayingModes * { return runMgr; },
+                                       [this]() -> IKivAppModeHolder * { return options(); });
     trayIcon->setContextMenu(trayMenu);
     connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, this, &TavrimelAppBootstrap::trayAction_exitClick);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TavrimelAppBootstrap::tray_activated);
@@ -258,15 +263,15 @@ void TavrimelAppBootstrap::onAppReadyed()
 
     if (trayMenu)
         trayMenu->refreshAppStartRun();
-    runMgr->startPlaying(runMgr->getAppMode(), false);
+    runMgr->startPlaying(options()->getAppMode(), false);
 
-    const QString sceneId = runMgr->getSceneIdStartup();
-    if (runMgr->getAppMode() == AppModeIdle && !sceneId.isEmpty()) {
+    const QString sceneId = options()->getSceneIdStartup();
+    if (options()->getAppMode() == AppModeIdle && !sceneId.isEmpty()) {
         KIV_LOG_WARN(QStringLiteral("onAppReadyed executeTavrimelScene:%1").arg(sceneId));
         if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
             scenes->executeTavrimelScene(sceneId);
     }
-    window->setWindowState(runMgr->getMainWindowShowType());
+    window->setWindowState(options()->getMainWindowShowType());
     ready = true;
 }
 
@@ -283,7 +288,7 @@ void TavrimelAppBootstrap::sendAppStatus()
 
 void TavrimelAppBootstrap::onCheckTimerTick()
 {
-    if (!runMgr || runMgr->isSystemSleep() || runMgr->isStopRequested())
+    if (!runMgr || options()->isSystemSleep() || runMgr->isStopRequested())
         return;
     if (screenInfoSocket)
         checkScreenInfoConnection();
@@ -309,15 +314,15 @@ void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
     else
         KIV_LOG_WARN(response.logText);
     if (response.lidOpen >= 0)
-        runMgr->setIsLidOpen(response.lidOpen == 1);
+        options()->setIsLidOpen(response.lidOpen == 1);
     if (response.monitorOn >= 0)
-        runMgr->setIsMonitorOn(response.monitorOn == 1);
+        options()->setIsMonitorOn(response.monitorOn == 1);
     if (response.sleep)
         runMgr->onSystemSleep();
     if (response.resume)
         runMgr->onSystemResume();
     if (response.reapplyShowType)
-        window->setWindowState(runMgr->getMainWindowShowType());
+        window->setWindowState(options()->getMainWindowShowType());
 }
 
 void TavrimelAppBootstrap::trayAction_exitClick()

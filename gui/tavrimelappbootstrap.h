@@ -17,6 +17,7 @@ class QtThreadTimer;
 
 namespace TavrimelApp {
 
+class KivAppRunOptionCache;
 class TavrimelAppMainWindow;
 class TavrimelAppRunMgr;
 class TavrimelAppSplashScreen;
@@ -79,6 +80,8 @@ private:
     void initTrayIcon();
     void connectRunMgr();
     void checkScreenInfoConnection();
+    // The run manager's option cache; null without a started run manager.
+    KivAppRunOptionCache *options() const;
 
     TavrimelAppMainWindow *const window;
     qint64 processId = -1;

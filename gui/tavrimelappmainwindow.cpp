@@ -7,6 +7,7 @@
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 
@@ -36,7 +37,9 @@ TavrimelAppMainWindow::TavrimelAppMainWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       bootstrap(new TavrimelAppBootstrap(this)),
-      placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * { return runMgr(); }))
+      placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * {
+                                              return runMgr() ? runMgr()->runOptionCache() : nullptr;
+                                          }))
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     setFixedSize(DefaultWidth, DefaultHeight);

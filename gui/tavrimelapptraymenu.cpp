@@ -130,8 +130,8 @@ void KivShortcutMenuButton::paintEvent(QPaintEvent *event)
     KivAppHoverFrame::paintEvent(event);
 }
 
-TavrimelAppTrayMenu::TavrimelAppTrayMenu(PlayingModesLookup playingModes, QWidget *parent)
-    : QMenu(parent), m_playingModes(std::move(playingModes))
+TavrimelAppTrayMenu::TavrimelAppTrayMenu(PlayingModesLookup playingModes, ModeHolderLookup modeHolder, QWidget *parent)
+    : QMenu(parent), m_playingModes(std::move(playingModes)), m_modeHolder(std::move(modeHolder))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -237,8 +237,8 @@ void TavrimelAppTrayMenu::refreshAppStartRun()
 
 void TavrimelAppTrayMenu::refreshAppShortcut()
 {
-    IKivAppPlayingModes *modes = m_playingModes();
-    const int appMode = modes ? modes->getAppMode() : 0;
+    IKivAppModeHolder *holder = m_modeHolder();
+    const int appMode = holder ? holder->getAppMode() : 0;
     for (KivShortcutMenuButton *button : qAsConst(m_shortcutButtons))
         button->setChecked(button->ctrlFlag() == appMode);
 }

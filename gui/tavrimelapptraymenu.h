@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivapphoverframe.h"
 #include "kivapprunmgr/ikivappplayingmodes.h"
+#include "tavrimeldevice/ikivappmodeholder.h"
 
 #include <QList>
 #include <QMenu>
@@ -62,10 +63,12 @@ public:
     static constexpr int Height = 234;
     static constexpr int RowHeight = 56;
 
-    // The menu comes before the run manager and may outlive it: it looks the modes up when used.
+    // The menu comes before the run manager and may outlive it: it looks the modes and the
+    // current mode up when used.
     using PlayingModesLookup = std::function<IKivAppPlayingModes *()>;
+    using ModeHolderLookup = std::function<IKivAppModeHolder *()>;
 
-    explicit TavrimelAppTrayMenu(PlayingModesLookup playingModes, QWidget *parent = nullptr);
+    TavrimelAppTrayMenu(PlayingModesLookup playingModes, ModeHolderLookup modeHolder, QWidget *parent = nullptr);
     ~TavrimelAppTrayMenu() override;
 
     const QList<KivShortcutMenuButton *> &shortcutButtons() const { return m_shortcutButtons; }
@@ -101,6 +104,7 @@ private:
     QList<KivShortcutMenuButton *> m_shortcutButtons;
     int m_autoRunFontPixelSize = 14;
     const PlayingModesLookup m_playingModes;
+    const ModeHolderLookup m_modeHolder;
 };
 
 } // namespace TavrimelApp

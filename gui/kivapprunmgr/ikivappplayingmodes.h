@@ -9,7 +9,6 @@ class IKivAppPlayingModes
 {
 public:
     virtual ~IKivAppPlayingModes() = default;
-    virtual int getAppMode() const = 0;
     virtual bool startPlaying(int ctrlFlag, bool showTip) = 0;
     virtual bool stopPlaying(int ctrlFlag, bool closeCover) = 0;
     // Whether a mode has registered lights to drive.

@@ -95,6 +95,11 @@ KivAppRunOptionCache::~KivAppRunOptionCache()
     delete m_chromaGroupRunCache;
 }
 
+KivAppDesktopCaptureRectEditCache *KivAppRunOptionCache::getDesktopCaptureEditCache() const
+{
+    return m_desktopCapturerRectRunCache->getEditCache();
+}
+
 int KivAppRunOptionCache::getDesktopCaptureSpeed() const
 {
     return m_desktopCapturerRectRunCache->getEditCache()->getCaptureSpeed();
@@ -141,6 +146,7 @@ void KivAppRunOptionCache::setIsWindowMaxmum(bool maximum)
     m_windowMaxmum = maximum;
     saveToLocal();
     KIV_LOG_INFO(QStringLiteral("setIsWindowMaxmum[%1]").arg(flagText(maximum)));
+    emit windowMaxmumChanged(maximum);
 }
 
 void KivAppRunOptionCache::setSceneIdStartup(const QString &sceneId)

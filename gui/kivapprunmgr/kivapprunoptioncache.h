@@ -1,6 +1,11 @@
 #pragma once
 
+#include "kivappcommon/kivappwindowplacement.h"
+#include "kivapprunmgr/ikivappdesktopcapturesettings.h"
+#include "kivapprunmgr/ikivappplayingmodes.h"
 #include "tavrimelappenums.h"
+#include "tavrimeldevice/ikivappmodeholder.h"
+#include "tavrimelscene/tavrimelscenestartup.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
@@ -31,8 +36,14 @@ class KivAppDesktopCapturerRectRunCahce;
 // What must survive a restart or reach another process about what the program plays: the
 // start-up options, the three live-mode caches with their files, and the shared-memory blocks
 // that the capture program and the daemon host read. The object and its caches belong to the
-// GUI thread; the worker only writes the blocks, from bytes the GUI thread hands over.
-class KivAppRunOptionCache : public KivQtCommonLib::QtThreadRunMgr
+// GUI thread; the worker only writes the blocks, from bytes the GUI thread hands over. The
+// widgets that keep or read these options are handed the cache through its narrow interfaces.
+class KivAppRunOptionCache : public KivQtCommonLib::QtThreadRunMgr,
+                             public IKivAppWindowPlacementStore,
+                             public IKivAppModeHolder,
+                             public ITavrimelSceneStartupHolder,
+                             public IKivAppSystemSleep,
+                             public IKivAppDesktopCaptureSettings
 {
     Q_OBJECT
 
@@ -44,32 +55,33 @@ public:
     KivAppRunOptionCache();
     ~KivAppRunOptionCache() override;
 
-    int getAppMode() const { return m_appMode.load(); }
+    int getAppMode() const override { return m_appMode.load(); }
     int getAppModeStartup() const { return m_appModeStartup; }
-    KivShowType getMainWindowShowType() const { return KivShowType(m_mainWindowShowType.load()); }
+    KivShowType getMainWindowShowType() override { return KivShowType(m_mainWindowShowType.load()); }
     KivShowType getMainWindowShowTypeStartup() const { return KivShowType(m_mainWindowShowTypeStartup); }
-    bool isWindowMaxmum() const { return m_windowMaxmum; }
-    QRect getWindowGeometry() const { return m_windowGeometry; }
-    QString getSceneIdStartup() const { return m_sceneIdStartup; }
-    bool isSystemSleep() const { return m_isSystemSleep.load(); }
+    bool isWindowMaxmum() override { return m_windowMaxmum; }
+    QRect getWindowGeometry() const override { return m_windowGeometry; }
+    QString getSceneIdStartup() override { return m_sceneIdStartup; }
+    bool isSystemSleep() const override { return m_isSystemSleep.load(); }
     KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const { return m_audioCapturerEditCache; }
     KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const { return m_desktopCapturerRectRunCache; }
     KivAppChromaGroupRunCache *getChromaGroupRunCache() const { return m_chromaGroupRunCache; }
-    int getDesktopCaptureSpeed() const;
+    KivAppDesktopCaptureRectEditCache *getDesktopCaptureEditCache() const override;
+    int getDesktopCaptureSpeed() const override;
 
     // Publishes KIV_APP_MODE at once; not saved.
-    void setAppMode(int mode);
-    void setMainWindowShowType(KivShowType showType);
+    void setAppMode(int mode) override;
+    void setMainWindowShowType(KivShowType showType) override;
     void setAppModeStartup(int mode);
     void setMainWindowShowTypeStartup(KivShowType showType);
-    void setIsWindowMaxmum(bool maximum);
-    void setSceneIdStartup(const QString &sceneId);
-    void setWindowGeometry(const QRect &geometry);
+    void setIsWindowMaxmum(bool maximum) override;
+    void setSceneIdStartup(const QString &sceneId) override;
+    void setWindowGeometry(const QRect &geometry) override;
     // Published with the next write request.
     void setIsSystemSleep(bool on) { m_isSystemSleep.store(on); }
     void setIsMonitorOn(bool on) { m_isMonitorOn.store(on); }
     void setIsLidOpen(bool on) { m_isLidOpen.store(on); }
-    void setDesktopCaptureSpeed(int speed);
+    void setDesktopCaptureSpeed(int speed) override;
 
     // Tests shorten the listen check; the program keeps ListenCheckIntervalMs.
     void setListenCheckInterval(int ms)
@@ -80,6 +92,8 @@ public:
 
 signals:
     void needWriteSharedMemory(bool withCaptureData);
+    // A shown playing cover redraws its maximise button on it.
+    void windowMaxmumChanged(bool maximum);
     void needCheckListen();
 
 public slots:

@@ -1,5 +1,6 @@
 #include "kivappstartupoptionsrunmgr.h"
 
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenerunmgr.h"
@@ -8,32 +9,32 @@ namespace TavrimelApp {
 
 int KivAppRunMgrStartupOptions::getAppModeStartup()
 {
-    return runMgr.getAppModeStartup();
+    return options.getAppModeStartup();
 }
 
 void KivAppRunMgrStartupOptions::setAppModeStartup(int mode)
 {
-    runMgr.setAppModeStartup(mode);
+    options.setAppModeStartup(mode);
 }
 
 QString KivAppRunMgrStartupOptions::getSceneIdStartup()
 {
-    return runMgr.getSceneIdStartup();
+    return options.getSceneIdStartup();
 }
 
 void KivAppRunMgrStartupOptions::setSceneIdStartup(const QString &sceneId)
 {
-    runMgr.setSceneIdStartup(sceneId);
+    options.setSceneIdStartup(sceneId);
 }
 
 KivShowType KivAppRunMgrStartupOptions::getMainWindowShowTypeStartup()
 {
-    return runMgr.getMainWindowShowTypeStartup();
+    return options.getMainWindowShowTypeStartup();
 }
 
 void KivAppRunMgrStartupOptions::setMainWindowShowTypeStartup(KivShowType showType)
 {
-    runMgr.setMainWindowShowTypeStartup(showType);
+    options.setMainWindowShowTypeStartup(showType);
 }
 
 bool KivAppRunMgrStartupOptions::hasPlayingDevices(int ctrlFlag)

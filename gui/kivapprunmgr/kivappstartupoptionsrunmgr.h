@@ -4,13 +4,19 @@
 
 namespace TavrimelApp {
 
+class KivAppRunOptionCache;
 class TavrimelAppRunMgr;
 
-// The start-up options as the run manager keeps them, for the option pages of the widget kit.
+// The start-up options as the run-option cache keeps them, with the run manager's playing
+// modes, for the option pages of the widget kit.
 class KivAppRunMgrStartupOptions : public IKivAppStartupOptions
 {
 public:
-    explicit KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr) : runMgr(runMgr) {}
+    KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr, KivAppRunOptionCache &options)
+        : runMgr(runMgr)
+        , options(options)
+    {
+    }
 
     int getAppModeStartup() override;
     void setAppModeStartup(int mode) override;
@@ -24,6 +30,7 @@ public:
 
 private:
     TavrimelAppRunMgr &runMgr;
+    KivAppRunOptionCache &options;
 };
 
 } // namespace TavrimelApp

@@ -4,7 +4,7 @@
 #include "kivappchromagroupruncache.h"
 #include "kivappdamagedlightcachenotice.h"
 #include "kivappdesktopcapturerecteditcache.h"
-#include "kivappdesktopcapturerrectruncahce.h"
+#include "kivappdevicehost.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
 #include "kivappstartupoptionsrunmgr.h"
@@ -12,7 +12,6 @@
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappstartupoptions.h"
-#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
 #include "platform/kivapppowernotifier.h"
@@ -50,17 +49,12 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
 }
 
 TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell)
-    : startupOptions(std::make_unique<KivAppRunMgrStartupOptions>(*this))
-    , previousExitCode(previousExitCode)
+    : previousExitCode(previousExitCode)
     , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
     s_runMgr.store(this);
-    setAppRunMgrWindowState(this);
-    SetKivAppModeHolder(this);
-    setTavrimelSceneStartupHolder(this);
-    setRunMgrStartupOptions(startupOptions.get());
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -68,11 +62,31 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
     stop();
     // A cover still shown when the program ends (a restart) goes with its owner.
     delete playingCover;
+    s_runMgr.store(nullptr);
+}
+
+void TavrimelAppRunMgr::installOptionCache()
+{
+    startupOptions = std::make_unique<KivAppRunMgrStartupOptions>(*this, *optionCache);
+    deviceHost = std::make_unique<KivAppDeviceHost>(*this, *optionCache);
+    setAppRunMgrWindowState(optionCache);
+    SetKivAppModeHolder(optionCache);
+    setTavrimelSceneStartupHolder(optionCache);
+    setRunMgrStartupOptions(startupOptions.get());
+    connect(optionCache, &KivAppRunOptionCache::windowMaxmumChanged, this, [this] {
+        if (playingCover)
+            playingCover->updateButtonDisplay();
+    });
+}
+
+void TavrimelAppRunMgr::removeOptionCache()
+{
     setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
-    s_runMgr.store(nullptr);
+    startupOptions.reset();
+    deviceHost.reset();
 }
 
 void TavrimelAppRunMgr::onStart()
@@ -84,6 +98,7 @@ void TavrimelAppRunMgr::onStart()
 
     optionCache = new KivAppRunOptionCache();
     optionCache->loadFromLocal();
+    installOptionCache();
 
     const bool firstStart = KivQtCommonLib::TavrimelConfig::isFirstStart();
     KIV_LOG_WARN(QStringLiteral("app is %1first start").arg(firstStart ? QString() : QStringLiteral("not ")));
@@ -115,7 +130,7 @@ void TavrimelAppRunMgr::onStart()
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 
-    SetKivDeviceAppHost(this);
+    SetKivDeviceAppHost(deviceHost.get());
     InitTavrimelConnectRunMgr();
     KIV_LOG_INFO(QStringLiteral("InitTavrimelConnectRunMgr"));
 
@@ -159,9 +174,10 @@ void TavrimelAppRunMgr::onStop()
 
     if (optionCache) {
         optionCache->stop();
-        disconnect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
+        disconnect(optionCache->getDesktopCaptureEditCache(),
                    &KivAppDesktopCaptureRectEditCache::screenRectChanged, this,
                    &TavrimelAppRunMgr::onDesktopScreenChanged);
+        removeOptionCache();
         delete optionCache;
         optionCache = nullptr;
         KIV_LOG_INFO(QStringLiteral("disposeRunOptionCache"));
@@ -220,7 +236,7 @@ bool TavrimelAppRunMgr::checkReadiness()
             connected.append(light->isConnected());
         return connected;
     };
-    const bool hasScreens = optionCache->getDesktopCapturerRectRunCache()->getEditCache()->hasScreenInfos();
+    const bool hasScreens = optionCache->getDesktopCaptureEditCache()->hasScreenInfos();
     switch (readiness.check(optionCache->getMainWindowShowType() == ShowTypeShown, bridgeReady, lightStates, hasScreens)) {
     case KivAppReadinessCheck::Outcome::Idle:
         return true;
@@ -253,7 +269,7 @@ void TavrimelAppRunMgr::onReady()
             KivAppDamagedLightCacheNotice().tell();
             KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));
             if (optionCache)
-                connect(optionCache->getDesktopCapturerRectRunCache()->getEditCache(),
+                connect(optionCache->getDesktopCaptureEditCache(),
                         &KivAppDesktopCaptureRectEditCache::screenRectChanged, this,
                         &TavrimelAppRunMgr::onDesktopScreenChanged, Qt::QueuedConnection);
         },
@@ -358,9 +374,11 @@ bool TavrimelAppRunMgr::playingTitle(int ctrlFlag, QString &title, QString &logo
 
 bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
 {
+    if (!optionCache)
+        return false;
     if (playingCover) {
         if (playingCoverFlag == ctrlFlag && ctrlFlag != CtrlFlagAudioCapture) {
-            setAppMode(ctrlFlag);
+            optionCache->setAppMode(ctrlFlag);
             return true;
         }
         if (playingCoverFlag != ctrlFlag && !stopPlaying(playingCoverFlag, true))
@@ -404,7 +422,7 @@ bool TavrimelAppRunMgr::startPlaying(int ctrlFlag, bool showTip)
             KIV_LOG_WARN(QStringLiteral("TavrimelAppRunMgr startPlaying[ctrlFlag:%1] faild : no cover for the mode").arg(ctrlFlag));
             return false;
         }
-        setAppMode(ctrlFlag);
+        optionCache->setAppMode(ctrlFlag);
     }
 
     KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr startPlaying [ctrlFlag:%1]").arg(ctrlFlag));
@@ -429,7 +447,8 @@ bool TavrimelAppRunMgr::stopPlaying(int ctrlFlag, bool closeCover)
                           .arg(playingCoverFlag));
         return false;
     }
-    setAppMode(AppModeIdle);
+    if (optionCache)
+        optionCache->setAppMode(AppModeIdle);
     if (playingCover && closeCover)
         onCtrlPlayingCoverClosed();
     return true;
@@ -475,7 +494,7 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
         bool counts = false;
         switch (ctrlFlag) {
         case CtrlFlagDesktopCapture: {
-            const KivAppDesktopCaptureRectEditCache *edit = getDesktopCapturerRectRunCache()->getEditCache();
+            const KivAppDesktopCaptureRectEditCache *edit = optionCache->getDesktopCaptureEditCache();
             counts = edit->isDeviceEnabled(id) && edit->isDeviceRefRect(id);
             // Only a change is sent to the light.
             if (light->hasAllowCtrlFlag(CtrlFlagDesktopCapture) != counts)
@@ -485,10 +504,11 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
         case CtrlFlagAudioCapture:
             counts = light->hasAllowCtrlFlag(CtrlFlagAudioCapture);
             if (counts)
-                getAudioCapturerEditCache()->ensureDeviceCapturerData(id);
+                optionCache->getAudioCapturerEditCache()->ensureDeviceCapturerData(id);
             break;
         case CtrlFlagChroma:
-            counts = light->hasAllowCtrlFlag(CtrlFlagChroma) && getChromaGroupRunCache()->isDeviceRefChromaGroup(id);
+            counts = light->hasAllowCtrlFlag(CtrlFlagChroma)
+                     && optionCache->getChromaGroupRunCache()->isDeviceRefChromaGroup(id);
             break;
         default:
             counts = light->hasAllowCtrlFlag(ctrlFlag);
@@ -501,9 +521,9 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
 
 void TavrimelAppRunMgr::checkAppModeStartup()
 {
-    const int mode = getAppModeStartup();
+    const int mode = optionCache->getAppModeStartup();
     if ((mode == CtrlFlagAudioCapture || mode == CtrlFlagDesktopCapture || mode == CtrlFlagChroma) && !hasPlayingDevices(mode))
-        setAppModeStartup(0);
+        optionCache->setAppModeStartup(0);
 }
 
 void TavrimelAppRunMgr::onSystemSleep()
@@ -557,169 +577,6 @@ void TavrimelAppRunMgr::onSystemResume()
             InitTavrimelConnectRunMgr();
             emit systemResumeDone();
         });
-}
-
-bool TavrimelAppRunMgr::isPowerStepRunning() const
-{
-    return powerSteps && powerSteps->isBusy();
-}
-
-KivAppDesktopCapturerRectRunCahce *TavrimelAppRunMgr::getDesktopCapturerRectRunCache() const
-{
-    return optionCache->getDesktopCapturerRectRunCache();
-}
-
-KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() const
-{
-    return optionCache->getAudioCapturerEditCache();
-}
-
-KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
-{
-    return optionCache->getChromaGroupRunCache();
-}
-
-KivAppDesktopCaptureRectEditCache *TavrimelAppRunMgr::getDesktopCaptureEditCache() const
-{
-    KivAppDesktopCapturerRectRunCahce *runCache = optionCache ? optionCache->getDesktopCapturerRectRunCache() : nullptr;
-    return runCache ? runCache->getEditCache() : nullptr;
-}
-
-int TavrimelAppRunMgr::getAppMode() const
-{
-    return optionCache ? optionCache->getAppMode() : 0;
-}
-
-void TavrimelAppRunMgr::setAppMode(int mode)
-{
-    if (optionCache)
-        optionCache->setAppMode(mode);
-}
-
-int TavrimelAppRunMgr::getAppModeStartup() const
-{
-    return optionCache->getAppModeStartup();
-}
-
-void TavrimelAppRunMgr::setAppModeStartup(int mode)
-{
-    optionCache->setAppModeStartup(mode);
-}
-
-KivShowType TavrimelAppRunMgr::getMainWindowShowType()
-{
-    return optionCache ? optionCache->getMainWindowShowType() : ShowTypeNone;
-}
-
-void TavrimelAppRunMgr::setMainWindowShowType(KivShowType showType)
-{
-    optionCache->setMainWindowShowType(showType);
-}
-
-KivShowType TavrimelAppRunMgr::getMainWindowShowTypeStartup() const
-{
-    return optionCache->getMainWindowShowTypeStartup();
-}
-
-void TavrimelAppRunMgr::setMainWindowShowTypeStartup(KivShowType showType)
-{
-    optionCache->setMainWindowShowTypeStartup(showType);
-}
-
-QString TavrimelAppRunMgr::getSceneIdStartup()
-{
-    return optionCache ? optionCache->getSceneIdStartup() : QString();
-}
-
-void TavrimelAppRunMgr::setSceneIdStartup(const QString &sceneId)
-{
-    if (optionCache)
-        optionCache->setSceneIdStartup(sceneId);
-}
-
-QRect TavrimelAppRunMgr::getWindowGeometry() const
-{
-    return optionCache ? optionCache->getWindowGeometry() : QRect();
-}
-
-void TavrimelAppRunMgr::setWindowGeometry(const QRect &geometry)
-{
-    if (optionCache)
-        optionCache->setWindowGeometry(geometry);
-}
-
-bool TavrimelAppRunMgr::isWindowMaxmum()
-{
-    return optionCache && optionCache->isWindowMaxmum();
-}
-
-void TavrimelAppRunMgr::setIsWindowMaxmum(bool maximum)
-{
-    if (optionCache)
-        optionCache->setIsWindowMaxmum(maximum);
-    if (playingCover)
-        playingCover->updateButtonDisplay();
-}
-
-int TavrimelAppRunMgr::getDesktopCaptureSpeed() const
-{
-    return optionCache ? optionCache->getDesktopCaptureSpeed() : 2;
-}
-
-void TavrimelAppRunMgr::setDesktopCaptureSpeed(int speed)
-{
-    if (optionCache)
-        optionCache->setDesktopCaptureSpeed(speed);
-}
-
-bool TavrimelAppRunMgr::isSystemSleep() const
-{
-    return optionCache && optionCache->isSystemSleep();
-}
-
-void TavrimelAppRunMgr::setIsLidOpen(bool open)
-{
-    optionCache->setIsLidOpen(open);
-}
-
-void TavrimelAppRunMgr::setIsMonitorOn(bool on)
-{
-    optionCache->setIsMonitorOn(on);
-}
-
-void TavrimelAppRunMgr::removeDeviceFromScenes(const QString &lightId)
-{
-    if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
-        scenes->removeDeviceFromScenes(lightId);
-}
-
-void TavrimelAppRunMgr::removeDeviceFromDesktopCapture(const QString &lightId)
-{
-    if (!optionCache)
-        return;
-    KivAppDesktopCaptureRectEditCache *edit = getDesktopCapturerRectRunCache()->getEditCache();
-    edit->removeDevice(lightId);
-    emit edit->saveCache();
-}
-
-void TavrimelAppRunMgr::removeDeviceFromAudioCapture(const QString &lightId)
-{
-    if (optionCache)
-        getAudioCapturerEditCache()->removeDevice(lightId);
-}
-
-void TavrimelAppRunMgr::removeDeviceFromChromaGroups(const QString &lightId)
-{
-    if (!optionCache)
-        return;
-    KivAppChromaGroupRunCache *chroma = getChromaGroupRunCache();
-    chroma->removeDevice(lightId);
-    emit chroma->saveCache();
-}
-
-void TavrimelAppRunMgr::showAppToast(const QString &text, int seconds)
-{
-    TavrimelApp::showAppToast(text, seconds);
 }
 
 } // namespace TavrimelApp

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "kivappcommon/kivappwindowplacement.h"
-#include "kivapprunmgr/ikivappdesktopcapturesettings.h"
 #include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivapprunmgr/ikivapprunmgrshell.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "platform/kivappclock.h"
-#include "tavrimeldevice/ikivappmodeholder.h"
-#include "tavrimeldevice/ikivdeviceapphost.h"
-#include "tavrimelscene/tavrimelscenestartup.h"
 #include "utility/qtthreadrunmgr.h"
 
-#include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -23,27 +17,18 @@ class TavrimelProcessDaemon;
 namespace TavrimelApp {
 
 class IMainWindowStackedContent;
-class KivAppAudioCapturerEditCache;
-class KivAppChromaGroupRunCache;
-class KivAppDesktopCapturerRectRunCahce;
+class KivAppDeviceHost;
 class KivAppPowerSteps;
-class KivAppRunOptionCache;
 class KivAppRunMgrStartupOptions;
 
 // The desktop program's run manager: brings up the run-option cache, the heartbeat, supervision
 // and the daemon bridge, then watches on its own thread, once a check period, that the window
 // answers, that the run-option cache is not stuck and when the daemon connection is ready. It
 // turns failures into crash codes (one notice per run manager), starts and stops the playing
-// modes with their covers, follows sleep and wake, and keeps the window's persisted state in
-// the run-option cache. It lives on the GUI thread; only the watchdog runs on its thread.
-class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr,
-                          public IKivAppWindowPlacementStore,
-                          public IKivAppPlayingModes,
-                          public IKivAppSystemSleep,
-                          public IKivAppDesktopCaptureSettings,
-                          public IKivDeviceAppHost,
-                          public IKivAppModeHolder,
-                          public ITavrimelSceneStartupHolder
+// modes with their covers and follows sleep and wake. The run-option cache it owns serves the
+// window's persisted state and the modes' settings itself. It lives on the GUI thread; only the
+// watchdog runs on its thread.
+class TavrimelAppRunMgr : public KivQtCommonLib::QtThreadRunMgr, public IKivAppPlayingModes
 {
     Q_OBJECT
 
@@ -68,7 +53,6 @@ public:
     // the power steps' thread; systemSleepDone / systemResumeDone follow on this thread.
     void onSystemSleep();
     void onSystemResume();
-    bool isPowerStepRunning() const;
 
     bool isDaemonWaitIdle() const { return readiness.isIdle(); }
     bool isStopRequested() const { return stopRequested.load(); }
@@ -83,37 +67,8 @@ public:
     qint64 watchdogPassMs() const;
     bool isWatchdogPassOverdue() const;
 
-    // The run-option cache and what it owns.
-    KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const;
-    KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const;
-    KivAppChromaGroupRunCache *getChromaGroupRunCache() const;
-    KivAppDesktopCaptureRectEditCache *getDesktopCaptureEditCache() const override;
-    int getAppMode() const override;
-    void setAppMode(int mode) override;
-    int getAppModeStartup() const;
-    void setAppModeStartup(int mode);
-    KivShowType getMainWindowShowType() override;
-    void setMainWindowShowType(KivShowType showType) override;
-    KivShowType getMainWindowShowTypeStartup() const;
-    void setMainWindowShowTypeStartup(KivShowType showType);
-    QString getSceneIdStartup() override;
-    void setSceneIdStartup(const QString &sceneId) override;
-    QRect getWindowGeometry() const override;
-    void setWindowGeometry(const QRect &geometry) override;
-    bool isWindowMaxmum() override;
-    void setIsWindowMaxmum(bool maximum) override;
-    int getDesktopCaptureSpeed() const override;
-    void setDesktopCaptureSpeed(int speed) override;
-    bool isSystemSleep() const override;
-    void setIsLidOpen(bool open);
-    void setIsMonitorOn(bool on);
-
-    // What the device layer asks of the program (its host seam).
-    void removeDeviceFromScenes(const QString &lightId) override;
-    void removeDeviceFromDesktopCapture(const QString &lightId) override;
-    void removeDeviceFromAudioCapture(const QString &lightId) override;
-    void removeDeviceFromChromaGroups(const QString &lightId) override;
-    void showAppToast(const QString &text, int seconds) override;
+    // From the start step to the stop step; null outside them.
+    KivAppRunOptionCache *runOptionCache() const { return optionCache; }
 
 signals:
     void onAppReadyed();
@@ -123,7 +78,7 @@ signals:
     void toggleMainWindowMaxmum();
     void needOptionPlayingCtrl(int ctrlFlag);
     // Raised from any thread; also the device layer's crash notice.
-    void noticeCrashRpt(int code) override;
+    void noticeCrashRpt(int code);
     void onAppStatusCheck();
     void systemSleepDone();
     void systemResumeDone();
@@ -136,7 +91,7 @@ public slots:
     void onDesktopScreenChanged();
     void onNoticeCrashRpt(int code);
     // Safe from any thread: supervision picks the request up on its next pass.
-    void restartDaemonService() override;
+    void restartDaemonService();
     void onSetMainWindowHide();
     void onSetMainWindowMinimum();
     void onSetMainWindowMaxmum();
@@ -156,8 +111,12 @@ private:
     // Title and logo of a mode; false for a mode that cannot play.
     bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
     void restartPassTimer();
+    // The cache goes into the seats of the layers below while it exists.
+    void installOptionCache();
+    void removeOptionCache();
 
-    const std::unique_ptr<KivAppRunMgrStartupOptions> startupOptions;
+    std::unique_ptr<KivAppRunMgrStartupOptions> startupOptions;
+    std::unique_ptr<KivAppDeviceHost> deviceHost;
     TavrimelProcessDaemon *processDaemon = nullptr;
     KivAppPowerSteps *powerSteps = nullptr;
     KivAppRunOptionCache *optionCache = nullptr;

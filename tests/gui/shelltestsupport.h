@@ -250,7 +250,7 @@ struct ShellRig
     // The capture program's screen list, as its local server sends it.
     static void sendScreens(TavrimelApp::TavrimelAppMainWindow &window, const QRect &screen = QRect(0, 0, 1920, 1080))
     {
-        window.runManager()->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+        window.runManager()->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
             CaptureTest::screenListMessage({screen}));
     }
 

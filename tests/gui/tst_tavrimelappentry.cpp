@@ -98,7 +98,7 @@ PassView view(TavrimelAppMainWindow *window)
 {
     PassView pass;
     pass.splash = window->splashWindow() && window->splashWindow()->isVisible();
-    pass.showType = window->runManager()->getMainWindowShowType();
+    pass.showType = window->runManager()->runOptionCache()->getMainWindowShowType();
     pass.ready = window->isReady();
     pass.trayMade = window->systemTrayIcon() != nullptr;
     pass.runMgr = window->runManager();
@@ -140,7 +140,7 @@ private slots:
         QList<PassView> passes;
         const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int pass) {
             if (pass == 0)
-                window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
+                window->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             passes.append(view(window));
             QTimer::singleShot(0, window, [pass] {
                 if (pass == 0)
@@ -166,7 +166,7 @@ private slots:
         QList<PassView> passes;
         const auto hook = [&](TavrimelAppMainWindow *window, int) {
             passes.append(view(window));
-            window->runManager()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
+            window->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
             QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
         };
         QCOMPARE(runProgram(hook), 0);

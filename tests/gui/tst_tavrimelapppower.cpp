@@ -109,7 +109,7 @@ private slots:
         // Suspend: supervision and the bridge stop, then the lock goes; resume takes it again.
         log.clear();
         logind.prepareForSleep(true);
-        QTRY_VERIFY(window.runManager()->isSystemSleep());
+        QTRY_VERIFY(window.runManager()->runOptionCache()->isSystemSleep());
         QTRY_COMPARE(logind.locksHeld(), 0);
         QVERIFY(GetTavrimelConnectRunMgr() == nullptr);
         const QStringList lines = log.lines();
@@ -118,7 +118,7 @@ private slots:
         QVERIFY2(stopped >= 0 && released > stopped, qPrintable(lines.join(QLatin1Char('\n'))));
 
         logind.prepareForSleep(false);
-        QTRY_VERIFY(!window.runManager()->isSystemSleep());
+        QTRY_VERIFY(!window.runManager()->runOptionCache()->isSystemSleep());
         QTRY_COMPARE(logind.locksHeld(), 1);
         QCOMPARE(logind.inhibitCalls(), (QStringList{QStringLiteral("sleep/delay"), QStringLiteral("sleep/delay")}));
         QTRY_VERIFY(GetTavrimelConnectRunMgr() != nullptr);
@@ -160,7 +160,7 @@ private slots:
 
         doubles.dialogs.heldUpdateAnswer(false);
         QVERIFY(window.runManager() != nullptr);
-        QCOMPARE(window.runManager()->isSystemSleep(), asleep);
+        QCOMPARE(window.runManager()->runOptionCache()->isSystemSleep(), asleep);
         if (asleep)
             QTRY_COMPARE_WITH_TIMEOUT(doubles.power->releases, 1, 30000);
         else

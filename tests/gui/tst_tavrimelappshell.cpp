@@ -89,7 +89,7 @@ private slots:
         TavrimelAppMainWindow window;
         QVERIFY(window.startRunMgr(AppRestartExitCode));
         QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QVERIFY(window.startRunMgr(0));
         QVERIFY(!window.isVisible());
 
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(rig.startReady(window));
         QVERIFY(window.isVisible());
         QVERIFY(!window.splashWindow());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
         QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_HOME"));
         QCOMPARE(doubles.parts.pages.size(), 3);
@@ -156,7 +156,7 @@ private slots:
         window.setWindowState(TavrimelApp::ShowTypeHidden);
         window.setWindowState(TavrimelApp::ShowTypeNone);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
 
         // Twenty more checks answered by the window: no crash code.
         const int answeredUntil = 20 * ShellDoubles::shortTimings().checkIntervalMs;
@@ -184,7 +184,8 @@ private slots:
         TavrimelAppMainWindow window;
         QVERIFY(rig.startReady(window));
         TavrimelAppRunMgr *runMgr = window.runManager();
-        runMgr->getChromaGroupRunCache()->setDeviceRefChromaGroup(LightId, QList<int>{0}, QStringLiteral("A"));
+        KivAppChromaGroupRunCache *zones = runMgr->runOptionCache()->getChromaGroupRunCache();
+        zones->setDeviceRefChromaGroup(LightId, QList<int>{0}, QStringLiteral("A"));
         TavrimelAppTrayMenu *menu = window.systemTrayMenu();
         QCOMPARE(menu->size(), QSize(TavrimelAppTrayMenu::Width, TavrimelAppTrayMenu::Height));
         QCOMPARE(menu->shortcutButtons().size(), 4);
@@ -194,17 +195,17 @@ private slots:
             QCoreApplication::processEvents();
         };
         click(8);
-        QCOMPARE(runMgr->getAppMode(), 8);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 8);
         QCOMPARE(checkedShortcuts(menu), QList<int>{8});
         QTRY_VERIFY(window.coverHost()->isAncestorOf(runMgr->getPlayingCover()));
 
         click(32);
-        QCOMPARE(runMgr->getAppMode(), 32);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 32);
         QCOMPARE(checkedShortcuts(menu), QList<int>{32});
         QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 32);
 
         click(32);
-        QCOMPARE(runMgr->getAppMode(), 1);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
         QVERIFY(!runMgr->hasPlayingCover());
         QVERIFY(checkedShortcuts(menu).isEmpty());
 
@@ -212,12 +213,12 @@ private slots:
         whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnRejectClicked(); });
         click(2);
         QVERIFY(checkedShortcuts(menu).isEmpty());
-        QCOMPARE(runMgr->getAppMode(), 1);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
 
-        runMgr->setAppMode(32);
+        runMgr->runOptionCache()->setAppMode(32);
         menu->refreshAppShortcut();
         QCOMPARE(checkedShortcuts(menu), QList<int>{32});
-        runMgr->setAppMode(1);
+        runMgr->runOptionCache()->setAppMode(1);
 
         // The autostart switch writes the user's autostart entry; opening the menu reads it.
         QVERIFY(!getAppAutoStartup());
@@ -278,10 +279,10 @@ private slots:
         window.onPowerEvent(KivAppPowerEvent::DisplayOn);
         QVERIFY(!window.isVisible());
         window.onPowerEvent(KivAppPowerEvent::Suspend);
-        QVERIFY(window.runManager()->isSystemSleep());
+        QVERIFY(window.runManager()->runOptionCache()->isSystemSleep());
         QVERIFY(!window.isSingletonRunning());
         window.onPowerEvent(KivAppPowerEvent::Resume);
-        QVERIFY(!window.runManager()->isSystemSleep());
+        QVERIFY(!window.runManager()->runOptionCache()->isSystemSleep());
         QVERIFY(window.isSingletonRunning());
     }
 
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(server.listen(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_SCREENINFOS"))));
         TavrimelAppMainWindow window;
         QVERIFY(window.startRunMgr(0));
-        KivAppDesktopCaptureRectEditCache *edit = window.runManager()->getDesktopCapturerRectRunCache()->getEditCache();
+        KivAppDesktopCaptureRectEditCache *edit = window.runManager()->runOptionCache()->getDesktopCaptureEditCache();
         const auto nextClient = [&server]() -> QLocalSocket * {
             return QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 30000) ? server.nextPendingConnection()
                                                                                          : nullptr;

@@ -56,7 +56,7 @@ struct ReadyWindow
         if (!ready)
             return;
         window.applyWindowGeometry(Home);
-        window.runManager()->setWindowGeometry(Home);
+        window.runManager()->runOptionCache()->setWindowGeometry(Home);
         ready = QTest::qWaitFor([&] { return window.isVisible() && window.geometry() == Home; }, 5000);
     }
     TavrimelAppMainWindow window;
@@ -97,10 +97,10 @@ private slots:
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 30));
         const QPoint expected = inBand ? Home.topLeft() + QPoint(40, 30) : Home.topLeft();
         QTRY_COMPARE(window.pos(), expected);
-        QCOMPARE(window.runManager()->getWindowGeometry().topLeft(), expected);
+        QCOMPARE(window.runManager()->runOptionCache()->getWindowGeometry().topLeft(), expected);
 
         QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(window.runManager()->isWindowMaxmum(), inBand);
+        QCOMPARE(window.runManager()->runOptionCache()->isWindowMaxmum(), inBand);
         if (inBand)
             QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
     }
@@ -125,12 +125,12 @@ private slots:
         const QPoint delta(200, 60);
         press(&window, at);
         moveHeld(&window, at + delta);
-        QVERIFY(!window.runManager()->isWindowMaxmum());
+        QVERIFY(!window.runManager()->runOptionCache()->isWindowMaxmum());
         QTRY_VERIFY(!(window.windowState() & Qt::WindowMaximized));
         QCOMPARE(window.size(), Home.size());
         QTRY_COMPARE(window.pos(), maximisedAt + delta);
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, at + delta);
-        QCOMPARE(window.runManager()->getWindowGeometry(), QRect(maximisedAt + delta, Home.size()));
+        QCOMPARE(window.runManager()->runOptionCache()->getWindowGeometry(), QRect(maximisedAt + delta, Home.size()));
     }
 
     // Show types: 0 acts as 1; 3 minimises, and showing again restores show type 1.
@@ -143,10 +143,10 @@ private slots:
         TavrimelAppMainWindow &window = ready.window;
 
         window.setWindowState(TavrimelApp::ShowTypeMinimised);
-        QTRY_COMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
+        QTRY_COMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
         window.setWindowState(TavrimelApp::ShowTypeNone);
         QTRY_VERIFY(window.isVisible() && !(window.windowState() & Qt::WindowMinimized));
-        QCOMPARE(window.runManager()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QCOMPARE(window.windowOpacity(), 1.0);
     }
 
@@ -160,18 +160,18 @@ private slots:
             ReadyWindow ready;
             QVERIFY(ready.ready);
             ready.window.applyWindowGeometry(moved);
-            ready.window.runManager()->setWindowGeometry(moved);
+            ready.window.runManager()->runOptionCache()->setWindowGeometry(moved);
         }
         {
             TavrimelAppMainWindow window;
             QVERIFY(ShellRig::startReady(window));
             QTRY_COMPARE(window.geometry(), moved);
-            window.runManager()->setWindowGeometry(QRect(5000, 4000, 1400, 850));
+            window.runManager()->runOptionCache()->setWindowGeometry(QRect(5000, 4000, 1400, 850));
         }
         TavrimelAppMainWindow window;
         QVERIFY(ShellRig::startReady(window));
         QVERIFY(isRectOnVirtualScreen(window.geometry()));
-        QCOMPARE(window.runManager()->getWindowGeometry(), window.geometry());
+        QCOMPARE(window.runManager()->runOptionCache()->getWindowGeometry(), window.geometry());
     }
 
     void screenshots_data()

@@ -540,14 +540,14 @@ private slots:
         TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->hasPlayingDevices(DesktopMode), 10000);
         // The areas as the capture program gets them, in screen pixels.
-        const auto &rects = runMgr->getDesktopCapturerRectRunCache()->rects();
+        const auto &rects = runMgr->runOptionCache()->getDesktopCapturerRectRunCache()->rects();
         QTRY_COMPARE_WITH_TIMEOUT(rects.keys(), QStringList({QStringLiteral("A"), QStringLiteral("B")}), 10000);
         const QRect areaA = rects.value(QStringLiteral("A"))->rect();
         const QRect areaB = rects.value(QStringLiteral("B"))->rect();
 
         KIV_ALIVE(card);
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->bodyRect().center());
-        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), DesktopMode, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->runOptionCache()->getAppMode(), DesktopMode, 10000);
         PaintedAreas screen;
         screen.paintAreas({{areaA, Qt::red}, {areaB, Qt::green}});
         screen.show();
@@ -567,7 +567,7 @@ private slots:
         QVERIFY(cover);
         KIV_TRY_ON(cover, cover->isVisible() && cover->stopButton()->isVisible());
         QTest::mouseClick(cover->stopButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), IdleMode, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->runOptionCache()->getAppMode(), IdleMode, 10000);
         // The cover closes itself once its stop steps have run.
         QTRY_VERIFY_WITH_TIMEOUT(!runMgr->getPlayingCover(), 10000);
     }
@@ -599,7 +599,7 @@ private slots:
         KIV_TRY_ON_WITH_TIMEOUT(editor, (row = musicRow(editor, dids.at(StripLight))) && row->isInitialised(), 10000);
         const int from = lights.recordCount(StripLight);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), MusicMode, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->runOptionCache()->getAppMode(), MusicMode, 10000);
         const auto loud = [](const QJsonObject &record) { return musicLevel(record) > SilentLevel; };
         QVERIFY2(KivTest::waitForLightRecord(lights, StripLight, from, loud, LongWaitMs) >= 0, "no music above silence at the strip");
 
@@ -628,7 +628,7 @@ private slots:
         // The strip leaves music mode by its check box, and the editor closes.
         KIV_ALIVE(row);
         QTest::mouseClick(row->getCheckBox(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(runMgr->getAppMode(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runMgr->runOptionCache()->getAppMode(), 1, 10000);
         KIV_ALIVE(editor);
         QTest::mouseClick(editor->backButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->getPlayingCover() == nullptr, 10000);
@@ -647,7 +647,7 @@ private slots:
         QVERIFY(shoot(QStringLiteral("07-third-party")));
 
         const QString strip = dids.at(StripLight);
-        KivAppChromaGroupRunCache *zones = window->runManager()->getChromaGroupRunCache();
+        KivAppChromaGroupRunCache *zones = window->runManager()->runOptionCache()->getChromaGroupRunCache();
         QVERIFY(zones);
         QFile::remove(chromaZonesFile());
         bool shown = false;
@@ -873,7 +873,7 @@ private:
                                   [area] { return area && area->isHighlighted(); });
         QTRY_VERIFY_WITH_TIMEOUT(drag.done(), 30000);
         KivAppDesktopCaptureRectEditCache::StripMap refs;
-        KivAppDesktopCaptureRectEditCache *edits = getTavrimelAppRunMgr()->getDesktopCapturerRectRunCache()->getEditCache();
+        KivAppDesktopCaptureRectEditCache *edits = getTavrimelAppRunMgr()->runOptionCache()->getDesktopCaptureEditCache();
         QTRY_VERIFY2_WITH_TIMEOUT(edits->getDeviceRefRects(did, refs) && refs.value(areaName) == all,
                                   qPrintable(QStringLiteral("%1 not on %2 but on %3").arg(did, areaName, refs.keys().join(QLatin1Char(',')))), 20000);
     }

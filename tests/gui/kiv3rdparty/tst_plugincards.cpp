@@ -90,7 +90,10 @@ struct RunningProgram
     void send(KivAppPowerEvent event) { doubles.power->send(event); }
     TavrimelAppRunMgr *runMgr() { return window.runManager(); }
     // What the page hands its cards in the running program.
-    KivThirdPartyCardNeeds cardNeeds() { return {runMgr(), runMgr(), runMgr()->getChromaGroupRunCache()}; }
+    KivThirdPartyCardNeeds cardNeeds()
+    {
+        return {runMgr(), runMgr()->runOptionCache(), runMgr()->runOptionCache()->getChromaGroupRunCache()};
+    }
 
     ShellTest::ShellDoubles doubles;
     ShellTest::ShellRig rig;
@@ -254,7 +257,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(card.isConnected(), 10000);
 
         program.send(KivAppPowerEvent::Suspend);
-        QTRY_VERIFY(program.runMgr()->isSystemSleep());
+        QTRY_VERIFY(program.runMgr()->runOptionCache()->isSystemSleep());
         QVERIFY(first.end(SIGTERM));
         card.checkConnectStatus();
         clock.advance(StillMs);
@@ -262,11 +265,11 @@ private slots:
         QVERIFY(card.isConnected());
 
         program.send(KivAppPowerEvent::Resume);
-        QTRY_VERIFY(!program.runMgr()->isSystemSleep());
+        QTRY_VERIFY(!program.runMgr()->runOptionCache()->isSystemSleep());
         QTRY_VERIFY_WITH_TIMEOUT(!card.isConnected(), 10000);
 
         program.send(KivAppPowerEvent::Suspend);
-        QTRY_VERIFY(program.runMgr()->isSystemSleep());
+        QTRY_VERIFY(program.runMgr()->runOptionCache()->isSystemSleep());
         FakePlugin second;
         QVERIFY(second.start(plugin.name));
         card.checkConnectStatus();
@@ -338,7 +341,7 @@ private slots:
         KivThirdPartyShortcut card(RunningProgram::configured(32), nullptr, program.cardNeeds());
         card.show();
         card.setHovered(true);
-        const int mode = program.runMgr()->getAppMode();
+        const int mode = program.runMgr()->runOptionCache()->getAppMode();
 
         QString asked;
         whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *) {
@@ -350,7 +353,7 @@ private slots:
         QTRY_VERIFY(!asked.isEmpty());
         QVERIFY2(asked.contains(plugin.title), qPrintable(asked));
         QVERIFY(!program.runMgr()->hasPlayingCover());
-        QCOMPARE(program.runMgr()->getAppMode(), mode);
+        QCOMPARE(program.runMgr()->runOptionCache()->getAppMode(), mode);
     }
 
     // Option on a flag without a dialog of its own opens nothing but still drops a start-up mode
@@ -363,10 +366,10 @@ private slots:
         KivThirdPartyShortcut card(RunningProgram::configured(16), nullptr, program.cardNeeds());
         card.show();
         card.setHovered(true);
-        program.runMgr()->setAppModeStartup(8);
+        program.runMgr()->runOptionCache()->setAppModeStartup(8);
 
         QTest::mouseClick(card.optionButton(), Qt::LeftButton);
-        QTRY_COMPARE(program.runMgr()->getAppModeStartup(), 0);
+        QTRY_COMPARE(program.runMgr()->runOptionCache()->getAppModeStartup(), 0);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

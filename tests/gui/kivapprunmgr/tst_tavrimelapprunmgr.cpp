@@ -14,6 +14,7 @@
 #include "kivapprunmgr/kivapppowersteps.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappkittestsupport.h"
+#include "tavrimeldevice/ikivdeviceapphost.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(bridge.start({}));
         Harness harness(true);
         harness.runMgr->start();
-        harness.runMgr->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
             CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
 
         while (!harness.ready && harness.checks < 10)
@@ -157,7 +158,7 @@ private slots:
         Harness harness(true);
         harness.runMgr->start();
         if (!bridge)
-            harness.runMgr->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+            harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
                 CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
         for (int i = 0; i < KivAppReadinessCheck::GiveUpChecks + 1; ++i)
             QVERIFY(harness.nextCheck(doubles.clock));
@@ -188,7 +189,7 @@ private slots:
 
         harness.runMgr->onSystemResume();
         QCOMPARE(harness.runMgr->watchdogPassMs(), qint64(0));
-        QVERIFY(!harness.runMgr->isSystemSleep());
+        QVERIFY(!harness.runMgr->runOptionCache()->isSystemSleep());
     }
 
     // Sleep ends the heartbeat, supervision and the bridge; the first wake after start (no
@@ -212,7 +213,7 @@ private slots:
 
         QSignalSpy slept(harness.runMgr.get(), &TavrimelAppRunMgr::systemSleepDone);
         harness.runMgr->onSystemSleep();
-        QVERIFY(harness.runMgr->isSystemSleep());
+        QVERIFY(harness.runMgr->runOptionCache()->isSystemSleep());
         // The stop value, or no block at all once its last holder has let go of it.
         QVERIFY(!SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"));
         QVERIFY2(QTest::qWaitFor([&] { return !slept.isEmpty(); }, 30000), "the suspend step's end");
@@ -221,7 +222,7 @@ private slots:
 
         QSignalSpy woke(harness.runMgr.get(), &TavrimelAppRunMgr::systemResumeDone);
         harness.runMgr->onSystemResume();
-        QVERIFY(!harness.runMgr->isSystemSleep());
+        QVERIFY(!harness.runMgr->runOptionCache()->isSystemSleep());
         QVERIFY2(QTest::qWaitFor([&] { return !woke.isEmpty(); }, 30000), "the resume step's end");
         QVERIFY(GetTavrimelConnectRunMgr());
         QVERIFY(QTest::qWaitFor([&] { return child.running().size() == 1 && child.running().first() != first; }, 30000));
@@ -258,14 +259,14 @@ private slots:
                 harness.runMgr->onSystemSleep();
             else
                 harness.runMgr->onSystemResume();
-            QVERIFY(harness.runMgr->isPowerStepRunning());
+            QVERIFY(steps->isBusy());
             const int ticksAtCall = ticks;
             QVERIFY2(QTest::qWaitFor([&] { return ticks >= ticksAtCall + 3; }, 10000), "timer ticks while the step waits");
             QVERIFY(done.isEmpty());
             QCOMPARE(child.running().size(), suspend ? 1 : 0);
             gate.release();
             QVERIFY2(QTest::qWaitFor([&] { return !done.isEmpty(); }, 60000), "the step's end");
-            QVERIFY(!harness.runMgr->isPowerStepRunning());
+            QVERIFY(!steps->isBusy());
             if (suspend) {
                 QVERIFY(child.running().isEmpty());
                 QVERIFY(!GetTavrimelConnectRunMgr());
@@ -301,12 +302,12 @@ private slots:
         }
         QVERIFY(!runMgr->startPlaying(64, true));
         QVERIFY(!runMgr->startPlaying(8, false));
-        QCOMPARE(runMgr->getAppMode(), 1);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
 
         // The plug-in mode plays with its cover; starting it again keeps that cover.
         QVERIFY(runMgr->hasPlayingDevices(32));
         QVERIFY(runMgr->startPlaying(32, false));
-        QCOMPARE(runMgr->getAppMode(), 32);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 32);
         QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 32);
         QCOMPARE(static_cast<ShellTest::TestCover *>(runMgr->getPlayingCover())->title, QStringLiteral("Wolf mode"));
         QVERIFY(runMgr->startPlaying(32, false));
@@ -317,7 +318,7 @@ private slots:
         QVERIFY(!runMgr->stopPlaying(2, true));
         QVERIFY(runMgr->hasPlayingCover());
         QVERIFY(runMgr->stopPlaying(32, true));
-        QCOMPARE(runMgr->getAppMode(), 1);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
         QVERIFY(!runMgr->hasPlayingCover());
         QCOMPARE(doubles.parts.liveCovers(), 0);
         QCOMPARE(coverShown.last().first().toBool(), false);
@@ -327,7 +328,7 @@ private slots:
         QVERIFY(runMgr->startPlaying(32, false));
         whenModalShown<KivMessageBox>([](KivMessageBox *box, AppDialog *) { box->onBtnRejectClicked(); });
         QVERIFY(!runMgr->startPlaying(4, true));
-        QCOMPARE(runMgr->getAppMode(), 1);
+        QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
         QVERIFY(!runMgr->hasPlayingCover());
         QCOMPARE(doubles.parts.liveCovers(), 0);
 
@@ -349,12 +350,12 @@ private slots:
         QVERIFY(!runMgr->hasPlayingCover());
 
         // A start-up mode without lights falls back to 0.
-        runMgr->setAppModeStartup(2);
+        runMgr->runOptionCache()->setAppModeStartup(2);
         runMgr->checkAppModeStartup();
-        QCOMPARE(runMgr->getAppModeStartup(), 0);
-        runMgr->setAppModeStartup(32);
+        QCOMPARE(runMgr->runOptionCache()->getAppModeStartup(), 0);
+        runMgr->runOptionCache()->setAppModeStartup(32);
         runMgr->checkAppModeStartup();
-        QCOMPARE(runMgr->getAppModeStartup(), 32);
+        QCOMPARE(runMgr->runOptionCache()->getAppModeStartup(), 32);
     }
 
     // A removed light leaves the scenes and the three capture caches; deleting the start-up
@@ -367,7 +368,7 @@ private slots:
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
         runMgr->start();
-        QCOMPARE(GetKivDeviceAppHost(), static_cast<IKivDeviceAppHost *>(runMgr));
+        QVERIFY(GetKivDeviceAppHost());
         QVERIFY(initTavrimelSceneRunMgr());
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
 
@@ -376,17 +377,17 @@ private slots:
         QVERIFY(scenes->appendTavrimelSceneInfo(*scene));
         const QString id = scene->getId();
         QVERIFY(!id.isEmpty());
-        runMgr->setSceneIdStartup(id);
+        runMgr->runOptionCache()->setSceneIdStartup(id);
         QVERIFY(scenes->removeTavrimelSceneInfo(id));
-        QVERIFY(runMgr->getSceneIdStartup().isEmpty());
+        QVERIFY(runMgr->runOptionCache()->getSceneIdStartup().isEmpty());
 
-        KivAppDesktopCaptureRectEditCache *desktop = runMgr->getDesktopCapturerRectRunCache()->getEditCache();
+        KivAppDesktopCaptureRectEditCache *desktop = runMgr->runOptionCache()->getDesktopCaptureEditCache();
         desktop->setDeviceEnabled(QStringLiteral("gone"), true);
-        runMgr->getAudioCapturerEditCache()->ensureDeviceCapturerData(QStringLiteral("gone"));
+        runMgr->runOptionCache()->getAudioCapturerEditCache()->ensureDeviceCapturerData(QStringLiteral("gone"));
         QSignalSpy desktopSaves(desktop, &KivAppDesktopCaptureRectEditCache::saveCache);
         GetTavrimelConnectRunMgr()->findDeviceAppInfo(QStringLiteral("gone"))->setRegistered(false);
         QVERIFY(!desktop->isDeviceEnabled(QStringLiteral("gone")));
-        QVERIFY(!runMgr->getAudioCapturerEditCache()->hasDeviceCapturerData(QStringLiteral("gone")));
+        QVERIFY(!runMgr->runOptionCache()->getAudioCapturerEditCache()->hasDeviceCapturerData(QStringLiteral("gone")));
         QCOMPARE(desktopSaves.size(), 1);
     }
 };

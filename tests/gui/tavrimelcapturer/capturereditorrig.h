@@ -76,7 +76,7 @@ public:
 
     TavrimelApp::KivAppDesktopCaptureRectEditCache *editCache() const
     {
-        return runMgr ? runMgr->getDesktopCaptureEditCache() : nullptr;
+        return runMgr ? runMgr->runOptionCache()->getDesktopCaptureEditCache() : nullptr;
     }
     static QString stripId() { return KivTest::pageLightId(StripId); }
     static QString bulbId() { return KivTest::pageLightId(BulbId); }

@@ -90,7 +90,7 @@ private:
     }
     const Tavrimel::KivAudioCapturerData *record(DeviceTestRig::Light light) const
     {
-        return runMgr->getAudioCapturerEditCache()->findData(rig.dids.at(light));
+        return runMgr->runOptionCache()->getAudioCapturerEditCache()->findData(rig.dids.at(light));
     }
     // The audio settings as saved in the local cache file.
     bool savedRecord(DeviceTestRig::Light light, proto_tavrimel::protoAudioCapturerData &out) const;
@@ -126,7 +126,7 @@ void TstAudioCapturerEditorNet::initTestCase()
     connect(runMgr.get(), &TavrimelAppRunMgr::onAppStatusCheck, runMgr.get(), &TavrimelAppRunMgr::reciveAppStatusMsg,
             Qt::QueuedConnection);
     runMgr->start();
-    runMgr->getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(
+    runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
         CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
     // The run manager's watchdog tracks the window state of its own; the kit's double stays.
     setAppRunMgrWindowState(&doubles->state);
@@ -198,10 +198,10 @@ void TstAudioCapturerEditorNet::rowsEditAndEnableLights()
     AudioKivDevicesSelectPage *page = editor->audioDevicesPage();
     AudioCapturerEditPlayingBottomWidget *strip = editor->strip();
     QTRY_VERIFY(!strip->playState());
-    QCOMPARE(runMgr->getAppMode(), 1);
+    QCOMPARE(runMgr->runOptionCache()->getAppMode(), 1);
     const QString first = page->getRows().first()->getDeviceId();
     QCOMPARE(page->selectedDeviceId(), first);
-    QVERIFY(runMgr->getAudioCapturerEditCache()->hasDeviceCapturerData(first));
+    QVERIFY(runMgr->runOptionCache()->getAudioCapturerEditCache()->hasDeviceCapturerData(first));
     QTRY_VERIFY(!editor->deviceNameLabel()->text().isEmpty());
 
     // Rows build their check boxes at their first show.
@@ -210,7 +210,7 @@ void TstAudioCapturerEditorNet::rowsEditAndEnableLights()
     QCOMPARE(page->selectedDeviceId(), rig.dids.at(DeviceTestRig::Strip));
     QTRY_VERIFY(rig.model(DeviceTestRig::Strip)->hasAllowCtrlFlag(AudioFlag));
     QTRY_VERIFY_WITH_TIMEOUT(flagInTopology(DeviceTestRig::Strip), LongWaitMs);
-    QTRY_COMPARE(runMgr->getAppMode(), AudioFlag);
+    QTRY_COMPARE(runMgr->runOptionCache()->getAppMode(), AudioFlag);
     QVERIFY(strip->playState());
     QCOMPARE(editor->deviceNameLabel()->text(), rig.model(DeviceTestRig::Strip)->getDisplayName());
     QVERIFY(editor->modePage()->isVisible());
@@ -221,25 +221,25 @@ void TstAudioCapturerEditorNet::rowsEditAndEnableLights()
     QCOMPARE(saved.list_rgbs_size(), 3);
 
     // The bulb takes no music data: no mode chooser while it is edited, its mode stays.
-    runMgr->getAudioCapturerEditCache()->setDeviceCapturerMode(rig.dids.at(DeviceTestRig::Bulb), 3);
+    runMgr->runOptionCache()->getAudioCapturerEditCache()->setDeviceCapturerMode(rig.dids.at(DeviceTestRig::Bulb), 3);
     pressRow(row(DeviceTestRig::Bulb));
     QCOMPARE(page->selectedDeviceId(), rig.dids.at(DeviceTestRig::Bulb));
     QTRY_VERIFY(!editor->modePage()->isVisible());
     QTRY_VERIFY(rig.model(DeviceTestRig::Bulb)->hasAllowCtrlFlag(AudioFlag));
     QTest::qWait(50);
     QCOMPARE(record(DeviceTestRig::Bulb)->captureMode(), 3);
-    QCOMPARE(runMgr->getAppMode(), AudioFlag);
+    QCOMPARE(runMgr->runOptionCache()->getAppMode(), AudioFlag);
 
     row(DeviceTestRig::Bulb)->getCheckBox()->click();
     QTRY_VERIFY(!rig.model(DeviceTestRig::Bulb)->hasAllowCtrlFlag(AudioFlag));
     QTRY_VERIFY_WITH_TIMEOUT(!flagInTopology(DeviceTestRig::Bulb), LongWaitMs);
     QCOMPARE(page->selectedDeviceId(), rig.dids.at(DeviceTestRig::Bulb));
     QTest::qWait(50);
-    QCOMPARE(runMgr->getAppMode(), AudioFlag);
+    QCOMPARE(runMgr->runOptionCache()->getAppMode(), AudioFlag);
 
     row(DeviceTestRig::Strip)->getCheckBox()->click();
     QTRY_VERIFY(!rig.model(DeviceTestRig::Strip)->hasAllowCtrlFlag(AudioFlag));
-    QTRY_COMPARE(runMgr->getAppMode(), 1);
+    QTRY_COMPARE(runMgr->runOptionCache()->getAppMode(), 1);
     QVERIFY(!strip->playState());
     QTRY_VERIFY_WITH_TIMEOUT(!flagInTopology(DeviceTestRig::Strip), LongWaitMs);
 }
@@ -249,7 +249,7 @@ void TstAudioCapturerEditorNet::rowsEditAndEnableLights()
 void TstAudioCapturerEditorNet::choicesGoIntoTheCache()
 {
     pressRow(row(DeviceTestRig::Vormex));
-    QTRY_COMPARE(runMgr->getAppMode(), AudioFlag);
+    QTRY_COMPARE(runMgr->runOptionCache()->getAppMode(), AudioFlag);
     QTRY_VERIFY(editor->modePage()->isVisible());
     AudioCapturerModeSelectCtrl *bloom = editor->modePage()->cards().at(2);
     QCOMPARE(bloom->mode(), 3);
@@ -274,10 +274,10 @@ void TstAudioCapturerEditorNet::choicesGoIntoTheCache()
     QCOMPARE(saved.captuere_mode(), 3);
 
     AudioCapturerSpeedMenu *menu = editor->sensitivityMenu();
-    QCOMPARE(menu->selectedSpeedType(), runMgr->getAudioCapturerEditCache()->captureSpeed());
+    QCOMPARE(menu->selectedSpeedType(), runMgr->runOptionCache()->getAudioCapturerEditCache()->captureSpeed());
     menu->itemsFrame()->show();
     QTest::mouseClick(menu->items().at(2), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QCOMPARE(runMgr->getAudioCapturerEditCache()->captureSpeed(), 3);
+    QCOMPARE(runMgr->runOptionCache()->getAudioCapturerEditCache()->captureSpeed(), 3);
     QCOMPARE(editor->sensitivityButton()->text(), AudioCapturerEditDialog::sensitivityText(menu->items().at(2)->text()));
 
     // Back to the strip for the screenshot; the Vormex stays enabled.

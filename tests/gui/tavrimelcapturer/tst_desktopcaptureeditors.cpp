@@ -124,7 +124,7 @@ private slots:
         if (KivAppDesktopCapturerScreenData *data = cache->screenData(0))
             data->setSelectedTemplate(QStringLiteral("1"));
         cache->onSaveCache();
-        rig.runMgr->setDesktopCaptureSpeed(2);
+        rig.runMgr->runOptionCache()->setDesktopCaptureSpeed(2);
     }
 
     void viewSizing_data()
@@ -375,14 +375,14 @@ private slots:
     {
         TestMainWindow window;
         QuestionAnswerer answerer(false);
-        DesktopCapturerEditDialog dialog(rig.runMgr.get());
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
         const int result = runDialog(dialog, [](DesktopCapturerEditDialog *content) {
             QVERIFY(!content->isChanged());
             content->reject();
         });
         QCOMPARE(result, 0);
         QCOMPARE(answerer.asked, 0);
-        QCOMPARE(rig.runMgr->getDesktopCaptureSpeed(), 2);
+        QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 2);
     }
 
     // Only the speed changed: the question comes; declining puts the speed back.
@@ -390,7 +390,7 @@ private slots:
     {
         TestMainWindow window;
         QuestionAnswerer answerer(false);
-        DesktopCapturerEditDialog dialog(rig.runMgr.get());
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
         QCOMPARE(dialog.getOpeningCaptureSpeed(), 2);
         runDialog(dialog, [this](DesktopCapturerEditDialog *content) {
             content->getSpeedMenu()->getSlider()->setValue(3);
@@ -398,17 +398,17 @@ private slots:
             QCOMPARE(content->getSpeedButton()->text(), QStringLiteral("Rate:Fast"));
             QVERIFY(content->isChanged());
             // Not applied before a save.
-            QCOMPARE(rig.runMgr->getDesktopCaptureSpeed(), 2);
+            QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 2);
             content->reject();
         });
         QCOMPARE(answerer.asked, 1);
-        QCOMPARE(rig.runMgr->getDesktopCaptureSpeed(), 2);
+        QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 2);
     }
 
     void speedButtonWidth()
     {
         TestMainWindow window;
-        DesktopCapturerEditDialog dialog(rig.runMgr.get());
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
         runDialog(dialog, [](DesktopCapturerEditDialog *content) {
             double widest = 0;
             for (int speed : {1, 2, 3})
@@ -448,7 +448,7 @@ private slots:
                                                           QStringLiteral("kivdesktop.kivlocal")});
 
         TestMainWindow window;
-        DesktopCapturerEditDialog dialog(rig.runMgr.get());
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
         const int result = runDialog(dialog, [this](DesktopCapturerEditDialog *content) {
             DesktopRectDiagramItem *b = content->getSideFrame()->getDiagramView()->getItems().value(QStringLiteral("B"));
             dropText(b, payload(EditorRig::stripId(), {0, 1, 2}));
@@ -464,7 +464,7 @@ private slots:
             content->accept();
         });
         QCOMPARE(result, 1);
-        QCOMPARE(rig.runMgr->getDesktopCaptureSpeed(), 1);
+        QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 1);
         QVERIFY(!rig.editCache()->isChanged());
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -474,7 +474,7 @@ private slots:
         QVERIFY(rig.bridge.model(CaptureEditorTest::StripId)->hasAllowCtrlFlag(2));
         // B of template 1 is 33 % .. 67 % of 1920 x 1080: (633, 0, 652, 1080).
         QTRY_VERIFY(received.contains("KIV_DESKTOPCAPTURE_SPEED\":1"));
-        KivAppDesktopCapturerRectRunCahce *runCache = rig.runMgr->getDesktopCapturerRectRunCache();
+        KivAppDesktopCapturerRectRunCahce *runCache = rig.runMgr->runOptionCache()->getDesktopCapturerRectRunCache();
         QTRY_VERIFY(runCache->rects().contains(QStringLiteral("B")));
         QCOMPARE(runCache->rects().value(QStringLiteral("B"))->rect(), QRect(633, 0, 652, 1080));
         QVERIFY(received.contains(runCache->saveToLocal().toHex()));
@@ -535,7 +535,7 @@ private slots:
     void cardPress()
     {
         TestMainWindow window;
-        DesktopCapturerShortcutCtrl card(nullptr, rig.runMgr.get(), rig.runMgr.get());
+        DesktopCapturerShortcutCtrl card(nullptr, rig.runMgr.get(), rig.runMgr->runOptionCache());
         card.show();
         QVERIFY(!card.hasDevices());
         int edits = 0;
@@ -545,7 +545,7 @@ private slots:
         });
         QTest::mousePress(&card, Qt::LeftButton, Qt::NoModifier, card.bodyRect().center());
         QCOMPARE(edits, 1);
-        QCOMPARE(rig.runMgr->getAppMode(), 1);
+        QCOMPARE(rig.runMgr->runOptionCache()->getAppMode(), 1);
 
         KivAppDesktopCaptureRectEditCache *cache = rig.editCache();
         cache->setDeviceRefRectValue(EditorRig::stripId(), {0, 1}, QStringLiteral("A"));
@@ -554,9 +554,9 @@ private slots:
         card.updateBtnPlay();
         QVERIFY(card.hasDevices());
         QTest::mousePress(&card, Qt::RightButton, Qt::NoModifier, card.bodyRect().center());
-        QCOMPARE(rig.runMgr->getAppMode(), 1);
+        QCOMPARE(rig.runMgr->runOptionCache()->getAppMode(), 1);
         QTest::mousePress(&card, Qt::LeftButton, Qt::NoModifier, card.bodyRect().center());
-        QCOMPARE(rig.runMgr->getAppMode(), 2);
+        QCOMPARE(rig.runMgr->runOptionCache()->getAppMode(), 2);
         QCOMPARE(rig.runMgr->getPlayingCoverCtrlFlag(), 2);
         QVERIFY(rig.runMgr->stopPlaying(2, true));
     }

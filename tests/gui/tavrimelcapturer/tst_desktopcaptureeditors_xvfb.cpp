@@ -78,7 +78,7 @@ private slots:
     void editorOnTwoScreens()
     {
         TestMainWindow window(QRect(0, 0, 1920, 1080));
-        DesktopCapturerEditDialog dialog(rig.runMgr.get());
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
         bool done = false;
         whenModalShown<DesktopCapturerEditDialog>([&](DesktopCapturerEditDialog *content, AppDialog *) {
             driveEditor(content, done);
@@ -181,7 +181,7 @@ private slots:
         auto *layout = new QHBoxLayout(&page);
         layout->setContentsMargins(40, 40, 40, 40);
         layout->setSpacing(60);
-        auto *desktop = new DesktopCapturerShortcutCtrl(&page, rig.runMgr.get(), rig.runMgr.get());
+        auto *desktop = new DesktopCapturerShortcutCtrl(&page, rig.runMgr.get(), rig.runMgr->runOptionCache());
         auto *music = new AudioCapturerShortcutCtrl(&page, rig.runMgr.get());
         layout->addWidget(desktop);
         layout->addWidget(music);
