@@ -103,18 +103,14 @@ function(kiv_add_test name)
     if("net" IN_LIST ARG_LABELS OR "e2e" IN_LIST ARG_LABELS)
         set(command ${PROJECT_SOURCE_DIR}/scripts/testlan.sh ${command})
     endif()
-    add_test(NAME ${name} COMMAND ${command})
+    # Shared-memory blocks and local sockets are files in the runtime folder: a folder pair per
+    # test keeps parallel tests (and other checkouts' tests) out of each other's blocks, and each
+    # run starts with them empty.
+    set(private_dir ${CMAKE_BINARY_DIR}/testtmp/${name})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/fresh-folders.sh ${private_dir} ${command})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    # Shared-memory blocks and local sockets are files in the runtime folder: a folder pair per
-    # test keeps parallel tests (and other checkouts' tests) out of each other's blocks.
-    set(private_dir ${CMAKE_BINARY_DIR}/testtmp/${name})
-    file(MAKE_DIRECTORY ${private_dir}/tmp ${private_dir}/runtime)
-    file(CHMOD ${private_dir}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    # Some tests run a helper as another user, which shares the temporary folder as it would /tmp.
-    file(CHMOD ${private_dir}/tmp DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-         GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
     # A test on a display that hangs shows where, before its time-out ends it.
     math(EXPR report_after "${ARG_TIMEOUT} - 20")
     set_tests_properties(${name} PROPERTIES

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a test in its private folders, emptied first: blocks and sockets that an earlier run left
+# behind (a run that was killed cannot remove its own) must not reach this one.
+#
+#   scripts/fresh-folders.sh DIR COMMAND...     DIR holds the test's tmp/ and runtime/
+set -euo pipefail
+dir=$1
+shift
+rm -rf "$dir/tmp" "$dir/runtime"
+mkdir -p "$dir"
+# Some tests run a helper as another user, which shares the temporary folder as it would /tmp.
+mkdir -m 0777 "$dir/tmp"
+mkdir -m 0700 "$dir/runtime"
+exec "$@"
