@@ -2,8 +2,8 @@
 // dialog lays them out.
 
 #include "kivfuzz.h"
-#include "tavrimelappotainfoframe.h"
-#include "tavrimelappupdater.h"
+#include "appshell/tavrimelappotainfoframe.h"
+#include "appshell/tavrimelappupdater.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

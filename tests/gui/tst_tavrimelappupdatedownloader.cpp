@@ -3,8 +3,8 @@
 #include "kivappcommon/kivappkittestsupport.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivmessagebox.h"
-#include "tavrimelappupdatedialog.h"
-#include "tavrimelappupdatedownloader.h"
+#include "appshell/tavrimelappupdatedialog.h"
+#include "appshell/tavrimelappupdatedownloader.h"
 
 #include "screenshots.h"
 

@@ -3,7 +3,7 @@
 #include "logcapture.h"
 
 #include "kivappcommon/kivappfunctions.h"
-#include "tavrimelappotainfoframe.h"
+#include "appshell/tavrimelappotainfoframe.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "kiv3rdparty/kivthirdpartyshortcut.h"
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivapppushbutton.h"
-#include "kivappshellparts.h"
+#include "appshell/kivappshellparts.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
 

@@ -11,9 +11,9 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
-#include "kivupdatetabpage.h"
+#include "appshell/kivupdatetabpage.h"
 #include "platform/kivusersettingsstore.h"
-#include "tavrimelappotainfoframe.h"
+#include "appshell/tavrimelappotainfoframe.h"
 
 #include "screenshots.h"
 

@@ -4,7 +4,7 @@
 #include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "tavrimelappotainfoframe.h"
-#include "tavrimelappupdater.h"
+#include "tavrimelappupdatedialog.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -121,7 +121,7 @@ void KivUpdateTabPage::showCheckResult(bool offered)
 void KivUpdateTabPage::onBtnUpdateClicked()
 {
     if (m_updateAvailable)
-        getTavrimelAppUpdater()->execUpdateDialog();
+        TavrimelAppUpdateDialog::execOffer(getTavrimelAppUpdater()->getInfo());
 }
 
 bool KivUpdateTabPage::isUpdateAvailable() const

@@ -35,8 +35,7 @@ constexpr int CornerRadius = 20;
 TavrimelAppMainWindow::TavrimelAppMainWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      bootstrap(new TavrimelAppBootstrap(this)),
-      placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * { return runMgr(); }))
+      placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * { return runMgr; }))
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     setFixedSize(DefaultWidth, DefaultHeight);
@@ -46,10 +45,7 @@ TavrimelAppMainWindow::TavrimelAppMainWindow()
     placement->centreOnPrimaryScreen();
 }
 
-TavrimelAppMainWindow::~TavrimelAppMainWindow()
-{
-    excuteStopApp();
-}
+TavrimelAppMainWindow::~TavrimelAppMainWindow() = default;
 
 void TavrimelAppMainWindow::initUI()
 {
@@ -166,7 +162,7 @@ void TavrimelAppMainWindow::deleteUI()
 
 void TavrimelAppMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (bootstrap->isStarted()) {
+    if (closingHides) {
         hide();
         event->ignore();
         return;
@@ -187,12 +183,12 @@ void TavrimelAppMainWindow::paintEvent(QPaintEvent *)
 void TavrimelAppMainWindow::setWindowState(KivShowType showType)
 {
     placement->setShowState(showType);
-    bootstrap->removeSplashWindow();
+    emit showStateApplied();
 }
 
 void TavrimelAppMainWindow::takeCoverOut()
 {
-    IMainWindowStackedContent *cover = runMgr() ? runMgr()->getPlayingCover() : nullptr;
+    IMainWindowStackedContent *cover = runMgr ? runMgr->getPlayingCover() : nullptr;
     if (!cover || !mainStack || mainStack->indexOf(cover) < 0)
         return;
     mainStack->removeWidget(cover);
@@ -203,7 +199,7 @@ void TavrimelAppMainWindow::setCoverShowState(bool show)
 {
     if (!mainStack)
         return;
-    IMainWindowStackedContent *cover = runMgr() ? runMgr()->getPlayingCover() : nullptr;
+    IMainWindowStackedContent *cover = runMgr ? runMgr->getPlayingCover() : nullptr;
     if (show && cover) {
         if (mainStack->currentWidget() != cover) {
             AppDialog::closeAllDialogs();
@@ -256,8 +252,8 @@ void TavrimelAppMainWindow::changeEvent(QEvent *event)
 
 void TavrimelAppMainWindow::showEvent(QShowEvent *event)
 {
-    bootstrap->removeSplashWindow();
-    setCoverShowState(runMgr() && runMgr()->hasPlayingCover());
+    emit showStateApplied();
+    setCoverShowState(runMgr && runMgr->hasPlayingCover());
     setAttribute(Qt::WA_Mapped);
     fitOverlay();
     QWidget::showEvent(event);
