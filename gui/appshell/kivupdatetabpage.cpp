@@ -55,6 +55,14 @@ void KivUpdateTabPage::onPageShow()
         connect(m_updateButton, &KivAppPushButton::clicked, this, &KivUpdateTabPage::onBtnUpdateClicked);
         m_updateButton->hide();
         layout->addWidget(m_updateButton, 0, Qt::AlignHCenter);
+        // Told as plain text, not as a button that cannot be clicked: nothing was checked.
+        m_uncheckedLabel = new QLabel(tr("Not checked: no update address set"), this);
+        m_uncheckedLabel->setFixedHeight(48);
+        m_uncheckedLabel->setAlignment(Qt::AlignCenter);
+        m_uncheckedLabel->setStyleSheet(
+            QStringLiteral("QLabel{font: 16px %1; font-weight:400; color:rgba(233,233,233,204); border: 0px;}").arg(font));
+        m_uncheckedLabel->hide();
+        layout->addWidget(m_uncheckedLabel);
         m_notesHolder = new QFrame(this);
         m_notesHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         auto *holderLayout = new QVBoxLayout(m_notesHolder);
@@ -97,18 +105,18 @@ void KivUpdateTabPage::showCheckResult(bool offered)
 
     // Without an update address nothing was asked, so nothing is known to be the latest.
     const bool checked = !updater->getUpdateUrl().isEmpty();
-    if (m_updateAvailable)
-        m_updateButton->setText(tr("立即更新"));
-    else
-        m_updateButton->setText(checked ? tr("已是最新") : tr("Not checked: no update address set"));
-    m_updateButton->setUnclickableTip(checked ? tr("已是最新版本") : QString(), UnclickableTipPosition);
-    m_updateButton->setType(m_updateAvailable ? 1 : 0);
-    m_updateButton->setClickable(m_updateAvailable);
-    m_updateButton->show();
-    m_updateButton->setMinimumWidth(0);
-    m_updateButton->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_updateButton->adjustSize();
-    m_updateButton->setFixedSize(std::max(m_updateButton->width(), 256), 48);
+    m_uncheckedLabel->setVisible(!checked);
+    m_updateButton->setVisible(checked);
+    if (checked) {
+        m_updateButton->setText(m_updateAvailable ? tr("立即更新") : tr("已是最新"));
+        m_updateButton->setUnclickableTip(tr("已是最新版本"), UnclickableTipPosition);
+        m_updateButton->setType(m_updateAvailable ? 1 : 0);
+        m_updateButton->setClickable(m_updateAvailable);
+        m_updateButton->setMinimumWidth(0);
+        m_updateButton->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_updateButton->adjustSize();
+        m_updateButton->setFixedSize(std::max(m_updateButton->width(), 256), 48);
+    }
 
     if (!m_updateAvailable) {
         m_notesHolder->hide();
@@ -132,6 +140,11 @@ bool KivUpdateTabPage::isUpdateAvailable() const
 QLabel *KivUpdateTabPage::versionLabel() const
 {
     return m_versionLabel;
+}
+
+QLabel *KivUpdateTabPage::uncheckedLabel() const
+{
+    return m_uncheckedLabel;
 }
 
 KivAppPushButton *KivUpdateTabPage::updateButton() const

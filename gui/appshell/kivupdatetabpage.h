@@ -22,6 +22,7 @@ public:
 
     bool isUpdateAvailable() const;
     QLabel *versionLabel() const;
+    QLabel *uncheckedLabel() const;
     KivAppPushButton *updateButton() const;
     TavrimelAppOtaInfoFrame *notesFrame() const;
 
@@ -37,6 +38,7 @@ private:
 
     QLabel *m_versionLabel = nullptr;
     KivAppPushButton *m_updateButton = nullptr;
+    QLabel *m_uncheckedLabel = nullptr;
     TavrimelAppOtaInfoFrame *m_notesFrame = nullptr;
     QFrame *m_notesHolder = nullptr;
     QLabel *m_noticeLabel = nullptr;

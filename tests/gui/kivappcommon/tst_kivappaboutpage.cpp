@@ -227,20 +227,17 @@ private slots:
             QVERIFY(server.start());
             server.trust();
         }
-        // No update address: the current version, a plain button that cannot be clicked and says
-        // that nothing was checked, without the tip of an up-to-date program.
+        // No update address: the current version and, instead of a button, a line that says
+        // that nothing was checked.
         QVERIFY(fixture.useUpdateUrl(QString()));
         showPage();
         auto *update = tab<KivUpdateTabPage>(QStringLiteral("UPDATE"));
         page->navigator()->onButtonClicked(QStringLiteral("UPDATE"));
-        QTRY_VERIFY(update->versionLabel()->isVisible() && update->updateButton()->isVisible());
+        QTRY_VERIFY(update->versionLabel()->isVisible() && update->uncheckedLabel()->isVisible());
         QVERIFY(update->versionLabel()->text().endsWith(QStringLiteral("Tavrimel Hub 1.2.3.20301")));
-        QVERIFY(!update->updateButton()->isClickable());
-        QCOMPARE(update->updateButton()->type(), 0);
-        QCOMPARE(update->updateButton()->text(), QStringLiteral("Not checked: no update address set"));
-        QVERIFY(!KivAppToolTip::registeredTip(update->updateButton()));
-        QVERIFY(update->updateButton()->width() >= 256);
-        QVERIFY(update->updateButton()->width() >= update->updateButton()->sizeHint().width());
+        QVERIFY(!update->updateButton()->isVisibleTo(update));
+        QCOMPARE(update->uncheckedLabel()->text(), QStringLiteral("Not checked: no update address set"));
+        QVERIFY(update->uncheckedLabel()->width() >= update->uncheckedLabel()->sizeHint().width());
         QVERIFY(!update->notesFrame()->isVisibleTo(update));
         saveScreenshot(QStringLiteral("about_update_no_address.png"));
 
@@ -255,6 +252,7 @@ private slots:
         QTRY_VERIFY(update->isUpdateAvailable());
         QVERIFY(update->updateButton()->isClickable());
         QCOMPARE(update->updateButton()->type(), 1);
+        QVERIFY(!update->uncheckedLabel()->isVisibleTo(update));
         QVERIFY(update->notesFrame()->isVisibleTo(update));
         QCOMPARE(update->notesFrame()->view()->notes().size(), 2);
         QVERIFY(update->versionLabel()->text().contains(QStringLiteral("1.3.2.20400")));

@@ -72,6 +72,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(rig.logs.start());
+        initAppFont();
         QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
         QCoreApplication::installTranslator(&english);
     }
@@ -574,9 +575,11 @@ private slots:
         const qint64 rssBeforeKiB = selfStatus("VmRSS");
         {
             KivDeviceDiscoverDialog dialog;
-            whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *content, AppDialog *) {
+            whenModalShown<KivDeviceDiscoverDialog>([&](KivDeviceDiscoverDialog *content, AppDialog *host) {
                 KivDeviceDiscoverView *view = content->view();
                 QTRY_VERIFY(view->scene());
+                // The picture shows the panel where it rests, not half-way in.
+                QTRY_COMPARE(host->animationLeftMargin(), host->slideInAnimation()->endValue().toInt());
                 for (int batch = 0; batch < 10; ++batch) {
                     for (int i = 0; i < Flood / 10; ++i) {
                         lights << pageLight(1000 + batch * Flood / 10 + i);
