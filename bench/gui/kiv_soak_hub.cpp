@@ -11,13 +11,13 @@
 //                      four times a second
 // On standard output, one line each: "soak: ready", "soak: playing N", "soak: failed WHY".
 
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
+#include "appshell/tavrimelappmainwindow.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "appshell/tavrimelappbootstrap.h"
-#include "appshell/tavrimelappentry.h"
-#include "appshell/tavrimelappmainwindow.h"
 #include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 

@@ -3,6 +3,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcrashrptnoticedialog.h"
 #include "tavrimelappupdatedialog.h"
+#include "tavrimelappupdater.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -5,6 +5,7 @@
 #include "kivappcommon/kivapppushbutton.h"
 #include "tavrimelappotainfoframe.h"
 #include "tavrimelappupdatedialog.h"
+#include "tavrimelappupdater.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

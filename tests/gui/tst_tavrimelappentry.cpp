@@ -6,13 +6,13 @@
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
-#include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "platform/sharedblock.h"
-#include "appshell/tavrimelappentry.h"
 #include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
 #include "appshell/tavrimelappmainwindow.h"
 #include "appshell/tavrimelappsplashscreen.h"
 #include "appshell/tavrimelappupdater.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "platform/sharedblock.h"
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>

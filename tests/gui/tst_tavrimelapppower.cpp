@@ -7,10 +7,10 @@
 #include "powerstandins.h"
 #include "shelltestsupport.h"
 
+#include "appshell/tavrimelappmainwindow.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "platform/kivapppowernotifier_linux.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
-#include "appshell/tavrimelappmainwindow.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 
 #include <QtTest>

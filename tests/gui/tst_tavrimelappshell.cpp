@@ -8,17 +8,17 @@
 
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivapppowerresponse.h"
+#include "appshell/mainwindownavigator.h"
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "appshell/mainwindownavigator.h"
 #include "socket/localsocket.h"
-#include "appshell/tavrimelappmainwindow.h"
-#include "appshell/tavrimelappsplashscreen.h"
-#include "appshell/tavrimelapptraymenu.h"
 #include "tavrimelconfig.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "logcapture.h"
 
-#include "kivappcommon/kivappfunctions.h"
 #include "appshell/tavrimelappotainfoframe.h"
+#include "kivappcommon/kivappfunctions.h"
 
 #include <QApplication>
 #include <QDir>

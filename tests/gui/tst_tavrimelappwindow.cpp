@@ -5,10 +5,10 @@
 #include "screenshots.h"
 #include "shelltestsupport.h"
 
-#include "kivappcommon/kivappfunctions.h"
 #include "appshell/tavrimelappmainwindow.h"
 #include "appshell/tavrimelappsplashscreen.h"
 #include "appshell/tavrimelapptraymenu.h"
+#include "kivappcommon/kivappfunctions.h"
 
 #include <QApplication>
 #include <QDir>
