@@ -25,13 +25,12 @@ class TavrimelAppSplashScreen;
 class TavrimelAppTrayMenu;
 
 // Brings the desktop program up and takes it down around its main window, which it owns and
-// calls; the window's signals are its only way back. The start step in
-// order (logger, single instance, settings, font and language, update check, then tray and
-// window shell, run manager, screen-list client, check timer), the stop step in reverse. It
-// keeps what lives beside the window: the tray icon and menu, the splash window, the run
-// manager with its check timer, the translation, the power events and the single-instance
-// answers. The update check does not hold the GUI thread: the second half of the start runs
-// when its answer comes.
+// calls; the window's signals are its only way back. The start step in order (logger, single
+// instance, settings, font and language, update check, then tray and window shell, run manager,
+// screen-list client, check timer), the stop step in reverse. It keeps what lives beside the
+// window: the tray icon and menu, the splash window, the run manager with its check timer, the
+// translation, the power events and the single-instance answers. The update check does not hold
+// the GUI thread: the second half of the start runs when its answer comes.
 class TavrimelAppBootstrap : public QObject, public KivQtCommonLib::IQtSingletonChecker
 {
     Q_OBJECT
