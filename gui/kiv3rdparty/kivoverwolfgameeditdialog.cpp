@@ -10,6 +10,7 @@
 #include "kivoverwolfmodeselectdialog.h"
 #include "kivoverwolfoptiondialog.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/kivlightcommandbuilder.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QGridLayout>
@@ -27,7 +28,6 @@
 namespace TavrimelApp {
 
 namespace {
-constexpr int PreviewDurationMs = 100;
 constexpr int LogoSide = 120;
 constexpr int EventButtonHeight = 40;
 
@@ -175,29 +175,13 @@ void KivOverwolfEventSelectCtrl::onBtnPreviewClicked()
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
     if (!modeData || !bridge)
         return;
+    const KivLightCommandBuilder commands(*bridge);
     const QStringList selected = store->getSelectedDeviceIds();
     QList<TavrimelDeviceAppInfo *> lights;
     GetTavrimelDeviceAppInfoList(lights, true);
-    for (TavrimelDeviceAppInfo *light : qAsConst(lights)) {
-        const QString id = light->getDeviceId();
-        if (!selected.contains(id) || !light->isConnected())
-            continue;
-        const Tavrimel::ETAVRIMEL_LIGHTTYPE type = light->getTavrimelInfo().getColorLightType();
-        switch (modeData->getParamMode()) {
-        case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
-            bridge->setScene_ColorRgb(id, type, modeData->getRgb(), modeData->getBright(), Tavrimel::ETAVRIMEL_EFFECT_SMOOTH,
-                                      PreviewDurationMs);
-            break;
-        case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
-            bridge->setScene_ColorTemprature(id, type, modeData->getCt(), modeData->getBright(),
-                                             Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, PreviewDurationMs);
-            break;
-        case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
-            bridge->setSceneColorFlow(id, type, modeData->getCfInfo());
-            break;
-        default:
-            break;
-        }
+    for (const TavrimelDeviceAppInfo *light : qAsConst(lights)) {
+        if (selected.contains(light->getDeviceId()) && light->isConnected())
+            commands.previewParam(*light, *modeData);
     }
 }
 

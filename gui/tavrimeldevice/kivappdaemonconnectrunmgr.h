@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ikivlightcommands.h"
 #include "tavrimellight/tavrimellightinfo.h"
 #include "utility/qtthreadrunmgr.h"
 
@@ -20,7 +21,7 @@ class TavrimelDeviceAppInfo;
 // worker stays alive, keeps one model per light the daemon ever reported, refreshes the models
 // from the published topology, tells when the light side is ready, and wraps the library's
 // control functions for the pages.
-class KivAppDaemonConnectRunMgr : public KivQtCommonLib::QtThreadRunMgr
+class KivAppDaemonConnectRunMgr : public KivQtCommonLib::QtThreadRunMgr, public IKivLightCommands
 {
     Q_OBJECT
 
@@ -55,20 +56,20 @@ public:
 
     // Control wrappers: each calls the library at once on the caller's thread and logs.
     void setPower(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
-                  Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                  Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setBright(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, uint8_t bright,
-                   Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                   Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setColorRgb(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, uint32_t rgb,
-                     Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                     Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setColorTemprature(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, uint32_t ct,
-                            Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                            Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setScene_ColorRgb(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, uint32_t rgb,
-                           uint8_t bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                           uint8_t bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setScene_ColorTemprature(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, uint32_t ct,
-                                  uint8_t bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+                                  uint8_t bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override;
     void setSceneColorFlow(const QString &lightId, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
-                           const Tavrimel::TavrimelCfInfo &flow);
-    void setDeviceIP(const QString &lightId, const QString &address);
+                           const Tavrimel::TavrimelCfInfo &flow) override;
+    void setDeviceIP(const QString &lightId, const QString &address) override;
     void setAllowCtrlFlag(const QString &lightId, int flags);
     void setRegisteredFlag(const QString &lightId, bool registered);
 

@@ -3,6 +3,7 @@
 #include "kivappcommon/kivapptabwidget.h"
 #include "kivdeviceeditclock.h"
 #include "tavrimellight/tavrimellightinfo.h"
+#include "tavrimelswitchstatus.h"
 
 #include <QFrame>
 #include <QMap>
@@ -18,20 +19,6 @@ class TavrimelBrightInfoEditSlider;
 class TavrimelColorTempratureInfoEditSlider;
 class TavrimelColorRgbInfoEditSlider;
 class TavrimelDeviceAppInfo;
-
-// The values to send for one light type; -1 in a field means that value is not to be sent.
-struct TAVRIMELSWITCHSTATUS
-{
-    int bright = -1;
-    int ct = -1;
-    int rgb = -1;
-
-    bool isEmpty() const { return bright == -1 && ct == -1 && rgb == -1; }
-    bool operator==(const TAVRIMELSWITCHSTATUS &other) const
-    {
-        return bright == other.bright && ct == other.ct && rgb == other.rgb;
-    }
-};
 
 // Registers TAVRIMELSWITCHSTATUS and ETAVRIMEL_LIGHTTYPE under those names for queued signals.
 void registerActionInfoMetaTypes();
@@ -174,5 +161,4 @@ private:
 
 } // namespace TavrimelApp
 
-Q_DECLARE_METATYPE(TavrimelApp::TAVRIMELSWITCHSTATUS)
 Q_DECLARE_METATYPE(Tavrimel::ETAVRIMEL_LIGHTTYPE)

@@ -9,6 +9,7 @@
 #include "kivdevicelookup.h"
 #include "kivdevicemanualdiscoverdialog.h"
 #include "kivdevicepowerswitchctrl.h"
+#include "kivlightcommandbuilder.h"
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
 
@@ -213,46 +214,15 @@ void KivDeviceEditDialog::onRepairButtonClicked()
     if (!askLightAddress(tr("Please input the IP address of the device:"), tr("Reapir"), &address))
         return;
     if (KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr())
-        bridge->setDeviceIP(id, address);
+        KivLightCommandBuilder(*bridge).repairAddress(id, address);
 }
 
 void KivDeviceEditDialog::onNeedSwitchActionInfoStatus(TAVRIMELSWITCHSTATUS status, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
 {
-    if (status.isEmpty())
-        return;
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
-    if (!bridge || !light)
-        return;
-    const std::optional<Tavrimel::TavrimelActionInfo> action = light->getActionInfo(lightType);
-    if (!action)
-        return;
-    const QString did = light->getDeviceId();
-    const auto smooth = Tavrimel::ETAVRIMEL_EFFECT_SMOOTH;
-    const int b = status.bright;
-    const int t = status.ct;
-    const int c = status.rgb;
-    const bool newBright = b > 0 && b != action->getBright();
-    const bool newCt = t > 0 && t != static_cast<int>(action->getCt());
-    const bool newRgb = c > 0 && c != static_cast<int>(action->getRgb());
-    if (newBright) {
-        const auto bright = static_cast<uint8_t>(b);
-        if (light->isSupportLedsUpdate()) {
-            bridge->setBright(did, lightType, bright, smooth, EditDurationMs);
-            if (newRgb)
-                bridge->setColorRgb(did, lightType, static_cast<uint32_t>(c), smooth, EditDurationMs);
-        } else if (newCt) {
-            bridge->setScene_ColorTemprature(did, lightType, static_cast<uint32_t>(t), bright, smooth, EditDurationMs);
-        } else if (c >= 0 && c != static_cast<int>(action->getRgb())) {
-            bridge->setScene_ColorRgb(did, lightType, static_cast<uint32_t>(c), bright, smooth, EditDurationMs);
-        } else {
-            bridge->setBright(did, lightType, bright, smooth, EditDurationMs);
-        }
-    } else if (newCt) {
-        bridge->setColorTemprature(did, lightType, static_cast<uint32_t>(t), smooth, EditDurationMs);
-    } else if (newRgb) {
-        bridge->setColorRgb(did, lightType, static_cast<uint32_t>(c), smooth, EditDurationMs);
-    }
+    if (bridge && light)
+        KivLightCommandBuilder(*bridge).applySwitchStatus(*light, status, lightType);
 }
 
 void KivDeviceEditDialog::mousePressEvent(QMouseEvent *event)

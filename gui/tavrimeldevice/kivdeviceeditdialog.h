@@ -23,8 +23,6 @@ class KivDeviceEditDialog : public KivAppFunctionDialog
     Q_OBJECT
 
 public:
-    static constexpr int EditDurationMs = 100;
-
     explicit KivDeviceEditDialog(const QString &lightId);
     ~KivDeviceEditDialog() override;
 

@@ -4,6 +4,7 @@
 #include "kivappcommon/kivapptooltip.h"
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivdevicelookup.h"
+#include "kivlightcommandbuilder.h"
 #include "tavrimeldeviceappinfo.h"
 
 #include <QLabel>
@@ -247,8 +248,7 @@ void KivDevicePowerSwitchCtrl::onNeedSwitchPowerStatus(bool on)
     const int type = button->lightType();
     if (!light->getTavrimelInfo().hasLightType(type))
         return;
-    bridge->setPower(light->getDeviceId(), static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(type), on,
-                     Tavrimel::ETAVRIMEL_EFFECT_SUDDEN, 0);
+    KivLightCommandBuilder(*bridge).switchPower(*light, type, on);
     light->switchPower(on, type);
     light->setNewAdded(false);
 }

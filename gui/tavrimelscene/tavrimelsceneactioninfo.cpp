@@ -1,5 +1,6 @@
 #include "tavrimelsceneactioninfo.h"
 
+#include "tavrimeldevice/kivlightcapabilities.h"
 #include "tavrimelscenedevices.h"
 #include "tavrimelscenemodelinfo.h"
 

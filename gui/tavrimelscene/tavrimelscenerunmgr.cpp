@@ -4,8 +4,8 @@
 #include "kivqtlogger.h"
 #include "kivscenemodelsetting.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/kivlightcommandbuilder.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
-#include "tavrimelscenedevices.h"
 #include "tavrimelsceneinfo.h"
 #include "tavrimelsceneinfosqlitedbservice.h"
 #include "tavrimelscenemodelinfo.h"
@@ -28,7 +28,6 @@ namespace {
 
 std::atomic<TavrimelSceneRunMgr *> instance{nullptr};
 
-constexpr int SceneCommandDurationMs = 100;
 // Long enough to read a path.
 constexpr int DamagedStoreToastSeconds = 10;
 
@@ -299,49 +298,15 @@ void TavrimelSceneRunMgr::setActionParam(TavrimelDeviceAppInfo *device, const Ta
                                          int lightType)
 {
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    if (!device || !bridge || !IsTavrimelConnectRunMgrReady())
-        return;
-    const Tavrimel::TavrimelInfo light = device->getTavrimelInfo();
-    if (!light.hasLightType(lightType))
-        return;
-    const QString id = device->getDeviceId();
-    const auto type = static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType);
-    switch (param.getParamMode()) {
-    case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
-        if (!colourOnlyOnBackground(light, lightType))
-            bridge->setScene_ColorRgb(id, type, param.getRgb(), param.getBright(), Tavrimel::ETAVRIMEL_EFFECT_SMOOTH,
-                                      SceneCommandDurationMs);
-        break;
-    case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
-        if (!lacksColourTemperature(light))
-            bridge->setScene_ColorTemprature(id, type, param.getCt(), param.getBright(),
-                                             Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, SceneCommandDurationMs);
-        break;
-    case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
-        if (!colourOnlyOnBackground(light, lightType)) {
-            bridge->setSceneColorFlow(id, type, param.getCfInfo());
-            KIV_LOG_INFO(QStringLiteral("setActionParam_cf:%1 ").arg(param.getParam_cf()));
-        }
-        break;
-    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOn:
-        setActionPower(device, true, lightType);
-        break;
-    case Tavrimel::TavrimelParamInfo::ParamMode_PowerOff:
-        setActionPower(device, false, lightType);
-        break;
-    default:
-        break;
-    }
+    if (device && bridge && IsTavrimelConnectRunMgrReady())
+        KivLightCommandBuilder(*bridge).applyParam(*device, param, lightType);
 }
 
 void TavrimelSceneRunMgr::setActionPower(TavrimelDeviceAppInfo *device, bool on, int lightType)
 {
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
-    if (!device || !bridge || !IsTavrimelConnectRunMgrReady() || !device->getTavrimelInfo().hasLightType(lightType))
-        return;
-    // Power switches at once, unlike the smooth colour changes.
-    bridge->setPower(device->getDeviceId(), static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType), on,
-                     Tavrimel::ETAVRIMEL_EFFECT_SUDDEN, 0);
+    if (device && bridge && IsTavrimelConnectRunMgrReady())
+        KivLightCommandBuilder(*bridge).switchPower(*device, lightType, on);
 }
 
 void TavrimelSceneRunMgr::removeDeviceFromScenes(const QString &deviceId)

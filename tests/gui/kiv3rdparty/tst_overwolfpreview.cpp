@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("stripTakesIt");
         QTest::newRow("colour") << "red" << R"(set_scene ["color",16711680,80,100,"smooth"])" << true;
-        // The strip has no colour temperature: the daemon does not pass the command on to it.
+        // The strip has no colour temperature: no command is sent for it.
         QTest::newRow("temperature") << "warm" << R"(set_scene ["ct",2700,70,100,"smooth"])" << false;
         QTest::newRow("flow") << "flow" << R"(set_scene ["cf",0,1,"500,1,16711680,100,500,2,2700,80"])" << true;
         QTest::newRow("power off") << "off" << QString() << false;
@@ -109,7 +109,8 @@ private slots:
         int sent = 0;
         for (const QString &line : lan.rig.logs.lines().mid(logFrom))
             sent += line.startsWith(QLatin1String("setScene")) ? 1 : 0;
-        QCOMPARE(sent, command.isEmpty() ? 0 : 2);
+        // One command for the bulb, one for the strip when it can show the mode.
+        QCOMPARE(sent, command.isEmpty() ? 0 : (stripTakesIt ? 2 : 1));
     }
 
     void nothingSelected()

@@ -1,11 +1,17 @@
 // The light model on its own: logos, names, state texts, capabilities, segment counts, the
-// local power switch, what it refuses without a ready bridge, and the bridge's name rule.
+// local power switch, what it refuses without a ready bridge, and the bridge's name rule; and
+// the command builder: what the user wants of a light, by its capabilities, as bridge calls.
 
+#include "TavrimelCommon/tavrimelparaminfo.h"
+#include "tavrimeldevice/ikivlightcommands.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "logcapture.h"
+#include "tavrimeldevice/kivlightcommandbuilder.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -55,7 +61,106 @@ TavrimelInfo twoRecords(bool connected, bool mainOn, uint8_t mainBright, bool bg
     return info;
 }
 
+// What a caller asks of the command builder for one light.
+struct Want
+{
+    enum Kind { Power, SceneParam, GamePreview, EditorValues, Repair };
+    Kind kind = Power;
+    int lightType = ETAVRIMEL_LIGHTTYPE_MAIN;
+    bool on = false;
+    TavrimelParamInfo param;
+    TAVRIMELSWITCHSTATUS status;
+    QString address;
+
+    static Want power(int lightType, bool on) { return {Power, lightType, on, {}, {}, {}}; }
+    static Want scene(int lightType, const TavrimelParamInfo &param) { return {SceneParam, lightType, false, param, {}, {}}; }
+    static Want game(const TavrimelParamInfo &param) { return {GamePreview, 0, false, param, {}, {}}; }
+    static Want editor(int lightType, int bright, int ct, int rgb)
+    {
+        return {EditorValues, lightType, false, {}, {bright, ct, rgb}, {}};
+    }
+    static Want repair(const QString &address) { return {Repair, 0, false, {}, {}, address}; }
+};
+
+// The bridge's command surface, writing down each call without the light id.
+class CommandRecorder : public IKivLightCommands
+{
+public:
+    QStringList calls;
+    QStringList lightIds;
+
+    void setPower(const QString &id, ETAVRIMEL_LIGHTTYPE type, bool on, ETAVRIMEL_EFFECT effect, int duration) override
+    {
+        add(id, "setPower", {type, on ? "on" : "off", effectText(effect), duration});
+    }
+    void setBright(const QString &id, ETAVRIMEL_LIGHTTYPE type, uint8_t bright, ETAVRIMEL_EFFECT effect,
+                   int duration) override
+    {
+        add(id, "setBright", {type, bright, effectText(effect), duration});
+    }
+    void setColorRgb(const QString &id, ETAVRIMEL_LIGHTTYPE type, uint32_t rgb, ETAVRIMEL_EFFECT effect,
+                     int duration) override
+    {
+        add(id, "setColorRgb", {type, rgb, effectText(effect), duration});
+    }
+    void setColorTemprature(const QString &id, ETAVRIMEL_LIGHTTYPE type, uint32_t ct, ETAVRIMEL_EFFECT effect,
+                            int duration) override
+    {
+        add(id, "setColorTemprature", {type, ct, effectText(effect), duration});
+    }
+    void setScene_ColorRgb(const QString &id, ETAVRIMEL_LIGHTTYPE type, uint32_t rgb, uint8_t bright,
+                           ETAVRIMEL_EFFECT effect, int duration) override
+    {
+        add(id, "setScene_ColorRgb", {type, rgb, bright, effectText(effect), duration});
+    }
+    void setScene_ColorTemprature(const QString &id, ETAVRIMEL_LIGHTTYPE type, uint32_t ct, uint8_t bright,
+                                  ETAVRIMEL_EFFECT effect, int duration) override
+    {
+        add(id, "setScene_ColorTemprature", {type, ct, bright, effectText(effect), duration});
+    }
+    void setSceneColorFlow(const QString &id, ETAVRIMEL_LIGHTTYPE type, const TavrimelCfInfo &flow) override
+    {
+        QJsonArray params;
+        ParseTavrimelCfInfoToJson(flow, params);
+        add(id, "setSceneColorFlow", {type, QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))});
+    }
+    void setDeviceIP(const QString &id, const QString &address) override { add(id, "setDeviceIP", {address}); }
+
+private:
+    static QString effectText(ETAVRIMEL_EFFECT effect)
+    {
+        return effect == ETAVRIMEL_EFFECT_SMOOTH ? QStringLiteral("smooth") : QStringLiteral("sudden");
+    }
+    void add(const QString &id, const char *method, const QVariantList &args)
+    {
+        QStringList texts;
+        for (const QVariant &arg : args)
+            texts << arg.toString();
+        calls << QStringLiteral("%1(%2)").arg(QLatin1String(method), texts.join(QLatin1Char(',')));
+        lightIds << id;
+    }
+};
+
+// A light that is on at brightness 80, 4000 K and blue on each of its light types.
+TavrimelInfo commandLight(int deviceType, bool background)
+{
+    Record r;
+    r.deviceType = deviceType;
+    r.lightType = background ? LIGHT_TYPE_BG : 0;
+    TavrimelInfo info = makeInfo(r);
+    for (int i = 0; i < (background ? 2 : 1); ++i) {
+        TavrimelActionInfo *action = info.getActionInfo(i);
+        action->setPower(true);
+        action->setBright(80);
+        action->setCt(4000);
+        action->setRgb(0x0000FF);
+    }
+    return info;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Want)
 
 class TestTavrimelDeviceAppInfo : public QObject
 {
@@ -79,6 +184,8 @@ private slots:
     void nothingChangesWithoutAReadyBridge();
     void bridgeNameRule_data();
     void bridgeNameRule();
+    void commandBuilder_data();
+    void commandBuilder();
 
 private:
     LogCapture logs;
@@ -303,6 +410,121 @@ void TestTavrimelDeviceAppInfo::bridgeNameRule()
     QString reply;
     QCOMPARE(bridge.setLightName(QStringLiteral("0x1"), name, reply), accepted);
     QCOMPARE(reply, message);
+}
+
+void TestTavrimelDeviceAppInfo::commandBuilder_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<Want>("want");
+    QTest::addColumn<QStringList>("calls");
+
+    TavrimelParamInfo colour;
+    colour.setParam_rgb(0xFF8000, 80);
+    TavrimelParamInfo temperature;
+    temperature.setParam_ct(4000, 50);
+    TavrimelParamInfo flow;
+    flow.setParam_cf(QStringLiteral("0,1,500,1,16711680,100"));
+    TavrimelParamInfo powerOn;
+    powerOn.setParam_powerOn();
+    TavrimelParamInfo powerOff;
+    powerOff.setParam_powerOff();
+    const TavrimelParamInfo none;
+    const int norv = DEVICE_TYPE_NORV;
+    const int leds = DEVICE_TYPE_LEDS;
+    const QString sceneColour = QStringLiteral("setScene_ColorRgb(%1,16744448,80,smooth,100)");
+    const QString sceneTemperature = QStringLiteral("setScene_ColorTemprature(%1,4000,50,smooth,100)");
+    const QString sceneFlow = QStringLiteral("setSceneColorFlow(%1,[0,1,\"500,1,16711680,100\"])");
+    const auto row = [](const char *name, int deviceType, bool background, const Want &want, const QStringList &calls) {
+        QTest::newRow(name) << deviceType << background << want << calls;
+    };
+
+    // The action editor: which of the four shapes the changed values take.
+    row("editor brightness", 0, false, Want::editor(0, 40, -1, -1), {"setBright(0,40,smooth,100)"});
+    row("editor brightness and temperature", 0, false, Want::editor(0, 40, 2700, -1),
+        {"setScene_ColorTemprature(0,2700,40,smooth,100)"});
+    row("editor brightness and colour", 0, false, Want::editor(0, 40, -1, 0xFF8000),
+        {"setScene_ColorRgb(0,16744448,40,smooth,100)"});
+    row("editor brightness and black", 0, false, Want::editor(0, 40, -1, 0), {"setScene_ColorRgb(0,0,40,smooth,100)"});
+    row("editor brightness, known temperature", 0, false, Want::editor(0, 40, 4000, 255), {"setBright(0,40,smooth,100)"});
+    row("editor LED light brightness and colour", leds, false, Want::editor(0, 40, -1, 0xFF8000),
+        {"setBright(0,40,smooth,100)", "setColorRgb(0,16744448,smooth,100)"});
+    row("editor LED light brightness and temperature", leds, false, Want::editor(0, 40, 2700, -1),
+        {"setBright(0,40,smooth,100)"});
+    row("editor temperature", 0, false, Want::editor(0, 80, 2700, -1), {"setColorTemprature(0,2700,smooth,100)"});
+    row("editor colour", 0, false, Want::editor(0, -1, -1, 0xFF8000), {"setColorRgb(0,16744448,smooth,100)"});
+    row("editor black alone", 0, false, Want::editor(0, -1, -1, 0), {});
+    row("editor values the light shows", 0, false, Want::editor(0, 80, 4000, 255), {});
+    row("editor nothing", 0, false, Want::editor(0, -1, -1, -1), {});
+    row("editor background light", 0, true, Want::editor(2, 40, -1, -1), {"setBright(2,40,smooth,100)"});
+    row("editor missing background light", 0, false, Want::editor(2, 40, -1, -1), {});
+
+    // The power toggles switch at once.
+    row("power on", 0, false, Want::power(0, true), {"setPower(0,on,sudden,0)"});
+    row("power off background", 0, true, Want::power(2, false), {"setPower(2,off,sudden,0)"});
+    row("power of a missing background light", 0, false, Want::power(2, true), {});
+
+    // A scene's parameter, with what the light cannot show left out.
+    row("scene colour", 0, false, Want::scene(0, colour), {sceneColour.arg(0)});
+    row("scene temperature", 0, false, Want::scene(0, temperature), {sceneTemperature.arg(0)});
+    row("scene flow", 0, false, Want::scene(0, flow), {sceneFlow.arg(0)});
+    row("scene power on", 0, false, Want::scene(0, powerOn), {"setPower(0,on,sudden,0)"});
+    row("scene power off background", 0, true, Want::scene(2, powerOff), {"setPower(2,off,sudden,0)"});
+    row("scene without parameter", 0, false, Want::scene(0, none), {});
+    row("scene for a missing background light", 0, false, Want::scene(2, colour), {});
+    row("scene colour on a colour light's main light", norv, true, Want::scene(0, colour), {});
+    row("scene flow on a colour light's main light", norv, true, Want::scene(0, flow), {});
+    row("scene temperature on a colour light's main light", norv, true, Want::scene(0, temperature),
+        {sceneTemperature.arg(0)});
+    row("scene colour on a colour light's background", norv, true, Want::scene(2, colour), {sceneColour.arg(2)});
+    row("scene temperature on LED runs", leds, false, Want::scene(0, temperature), {});
+    row("scene temperature on Tessel", DEVICE_TYPE_TESSEL, false, Want::scene(0, temperature), {});
+    row("scene temperature on Pelin", DEVICE_TYPE_PELIN, false, Want::scene(0, temperature), {});
+    row("scene colour on Tessel", DEVICE_TYPE_TESSEL, false, Want::scene(0, colour), {sceneColour.arg(0)});
+
+    // A game mode's preview goes to the colour light, through the same checks, and never switches power.
+    row("game colour", 0, false, Want::game(colour), {sceneColour.arg(0)});
+    row("game temperature", 0, false, Want::game(temperature), {sceneTemperature.arg(0)});
+    row("game flow", 0, false, Want::game(flow), {sceneFlow.arg(0)});
+    row("game colour on a colour light", norv, true, Want::game(colour), {sceneColour.arg(2)});
+    row("game flow on a colour light", norv, true, Want::game(flow), {sceneFlow.arg(2)});
+    row("game colour on a colour light without background", norv, false, Want::game(colour), {});
+    row("game temperature on LED runs", leds, false, Want::game(temperature), {});
+    row("game temperature on Pelin", DEVICE_TYPE_PELIN, false, Want::game(temperature), {});
+    row("game power on", 0, false, Want::game(powerOn), {});
+    row("game power off", 0, true, Want::game(powerOff), {});
+
+    row("repair", 0, false, Want::repair(QStringLiteral("10.0.0.5")), {"setDeviceIP(10.0.0.5)"});
+}
+
+void TestTavrimelDeviceAppInfo::commandBuilder()
+{
+    QFETCH(int, deviceType);
+    QFETCH(bool, background);
+    QFETCH(Want, want);
+    QFETCH(QStringList, calls);
+    const TavrimelDeviceAppInfo light(commandLight(deviceType, background));
+    CommandRecorder bridge;
+    const KivLightCommandBuilder builder(bridge);
+    switch (want.kind) {
+    case Want::Power:
+        builder.switchPower(light, want.lightType, want.on);
+        break;
+    case Want::SceneParam:
+        builder.applyParam(light, want.param, want.lightType);
+        break;
+    case Want::GamePreview:
+        builder.previewParam(light, want.param);
+        break;
+    case Want::EditorValues:
+        builder.applySwitchStatus(light, want.status, want.lightType);
+        break;
+    case Want::Repair:
+        builder.repairAddress(light.getDeviceId(), want.address);
+        break;
+    }
+    QCOMPARE(bridge.calls, calls);
+    QCOMPARE(bridge.lightIds.count(light.getDeviceId()), calls.size());
 }
 
 QTEST_GUILESS_MAIN(TestTavrimelDeviceAppInfo)
