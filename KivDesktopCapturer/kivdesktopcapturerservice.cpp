@@ -41,7 +41,7 @@ QString banner(const QString &what)
 
 KivDesktopCapturerService::KivDesktopCapturerService(int argc, char **argv, const Timing &timing, PlugIns plugIns)
     : QtHeartBeatAttachedProcess(ServiceName, argc, argv),
-      KivServiceShell(argc, argv, ServiceName),
+      KivServiceProcessRunner(argc, argv, ServiceName),
       timing(timing),
       daemon(plugIns.daemon ? std::move(plugIns.daemon) : DaemonConnection::createLibraryConnection()),
       capturers(plugIns.capturers ? std::move(plugIns.capturers) : CapturerFactory::createProgramCapturers())

@@ -2,7 +2,7 @@
 
 #include "capturerplugins.h"
 #include "daemonconnection.h"
-#include "platform/kivserviceshell.h"
+#include "platform/kivserviceprocessrunner.h"
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 
 #include <QByteArray>
@@ -27,7 +27,7 @@ class DesktopInfoRunMgr;
 // capture settings, and ends itself (exit code 0, supervision starts it again) when the desktop
 // program's heartbeat is lost, when the daemon connection check fails for the fourth time, or
 // when the screens change.
-class KivDesktopCapturerService : public KivQtCommonLib::QtHeartBeatAttachedProcess, public KivServiceShell
+class KivDesktopCapturerService : public KivQtCommonLib::QtHeartBeatAttachedProcess, public KivServiceProcessRunner
 {
     Q_OBJECT
 

@@ -39,17 +39,21 @@ if(KIV_SANITIZE)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
-# kiv_add_library(NAME [HIDDEN] [INCLUDES dir ...] [LIBS ...])
-# A shared library made of every source below its folder, so sub-folders can grow
-# without touching the list; its folder and INCLUDES are its public include folders.
+# kiv_add_library(NAME [HIDDEN] [INCLUDES dir ...] [LIBS ...] [EXCLUDE regex ...])
+# A shared library made of every source below its folder but those EXCLUDE matches, so
+# sub-folders can grow without touching the list; its folder and INCLUDES are its public
+# include folders.
 # HIDDEN builds it with hidden visibility, so that it exports only what its export macros mark,
 # and adds NAMEInternal, a static library of the same objects, for the tests, benchmarks and
 # fuzzers that reach its internal classes (a process takes one of the two, never both).
 include(GenerateExportHeader)
 function(kiv_add_library name)
-    cmake_parse_arguments(ARG "HIDDEN" "" "LIBS;INCLUDES" ${ARGN})
+    cmake_parse_arguments(ARG "HIDDEN" "" "LIBS;INCLUDES;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(pattern ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX ${pattern})
+    endforeach()
     set(includes ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES} ${CMAKE_CURRENT_BINARY_DIR})
     if(NOT ARG_HIDDEN)
         add_library(${name} SHARED ${sources})

@@ -1,9 +1,9 @@
 // The update server's answer to an update check, and the release notes it carries as the update
 // dialog lays them out.
 
+#include "appshell/tavrimelappotainfoframe.h"
+#include "appshell/tavrimelappupdater.h"
 #include "kivfuzz.h"
-#include "tavrimelappotainfoframe.h"
-#include "tavrimelappupdater.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

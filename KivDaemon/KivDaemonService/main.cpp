@@ -24,8 +24,9 @@ int main(int argc, char **argv)
                          && CreateLoggerInstance(KivQtCommonLib::TavrimelConfig::configDirPath(),
                                                  KivDaemonService::heartBeatName, nullptr, QString());
 
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [](int signalNumber) {
+    KivQtCommonLib::Platform::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &KivQtCommonLib::Platform::TerminationSignals::terminationRequested, &app,
+                     [](int signalNumber) {
         KIV_LOG_WARN(QStringLiteral("KivDaemonService received signal %1, stopping").arg(signalNumber));
         QCoreApplication::quit();
     });

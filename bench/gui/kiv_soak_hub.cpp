@@ -11,12 +11,13 @@
 //                      four times a second
 // On standard output, one line each: "soak: ready", "soak: playing N", "soak: failed WHY".
 
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
+#include "appshell/tavrimelappmainwindow.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "tavrimelappentry.h"
-#include "tavrimelappmainwindow.h"
 #include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
@@ -179,8 +180,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    return runTavrimelApp(argc, argv, [](TavrimelAppMainWindow *window, int pass) {
+    return runTavrimelApp(argc, argv, [](TavrimelAppBootstrap *app, int pass) {
         if (pass == 0)
-            new SoakDriver(window, window->runManager());
+            new SoakDriver(app->mainWindow(), app->runManager());
     });
 }

@@ -17,7 +17,7 @@ QString outcome(bool ok) { return ok ? QStringLiteral("succeed") : QStringLitera
 
 TavrimelLinuxServiceMgr::TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent,
                                                  const QString &registryPath)
-    : TavrimelServiceMgr(parent), control(control), shell(control, &wait, registryPath)
+    : TavrimelServiceMgr(parent), control(control), services(control, &wait, registryPath)
 {
 }
 
@@ -26,18 +26,18 @@ TavrimelLinuxServiceMgr::~TavrimelLinuxServiceMgr() = default;
 void TavrimelLinuxServiceMgr::setTimings(const KivSupervisionTimings &timings)
 {
     TavrimelServiceMgr::setTimings(timings);
-    shell.setTimings(timings);
+    services.setTimings(timings);
 }
 
 void TavrimelLinuxServiceMgr::logUnusableRegistry()
 {
-    if (shell.lastError() == KivServiceShell::AccessDenied)
+    if (services.lastError() == KivUserServiceRegistry::AccessDenied)
         KIV_LOG_ERROR(QStringLiteral("CheckProcessStatus::getSystemServiceInfos failed : open SCM failed"));
 }
 
 void TavrimelLinuxServiceMgr::getSystemServiceInfos()
 {
-    if (shell.enumerate(&serviceStatuses)) {
+    if (services.enumerate(&serviceStatuses)) {
         KIV_LOG_DEBUG(QStringLiteral("CheckProcessStatus::getSystemServiceInfos success [service count\uFF1A%1]")
                           .arg(serviceStatuses.size()));
         return;
@@ -81,7 +81,7 @@ void TavrimelLinuxServiceMgr::ensureServiceRunning(KivServiceInfo &info)
 bool TavrimelLinuxServiceMgr::needReinstall(KivServiceInfo &info)
 {
     KivServiceRecord record;
-    const bool reinstall = shell.query(info.serviceName, &record) && record.binaryPath != info.process.exePath;
+    const bool reinstall = services.query(info.serviceName, &record) && record.binaryPath != info.process.exePath;
     logUnusableRegistry();
     KIV_LOG_DEBUG(QStringLiteral("needrestall [%1][%2]")
                       .arg(info.serviceName, reinstall ? QStringLiteral("yes") : QStringLiteral("no")));
@@ -91,15 +91,15 @@ bool TavrimelLinuxServiceMgr::needReinstall(KivServiceInfo &info)
 bool TavrimelLinuxServiceMgr::installService(KivServiceInfo &info)
 {
     KivServiceRecord record;
-    bool ok = shell.query(info.serviceName, &record);
-    if (!ok && shell.lastError() == KivServiceShell::ServiceDoesNotExist) {
+    bool ok = services.query(info.serviceName, &record);
+    if (!ok && services.lastError() == KivUserServiceRegistry::ServiceDoesNotExist) {
         if (info.displayName.isEmpty())
             info.displayName = info.serviceName;
         record.name = info.serviceName;
         record.displayName = info.displayName;
         record.description = info.description;
         record.binaryPath = info.process.exePath;
-        ok = shell.create(record);
+        ok = services.create(record);
     }
     logUnusableRegistry();
     KIV_LOG_INFO(QStringLiteral("install service[%1] %2").arg(info.serviceName, outcome(ok)));
@@ -111,7 +111,7 @@ bool TavrimelLinuxServiceMgr::installService(KivServiceInfo &info)
 bool TavrimelLinuxServiceMgr::startService(KivServiceInfo &info)
 {
     QtSharedMemoryHeartBeatChecker::ResetHeartBeatChecker(info.process.processName);
-    const bool ok = shell.start(info.serviceName);
+    const bool ok = services.start(info.serviceName);
     logUnusableRegistry();
     KIV_LOG_INFO(QStringLiteral("start service[%1][%2]").arg(info.serviceName, outcome(ok)));
     return ok;
@@ -125,10 +125,10 @@ bool TavrimelLinuxServiceMgr::restartService(KivServiceInfo &info)
 
 bool TavrimelLinuxServiceMgr::stopService(KivServiceInfo &info)
 {
-    bool ok = shell.stop(info.serviceName);
+    bool ok = services.stop(info.serviceName);
     if (!ok) {
         logUnusableRegistry();
-        ok = shell.lastError() == KivServiceShell::ServiceNotActive || endServiceProcess(info);
+        ok = services.lastError() == KivUserServiceRegistry::ServiceNotActive || endServiceProcess(info);
     }
     KIV_LOG_INFO(QStringLiteral("stop service[%1] %2").arg(info.serviceName, outcome(ok)));
     return ok;
@@ -149,14 +149,14 @@ bool TavrimelLinuxServiceMgr::uninstallService(const QString &serviceName)
     QElapsedTimer clock;
     clock.start();
     KivServiceRecord record;
-    while (shell.query(serviceName, &record) && record.state != KivServiceState::Stopped
+    while (services.query(serviceName, &record) && record.state != KivServiceState::Stopped
            && clock.elapsed() < timings().serviceRemovalLimitMs) {
-        if (shell.stop(serviceName))
+        if (services.stop(serviceName))
             continue;
         if (!wait.sleep(timings().serviceStopWaitHintMs))
             break;
     }
-    const bool ok = shell.remove(serviceName);
+    const bool ok = services.remove(serviceName);
     logUnusableRegistry();
     KIV_LOG_INFO(QStringLiteral("uninstall service[%1] %2").arg(serviceName, outcome(ok)));
     return ok;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "processdaemon/platform/kivserviceshell.h"
+#include "processdaemon/platform/kivuserserviceregistry.h"
 #include "processdaemon/tavrimelservicemgr.h"
 
-// The service manager on Linux, on the user's own service shell.
+// The service manager on Linux, on the user's own service services.
 class TavrimelLinuxServiceMgr : public TavrimelServiceMgr
 {
     Q_OBJECT
 
 public:
     TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent = nullptr,
-                            const QString &registryPath = KivServiceShell::defaultRegistryPath());
+                            const QString &registryPath = KivUserServiceRegistry::defaultRegistryPath());
     ~TavrimelLinuxServiceMgr() override;
 
     void setTimings(const KivSupervisionTimings &timings) override;
@@ -26,15 +26,15 @@ protected:
     bool uninstallService(const QString &serviceName) override;
 
 private:
-    // Logs the shell's failure to read or write its registry, the counterpart of a service
+    // Logs the registry's failure to read or write its file, the counterpart of a service
     // manager that cannot be opened.
     void logUnusableRegistry();
-    // When the shell cannot stop the service: ends the process last seen running as the service,
-    // when it still runs the service's program as our user.
+    // When the registry cannot stop the service: ends the process last seen running as the
+    // service, when it still runs the service's program as our user.
     bool endServiceProcess(const KivServiceInfo &info);
 
     std::shared_ptr<IKivProcessControl> control;
-    KivServiceShell shell;
+    KivUserServiceRegistry services;
     // The installed services as the pass read them.
     QList<KivServiceRecord> serviceStatuses;
 };

@@ -10,13 +10,14 @@
 #include "kivappcommon/basetabpage.h"
 #include "kivappcommon/imainwindowstackedcontent.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "kivapprunmgrshell.h"
-#include "kivappshelldialogs.h"
-#include "kivappshellparts.h"
+#include "appshell/kivapprunmgrshell.h"
+#include "appshell/kivappshelldialogs.h"
+#include "appshell/kivappshellparts.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "tavrimelappmainwindow.h"
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappmainwindow.h"
 #include "tavrimelconfig.h"
 #include "platform/kivapprecordingfileshower.h"
 #include "platform/kivapptestclock.h"
@@ -254,11 +255,12 @@ struct ShellRig
             CaptureTest::screenListMessage({screen}));
     }
 
-    // Starts the window and waits until it is ready.
-    static bool startReady(TavrimelApp::TavrimelAppMainWindow &window)
+    // Starts the program and waits until its window is ready.
+    static bool startReady(TavrimelApp::TavrimelAppBootstrap &app)
     {
-        if (!window.startRunMgr(0))
+        if (!app.start(0))
             return false;
+        TavrimelApp::TavrimelAppMainWindow &window = *app.mainWindow();
         sendScreens(window);
         return QTest::qWaitFor([&] { return window.isReady(); }, 30000);
     }

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The areas from the bottom, as gui/CMakeLists.txt builds them; everything else is the shell on top.
+// The areas from the bottom, as gui/CMakeLists.txt builds them, the shell last; the program's
+// main at the root stands on all of them.
 QStringList areas()
 {
     return QStringLiteral(KIV_GUI_AREAS).split(QLatin1Char(','));
@@ -26,7 +27,7 @@ int layerOf(const QDir &gui, const QString &path)
 
 QString layerName(int layer)
 {
-    return layer < areas().size() ? areas().at(layer) : QStringLiteral("shell");
+    return layer < areas().size() ? areas().at(layer) : QStringLiteral("main");
 }
 
 // "file -> header (from -> to)" for each quoted include of a header of a higher area; an include
@@ -86,6 +87,38 @@ private slots:
         QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1Char('\n'))));
     }
 
+    void shellHasAFolderOfItsOwn()
+    {
+        const QDir gui(QDir(qEnvironmentVariable("KIV_SOURCE_DIR")).filePath(QStringLiteral("gui")));
+        QCOMPARE(areas().constLast(), QStringLiteral("appshell"));
+        QCOMPARE(gui.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files),
+                 QStringList{QStringLiteral("main.cpp")});
+    }
+
+    // Inside the shell the calls run one way: the bootstrap calls its window, the update dialog
+    // asks the updater; the answers come back as signals.
+    void shellCallsRunOneWay_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("header");
+        for (const char *suffix : {".h", ".cpp"}) {
+            QTest::addRow("window%s", suffix) << QStringLiteral("tavrimelappmainwindow") + QLatin1String(suffix)
+                                             << "tavrimelappbootstrap.h";
+            QTest::addRow("updater%s", suffix) << QStringLiteral("tavrimelappupdater") + QLatin1String(suffix)
+                                              << "tavrimelappupdatedialog.h";
+        }
+    }
+
+    void shellCallsRunOneWay()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, header);
+        QFile source(QDir(qEnvironmentVariable("KIV_SOURCE_DIR")).filePath(QStringLiteral("gui/appshell/") + file));
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+        QVERIFY2(!QString::fromUtf8(source.readAll()).contains(QLatin1Char('"') + header + QLatin1Char('"')),
+                 qPrintable(file + QStringLiteral(" includes ") + header));
+    }
+
     void upwardIncludeFound_data()
     {
         QTest::addColumn<QString>("file");
@@ -98,6 +131,10 @@ private slots:
         QTest::newRow("kit's own platform folder") << "kivappcommon/page.cpp" << "platform/kitplatform.h" << false;
         QTest::newRow("devices to the kit") << "tavrimeldevice/light.cpp" << "kivappcommon/page.h" << false;
         QTest::newRow("shell to the run manager") << "window.cpp" << "kivapprunmgr/runmgr.h" << false;
+        QTest::newRow("plug-ins to the shell folder") << "kiv3rdparty/card.cpp" << "appshell/shell.h" << true;
+        QTest::newRow("shell folder to the run manager") << "appshell/shell.cpp" << "kivapprunmgr/runmgr.h" << false;
+        QTest::newRow("shell folder, its own header") << "appshell/shell.cpp" << "shell.h" << false;
+        QTest::newRow("main to the shell folder") << "main.cpp" << "appshell/shell.h" << false;
         QTest::newRow("a library's header") << "kivappcommon/page.cpp" << "kivqtlogger.h" << false;
     }
 
@@ -109,7 +146,7 @@ private slots:
         QTemporaryDir dir;
         const QDir gui(dir.path());
         for (const char *header : {"tavrimeldevice/light.h", "kivappcommon/page.h", "kivappcommon/platform/kitplatform.h",
-                                   "kivapprunmgr/runmgr.h", "window.h"})
+                                   "kivapprunmgr/runmgr.h", "window.h", "appshell/shell.h"})
             QVERIFY(writeFile(gui.filePath(QString::fromLatin1(header)), "#pragma once\n"));
         QVERIFY(writeFile(gui.filePath(file), "#include \"" + include.toUtf8() + "\"\n"));
         QCOMPARE(upwardIncludes(gui).size(), upward ? 1 : 0);

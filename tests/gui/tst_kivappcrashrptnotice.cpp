@@ -1,9 +1,9 @@
 #include "kivappcommon/kivappkittestsupport.h"
 #include "testfiles.h"
 
-#include "kivappcrashexporttask.h"
-#include "kivappcrashrptnoticedialog.h"
-#include "kivappshelldialogs.h"
+#include "appshell/kivappcrashexporttask.h"
+#include "appshell/kivappcrashrptnoticedialog.h"
+#include "appshell/kivappshelldialogs.h"
 #include "platform/kivappfileshower.h"
 #include "platform/kivapprecordingfileshower.h"
 

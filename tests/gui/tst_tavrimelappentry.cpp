@@ -6,12 +6,13 @@
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/tavrimelappupdater.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "platform/sharedblock.h"
-#include "tavrimelappentry.h"
-#include "tavrimelappmainwindow.h"
-#include "tavrimelappsplashscreen.h"
-#include "tavrimelappupdater.h"
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
@@ -94,14 +95,14 @@ QString probePath()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
 }
 
-PassView view(TavrimelAppMainWindow *window)
+PassView view(TavrimelAppBootstrap *app)
 {
     PassView pass;
-    pass.splash = window->splashWindow() && window->splashWindow()->isVisible();
-    pass.showType = window->runManager()->runOptionCache()->getMainWindowShowType();
-    pass.ready = window->isReady();
-    pass.trayMade = window->systemTrayIcon() != nullptr;
-    pass.runMgr = window->runManager();
+    pass.splash = app->splashWindow() && app->splashWindow()->isVisible();
+    pass.showType = app->runManager()->runOptionCache()->getMainWindowShowType();
+    pass.ready = app->mainWindow()->isReady();
+    pass.trayMade = app->systemTrayIcon() != nullptr;
+    pass.runMgr = app->runManager();
     return pass;
 }
 
@@ -138,11 +139,11 @@ private slots:
         ShellDoubles doubles;
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
         QList<PassView> passes;
-        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int pass) {
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int pass) {
             if (pass == 0)
-                window->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
-            passes.append(view(window));
-            QTimer::singleShot(0, window, [pass] {
+                app->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
+            passes.append(view(app));
+            QTimer::singleShot(0, app, [pass] {
                 if (pass == 0)
                     restartApp(QStringLiteral("test"));
                 else
@@ -164,10 +165,10 @@ private slots:
         ShellDoubles doubles;
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
         QList<PassView> passes;
-        const auto hook = [&](TavrimelAppMainWindow *window, int) {
-            passes.append(view(window));
-            window->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
-            QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
+        const auto hook = [&](TavrimelAppBootstrap *app, int) {
+            passes.append(view(app));
+            app->runManager()->runOptionCache()->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeHidden);
+            QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
         };
         QCOMPARE(runProgram(hook), 0);
         QCOMPARE(runProgram(hook), 0);
@@ -181,8 +182,8 @@ private slots:
     void terminationSignal()
     {
         ShellDoubles doubles;
-        const int exitCode = runProgram([](TavrimelAppMainWindow *window, int) {
-            QTimer::singleShot(0, window, [] { ::raise(SIGTERM); });
+        const int exitCode = runProgram([](TavrimelAppBootstrap *app, int) {
+            QTimer::singleShot(0, app, [] { ::raise(SIGTERM); });
         });
         QCOMPARE(exitCode, 0);
     }
@@ -194,7 +195,7 @@ private slots:
         ShellDoubles doubles;
         doubles.dialogs.installer = settings.filePath("download/TavrimelHubSetup.exe");
         int passes = 0;
-        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(runProgram([&](TavrimelAppBootstrap *, int) { ++passes; }), 0);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 1);
         QCOMPARE(doubles.dialogs.updateDisposals, 1);
@@ -217,16 +218,16 @@ private slots:
         bool startStepBackWhileChecking = false;
         int ticksWhileChecking = 0;
         int deepestLoop = 0;
-        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
-            startStepBackWhileChecking = getTavrimelAppUpdater()->isChecking() && !window->runManager();
-            auto *ticker = new QTimer(window);
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            startStepBackWhileChecking = getTavrimelAppUpdater()->isChecking() && !app->runManager();
+            auto *ticker = new QTimer(app);
             ticker->setInterval(5);
-            connect(ticker, &QTimer::timeout, window, [&, window] {
+            connect(ticker, &QTimer::timeout, app, [&, app] {
                 deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel());
                 if (getTavrimelAppUpdater()->isChecking())
                     ++ticksWhileChecking;
-                else if (window->runManager())
-                    window->trayAction_exitClick();
+                else if (app->runManager())
+                    app->trayAction_exitClick();
             });
             ticker->start();
         });
@@ -250,11 +251,11 @@ private slots:
 
         bool endedWhileChecking = false;
         bool runMgrMade = false;
-        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
-            QTimer::singleShot(0, window, [&, window] {
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            QTimer::singleShot(0, app, [&, app] {
                 endedWhileChecking = getTavrimelAppUpdater()->isChecking();
-                runMgrMade = window->runManager() != nullptr;
-                window->trayAction_exitClick();
+                runMgrMade = app->runManager() != nullptr;
+                app->trayAction_exitClick();
             });
         });
         QCOMPARE(exitCode, 0);
@@ -291,7 +292,7 @@ private slots:
         LogCapture log;
         QVERIFY(log.start());
         int passes = 0;
-        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), AppSettingsUnreadableExitCode);
+        QCOMPARE(runProgram([&](TavrimelAppBootstrap *, int) { ++passes; }), AppSettingsUnreadableExitCode);
         QCOMPARE(passes, 0);
         QCOMPARE(doubles.dialogs.updateChecks, 0);
         QCOMPARE(doubles.dialogs.unreadableSettings, QStringList{path});
@@ -319,7 +320,7 @@ private slots:
         QVERIFY2(!published.hasExpired(), "the running copy made no check within 30 s");
         ShellDoubles doubles;
         int passes = 0;
-        QCOMPARE(runProgram([&](TavrimelAppMainWindow *, int) { ++passes; }), 0);
+        QCOMPARE(runProgram([&](TavrimelAppBootstrap *, int) { ++passes; }), 0);
         QCOMPARE(passes, 0);
         QVERIFY(doubles.dialogs.unreadableSettings.isEmpty());
         QCOMPARE(running.nextLine(30000), QStringLiteral("check requested"));
@@ -354,9 +355,9 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", path);
         ShellDoubles doubles;
         int passes = 0;
-        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
             ++passes;
-            QTimer::singleShot(0, window, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
         });
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
         QCOMPARE(exitCode, usable ? 0 : AppRuntimeFolderRefusedExitCode);
@@ -385,16 +386,16 @@ private slots:
                           && ::chmod(QFile::encodeName(planted).constData(), 0666) == 0;
         ShellDoubles doubles;
         bool noticed = false;
-        const int exitCode = runProgram([&](TavrimelAppMainWindow *window, int) {
-            auto *poll = new QTimer(window);
-            QObject::connect(poll, &QTimer::timeout, window, [&] {
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            auto *poll = new QTimer(app);
+            QObject::connect(poll, &QTimer::timeout, app, [&] {
                 noticed = doubles.dialogs.refusedNoted.contains(planted);
                 if (noticed)
                     QCoreApplication::exit(0);
             });
             poll->start(20);
             // Bounded: the notice comes with the first heartbeat.
-            QTimer::singleShot(60000, window, [] { QCoreApplication::exit(1); });
+            QTimer::singleShot(60000, app, [] { QCoreApplication::exit(1); });
         });
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
         QVERIFY(made);

@@ -7,10 +7,10 @@
 #include "powerstandins.h"
 #include "shelltestsupport.h"
 
+#include "appshell/tavrimelappmainwindow.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "platform/kivapppowernotifier_linux.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
-#include "tavrimelappmainwindow.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 
 #include <QtTest>
@@ -80,12 +80,13 @@ private slots:
         });
         ShellTest::ShellRig rig(Settings, {SceneTest::Light{QStringLiteral("lamp")}});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppMainWindow window;
-        QVERIFY(ShellTest::ShellRig::startReady(window));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(ShellTest::ShellRig::startReady(app));
         QVERIFY(window.isVisible());
         // As the program's entry does once the start step has run.
         const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
-        QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, &window, &TavrimelAppMainWindow::onPowerEvent);
+        QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, &app, &TavrimelAppBootstrap::onPowerEvent);
 
         // At start: the lock is taken, the lid read (closed), the display known (on).
         QTRY_COMPARE(logind.locksHeld(), 1);
@@ -148,13 +149,14 @@ private slots:
         doubles.dialogs.holdUpdateAnswer = true;
         ShellTest::ShellRig rig(Settings, {SceneTest::Light{QStringLiteral("lamp")}});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(0));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(app.start(0));
         QVERIFY(window.runManager() == nullptr);
         QVERIFY(doubles.dialogs.heldUpdateAnswer);
         // As the program's entry does once the start step has run.
         const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
-        QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, &window, &TavrimelAppMainWindow::onPowerEvent);
+        QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, &app, &TavrimelAppBootstrap::onPowerEvent);
         for (KivAppPowerEvent event : told)
             doubles.power->send(event);
 

@@ -6,19 +6,19 @@
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
-#include "kivapphomepage.h"
-#include "kivapppowerresponse.h"
+#include "appshell/kivapphomepage.h"
+#include "appshell/kivapppowerresponse.h"
+#include "appshell/mainwindownavigator.h"
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "mainwindownavigator.h"
 #include "socket/localsocket.h"
-#include "tavrimelappmainwindow.h"
-#include "tavrimelappsplashscreen.h"
-#include "tavrimelapptraymenu.h"
 #include "tavrimelconfig.h"
 
 #include <QApplication>
@@ -86,24 +86,25 @@ private slots:
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {});
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(AppRestartExitCode));
-        QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(app.start(AppRestartExitCode));
+        QVERIFY(app.splashWindow() && app.splashWindow()->isVisible());
         QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
-        QVERIFY(window.startRunMgr(0));
+        QVERIFY(app.start(0));
         QVERIFY(!window.isVisible());
 
-        window.onAppNoticeCrash();
-        QVERIFY(!window.splashWindow());
-        window.tray_activated(QSystemTrayIcon::MiddleClick);
-        QVERIFY(!window.splashWindow());
-        window.tray_activated(QSystemTrayIcon::Trigger);
-        QVERIFY(window.splashWindow() && window.splashWindow()->isVisible());
+        app.onAppNoticeCrash();
+        QVERIFY(!app.splashWindow());
+        app.tray_activated(QSystemTrayIcon::MiddleClick);
+        QVERIFY(!app.splashWindow());
+        app.tray_activated(QSystemTrayIcon::Trigger);
+        QVERIFY(app.splashWindow() && app.splashWindow()->isVisible());
         QVERIFY(!window.isVisible());
-        window.trayIconClick();
-        QVERIFY(window.splashWindow());
+        app.tray_activated(QSystemTrayIcon::Trigger);
+        QVERIFY(app.splashWindow());
 
-        window.trayAction_exitClick();
+        app.trayAction_exitClick();
         QVERIFY(window.runManager()->isStopRequested());
     }
 
@@ -118,10 +119,11 @@ private slots:
         ShellDoubles doubles(timings);
         ShellTest::ShellRig rig(Settings, {playerLight()});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppMainWindow window;
-        QVERIFY(rig.startReady(window));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(rig.startReady(app));
         QVERIFY(window.isVisible());
-        QVERIFY(!window.splashWindow());
+        QVERIFY(!app.splashWindow());
         QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
         QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
         QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_HOME"));
@@ -181,12 +183,13 @@ private slots:
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {playerLight()});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppMainWindow window;
-        QVERIFY(rig.startReady(window));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(rig.startReady(app));
         TavrimelAppRunMgr *runMgr = window.runManager();
         KivAppChromaGroupRunCache *zones = runMgr->runOptionCache()->getChromaGroupRunCache();
         zones->setDeviceRefChromaGroup(LightId, QList<int>{0}, QStringLiteral("A"));
-        TavrimelAppTrayMenu *menu = window.systemTrayMenu();
+        TavrimelAppTrayMenu *menu = app.systemTrayMenu();
         QCOMPARE(menu->size(), QSize(TavrimelAppTrayMenu::Width, TavrimelAppTrayMenu::Height));
         QCOMPARE(menu->shortcutButtons().size(), 4);
 
@@ -274,16 +277,17 @@ private slots:
     {
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {playerLight()});
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(0));
-        window.onPowerEvent(KivAppPowerEvent::DisplayOn);
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(app.start(0));
+        app.onPowerEvent(KivAppPowerEvent::DisplayOn);
         QVERIFY(!window.isVisible());
-        window.onPowerEvent(KivAppPowerEvent::Suspend);
+        app.onPowerEvent(KivAppPowerEvent::Suspend);
         QVERIFY(window.runManager()->runOptionCache()->isSystemSleep());
-        QVERIFY(!window.isSingletonRunning());
-        window.onPowerEvent(KivAppPowerEvent::Resume);
+        QVERIFY(!app.isSingletonRunning());
+        app.onPowerEvent(KivAppPowerEvent::Resume);
         QVERIFY(!window.runManager()->runOptionCache()->isSystemSleep());
-        QVERIFY(window.isSingletonRunning());
+        QVERIFY(app.isSingletonRunning());
     }
 
     // A watchdog pass that overruns its limit reaches the crash notice through the check timer.
@@ -295,8 +299,8 @@ private slots:
         ShellDoubles doubles(timings);
         doubles.clock.freeze();
         ShellTest::ShellRig rig(Settings, {playerLight()});
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(0));
+        TavrimelAppBootstrap app;
+        QVERIFY(app.start(0));
         QTest::qWait(5 * timings.checkTimerMs);
         QVERIFY(doubles.dialogs.crashNotices.isEmpty());
         doubles.clock.advance(timings.watchdogStuckMs + 1);
@@ -311,8 +315,9 @@ private slots:
         ShellTest::ShellRig rig(Settings, {});
         QLocalServer server;
         QVERIFY(server.listen(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_SCREENINFOS"))));
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(0));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(app.start(0));
         KivAppDesktopCaptureRectEditCache *edit = window.runManager()->runOptionCache()->getDesktopCaptureEditCache();
         const auto nextClient = [&server]() -> QLocalSocket * {
             return QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 30000) ? server.nextPendingConnection()

@@ -1,10 +1,10 @@
 #include "updatetestsupport.h"
 
+#include "appshell/tavrimelappupdatedialog.h"
+#include "appshell/tavrimelappupdatedownloader.h"
 #include "kivappcommon/kivappkittestsupport.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivmessagebox.h"
-#include "tavrimelappupdatedialog.h"
-#include "tavrimelappupdatedownloader.h"
 
 #include "screenshots.h"
 

@@ -2,8 +2,8 @@
 
 #include "logcapture.h"
 
+#include "appshell/tavrimelappotainfoframe.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "tavrimelappotainfoframe.h"
 
 #include <QApplication>
 #include <QDir>

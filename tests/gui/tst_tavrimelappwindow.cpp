@@ -5,10 +5,10 @@
 #include "screenshots.h"
 #include "shelltestsupport.h"
 
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "tavrimelappmainwindow.h"
-#include "tavrimelappsplashscreen.h"
-#include "tavrimelapptraymenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,14 +52,15 @@ struct ReadyWindow
 {
     ReadyWindow()
     {
-        ready = ShellRig::startReady(window);
+        ready = ShellRig::startReady(app);
         if (!ready)
             return;
         window.applyWindowGeometry(Home);
         window.runManager()->runOptionCache()->setWindowGeometry(Home);
         ready = QTest::qWaitFor([&] { return window.isVisible() && window.geometry() == Home; }, 5000);
     }
-    TavrimelAppMainWindow window;
+    TavrimelAppBootstrap app;
+    TavrimelAppMainWindow &window = *app.mainWindow();
     bool ready = false;
 };
 
@@ -163,13 +164,15 @@ private slots:
             ready.window.runManager()->runOptionCache()->setWindowGeometry(moved);
         }
         {
-            TavrimelAppMainWindow window;
-            QVERIFY(ShellRig::startReady(window));
+            TavrimelAppBootstrap app;
+            TavrimelAppMainWindow &window = *app.mainWindow();
+            QVERIFY(ShellRig::startReady(app));
             QTRY_COMPARE(window.geometry(), moved);
             window.runManager()->runOptionCache()->setWindowGeometry(QRect(5000, 4000, 1400, 850));
         }
-        TavrimelAppMainWindow window;
-        QVERIFY(ShellRig::startReady(window));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(ShellRig::startReady(app));
         QVERIFY(isRectOnVirtualScreen(window.geometry()));
         QCOMPARE(window.runManager()->runOptionCache()->getWindowGeometry(), window.geometry());
     }
@@ -194,20 +197,21 @@ private slots:
         ShellDoubles doubles;
         setAppShellParts(nullptr);
         ShellRig rig(Settings, {});
-        TavrimelAppMainWindow window;
-        QVERIFY(window.startRunMgr(0));
-        QTRY_VERIFY(window.splashWindow() && window.splashWindow()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(window.splashWindow()));
-        QVERIFY(saveScreen(window.splashWindow()->geometry(), QStringLiteral("tavrimelhub_splash_%1.png").arg(suffix)));
+        TavrimelAppBootstrap app;
+        TavrimelAppMainWindow &window = *app.mainWindow();
+        QVERIFY(app.start(0));
+        QTRY_VERIFY(app.splashWindow() && app.splashWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(app.splashWindow()));
+        QVERIFY(saveScreen(app.splashWindow()->geometry(), QStringLiteral("tavrimelhub_splash_%1.png").arg(suffix)));
 
         ShellRig::sendScreens(window);
         QVERIFY(QTest::qWaitFor([&] { return window.isReady(); }, 30000));
         window.applyWindowGeometry(Home);
-        QTRY_VERIFY(window.isVisible() && window.geometry() == Home && !window.splashWindow());
+        QTRY_VERIFY(window.isVisible() && window.geometry() == Home && !app.splashWindow());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(saveScreen(Home, QStringLiteral("tavrimelhub_main_%1.png").arg(suffix)));
 
-        TavrimelAppTrayMenu *menu = window.systemTrayMenu();
+        TavrimelAppTrayMenu *menu = app.systemTrayMenu();
         menu->popup(QPoint(200, 200));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QVERIFY(saveScreen(menu->geometry(), QStringLiteral("tavrimelhub_traymenu_%1.png").arg(suffix)));

@@ -7,7 +7,7 @@
 #include "helperprocess.h"
 #include "hubprocess.h"
 #include "lightsimulator.h"
-#include "tavrimelappentry.h"
+#include "appshell/tavrimelappentry.h"
 #include "testlan.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "httpsserver.h"
 #include "testfiles.h"
 
-#include "tavrimelappupdater.h"
+#include "appshell/tavrimelappupdater.h"
 #include "tavrimelconfig/tavrimelconfig.h"
 
 #include <QCoreApplication>

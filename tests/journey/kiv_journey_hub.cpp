@@ -8,11 +8,12 @@
 #include "livewidgets.h"
 
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "tavrimelappentry.h"
-#include "tavrimelappmainwindow.h"
-#include "tavrimelappsplashscreen.h"
-#include "kivappcrashrptnoticedialog.h"
-#include "mainwindownavigator.h"
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/kivappcrashrptnoticedialog.h"
+#include "appshell/mainwindownavigator.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
@@ -44,7 +45,7 @@
 #include "qtcommonlib.h"
 #include "testfiles.h"
 // Steps 4 and 5: scenes and desktop capture.
-#include "kivapphomepage.h"
+#include "appshell/kivapphomepage.h"
 #include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
@@ -1012,14 +1013,15 @@ int runJourney(T &journey, int pass)
 int main(int argc, char **argv)
 {
     int failures = 0;
-    const int code = runTavrimelApp(argc, argv, [&failures](TavrimelAppMainWindow *window, int pass) {
+    const int code = runTavrimelApp(argc, argv, [&failures](TavrimelAppBootstrap *app, int pass) {
+        TavrimelAppMainWindow *window = app->mainWindow();
         bool splashShown = false;
         for (QWidget *widget : QApplication::topLevelWidgets())
             splashShown = splashShown || (qobject_cast<TavrimelAppSplashScreen *>(widget) && widget->isVisible());
         auto *readied = new QSignalSpy(getTavrimelAppRunMgr(), &TavrimelAppRunMgr::onAppReadyed);
         // The journey runs inside the program's event loop. Passes 0 and 1 end in a restart that
         // the program asks for itself; at the end, or after a failure, the user leaves from the tray.
-        QTimer::singleShot(0, window, [window, splashShown, readied, pass, &failures] {
+        QTimer::singleShot(0, window, [app, window, splashShown, readied, pass, &failures] {
             const auto leave = qScopeGuard([readied] { delete readied; });
             int failed = 0;
             if (pass == 0) {
@@ -1034,7 +1036,7 @@ int main(int argc, char **argv)
             }
             failures += failed;
             if (failed > 0 || pass >= 2)
-                window->trayAction_exitClick();
+                app->trayAction_exitClick();
         });
     });
     return failures > 0 ? 1 : code;

@@ -10,11 +10,12 @@
 #include "livewidgets.h"
 #include "testlan.h"
 
-#include "kivapphomepage.h"
-#include "mainwindownavigator.h"
-#include "tavrimelappentry.h"
-#include "tavrimelappmainwindow.h"
-#include "tavrimelapptraymenu.h"
+#include "appshell/kivapphomepage.h"
+#include "appshell/mainwindownavigator.h"
+#include "appshell/tavrimelappbootstrap.h"
+#include "appshell/tavrimelappentry.h"
+#include "appshell/tavrimelappmainwindow.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivappaboutpage.h"
@@ -84,8 +85,8 @@ class PageTour : public QObject
     Q_OBJECT
 
 public:
-    PageTour(TavrimelAppMainWindow *window, QSignalSpy *readied, int pass)
-        : window(window), readied(readied), pass(pass)
+    PageTour(TavrimelAppBootstrap *app, QSignalSpy *readied, int pass)
+        : app(app), window(app->mainWindow()), readied(readied), pass(pass)
     {
     }
 
@@ -423,7 +424,7 @@ private:
     // has no tray).
     void trayMenu()
     {
-        QPointer<TavrimelAppTrayMenu> menu = window->systemTrayMenu();
+        QPointer<TavrimelAppTrayMenu> menu = app->systemTrayMenu();
         QVERIFY2(menu, "no tray menu");
         menu->popup(window->geometry().center());
         KIV_TRY_ON_WITH_TIMEOUT(menu, menu->isVisible(), 10000);
@@ -433,6 +434,7 @@ private:
         QVERIFY(shot);
     }
 
+    const QPointer<TavrimelAppBootstrap> app;
     const QPointer<TavrimelAppMainWindow> window;
     QSignalSpy *readied;
     const int pass;
@@ -449,11 +451,11 @@ int main(int argc, char **argv)
         return 2;
     }
     int failures = 0;
-    const int code = runTavrimelApp(argc, argv, [&failures](TavrimelAppMainWindow *window, int pass) {
+    const int code = runTavrimelApp(argc, argv, [&failures](TavrimelAppBootstrap *app, int pass) {
         auto *readied = new QSignalSpy(getTavrimelAppRunMgr(), &TavrimelAppRunMgr::onAppReadyed);
-        QTimer::singleShot(0, window, [window, readied, pass, &failures] {
+        QTimer::singleShot(0, app, [app, readied, pass, &failures] {
             const auto leave = qScopeGuard([readied] { delete readied; });
-            PageTour tour(window, readied, pass);
+            PageTour tour(app, readied, pass);
             const QString report = QDir(QCoreApplication::applicationDirPath())
                                        .absoluteFilePath(QStringLiteral("../screenshots/tour-report-%1.txt").arg(pass));
             QDir().mkpath(QFileInfo(report).path());
@@ -465,7 +467,7 @@ int main(int argc, char **argv)
                 restartApp(QStringLiteral("page tour"));
                 return;
             }
-            window->trayAction_exitClick();
+            app->trayAction_exitClick();
         });
     });
     return failures > 0 ? 1 : code;

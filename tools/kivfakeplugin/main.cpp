@@ -31,8 +31,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
+    KivQtCommonLib::Platform::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &KivQtCommonLib::Platform::TerminationSignals::terminationRequested, &app,
+                     &QCoreApplication::quit);
     StdinWatcher stdinWatcher;
     QObject::connect(&stdinWatcher, &StdinWatcher::closed, &app, &QCoreApplication::quit);
 

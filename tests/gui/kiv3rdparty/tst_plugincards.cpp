@@ -15,7 +15,7 @@
 #include "kivappkittestsupport.h"
 #include "platform/kivapppowernotifier.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
-#include "tavrimelappmainwindow.h"
+#include "appshell/tavrimelappmainwindow.h"
 #include "tavrimelconfig.h"
 
 #include <QLabel>
@@ -54,8 +54,8 @@ struct RunningProgram
         , rig(settingsText(plugins), {})
     {
         notifier = createAppPowerNotifier();
-        QObject::connect(notifier.get(), &IKivAppPowerNotifier::powerEvent, &window, &TavrimelAppMainWindow::onPowerEvent);
-        ready = rig.bridgeReady && ShellTest::ShellRig::startReady(window);
+        QObject::connect(notifier.get(), &IKivAppPowerNotifier::powerEvent, &app, &TavrimelAppBootstrap::onPowerEvent);
+        ready = rig.bridgeReady && ShellTest::ShellRig::startReady(app);
     }
 
     // The window's liveness is the shell tests' matter. With the short periods a loaded machine
@@ -97,7 +97,8 @@ struct RunningProgram
 
     ShellTest::ShellDoubles doubles;
     ShellTest::ShellRig rig;
-    TavrimelAppMainWindow window;
+    TavrimelAppBootstrap app;
+    TavrimelAppMainWindow &window = *app.mainWindow();
     std::unique_ptr<IKivAppPowerNotifier> notifier;
     bool ready = false;
 };

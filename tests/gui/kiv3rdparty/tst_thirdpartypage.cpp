@@ -6,11 +6,11 @@
 #include "fakeplugin.h"
 #include "testfiles.h"
 
+#include "appshell/kivappshellparts.h"
 #include "kiv3rdparty/kivappthirdpartypage.h"
 #include "kiv3rdparty/kivthirdpartyshortcut.h"
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivapppushbutton.h"
-#include "kivappshellparts.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
 

@@ -1,6 +1,8 @@
 #include "../updatetestsupport.h"
 #include "kivappkittestsupport.h"
 
+#include "appshell/kivupdatetabpage.h"
+#include "appshell/tavrimelappotainfoframe.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
@@ -11,9 +13,7 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
-#include "kivupdatetabpage.h"
 #include "platform/kivusersettingsstore.h"
-#include "tavrimelappotainfoframe.h"
 
 #include "screenshots.h"
 

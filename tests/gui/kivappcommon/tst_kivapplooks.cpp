@@ -5,8 +5,8 @@
 // and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
-#include "kivapphomepage.h"
-#include "kivappshellparts.h"
+#include "appshell/kivapphomepage.h"
+#include "appshell/kivappshellparts.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"

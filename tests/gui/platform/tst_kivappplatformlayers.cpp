@@ -1,13 +1,11 @@
 // The desktop program's own platform layers on a private D-Bus daemon of the test: logind's
-// sleep notice, the file manager's ShowItems and its fallback, the termination signals and the
-// watch of a lost display.
+// sleep notice, the file manager's ShowItems and its fallback, and the watch of a lost display.
 
 #include "logcapture.h"
 
 #include "platform/kivappdisplaylosswatch.h"
 #include "platform/kivappfileshower_linux.h"
 #include "platform/kivapppowernotifier_linux.h"
-#include "platform/kivappterminationsignals.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,7 +16,6 @@
 #include <QThread>
 #include <QtTest>
 
-#include <csignal>
 #include <cstdio>
 
 using namespace TavrimelApp;
@@ -163,26 +160,6 @@ private slots:
         QVERIFY(shower.showInFolder(QStringLiteral("/tmp/some folder/Setup.exe")));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"))});
-    }
-
-    // SIGTERM and SIGINT become a Qt signal while the watcher lives; the previous handler returns after.
-    void terminationSignals()
-    {
-        struct sigaction before = {};
-        ::sigaction(SIGTERM, nullptr, &before);
-        {
-            KivAppTerminationSignals termination;
-            QVERIFY(termination.isWatching());
-            QSignalSpy requests(&termination, &KivAppTerminationSignals::terminationRequested);
-            ::raise(SIGTERM);
-            ::raise(SIGINT);
-            QTRY_COMPARE(requests.size(), 2);
-            QCOMPARE(requests.at(0).first().toInt(), int(SIGTERM));
-            QCOMPARE(requests.at(1).first().toInt(), int(SIGINT));
-        }
-        struct sigaction current = {};
-        ::sigaction(SIGTERM, nullptr, &current);
-        QVERIFY(current.sa_handler == before.sa_handler);
     }
 
     // Qt's warning of a broken X connection on the GUI thread runs the stop action and ends the

@@ -330,7 +330,7 @@ private slots:
         // Installed after the list was made, with a program that ignores the request to end.
         ChildLink oldProgram(QStringLiteral("removal_old"));
         QVERIFY(childControl.set(oldProgram.name, QStringLiteral("ignoreterm")));
-        KivServiceShell shell(s.control, &s.mgr.supervisionWait(), s.registryPath);
+        KivUserServiceRegistry shell(s.control, &s.mgr.supervisionWait(), s.registryPath);
         KivServiceRecord old;
         old.name = ServiceName;
         old.binaryPath = oldProgram.path;

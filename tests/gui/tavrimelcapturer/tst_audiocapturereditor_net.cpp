@@ -12,7 +12,7 @@
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
-#include "kivapprunmgrshell.h"
+#include "appshell/kivapprunmgrshell.h"
 #include "kivapprunoptioncache.pb.h"
 #include "kivprotobytes.h"
 #include "socket/localsocket.h"

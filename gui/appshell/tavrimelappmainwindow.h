@@ -2,12 +2,9 @@
 
 #include "kivappcommon/kivappwindowborder.h"
 #include "kivappcommon/kivappwindowplacement.h"
-#include "platform/kivapppowernotifier.h"
-#include "tavrimelappbootstrap.h"
 #include "tavrimelappenums.h"
 
 #include <QList>
-#include <QSystemTrayIcon>
 #include <QWidget>
 
 class QFrame;
@@ -22,9 +19,10 @@ class MainWindowNavigator;
 class TavrimelAppRunMgr;
 
 // The desktop program's frameless main window: four pages under its title bar, the playing
-// cover of a running mode laid over them. Closing only hides it; the tray brings it back. Its
-// placement keeps its show state and geometry in the run manager; its bootstrap brings the
-// program up and takes it down around it. The window's slots of both forward there.
+// cover of a running mode laid over them. While the program runs, closing only hides it; the tray
+// brings it back. Its placement keeps its show state and geometry in the run manager. The
+// bootstrap brings the program up and takes it down around it and calls it; the window knows
+// nothing of the bootstrap and tells it what happened through its signals.
 class TavrimelAppMainWindow : public QWidget, public KivAppWindowBorderContainer
 {
     Q_OBJECT
@@ -39,28 +37,25 @@ public:
     TavrimelAppMainWindow();
     ~TavrimelAppMainWindow() override;
 
-    // False: the program ends without entering its event loop.
-    bool startRunMgr(int previousExitCode) { return bootstrap->start(previousExitCode); }
-
     // What the window holds, for the program's own parts and tests.
-    TavrimelAppRunMgr *runManager() const { return bootstrap->runManager(); }
+    TavrimelAppRunMgr *runManager() const { return runMgr; }
     MainWindowNavigator *navigatorBar() const { return navigator; }
-    QSystemTrayIcon *systemTrayIcon() const { return bootstrap->systemTrayIcon(); }
-    TavrimelAppTrayMenu *systemTrayMenu() const { return bootstrap->systemTrayMenu(); }
-    TavrimelAppSplashScreen *splashWindow() const { return bootstrap->splashWindow(); }
     KivAppHomePage *homePageWidget() const { return homePage; }
     QWidget *currentPage() const;
     QWidget *mainFrameWidget() const { return mainFrame; }
     QWidget *coverHost() const { return centralWidget; }
-    bool isReady() const { return bootstrap->isReady(); }
-    bool isSettingsUnreadable() const { return bootstrap->isSettingsUnreadable(); }
-    bool isSingletonRunning() { return bootstrap->isSingletonRunning(); }
+    // Ready: the pages are built and placed in their stored geometry and show state.
+    bool isReady() const { return ready; }
 
-    // The bootstrap's calls: the shell under the title bar, the pages once the program is
-    // ready with the stored geometry, and the overlay's size.
+    // The bootstrap's calls: whether closing hides the window, the run manager it shows, the
+    // shell under the title bar, the pages once the program is ready with the stored geometry,
+    // the end of that step, and the overlay's size.
+    void setClosingHides(bool hides) { closingHides = hides; }
+    void setRunManager(TavrimelAppRunMgr *runManager) { runMgr = runManager; }
     void initUI();
     void initPages();
     void applyStoredGeometry() { placement->applyStoredGeometry(); }
+    void markReady() { ready = true; }
     void fitOverlay();
 
     // KivAppWindowBorderContainer
@@ -71,29 +66,22 @@ public:
     QSize minimumWindowSize() override { return QSize(MinimumWidth, MinimumHeight); }
     void dragStateChanged(bool dragging) override;
 
+signals:
+    // The window took the screen over (shown, or its show state applied): whatever stood in for
+    // it can go.
+    void showStateApplied();
+
 public slots:
     void setWindowState(TavrimelApp::KivShowType showType);
     void setCoverShowState(bool show);
     void onNeedOptionPlayingCtrl(int ctrlFlag);
-    bool setTranslation(int langId) { return bootstrap->setTranslation(langId); }
-    void onNeedShowSplashWindow() { bootstrap->onNeedShowSplashWindow(); }
-    void onAppReadyed() { bootstrap->onAppReadyed(); }
-    void onAppNoticeCrash() { bootstrap->onAppNoticeCrash(); }
-    void sendAppStatus() { bootstrap->sendAppStatus(); }
-    void excuteStopApp() { bootstrap->stop(); }
     // The stop step's end of the shell: the borders, the pages and every widget of the overlay.
     void deleteUI();
-    void tray_activated(QSystemTrayIcon::ActivationReason reason) { bootstrap->tray_activated(reason); }
-    void trayIconClick() { bootstrap->tray_activated(QSystemTrayIcon::Trigger); }
-    void trayAction_exitClick() { bootstrap->trayAction_exitClick(); }
     void onNavigatorSelectedChanged(const QString &pageName);
     void onBtnCloseClicked() { setWindowState(ShowTypeHidden); }
     void onBtnMinmunClicked() { placement->minimise(); }
     void onBtnMaxmumClicked() { placement->toggleMaximised(); }
     void onNeedSwitchScenePage();
-    void onCheckTimerTick() { bootstrap->onCheckTimerTick(); }
-    // The system's power events (display, lid, suspend, resume).
-    void onPowerEvent(TavrimelApp::KivAppPowerEvent event) { bootstrap->onPowerEvent(event); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -112,9 +100,11 @@ private:
     void takeCoverOut();
     void refitShell();
     BaseMainWindowTabPage *createPage(const QString &pageName);
-    TavrimelAppRunMgr *runMgr() const { return bootstrap->runManager(); }
 
-    TavrimelAppBootstrap *const bootstrap;
+    // Before the placement, which asks for the run manager as its store.
+    TavrimelAppRunMgr *runMgr = nullptr;
+    bool closingHides = false;
+    bool ready = false;
     KivAppWindowPlacement *const placement;
     // The shell's widgets are children of the overlay, which is a child of the window.
     QWidget *centralWidget = nullptr;

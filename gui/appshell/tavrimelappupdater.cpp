@@ -1,8 +1,6 @@
 #include "tavrimelappupdater.h"
 
 #include "kivappcommon/kivappfunctions.h"
-#include "tavrimelappupdatedialog.h"
-
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "tavrimelconfig/tavrimelconfig.h"
@@ -155,12 +153,6 @@ bool TavrimelAppUpdater::readCheckReply(const QString &replyText, TavrimelAppOta
     record.description = data.value(QStringLiteral("description")).toString();
     release = record;
     return true;
-}
-
-bool TavrimelAppUpdater::execUpdateDialog()
-{
-    TavrimelAppUpdateDialog dialog(info);
-    return dialog.exec(nullptr) == 1;
 }
 
 QString TavrimelAppUpdater::getAppName() const

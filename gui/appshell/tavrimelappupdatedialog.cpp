@@ -62,6 +62,12 @@ TavrimelAppUpdateDialog::~TavrimelAppUpdateDialog()
     delete m_downloader;
 }
 
+bool TavrimelAppUpdateDialog::execOffer(const TavrimelAppOtaInfo &info)
+{
+    TavrimelAppUpdateDialog dialog(info);
+    return dialog.exec(nullptr) == 1;
+}
+
 QString TavrimelAppUpdateDialog::title()
 {
     return QString();

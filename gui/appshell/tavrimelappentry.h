@@ -4,7 +4,7 @@
 
 namespace TavrimelApp {
 
-class TavrimelAppMainWindow;
+class TavrimelAppBootstrap;
 
 // The exit code when the suite's settings file cannot be read (the user was told).
 constexpr int AppSettingsUnreadableExitCode = 2;
@@ -14,10 +14,11 @@ constexpr int AppRuntimeFolderRefusedExitCode = 3;
 constexpr int AppDisplayLostExitCode = 4;
 
 // Runs after a pass's start step succeeded, before its event loop (tests); passes count from 0.
-using TavrimelAppPassHook = std::function<void(TavrimelAppMainWindow *window, int pass)>;
+using TavrimelAppPassHook = std::function<void(TavrimelAppBootstrap *app, int pass)>;
 
-// The desktop program: builds the application object and the main window, runs the event loop,
-// and builds both anew in this process for as long as the loop ends with the restart code.
+// The desktop program: builds the application object and the bootstrap with its main window,
+// runs the event loop, and builds both anew in this process for as long as the loop ends with
+// the restart code.
 // Returns the program's exit code.
 int runTavrimelApp(int &argc, char **argv, const TavrimelAppPassHook &hook = TavrimelAppPassHook());
 

@@ -28,7 +28,7 @@ struct KivServiceRecord
 // process that was started, running the service's program; nothing else is ever signalled.
 // Operations read the file anew and save it atomically; an unusable file fails every operation
 // with AccessDenied.
-class KivServiceShell
+class KivUserServiceRegistry
 {
 public:
     // The service manager's error numbers.
@@ -43,7 +43,7 @@ public:
         ServiceExists = 1073
     };
 
-    KivServiceShell(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
+    KivUserServiceRegistry(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
                     const QString &registryPath = defaultRegistryPath());
 
     static QString defaultRegistryPath();

@@ -1,12 +1,13 @@
 #include "tavrimelappentry.h"
 
-#include "tavrimelappmainwindow.h"
+#include "tavrimelappbootstrap.h"
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappshelldialogs.h"
+#include "kivqtlogger.h"
 #include "platform/kivappdisplaylosswatch.h"
 #include "platform/kivapppowernotifier.h"
-#include "platform/kivappterminationsignals.h"
+#include "platform/terminationsignals.h"
 #include "platform/userruntimefolder.h"
 
 #include <QApplication>
@@ -18,22 +19,22 @@ namespace TavrimelApp {
 namespace {
 
 // A message before the start step runs, in the language of the user's choice.
-void prepareEarlyMessage(TavrimelAppMainWindow &window)
+void prepareEarlyMessage(TavrimelAppBootstrap &app)
 {
     initAppFont();
     loadAppLang();
-    window.setTranslation(getAppLang());
+    app.setTranslation(getAppLang());
 }
 
 // The programs of the suite find each other only through the private runtime folder: one that
 // is not the user's alone is told, with the reason, instead of a start that never ends.
-bool checkRuntimeFolder(TavrimelAppMainWindow &window)
+bool checkRuntimeFolder(TavrimelAppBootstrap &app)
 {
     QString folder;
     QString reason;
     if (KivQtCommonLib::Platform::userRuntimeFolder(&folder, &reason))
         return true;
-    prepareEarlyMessage(window);
+    prepareEarlyMessage(app);
     appShellDialogs()->showPrivateFileRefused(folder, reason);
     return false;
 }
@@ -62,36 +63,39 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication application(argc, argv);
-    auto window = std::make_unique<TavrimelAppMainWindow>();
+    auto app = std::make_unique<TavrimelAppBootstrap>();
     exitCode = 0;
-    if (!checkRuntimeFolder(*window)) {
+    if (!checkRuntimeFolder(*app)) {
         exitCode = AppRuntimeFolderRefusedExitCode;
         return false;
     }
     const RefusalNotices refusalNotices;
-    if (!window->startRunMgr(previousExitCode)) {
-        if (window->isSettingsUnreadable())
+    if (!app->start(previousExitCode)) {
+        if (app->isSettingsUnreadable())
             exitCode = AppSettingsUnreadableExitCode;
         return false;
     }
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
-    QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, window.get(), &TavrimelAppMainWindow::onPowerEvent);
+    QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, app.get(), &TavrimelAppBootstrap::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.
-    KivAppTerminationSignals termination;
-    QObject::connect(&termination, &KivAppTerminationSignals::terminationRequested, window.get(),
-                     &TavrimelAppMainWindow::trayAction_exitClick);
+    KivQtCommonLib::Platform::TerminationSignals termination;
+    QObject::connect(&termination, &KivQtCommonLib::Platform::TerminationSignals::terminationRequested, app.get(),
+                     [bootstrap = app.get()](int signalNumber) {
+                         KIV_LOG_WARN(QStringLiteral("termination requested by signal %1").arg(signalNumber));
+                         bootstrap->trayAction_exitClick();
+                     });
     // A lost display: the program stops as its Exit does, before Qt ends the process.
-    const KivAppDisplayLossWatch displayLoss(AppDisplayLostExitCode, [&window] {
-        if (!window)
+    const KivAppDisplayLossWatch displayLoss(AppDisplayLostExitCode, [&app] {
+        if (!app)
             return;
-        window->trayAction_exitClick();
-        window.reset();
+        app->trayAction_exitClick();
+        app.reset();
     });
     if (hook)
-        hook(window.get(), pass);
+        hook(app.get(), pass);
     exitCode = QApplication::exec();
-    // The window's stop step runs while the application object still exists.
-    window.reset();
+    // The stop step runs while the application object still exists.
+    app.reset();
     return true;
 }
 

@@ -36,10 +36,9 @@ constexpr int CornerRadius = 20;
 TavrimelAppMainWindow::TavrimelAppMainWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      bootstrap(new TavrimelAppBootstrap(this)),
       placement(new KivAppWindowPlacement(this, this, [this]() -> IKivAppWindowPlacementStore * {
-                                              return runMgr() ? runMgr()->runOptionCache() : nullptr;
-                                          }))
+          return runMgr ? runMgr->runOptionCache() : nullptr;
+      }))
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     setFixedSize(DefaultWidth, DefaultHeight);
@@ -49,10 +48,7 @@ TavrimelAppMainWindow::TavrimelAppMainWindow()
     placement->centreOnPrimaryScreen();
 }
 
-TavrimelAppMainWindow::~TavrimelAppMainWindow()
-{
-    excuteStopApp();
-}
+TavrimelAppMainWindow::~TavrimelAppMainWindow() = default;
 
 void TavrimelAppMainWindow::initUI()
 {
@@ -169,7 +165,7 @@ void TavrimelAppMainWindow::deleteUI()
 
 void TavrimelAppMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (bootstrap->isStarted()) {
+    if (closingHides) {
         hide();
         event->ignore();
         return;
@@ -190,12 +186,12 @@ void TavrimelAppMainWindow::paintEvent(QPaintEvent *)
 void TavrimelAppMainWindow::setWindowState(KivShowType showType)
 {
     placement->setShowState(showType);
-    bootstrap->removeSplashWindow();
+    emit showStateApplied();
 }
 
 void TavrimelAppMainWindow::takeCoverOut()
 {
-    IMainWindowStackedContent *cover = runMgr() ? runMgr()->getPlayingCover() : nullptr;
+    IMainWindowStackedContent *cover = runMgr ? runMgr->getPlayingCover() : nullptr;
     if (!cover || !mainStack || mainStack->indexOf(cover) < 0)
         return;
     mainStack->removeWidget(cover);
@@ -206,7 +202,7 @@ void TavrimelAppMainWindow::setCoverShowState(bool show)
 {
     if (!mainStack)
         return;
-    IMainWindowStackedContent *cover = runMgr() ? runMgr()->getPlayingCover() : nullptr;
+    IMainWindowStackedContent *cover = runMgr ? runMgr->getPlayingCover() : nullptr;
     if (show && cover) {
         if (mainStack->currentWidget() != cover) {
             AppDialog::closeAllDialogs();
@@ -259,8 +255,8 @@ void TavrimelAppMainWindow::changeEvent(QEvent *event)
 
 void TavrimelAppMainWindow::showEvent(QShowEvent *event)
 {
-    bootstrap->removeSplashWindow();
-    setCoverShowState(runMgr() && runMgr()->hasPlayingCover());
+    emit showStateApplied();
+    setCoverShowState(runMgr && runMgr->hasPlayingCover());
     setAttribute(Qt::WA_Mapped);
     fitOverlay();
     QWidget::showEvent(event);

@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcrashrptnoticedialog.h"
+#include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool acc
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = QObject::connect(updater, &TavrimelAppUpdater::updateChecked, updater, [updater, once, answered](bool offered) {
         QObject::disconnect(*once);
-        answered(offered && updater->execUpdateDialog());
+        answered(offered && TavrimelAppUpdateDialog::execOffer(updater->getInfo()));
     });
     updater->checkNeedUpdate();
 }

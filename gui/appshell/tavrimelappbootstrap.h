@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 class QTranslator;
 
 namespace KivQtCommonLib {
@@ -23,29 +25,28 @@ class TavrimelAppRunMgr;
 class TavrimelAppSplashScreen;
 class TavrimelAppTrayMenu;
 
-// Brings the desktop program up and takes it down around its main window: the start step in
-// order (logger, single instance, settings, font and language, update check, then tray and
-// window shell, run manager, screen-list client, check timer), the stop step in reverse. It
-// keeps what lives beside the window: the tray icon and menu, the splash window, the run
-// manager with its check timer, the translation, the power events and the single-instance
-// answers. The update check does not hold the GUI thread: the second half of the start runs
-// when its answer comes.
+// Brings the desktop program up and takes it down around its main window, which it owns and
+// calls; the window's signals are its only way back. The start step in order (logger, single
+// instance, settings, font and language, update check, then tray and window shell, run manager,
+// screen-list client, check timer), the stop step in reverse. It keeps what lives beside the
+// window: the tray icon and menu, the splash window, the run manager with its check timer, the
+// translation, the power events and the single-instance answers. The update check does not hold
+// the GUI thread: the second half of the start runs when its answer comes.
 class TavrimelAppBootstrap : public QObject, public KivQtCommonLib::IQtSingletonChecker
 {
     Q_OBJECT
 
 public:
-    explicit TavrimelAppBootstrap(TavrimelAppMainWindow *window);
+    TavrimelAppBootstrap();
     ~TavrimelAppBootstrap() override;
 
     // False: the program ends without entering its event loop.
     bool start(int previousExitCode);
     void stop();
 
-    bool isStarted() const { return !notStarted; }
-    bool isReady() const { return ready; }
     // The start step gave up because the settings file could not be read.
     bool isSettingsUnreadable() const { return settingsUnreadable; }
+    TavrimelAppMainWindow *mainWindow() const { return window.get(); }
     TavrimelAppRunMgr *runManager() const { return runMgr; }
     QSystemTrayIcon *systemTrayIcon() const { return trayIcon; }
     TavrimelAppTrayMenu *systemTrayMenu() const { return trayMenu; }
@@ -83,7 +84,7 @@ private:
     // The run manager's option cache; null without a started run manager.
     KivAppRunOptionCache *options() const;
 
-    TavrimelAppMainWindow *const window;
+    const std::unique_ptr<TavrimelAppMainWindow> window;
     qint64 processId = -1;
     QTranslator *translator = nullptr;
     TavrimelAppRunMgr *runMgr = nullptr;
@@ -92,7 +93,6 @@ private:
     QSystemTrayIcon *trayIcon = nullptr;
     TavrimelAppTrayMenu *trayMenu = nullptr;
     KivQtCommonLib::LocalSocket *screenInfoSocket = nullptr;
-    bool ready = false;
     bool notStarted = true;
     bool startStepRunning = false;
     bool startGivenUp = false;

@@ -1,4 +1,4 @@
-#include "processdaemon/platform/kivserviceshell.h"
+#include "processdaemon/platform/kivuserserviceregistry.h"
 
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -88,31 +88,31 @@ void markStopped(KivServiceRecord &record)
 
 } // namespace
 
-KivServiceShell::KivServiceShell(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
+KivUserServiceRegistry::KivUserServiceRegistry(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
                                  const QString &registryPath)
     : control(std::move(control)), wait(wait), path(registryPath)
 {
     setTimings(KivSupervisionTimings());
 }
 
-QString KivServiceShell::defaultRegistryPath()
+QString KivUserServiceRegistry::defaultRegistryPath()
 {
     return pathCombine(getAppDataPath(), QStringLiteral("kivservices.json"));
 }
 
-void KivServiceShell::setTimings(const KivSupervisionTimings &timings)
+void KivUserServiceRegistry::setTimings(const KivSupervisionTimings &timings)
 {
     stopWaitHintMs = timings.serviceStopWaitHintMs;
     killWaitMs = timings.killWaitMs;
 }
 
-bool KivServiceShell::fail(Error code)
+bool KivUserServiceRegistry::fail(Error code)
 {
     error = code;
     return false;
 }
 
-bool KivServiceShell::load(QList<KivServiceRecord> *records)
+bool KivUserServiceRegistry::load(QList<KivServiceRecord> *records)
 {
     records->clear();
     const QFileInfo info(path);
@@ -137,7 +137,7 @@ bool KivServiceShell::load(QList<KivServiceRecord> *records)
     return true;
 }
 
-bool KivServiceShell::save(const QList<KivServiceRecord> &records)
+bool KivUserServiceRegistry::save(const QList<KivServiceRecord> &records)
 {
     QJsonArray list;
     for (const KivServiceRecord &record : records)
@@ -151,7 +151,7 @@ bool KivServiceShell::save(const QList<KivServiceRecord> &records)
     return file.commit() || fail(AccessDenied);
 }
 
-int KivServiceShell::open(QList<KivServiceRecord> *records, const QString &name)
+int KivUserServiceRegistry::open(QList<KivServiceRecord> *records, const QString &name)
 {
     error = NoError;
     if (!load(records))
@@ -164,19 +164,19 @@ int KivServiceShell::open(QList<KivServiceRecord> *records, const QString &name)
     return -1;
 }
 
-bool KivServiceShell::isAlive(const KivServiceRecord &record)
+bool KivUserServiceRegistry::isAlive(const KivServiceRecord &record)
 {
     return record.pid > 0 && record.startMark != 0 && control->startMark(record.pid) == record.startMark
            && control->executablePath(record.pid) == record.binaryPath;
 }
 
-bool KivServiceShell::enumerate(QList<KivServiceRecord> *records)
+bool KivUserServiceRegistry::enumerate(QList<KivServiceRecord> *records)
 {
     error = NoError;
     return load(records);
 }
 
-bool KivServiceShell::query(const QString &name, KivServiceRecord *record)
+bool KivUserServiceRegistry::query(const QString &name, KivServiceRecord *record)
 {
     QList<KivServiceRecord> records;
     const int index = open(&records, name);
@@ -186,7 +186,7 @@ bool KivServiceShell::query(const QString &name, KivServiceRecord *record)
     return true;
 }
 
-bool KivServiceShell::create(const KivServiceRecord &record)
+bool KivUserServiceRegistry::create(const KivServiceRecord &record)
 {
     QList<KivServiceRecord> records;
     if (open(&records, record.name) >= 0)
@@ -201,7 +201,7 @@ bool KivServiceShell::create(const KivServiceRecord &record)
     return save(records);
 }
 
-bool KivServiceShell::start(const QString &name)
+bool KivUserServiceRegistry::start(const QString &name)
 {
     QList<KivServiceRecord> records;
     const int index = open(&records, name);
@@ -225,7 +225,7 @@ bool KivServiceShell::start(const QString &name)
     return false;
 }
 
-bool KivServiceShell::stop(const QString &name)
+bool KivUserServiceRegistry::stop(const QString &name)
 {
     QList<KivServiceRecord> records;
     const int index = open(&records, name);
@@ -251,7 +251,7 @@ bool KivServiceShell::stop(const QString &name)
     return save(records) && stopped;
 }
 
-bool KivServiceShell::remove(const QString &name)
+bool KivUserServiceRegistry::remove(const QString &name)
 {
     QList<KivServiceRecord> records;
     const int index = open(&records, name);

@@ -39,9 +39,6 @@ public:
     bool isChecking() const { return checking; }
     // The answer of the last check.
     bool isUpdateOffered() const { return offered; }
-    // Shows the update dialog for the last offered release; true when the installer was
-    // downloaded, verified and handed over.
-    bool execUpdateDialog();
 
     QString getAppName() const;
     QString getCurrentVersion() const;

@@ -4,6 +4,7 @@
 #include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "tavrimelappotainfoframe.h"
+#include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
 
 #include <QLabel>
@@ -129,7 +130,7 @@ void KivUpdateTabPage::showCheckResult(bool offered)
 void KivUpdateTabPage::onBtnUpdateClicked()
 {
     if (m_updateAvailable)
-        getTavrimelAppUpdater()->execUpdateDialog();
+        TavrimelAppUpdateDialog::execOffer(getTavrimelAppUpdater()->getInfo());
 }
 
 bool KivUpdateTabPage::isUpdateAvailable() const

@@ -11,14 +11,14 @@ namespace KivDesktopCapturer {
 // Runs one service object as a plain process of the user: builds the application, starts the
 // service once the event loop runs and stops it when the system asks the process to end.
 // "-e" (run directly) is accepted; every run is a direct one here.
-class KivServiceShell
+class KivServiceProcessRunner
 {
 public:
-    KivServiceShell(int argc, char **argv, const QString &name);
-    virtual ~KivServiceShell();
+    KivServiceProcessRunner(int argc, char **argv, const QString &name);
+    virtual ~KivServiceProcessRunner();
 
-    KivServiceShell(const KivServiceShell &) = delete;
-    KivServiceShell &operator=(const KivServiceShell &) = delete;
+    KivServiceProcessRunner(const KivServiceProcessRunner &) = delete;
+    KivServiceProcessRunner &operator=(const KivServiceProcessRunner &) = delete;
 
     // Returns the event loop's exit code; SIGTERM or SIGINT stop the service and give 0.
     int exec();

@@ -23,6 +23,10 @@ public:
     explicit TavrimelAppUpdateDialog(const TavrimelAppOtaInfo &info);
     ~TavrimelAppUpdateDialog() override;
 
+    // Shows the dialog for the release; true when the installer was downloaded, verified and
+    // handed over.
+    static bool execOffer(const TavrimelAppOtaInfo &info);
+
     QString title() override;
     int displayMode() override;
     QSize dialogSize() override;

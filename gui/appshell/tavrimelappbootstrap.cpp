@@ -44,7 +44,10 @@ QString banner(const QString &what)
 
 } // namespace
 
-TavrimelAppBootstrap::TavrimelAppBootstrap(TavrimelAppMainWindow *window) : QObject(window), window(window) {}
+TavrimelAppBootstrap::TavrimelAppBootstrap() : window(std::make_unique<TavrimelAppMainWindow>())
+{
+    connect(window.get(), &TavrimelAppMainWindow::showStateApplied, this, &TavrimelAppBootstrap::removeSplashWindow);
+}
 
 TavrimelAppBootstrap::~TavrimelAppBootstrap()
 {
@@ -84,6 +87,7 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
     if (!notStarted)
         return true;
     notStarted = false;
+    window->setClosingHides(true);
     try {
         if (KivQtCommonLib::TavrimelConfig::isLogEnabled())
             CreateLoggerInstance(KivQtCommonLib::TavrimelConfig::configDirPath(), ProgramName, nullptr, QString());
@@ -107,7 +111,7 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
         loadAppLanguage();
         window->setWindowTitle(TavrimelAppMainWindow::AppName);
         window->setWindowIcon(QIcon(AppIconPath));
-        setMainWindow(window);
+        setMainWindow(window.get());
 
         // The rest follows the update server's answer; the GUI thread does not wait for it.
         startStepRunning = true;
@@ -178,6 +182,7 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
     window->hide();
 
     runMgr = new TavrimelAppRunMgr(previousExitCode, appRunMgrShell());
+    window->setRunManager(runMgr);
     connectRunMgr();
     runMgr->start(QThread::InheritPriority);
     // The notifier tells a state once and then only its changes: what it told before the run
@@ -217,13 +222,13 @@ void TavrimelAppBootstrap::connectRunMgr()
     connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, this, &TavrimelAppBootstrap::onAppReadyed, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppBootstrap::onAppNoticeCrash);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, this, &TavrimelAppBootstrap::sendAppStatus, Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, window, &TavrimelAppMainWindow::setWindowState,
+    connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, window.get(), &TavrimelAppMainWindow::setWindowState,
             Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, window, &TavrimelAppMainWindow::setCoverShowState,
+    connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, window.get(), &TavrimelAppMainWindow::setCoverShowState,
             Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::toggleMainWindowMaxmum, window, &TavrimelAppMainWindow::onBtnMaxmumClicked,
+    connect(runMgr, &TavrimelAppRunMgr::toggleMainWindowMaxmum, window.get(), &TavrimelAppMainWindow::onBtnMaxmumClicked,
             Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl, window, &TavrimelAppMainWindow::onNeedOptionPlayingCtrl,
+    connect(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl, window.get(), &TavrimelAppMainWindow::onNeedOptionPlayingCtrl,
             Qt::QueuedConnection);
 }
 
@@ -272,7 +277,7 @@ void TavrimelAppBootstrap::onAppReadyed()
             scenes->executeTavrimelScene(sceneId);
     }
     window->setWindowState(options()->getMainWindowShowType());
-    ready = true;
+    window->markReady();
 }
 
 void TavrimelAppBootstrap::onAppNoticeCrash()
@@ -341,6 +346,7 @@ void TavrimelAppBootstrap::stop()
     if (notStarted)
         return;
     notStarted = true;
+    window->setClosingHides(false);
     KIV_LOG_INFO(QStringLiteral("excuteStopApp"));
     KivQtCommonLib::QtSingletonChecker::disposeSingletonChecker();
 
@@ -351,14 +357,14 @@ void TavrimelAppBootstrap::stop()
         screenInfoSocket = nullptr;
         runMgr->setStopRequested(true);
         disconnect(runMgr, nullptr, this, nullptr);
-        disconnect(runMgr, nullptr, window, nullptr);
+        disconnect(runMgr, nullptr, window.get(), nullptr);
     }
 
     window->hide();
     disposeAppToast();
     if (trayIcon)
         trayIcon->hide();
-    clearMainWindow(window);
+    clearMainWindow(window.get());
     // The window's shell (its widgets go with their parent) before the tray.
     window->deleteUI();
     delete trayMenu;
@@ -372,6 +378,7 @@ void TavrimelAppBootstrap::stop()
 
     if (runMgr) {
         runMgr->stop();
+        window->setRunManager(nullptr);
         delete runMgr;
         runMgr = nullptr;
     }
@@ -414,7 +421,7 @@ void TavrimelAppBootstrap::tray_activated(QSystemTrayIcon::ActivationReason reas
     }
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    if (ready)
+    if (window->isReady())
         window->setWindowState(ShowTypeShown);
     else
         onNeedShowSplashWindow();
