@@ -54,6 +54,7 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
+    deviceHost = std::make_unique<KivAppDeviceHost>(*this);
     s_runMgr.store(this);
 }
 
@@ -68,7 +69,6 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
 void TavrimelAppRunMgr::installOptionCache()
 {
     startupOptions = std::make_unique<KivAppRunMgrStartupOptions>(*this, *optionCache);
-    deviceHost = std::make_unique<KivAppDeviceHost>(*this, *optionCache);
     setAppRunMgrWindowState(optionCache);
     SetKivAppModeHolder(optionCache);
     setTavrimelSceneStartupHolder(optionCache);
@@ -86,7 +86,6 @@ void TavrimelAppRunMgr::removeOptionCache()
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
     startupOptions.reset();
-    deviceHost.reset();
 }
 
 void TavrimelAppRunMgr::onStart()
@@ -130,8 +129,7 @@ void TavrimelAppRunMgr::onStart()
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 
-    SetKivDeviceAppHost(deviceHost.get());
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(deviceHost.get());
     KIV_LOG_INFO(QStringLiteral("InitTavrimelConnectRunMgr"));
 
     if (KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins =
@@ -157,7 +155,6 @@ void TavrimelAppRunMgr::onStop()
     powerSteps = nullptr;
 
     DisposeTavrimelConnectRunMgr();
-    SetKivDeviceAppHost(nullptr);
     KIV_LOG_INFO(QStringLiteral("DisposeTavrimelConnectRunMgr"));
 
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
@@ -574,7 +571,7 @@ void TavrimelAppRunMgr::onSystemResume()
         },
         [this] {
             // The new bridge is made here, so its objects belong to this thread as at start.
-            InitTavrimelConnectRunMgr();
+            InitTavrimelConnectRunMgr(deviceHost.get());
             emit systemResumeDone();
         });
 }

@@ -5,8 +5,8 @@
 namespace TavrimelApp {
 
 // What the device layer needs of the program around it: crash notices, the daemon service,
-// the stores that reference a light, and the toast. The application run manager installs
-// itself before the daemon bridge is made and takes itself away after the bridge is disposed.
+// the stores that reference a light, and the toast. The application run manager hands its host to
+// the daemon bridge it makes; without one the device layer logs each call it skips.
 class IKivDeviceAppHost
 {
 public:
@@ -27,9 +27,5 @@ public:
     // GUI thread.
     virtual void showAppToast(const QString &text, int seconds) = 0;
 };
-
-// The installed host, or null; without one the device layer logs each call it skips.
-void SetKivDeviceAppHost(IKivDeviceAppHost *host);
-IKivDeviceAppHost *GetKivDeviceAppHost();
 
 } // namespace TavrimelApp

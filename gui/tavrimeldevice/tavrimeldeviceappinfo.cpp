@@ -90,8 +90,9 @@ KivAppDaemonConnectRunMgr *readyBridge()
 
 } // namespace
 
-TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *parent)
+TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, IKivDeviceAppHost *host_, QObject *parent)
     : QObject(parent),
+      host(host_),
       did(info.getDid()),
       deviceId(QString::fromStdString(info.getDid())),
       tavrimelInfo(info),
@@ -351,7 +352,6 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
     }
     bridge->setRegisteredFlag(deviceId, add);
 
-    IKivDeviceAppHost *host = GetKivDeviceAppHost();
     if (!add) {
         if (host) {
             host->removeDeviceFromScenes(deviceId);
@@ -362,9 +362,10 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
             KIV_LOG_WARN(QStringLiteral("no device host: light [%1] stays in scenes and capture settings").arg(deviceId));
         }
     }
-    const auto toast = [](const QString &message) {
-        if (IKivDeviceAppHost *host = GetKivDeviceAppHost())
-            host->showAppToast(message, ToastSeconds);
+    IKivDeviceAppHost *const toastHost = host;
+    const auto toast = [toastHost](const QString &message) {
+        if (toastHost)
+            toastHost->showAppToast(message, ToastSeconds);
         else
             KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(message));
     };

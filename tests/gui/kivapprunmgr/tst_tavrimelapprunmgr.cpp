@@ -368,7 +368,7 @@ private slots:
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
         runMgr->start();
-        QVERIFY(GetKivDeviceAppHost());
+        QVERIFY(GetTavrimelConnectRunMgr());
         QVERIFY(initTavrimelSceneRunMgr());
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
 
