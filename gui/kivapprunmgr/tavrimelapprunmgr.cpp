@@ -55,7 +55,13 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
     deviceHost = std::make_unique<KivAppDeviceHost>(*this);
+    optionPageStartup = std::make_unique<KivAppRunMgrStartupOptions>(*this);
     s_runMgr.store(this);
+}
+
+IKivAppStartupOptions *TavrimelAppRunMgr::startupOptions() const
+{
+    return optionPageStartup.get();
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -68,11 +74,9 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
 
 void TavrimelAppRunMgr::installOptionCache()
 {
-    startupOptions = std::make_unique<KivAppRunMgrStartupOptions>(*this, *optionCache);
     setAppRunMgrWindowState(optionCache);
     SetKivAppModeHolder(optionCache);
     setTavrimelSceneStartupHolder(optionCache);
-    setRunMgrStartupOptions(startupOptions.get());
     connect(optionCache, &KivAppRunOptionCache::windowMaxmumChanged, this, [this] {
         if (playingCover)
             playingCover->updateButtonDisplay();
@@ -81,11 +85,9 @@ void TavrimelAppRunMgr::installOptionCache()
 
 void TavrimelAppRunMgr::removeOptionCache()
 {
-    setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
-    startupOptions.reset();
 }
 
 void TavrimelAppRunMgr::onStart()
