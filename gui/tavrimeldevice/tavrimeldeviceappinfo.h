@@ -15,6 +15,8 @@
 
 namespace TavrimelApp {
 
+class IKivDeviceAppHost;
+
 // The program's model of one light: its own copy of the light record, refreshed by the daemon
 // bridge, plus what the user changed here and the topology has not confirmed yet (a power
 // command, a name, the control and registration flags). Read from any thread: every accessor
