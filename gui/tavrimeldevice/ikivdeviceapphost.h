@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace TavrimelApp {
 
 // What the device layer needs of the program around it: crash notices, the daemon service,
 // the stores that reference a light, and the toast. The application run manager hands its host to
-// the daemon bridge it makes; without one the device layer logs each call it skips.
-class IKivDeviceAppHost
+// the daemon bridge it makes; without one the device layer logs each call it skips. A QObject,
+// so that a call the device layer delays is dropped when the host is gone by then.
+class IKivDeviceAppHost : public QObject
 {
 public:
     virtual ~IKivDeviceAppHost() = default;
