@@ -45,16 +45,20 @@ folders=$(mktemp -d)
 trap 'rm -rf "$folders"' EXIT
 
 failed=()
+count=0
 for b in "${benchmarks[@]}"; do
     name=$(basename "$b")
     echo "== $name"
     start=$SECONDS
-    mkdir -m 0700 "$folders/$name" "$folders/$name/tmp" "$folders/$name/runtime"
+    # Numbered, not named: a local socket's path holds at most 107 bytes, and a benchmark nests
+    # its own folders below these.
+    count=$((count + 1))
+    own=$folders/$count
+    mkdir -m 0700 "$own" "$own/tmp" "$own/runtime"
     set +e
     case "$name" in
-        *_net) TMPDIR=$folders/$name/tmp XDG_RUNTIME_DIR=$folders/$name/runtime \
-                   "$root/scripts/testlan.sh" "$b" "${size[@]}" ;;
-        *)     TMPDIR=$folders/$name/tmp XDG_RUNTIME_DIR=$folders/$name/runtime "$b" "${size[@]}" ;;
+        *_net) TMPDIR=$own/tmp XDG_RUNTIME_DIR=$own/runtime "$root/scripts/testlan.sh" "$b" "${size[@]}" ;;
+        *)     TMPDIR=$own/tmp XDG_RUNTIME_DIR=$own/runtime "$b" "${size[@]}" ;;
     esac
     status=$?
     set -e

@@ -127,7 +127,8 @@ int musicLevel(const QJsonObject &record)
     return light.params().at(0).toObject().value(QStringLiteral("level")).toInt(-1);
 }
 
-// Spectrum values received on KIV_AUDIOSPECTRUM during `seconds`, as blocks (80 values each).
+// Spectrum values received on KIV_AUDIOSPECTRUM during `seconds`, as blocks (80 values each); -1
+// when the server never answered.
 double spectrumBlocksPerSecond(int seconds)
 {
     QLocalSocket spectrum;
@@ -229,6 +230,8 @@ int runEndToEnd(bool small)
     QElapsedTimer clock;
     clock.start();
     const double blocks = spectrumBlocksPerSecond(seconds);
+    if (blocks < 0)
+        return fail(QStringLiteral("the capture program's spectrum server did not answer"));
     const double cpu = KivBench::cpuSeconds(program.processId()) - cpuStart;
     std::printf("end to end, a 1000 Hz tone at 48000 Hz stereo, capture speed 2, a strip and a bulb, %.1f s:\n",
                 double(clock.elapsed()) / 1000.0);
