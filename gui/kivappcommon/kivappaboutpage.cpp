@@ -74,9 +74,11 @@ GuiNavigatorButton *KivAppAboutNavigator::createButton(const QString &name)
     return button;
 }
 
-KivAppAboutPage::KivAppAboutPage(UpdateTabFactory createUpdateTab, QWidget *parent)
+KivAppAboutPage::KivAppAboutPage(UpdateTabFactory createUpdateTab, IKivAppStartupOptions *startupOptions,
+                                 QWidget *parent)
     : BaseMainWindowTabPage(QStringLiteral("PAGENAME_ABOUT"), QObject::tr("About"), parent)
     , m_createUpdateTab(std::move(createUpdateTab))
+    , m_startupOptions(startupOptions)
 {
 }
 
@@ -130,7 +132,7 @@ void KivAppAboutPage::onPageShow()
     row->addLayout(m_tabStack, 1);
     m_tabPages = new QList<BaseTabPage *>();
     QList<BaseTabPage *> tabs{new KivFaqTabPage(FaqName, tabText(FaqName), this),
-                              new KivOptionTabPage(OptionName, tabText(OptionName), this)};
+                              new KivOptionTabPage(OptionName, tabText(OptionName), m_startupOptions, this)};
     if (BaseTabPage *update = m_createUpdateTab ? m_createUpdateTab(UpdateName, tabText(UpdateName), this) : nullptr)
         tabs << update;
     tabs << new KivAboutTabPage(AboutName, tabText(AboutName), this);

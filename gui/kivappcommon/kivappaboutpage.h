@@ -11,6 +11,8 @@ class QStackedLayout;
 
 namespace TavrimelApp {
 
+class IKivAppStartupOptions;
+
 // A navigator button of the About page; the checked one carries a highlight image.
 class KivAppAboutNavigatorButton : public GuiNavigatorButton
 {
@@ -43,7 +45,9 @@ public:
     // Makes the Update tab, which belongs to the program shell with the update check it shows.
     using UpdateTabFactory = std::function<BaseTabPage *(const QString &name, const QString &title, QWidget *parent)>;
 
-    explicit KivAppAboutPage(UpdateTabFactory createUpdateTab, QWidget *parent = nullptr);
+    // `startupOptions` (null: none are kept) is handed to the Options tab and outlives the page.
+    KivAppAboutPage(UpdateTabFactory createUpdateTab, IKivAppStartupOptions *startupOptions,
+                    QWidget *parent = nullptr);
     ~KivAppAboutPage() override;
 
     void onPageShow() override;
@@ -57,6 +61,7 @@ public slots:
 
 private:
     UpdateTabFactory m_createUpdateTab;
+    IKivAppStartupOptions *m_startupOptions;
     KivAppAboutNavigator *m_navigator = nullptr;
     QStackedLayout *m_tabStack = nullptr;
     QList<BaseTabPage *> *m_tabPages = nullptr;

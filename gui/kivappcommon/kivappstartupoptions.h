@@ -35,11 +35,20 @@ public:
     virtual void openPlayingCtrl(int ctrlFlag) = 0;
 };
 
-// The run manager's options unless a test installed its own (null restores them). Without
-// either nothing is stored, no mode has lights and there are no scenes.
-IKivAppStartupOptions *appStartupOptions();
-void setAppStartupOptions(IKivAppStartupOptions *options);
-// The run manager installs its options while it exists (null when it goes).
-void setRunMgrStartupOptions(IKivAppStartupOptions *options);
+// Where no run manager keeps the options: nothing is stored, no mode has lights and there are
+// no scenes.
+class KivAppNoStartupOptions : public IKivAppStartupOptions
+{
+public:
+    int getAppModeStartup() override { return 0; }
+    void setAppModeStartup(int) override {}
+    QString getSceneIdStartup() override { return QString(); }
+    void setSceneIdStartup(const QString &) override {}
+    KivShowType getMainWindowShowTypeStartup() override { return ShowTypeNone; }
+    void setMainWindowShowTypeStartup(KivShowType) override {}
+    bool hasPlayingDevices(int) override { return false; }
+    QList<KivAppStartupScene> startupScenes() override { return {}; }
+    void openPlayingCtrl(int) override {}
+};
 
 } // namespace TavrimelApp

@@ -97,8 +97,10 @@ void KivOptionCheckButton::onClicked(bool checked)
     emit toggled(checked);
 }
 
-KivOptionRadioButton::KivOptionRadioButton(int flag, const QString &title, QWidget *parent)
+KivOptionRadioButton::KivOptionRadioButton(int flag, const QString &title, IKivAppStartupOptions &options,
+                                           QWidget *parent)
     : KivAppHoverFrame(parent)
+    , m_options(options)
     , m_flag(flag)
     , m_title(title)
 {
@@ -156,13 +158,13 @@ void KivOptionRadioButton::showEvent(QShowEvent *event)
 
 bool KivOptionRadioButton::isConfigured()
 {
-    return appStartupOptions()->hasPlayingDevices(m_flag);
+    return m_options.hasPlayingDevices(m_flag);
 }
 
 void KivOptionRadioButton::askToConfigure()
 {
     if (showAppQuestionBox(QStringLiteral("[%1] %2").arg(m_title, tr("功能未配置，请先完成功能配置。")), tr("去配置")))
-        appStartupOptions()->openPlayingCtrl(m_flag);
+        m_options.openPlayingCtrl(m_flag);
 }
 
 void KivOptionRadioButton::onToggled(bool checked)
@@ -213,8 +215,9 @@ void KivOptionRadioButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(area, 8, 8);
 }
 
-KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(QWidget *parent)
+KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(IKivAppStartupOptions &options, QWidget *parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint)
+    , m_options(options)
     , m_model(new QStandardItemModel(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -246,7 +249,7 @@ void KivOptionSceneSelectDialog::reloadScenes()
 {
     m_scenes.clear();
     m_model->clear();
-    for (const KivAppStartupScene &scene : appStartupOptions()->startupScenes()) {
+    for (const KivAppStartupScene &scene : m_options.startupScenes()) {
         m_scenes.append(qMakePair(scene.id, scene.name));
         auto *item = new QStandardItem(scene.name);
         item->setData(scene.id, SceneIdRole);
@@ -296,9 +299,10 @@ void KivOptionSceneSelectDialog::onItemClicked(const QModelIndex &)
     accept();
 }
 
-KivOptionSceneRadioButton::KivOptionSceneRadioButton(const QString &title, QWidget *parent)
-    : KivOptionRadioButton(CtrlFlagScene, title, parent)
-    , m_dialog(new KivOptionSceneSelectDialog(this))
+KivOptionSceneRadioButton::KivOptionSceneRadioButton(const QString &title, IKivAppStartupOptions &options,
+                                                     QWidget *parent)
+    : KivOptionRadioButton(CtrlFlagScene, title, options, parent)
+    , m_dialog(new KivOptionSceneSelectDialog(options, this))
 {
     // The base constructor ran its own initUI before this class existed.
     auto *arrow = new QLabel(this);
@@ -320,7 +324,7 @@ void KivOptionSceneRadioButton::initUI()
 
 bool KivOptionSceneRadioButton::isConfigured()
 {
-    return !appStartupOptions()->startupScenes().isEmpty();
+    return !m_options.startupScenes().isEmpty();
 }
 
 void KivOptionSceneRadioButton::refreshLabel()
@@ -342,7 +346,7 @@ bool KivOptionSceneRadioButton::chooseScene()
         return false;
     }
     m_dialog->reloadScenes();
-    m_dialog->select(appStartupOptions()->getSceneIdStartup());
+    m_dialog->select(m_options.getSceneIdStartup());
     m_dialog->setFixedWidth(width());
     m_dialog->move(mapToGlobal(rect().bottomLeft()));
     return m_dialog->exec() == QDialog::Accepted && !m_dialog->selectedName().isEmpty();

@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace TavrimelApp {
 
+class IKivAppStartupOptions;
 class KivAppCheckBox;
 class KivAppToggleButton;
 
@@ -48,7 +49,7 @@ class KivOptionRadioButton : public KivAppHoverFrame
     Q_OBJECT
 
 public:
-    KivOptionRadioButton(int flag, const QString &title, QWidget *parent = nullptr);
+    KivOptionRadioButton(int flag, const QString &title, IKivAppStartupOptions &options, QWidget *parent = nullptr);
 
     int flag() const;
     QString title() const;
@@ -72,6 +73,7 @@ protected:
     // Asks to configure the mode; a confirmation opens its page.
     void askToConfigure();
 
+    IKivAppStartupOptions &m_options;
     KivAppCheckBox *m_tickBox = nullptr;
     QLabel *m_titleLabel = nullptr;
     int m_flag;
@@ -86,7 +88,7 @@ class KivOptionSceneSelectDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit KivOptionSceneSelectDialog(QWidget *parent = nullptr);
+    explicit KivOptionSceneSelectDialog(IKivAppStartupOptions &options, QWidget *parent = nullptr);
 
     void reloadScenes();
     void select(const QString &sceneId);
@@ -99,6 +101,7 @@ public slots:
     void onItemClicked(const QModelIndex &index);
 
 private:
+    IKivAppStartupOptions &m_options;
     QListView *m_listView = nullptr;
     QStandardItemModel *m_model = nullptr;
     QList<QPair<QString, QString>> m_scenes;
@@ -111,7 +114,7 @@ class KivOptionSceneRadioButton : public KivOptionRadioButton
     Q_OBJECT
 
 public:
-    explicit KivOptionSceneRadioButton(const QString &title, QWidget *parent = nullptr);
+    KivOptionSceneRadioButton(const QString &title, IKivAppStartupOptions &options, QWidget *parent = nullptr);
 
     KivOptionSceneSelectDialog *sceneDialog() const;
     void refreshLabel();

@@ -38,8 +38,10 @@ bool isPlayingModeFlag(int mode)
 
 } // namespace
 
-KivOptionTabPage::KivOptionTabPage(const QString &name, const QString &title, QWidget *parent)
+KivOptionTabPage::KivOptionTabPage(const QString &name, const QString &title, IKivAppStartupOptions *options,
+                                   QWidget *parent)
     : BaseTabPage(name, title, parent)
+    , m_options(options ? *options : m_noOptions)
 {
 }
 
@@ -111,8 +113,8 @@ void KivOptionTabPage::buildStartupSection(QFrame *section)
                                                {8, QObject::tr("Chroma Title")},
                                                {32, QObject::tr("Overwolf")}};
     for (const auto &function : functions)
-        m_functionButtons.append(new KivOptionRadioButton(function.first, function.second, m_functionArea));
-    m_sceneButton = new KivOptionSceneRadioButton(QObject::tr("Scene Title"), m_functionArea);
+        m_functionButtons.append(new KivOptionRadioButton(function.first, function.second, m_options, m_functionArea));
+    m_sceneButton = new KivOptionSceneRadioButton(QObject::tr("Scene Title"), m_options, m_functionArea);
     m_functionButtons.append(m_sceneButton);
     for (KivOptionRadioButton *button : qAsConst(m_functionButtons))
         connect(button, &KivOptionRadioButton::clicked, this, &KivOptionTabPage::onRadioButtonToggled, Qt::QueuedConnection);
@@ -232,13 +234,12 @@ void KivOptionTabPage::onNeedUpdate()
 {
     if (!m_built)
         return;
-    IKivAppStartupOptions *options = appStartupOptions();
     m_autoStartup->setChecked(getAppAutoStartup());
     KivOptionSceneSelectDialog *dialog = m_sceneButton->sceneDialog();
     dialog->reloadScenes();
-    dialog->select(options->getSceneIdStartup());
+    dialog->select(m_options.getSceneIdStartup());
     m_sceneButton->refreshLabel();
-    int mode = options->getAppModeStartup();
+    int mode = m_options.getAppModeStartup();
     if (isPlayingModeFlag(mode)) {
         m_autoRun->setChecked(true);
     } else if (mode == CtrlFlagScene && !dialog->selectedSceneId().isEmpty()) {
@@ -248,7 +249,7 @@ void KivOptionTabPage::onNeedUpdate()
         mode = 0;
     }
     onRadioButtonToggled(mode, true);
-    m_runBack->setChecked(options->getMainWindowShowTypeStartup() == ShowTypeHidden);
+    m_runBack->setChecked(m_options.getMainWindowShowTypeStartup() == ShowTypeHidden);
     disconnect(m_langMenu, &KivOptionLangSelectMenu::selectChanged, this, &KivOptionTabPage::onCmdLangSelectSelectedChanged);
     m_langMenu->select(getAppLang());
     connectLangMenu();
@@ -275,7 +276,7 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
         if (!chosen) {
             KivOptionSceneSelectDialog *dialog = m_sceneButton->sceneDialog();
             dialog->reloadScenes();
-            for (const KivAppStartupScene &scene : appStartupOptions()->startupScenes()) {
+            for (const KivAppStartupScene &scene : m_options.startupScenes()) {
                 if (scene.actionCount < 1)
                     continue;
                 dialog->select(scene.id);
@@ -283,29 +284,28 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
             }
         }
     } else {
-        appStartupOptions()->setAppModeStartup(0);
-        appStartupOptions()->setSceneIdStartup(QString());
+        m_options.setAppModeStartup(0);
+        m_options.setSceneIdStartup(QString());
     }
     onNeedResize();
 }
 
 void KivOptionTabPage::onBtnRunBackToggled(bool on)
 {
-    appStartupOptions()->setMainWindowShowTypeStartup(on ? ShowTypeHidden : ShowTypeNone);
+    m_options.setMainWindowShowTypeStartup(on ? ShowTypeHidden : ShowTypeNone);
 }
 
 void KivOptionTabPage::onRadioButtonToggled(int flag, bool checked)
 {
-    IKivAppStartupOptions *options = appStartupOptions();
     if (!checked) {
-        options->setAppModeStartup(0);
-        options->setSceneIdStartup(QString());
+        m_options.setAppModeStartup(0);
+        m_options.setSceneIdStartup(QString());
         return;
     }
     for (KivOptionRadioButton *button : qAsConst(m_functionButtons))
         button->setChecked(button->flag() == flag);
-    options->setAppModeStartup(flag);
-    options->setSceneIdStartup(flag == CtrlFlagScene ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
+    m_options.setAppModeStartup(flag);
+    m_options.setSceneIdStartup(flag == CtrlFlagScene ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
     m_sceneButton->refreshLabel();
 }
 

@@ -11,9 +11,8 @@
 
 namespace TavrimelApp {
 
-KivAppDeviceHost::KivAppDeviceHost(TavrimelAppRunMgr &runMgr, KivAppRunOptionCache &options)
+KivAppDeviceHost::KivAppDeviceHost(TavrimelAppRunMgr &runMgr)
     : runMgr(runMgr)
-    , options(options)
 {
 }
 
@@ -35,19 +34,26 @@ void KivAppDeviceHost::removeDeviceFromScenes(const QString &lightId)
 
 void KivAppDeviceHost::removeDeviceFromDesktopCapture(const QString &lightId)
 {
-    KivAppDesktopCaptureRectEditCache *edit = options.getDesktopCaptureEditCache();
+    KivAppRunOptionCache *options = runMgr.runOptionCache();
+    if (!options)
+        return;
+    KivAppDesktopCaptureRectEditCache *edit = options->getDesktopCaptureEditCache();
     edit->removeDevice(lightId);
     emit edit->saveCache();
 }
 
 void KivAppDeviceHost::removeDeviceFromAudioCapture(const QString &lightId)
 {
-    options.getAudioCapturerEditCache()->removeDevice(lightId);
+    if (KivAppRunOptionCache *options = runMgr.runOptionCache())
+        options->getAudioCapturerEditCache()->removeDevice(lightId);
 }
 
 void KivAppDeviceHost::removeDeviceFromChromaGroups(const QString &lightId)
 {
-    KivAppChromaGroupRunCache *chroma = options.getChromaGroupRunCache();
+    KivAppRunOptionCache *options = runMgr.runOptionCache();
+    if (!options)
+        return;
+    KivAppChromaGroupRunCache *chroma = options->getChromaGroupRunCache();
     chroma->removeDevice(lightId);
     emit chroma->saveCache();
 }

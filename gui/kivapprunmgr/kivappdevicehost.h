@@ -4,16 +4,16 @@
 
 namespace TavrimelApp {
 
-class KivAppRunOptionCache;
 class TavrimelAppRunMgr;
 
-// The program around the device layer while the run manager runs: crash codes and daemon
-// restarts go to the run manager, a removed light leaves the scenes and the three live-mode
-// caches, and toasts go to the window.
+// The program around the device layer: crash codes and daemon restarts go to the run manager,
+// a removed light leaves the scenes and, while the run manager runs, the three live-mode caches,
+// and toasts go to the window. Lives as long as the run manager, so a light model's delayed
+// toast never meets a host that is gone.
 class KivAppDeviceHost : public IKivDeviceAppHost
 {
 public:
-    KivAppDeviceHost(TavrimelAppRunMgr &runMgr, KivAppRunOptionCache &options);
+    explicit KivAppDeviceHost(TavrimelAppRunMgr &runMgr);
 
     void noticeCrashRpt(int code) override;
     void restartDaemonService() override;
@@ -25,7 +25,6 @@ public:
 
 private:
     TavrimelAppRunMgr &runMgr;
-    KivAppRunOptionCache &options;
 };
 
 } // namespace TavrimelApp

@@ -9,32 +9,38 @@ namespace TavrimelApp {
 
 int KivAppRunMgrStartupOptions::getAppModeStartup()
 {
-    return options.getAppModeStartup();
+    const KivAppRunOptionCache *options = runMgr.runOptionCache();
+    return options ? options->getAppModeStartup() : 0;
 }
 
 void KivAppRunMgrStartupOptions::setAppModeStartup(int mode)
 {
-    options.setAppModeStartup(mode);
+    if (KivAppRunOptionCache *options = runMgr.runOptionCache())
+        options->setAppModeStartup(mode);
 }
 
 QString KivAppRunMgrStartupOptions::getSceneIdStartup()
 {
-    return options.getSceneIdStartup();
+    KivAppRunOptionCache *options = runMgr.runOptionCache();
+    return options ? options->getSceneIdStartup() : QString();
 }
 
 void KivAppRunMgrStartupOptions::setSceneIdStartup(const QString &sceneId)
 {
-    options.setSceneIdStartup(sceneId);
+    if (KivAppRunOptionCache *options = runMgr.runOptionCache())
+        options->setSceneIdStartup(sceneId);
 }
 
 KivShowType KivAppRunMgrStartupOptions::getMainWindowShowTypeStartup()
 {
-    return options.getMainWindowShowTypeStartup();
+    const KivAppRunOptionCache *options = runMgr.runOptionCache();
+    return options ? options->getMainWindowShowTypeStartup() : ShowTypeNone;
 }
 
 void KivAppRunMgrStartupOptions::setMainWindowShowTypeStartup(KivShowType showType)
 {
-    options.setMainWindowShowTypeStartup(showType);
+    if (KivAppRunOptionCache *options = runMgr.runOptionCache())
+        options->setMainWindowShowTypeStartup(showType);
 }
 
 bool KivAppRunMgrStartupOptions::hasPlayingDevices(int ctrlFlag)

@@ -4,17 +4,16 @@
 
 namespace TavrimelApp {
 
-class KivAppRunOptionCache;
 class TavrimelAppRunMgr;
 
 // The start-up options as the run-option cache keeps them, with the run manager's playing
-// modes, for the option pages of the widget kit.
+// modes, for the option pages of the widget kit. Lives as long as the run manager; while it
+// does not run, nothing is stored, as without a run manager.
 class KivAppRunMgrStartupOptions : public IKivAppStartupOptions
 {
 public:
-    KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr, KivAppRunOptionCache &options)
+    explicit KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr)
         : runMgr(runMgr)
-        , options(options)
     {
     }
 
@@ -30,7 +29,6 @@ public:
 
 private:
     TavrimelAppRunMgr &runMgr;
-    KivAppRunOptionCache &options;
 };
 
 } // namespace TavrimelApp

@@ -54,7 +54,14 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
+    deviceHost = std::make_unique<KivAppDeviceHost>(*this);
+    optionPageStartup = std::make_unique<KivAppRunMgrStartupOptions>(*this);
     s_runMgr.store(this);
+}
+
+IKivAppStartupOptions *TavrimelAppRunMgr::startupOptions() const
+{
+    return optionPageStartup.get();
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -67,12 +74,9 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
 
 void TavrimelAppRunMgr::installOptionCache()
 {
-    startupOptions = std::make_unique<KivAppRunMgrStartupOptions>(*this, *optionCache);
-    deviceHost = std::make_unique<KivAppDeviceHost>(*this, *optionCache);
     setAppRunMgrWindowState(optionCache);
     SetKivAppModeHolder(optionCache);
     setTavrimelSceneStartupHolder(optionCache);
-    setRunMgrStartupOptions(startupOptions.get());
     connect(optionCache, &KivAppRunOptionCache::windowMaxmumChanged, this, [this] {
         if (playingCover)
             playingCover->updateButtonDisplay();
@@ -81,12 +85,9 @@ void TavrimelAppRunMgr::installOptionCache()
 
 void TavrimelAppRunMgr::removeOptionCache()
 {
-    setRunMgrStartupOptions(nullptr);
     setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
-    startupOptions.reset();
-    deviceHost.reset();
 }
 
 void TavrimelAppRunMgr::onStart()
@@ -130,8 +131,7 @@ void TavrimelAppRunMgr::onStart()
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 
-    SetKivDeviceAppHost(deviceHost.get());
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(deviceHost.get());
     KIV_LOG_INFO(QStringLiteral("InitTavrimelConnectRunMgr"));
 
     if (KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins =
@@ -157,7 +157,6 @@ void TavrimelAppRunMgr::onStop()
     powerSteps = nullptr;
 
     DisposeTavrimelConnectRunMgr();
-    SetKivDeviceAppHost(nullptr);
     KIV_LOG_INFO(QStringLiteral("DisposeTavrimelConnectRunMgr"));
 
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
@@ -574,7 +573,7 @@ void TavrimelAppRunMgr::onSystemResume()
         },
         [this] {
             // The new bridge is made here, so its objects belong to this thread as at start.
-            InitTavrimelConnectRunMgr();
+            InitTavrimelConnectRunMgr(deviceHost.get());
             emit systemResumeDone();
         });
 }

@@ -16,6 +16,7 @@ class TavrimelProcessDaemon;
 
 namespace TavrimelApp {
 
+class IKivAppStartupOptions;
 class IMainWindowStackedContent;
 class KivAppDeviceHost;
 class KivAppPowerSteps;
@@ -69,6 +70,8 @@ public:
 
     // From the start step to the stop step; null outside them.
     KivAppRunOptionCache *runOptionCache() const { return optionCache; }
+    // The start-up options for the Options tab; as long as the run manager lives.
+    IKivAppStartupOptions *startupOptions() const;
 
 signals:
     void onAppReadyed();
@@ -115,7 +118,7 @@ private:
     void installOptionCache();
     void removeOptionCache();
 
-    std::unique_ptr<KivAppRunMgrStartupOptions> startupOptions;
+    std::unique_ptr<KivAppRunMgrStartupOptions> optionPageStartup;
     std::unique_ptr<KivAppDeviceHost> deviceHost;
     TavrimelProcessDaemon *processDaemon = nullptr;
     KivAppPowerSteps *powerSteps = nullptr;

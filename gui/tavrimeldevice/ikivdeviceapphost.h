@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace TavrimelApp {
 
 // What the device layer needs of the program around it: crash notices, the daemon service,
-// the stores that reference a light, and the toast. The application run manager installs
-// itself before the daemon bridge is made and takes itself away after the bridge is disposed.
-class IKivDeviceAppHost
+// the stores that reference a light, and the toast. The application run manager hands its host to
+// the daemon bridge it makes; without one the device layer logs each call it skips. A QObject,
+// so that a call the device layer delays is dropped when the host is gone by then.
+class IKivDeviceAppHost : public QObject
 {
 public:
     virtual ~IKivDeviceAppHost() = default;
@@ -27,9 +29,5 @@ public:
     // GUI thread.
     virtual void showAppToast(const QString &text, int seconds) = 0;
 };
-
-// The installed host, or null; without one the device layer logs each call it skips.
-void SetKivDeviceAppHost(IKivDeviceAppHost *host);
-IKivDeviceAppHost *GetKivDeviceAppHost();
 
 } // namespace TavrimelApp

@@ -67,8 +67,9 @@ void logCommand(const char *command, const QString &lightId,
 
 } // namespace
 
-KivAppDaemonConnectRunMgr::KivAppDaemonConnectRunMgr(LivenessCheck livenessCheck_)
-    : livenessCheck(livenessCheck_ ? std::move(livenessCheck_) : LivenessCheck(&Connect::Check_DaemonConnectState))
+KivAppDaemonConnectRunMgr::KivAppDaemonConnectRunMgr(IKivDeviceAppHost *host_, LivenessCheck livenessCheck_)
+    : host(host_),
+      livenessCheck(livenessCheck_ ? std::move(livenessCheck_) : LivenessCheck(&Connect::Check_DaemonConnectState))
 {
     setObjectName(QStringLiteral("KivAppDaemonConnectRunMgr"));
 }
@@ -104,7 +105,7 @@ void KivAppDaemonConnectRunMgr::refreshTopology()
         KIV_LOG_ERROR(QStringLiteral("KivAppDaemonConnectRunMgr Check_DaemonConnectState Fatal"));
         if (checkFailCount >= LivenessRecoveries) {
             KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState Fatal, noticeCrashRpt"));
-            if (IKivDeviceAppHost *host = GetKivDeviceAppHost())
+            if (host)
                 host->noticeCrashRpt(CrashCodeLiveness);
             else
                 KIV_LOG_WARN(QStringLiteral("no device host: crash notice [%1] skipped").arg(CrashCodeLiveness));
@@ -112,7 +113,7 @@ void KivAppDaemonConnectRunMgr::refreshTopology()
         }
         if (checkFailCount % 3 == 2) {
             KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState Fatal, restart service"));
-            if (IKivDeviceAppHost *host = GetKivDeviceAppHost())
+            if (host)
                 host->restartDaemonService();
             else
                 KIV_LOG_WARN(QStringLiteral("no device host: daemon service restart skipped"));
@@ -167,7 +168,7 @@ void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
         found->second.pop_front();
     }
     for (const TavrimelInfo &info : topology)
-        deviceAppInfoList.append(new TavrimelDeviceAppInfo(info));
+        deviceAppInfoList.append(new TavrimelDeviceAppInfo(info, host));
 
     if (ready.load())
         return;
@@ -306,7 +307,7 @@ void KivAppDaemonConnectRunMgr::setRegisteredFlag(const QString &lightId, bool r
     logCommand("setRegisteredFlag", lightId, {{"flag", number(registered)}});
 }
 
-void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck)
+void InitTavrimelConnectRunMgr(IKivDeviceAppHost *host, KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck)
 {
     BridgeSlot &slot = bridgeSlot();
     QMutexLocker locker(&slot.lifecycleMutex);
@@ -317,7 +318,7 @@ void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck liveness
     setAppDeviceList(bridgeDeviceList());
     // The retired bridge stays: a reader may still hold its models (a wake makes the new bridge
     // right after the sleep retired the old one). The next Dispose frees it.
-    auto *bridge = new KivAppDaemonConnectRunMgr(std::move(livenessCheck));
+    auto *bridge = new KivAppDaemonConnectRunMgr(host, std::move(livenessCheck));
     // Opened first, so the bridge's first pass finds the library's worker.
     Connect::Init_KivDaemonConnect(true);
     slot.current.store(bridge);

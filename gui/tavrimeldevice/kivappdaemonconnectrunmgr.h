@@ -15,6 +15,7 @@
 
 namespace TavrimelApp {
 
+class IKivDeviceAppHost;
 class TavrimelDeviceAppInfo;
 
 // The program's one way to the light daemon: opens the connection library, watches that its
@@ -39,7 +40,8 @@ public:
     static constexpr int CrashCodeLiveness = 1102;
     static constexpr int MaxLightNameLength = 100;
 
-    explicit KivAppDaemonConnectRunMgr(LivenessCheck livenessCheck = LivenessCheck());
+    // `host` (may be null) outlives the bridge and the models it makes.
+    explicit KivAppDaemonConnectRunMgr(IKivDeviceAppHost *host = nullptr, LivenessCheck livenessCheck = LivenessCheck());
     ~KivAppDaemonConnectRunMgr() override;
 
     bool isReady() const { return ready.load(); }
@@ -95,6 +97,7 @@ private:
     uint8_t checkFailCount = 0;
     QMutex deviceMutex;
 
+    IKivDeviceAppHost *const host;
     const LivenessCheck livenessCheck;
     QMutex reopenMutex;
     bool shuttingDown = false;
@@ -105,7 +108,8 @@ private:
 // closes the library; the bridge and its models stay allocated for the whole life of the next
 // bridge (until the next Dispose or the program's end), so a model pointer a reader took before a
 // sleep and wake does not dangle after it.
-void InitTavrimelConnectRunMgr(KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck =
+void InitTavrimelConnectRunMgr(IKivDeviceAppHost *host = nullptr,
+                               KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck =
                                    KivAppDaemonConnectRunMgr::LivenessCheck());
 void DisposeTavrimelConnectRunMgr();
 KivAppDaemonConnectRunMgr *GetTavrimelConnectRunMgr();

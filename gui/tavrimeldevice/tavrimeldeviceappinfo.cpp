@@ -4,7 +4,6 @@
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivqtlogger.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -90,8 +89,9 @@ KivAppDaemonConnectRunMgr *readyBridge()
 
 } // namespace
 
-TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *parent)
+TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, IKivDeviceAppHost *host_, QObject *parent)
     : QObject(parent),
+      host(host_),
       did(info.getDid()),
       deviceId(QString::fromStdString(info.getDid())),
       tavrimelInfo(info),
@@ -351,7 +351,6 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
     }
     bridge->setRegisteredFlag(deviceId, add);
 
-    IKivDeviceAppHost *host = GetKivDeviceAppHost();
     if (!add) {
         if (host) {
             host->removeDeviceFromScenes(deviceId);
@@ -362,18 +361,17 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
             KIV_LOG_WARN(QStringLiteral("no device host: light [%1] stays in scenes and capture settings").arg(deviceId));
         }
     }
-    const auto toast = [](const QString &message) {
-        if (IKivDeviceAppHost *host = GetKivDeviceAppHost())
-            host->showAppToast(message, ToastSeconds);
-        else
-            KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(message));
-    };
-    if (add)
-        toast(tr("add light succeed"));
-    else
+    const QString toast = add ? tr("add light succeed") : tr("remove light succeed");
+    if (!host) {
+        KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(toast));
+    } else if (add) {
+        host->showAppToast(toast, ToastSeconds);
+    } else {
         // The removal's toast follows once the stores have had their moment to save; the light's
-        // record may be gone by then, the toast is not.
-        QTimer::singleShot(RemoveSettleMs, QCoreApplication::instance(), [toast] { toast(tr("remove light succeed")); });
+        // record may be gone by then, the toast is not (its host may be, and the toast with it).
+        IKivDeviceAppHost *const toastHost = host;
+        QTimer::singleShot(RemoveSettleMs, toastHost, [toastHost, toast] { toastHost->showAppToast(toast, ToastSeconds); });
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@
 
 namespace TavrimelApp {
 
+class IKivDeviceAppHost;
+
 // The program's model of one light: its own copy of the light record, refreshed by the daemon
 // bridge, plus what the user changed here and the topology has not confirmed yet (a power
 // command, a name, the control and registration flags). Read from any thread: every accessor
@@ -32,7 +34,9 @@ public:
     // opens its session; the first report of the registered light's session ends it sooner.
     static constexpr int AddedLightHoldMs = 10000;
 
-    explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, QObject *parent = nullptr);
+    // `host` (may be null) hears of a removed light and shows the toasts; it outlives the model.
+    explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, IKivDeviceAppHost *host = nullptr,
+                                   QObject *parent = nullptr);
     ~TavrimelDeviceAppInfo() override;
 
     QString getDeviceId() const { return deviceId; }
@@ -102,6 +106,7 @@ private:
     QString actionTextLocked(const Tavrimel::TavrimelActionInfo *action, bool brightForm) const;
     bool isShownOnlineLocked() const;
 
+    IKivDeviceAppHost *const host;
     // The light id never changes, so it is kept outside the lock.
     const std::string did;
     const QString deviceId;

@@ -88,7 +88,7 @@ private:
     KivAppAboutPage *showPage()
     {
         delete page;
-        page = new KivAppAboutPage(createUpdateTabPage, &main.window);
+        page = new KivAppAboutPage(createUpdateTabPage, &options, &main.window);
         page->setGeometry(0, 0, main.window.width(), main.window.height());
         page->show();
         QCoreApplication::processEvents();
@@ -123,7 +123,6 @@ private slots:
         initAppFont();
         QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
         QCoreApplication::installTranslator(&translator);
-        setAppStartupOptions(&options);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &urls, "open");
         QVERIFY(fixture.useUpdateUrl(QString()));
@@ -133,7 +132,6 @@ private slots:
     void cleanupTestCase()
     {
         delete page;
-        setAppStartupOptions(nullptr);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }

@@ -141,7 +141,7 @@ void TestDesktopCaptureCaches::initTestCase()
 {
     QVERIFY(m_log.start());
     // A bridge without a daemon: its topology is the one the test hands it.
-    InitTavrimelConnectRunMgr([] { return true; });
+    InitTavrimelConnectRunMgr(nullptr, [] { return true; });
     GetTavrimelConnectRunMgr()->applyTopology(
         {CaptureTest::lightRecord("seg10", 10), CaptureTest::lightRecord("plain")});
     QVERIFY(IsTavrimelConnectRunMgrReady());

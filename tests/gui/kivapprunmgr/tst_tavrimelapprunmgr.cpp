@@ -364,11 +364,12 @@ private slots:
     {
         ShellDoubles doubles;
         SceneTest::SceneBridge bridge;
-        QVERIFY(bridge.start({{QStringLiteral("gone")}}));
+        QVERIFY(bridge.publish({{QStringLiteral("gone")}}));
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
         runMgr->start();
-        QVERIFY(GetKivDeviceAppHost());
+        // The run manager makes the bridge and hands it its device host.
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
         QVERIFY(initTavrimelSceneRunMgr());
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
 

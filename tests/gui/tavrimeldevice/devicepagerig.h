@@ -42,15 +42,13 @@ public:
     // The log capture is started once per process (initTestCase); bridges come and go per test.
     bool startBridge()
     {
-        TavrimelApp::SetKivDeviceAppHost(&deviceHost);
-        TavrimelApp::InitTavrimelConnectRunMgr([]() { return true; });
+        TavrimelApp::InitTavrimelConnectRunMgr(&deviceHost, []() { return true; });
         return TavrimelApp::GetTavrimelConnectRunMgr() != nullptr;
     }
 
     void stopBridge()
     {
         TavrimelApp::DisposeTavrimelConnectRunMgr();
-        TavrimelApp::SetKivDeviceAppHost(nullptr);
     }
 
     void publish(const QList<Tavrimel::TavrimelInfo> &lights)

@@ -113,14 +113,12 @@ public:
             return false;
         }
         deviceHost.restartAction = [this]() { restartHost(); };
-        TavrimelApp::SetKivDeviceAppHost(&deviceHost);
         return true;
     }
 
     bool stop()
     {
         TavrimelApp::DisposeTavrimelConnectRunMgr();
-        TavrimelApp::SetKivDeviceAppHost(nullptr);
         const bool hostEnded = host.stop();
         return lights.stop() && hostEnded;
     }

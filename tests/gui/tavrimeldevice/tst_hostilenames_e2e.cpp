@@ -183,7 +183,7 @@ void TestHostileNamesE2e::initTestCase()
     initAppFont();
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("hostilenames_lights.json")), error), qPrintable(error));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(GetTavrimelConnectRunMgr()->beginDiscover(120));
     QTRY_COMPARE_WITH_TIMEOUT(DeviceTestRig::listedIds(false).size(), kLights, kLongWaitMs);

@@ -107,7 +107,7 @@ void TestKivAppDaemonConnectRunMgrNet::cleanupTestCase()
 void TestKivAppDaemonConnectRunMgrNet::emptyTopologyIsReadyAtTheSeventhRefresh()
 {
     rig.logs.clear();
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QVERIFY(GetTavrimelConnectRunMgr());
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     const QStringList lines = rig.logs.lines();
@@ -142,7 +142,7 @@ void TestKivAppDaemonConnectRunMgrNet::threeLightsAreThreeModelsReadyAtOnce()
     KivDaemonConnectLib::Dispose_KivDaemonConnect();
 
     rig.logs.clear();
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QCOMPARE(DeviceTestRig::listedIds(false), topologyDids());
     QCOMPARE(DeviceTestRig::listedIds(false).size(), 3);
@@ -340,7 +340,7 @@ void TestKivAppDaemonConnectRunMgrNet::livenessLadder()
     rig.deviceHost.clear();
 
     auto liveness = std::make_shared<ScriptedLiveness>(script);
-    InitTavrimelConnectRunMgr([liveness]() { return liveness->check(); });
+    InitTavrimelConnectRunMgr(&rig.deviceHost, [liveness]() { return liveness->check(); });
     QTRY_VERIFY_WITH_TIMEOUT(liveness->calls > script.size() && rig.deviceHost.restartsFinished(), kLongWaitMs);
     // Updates go on through the re-opened library, against the restarted host.
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady() && rig.logs.countExact(countLine(3)) > 0, 2 * kLongWaitMs);
@@ -376,7 +376,7 @@ void TestKivAppDaemonConnectRunMgrNet::readersOutliveDisposeAndRecreate()
     reader->start();
     for (int cycle = 0; cycle < 3; ++cycle) {
         if (!GetTavrimelConnectRunMgr())
-            InitTavrimelConnectRunMgr();
+            InitTavrimelConnectRunMgr(&rig.deviceHost);
         QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady() && DeviceTestRig::listedIds(false).size() == 3,
                                  kLongWaitMs);
         const int refreshes = rig.logs.countExact(countLine(3));
@@ -388,7 +388,7 @@ void TestKivAppDaemonConnectRunMgrNet::readersOutliveDisposeAndRecreate()
     }
     done.store(true);
     QVERIFY(reader->wait(10000));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
 }
 

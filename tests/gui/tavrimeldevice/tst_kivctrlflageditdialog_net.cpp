@@ -110,7 +110,7 @@ void TestKivCtrlFlagEditDialogNet::initTestCase()
     KIV_REQUIRE_TESTLAN();
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("bridge_lights.json")), error), qPrintable(error));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(GetTavrimelConnectRunMgr()->beginDiscover(120));
     QTRY_COMPARE_WITH_TIMEOUT(DeviceTestRig::listedIds(false).size(), 3, kLongWaitMs);
@@ -251,7 +251,7 @@ void TestKivCtrlFlagEditDialogNet::saveWithoutBridgeClosesAndTells()
     QVERIFY(getAppToast());
     QCOMPARE(getAppToast()->text(), QStringLiteral("The lights cannot be reached now, the change is not saved"));
     QCOMPARE(appMode.getAppMode(), kCaptureFlag);
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(rig.model(DeviceTestRig::Vormex)->hasAllowCtrlFlag(kCaptureFlag));
     QVERIFY(flagInTopology(DeviceTestRig::Vormex));

@@ -184,7 +184,7 @@ void TestKivDevicePagesE2E::initTestCase()
     initAppFont();
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("devicepages_e2e_lights.json")), error), qPrintable(error));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
 
     doubles = std::make_unique<KitDoubles>();

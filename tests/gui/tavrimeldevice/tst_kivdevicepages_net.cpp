@@ -85,7 +85,7 @@ void TestKivDevicePagesNet::initTestCase()
     QCoreApplication::installTranslator(&english);
     QString error;
     QVERIFY2(rig.start(KivTest::deviceTestFile(QStringLiteral("devicepages_lights.json")), error), qPrintable(error));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(GetTavrimelConnectRunMgr()->beginDiscover(120));
     QTRY_COMPARE_WITH_TIMEOUT(DeviceTestRig::listedIds(false).size(), 2, kLongWaitMs);

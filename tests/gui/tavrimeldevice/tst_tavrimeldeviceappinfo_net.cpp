@@ -89,7 +89,7 @@ void TestTavrimelDeviceAppInfoNet::initTestCase()
     KIV_REQUIRE_TESTLAN();
     QString error;
     QVERIFY2(rig.start(error), qPrintable(error));
-    InitTavrimelConnectRunMgr();
+    InitTavrimelConnectRunMgr(&rig.deviceHost);
     KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(bridge->beginDiscover(120));

@@ -59,6 +59,15 @@ public:
     // Publishes the endpoint and the topology, makes the bridge and waits until it is ready.
     bool start(const QList<Light> &lights)
     {
+        if (!publish(lights))
+            return false;
+        TavrimelApp::InitTavrimelConnectRunMgr();
+        return QTest::qWaitFor([]() { return TavrimelApp::IsTavrimelConnectRunMgrReady(); }, 30000);
+    }
+
+    // Publishes the endpoint and the topology for a bridge someone else makes.
+    bool publish(const QList<Light> &lights)
+    {
         if (!daemon.listen())
             return false;
         QJsonArray nodes;
@@ -72,8 +81,7 @@ public:
         if (!endpointBlock->setSharedMemory(daemon.endpointText(), error)
             || !topologyBlock->setSharedMemory(QString::fromUtf8(topology), error))
             return false;
-        TavrimelApp::InitTavrimelConnectRunMgr();
-        return QTest::qWaitFor([]() { return TavrimelApp::IsTavrimelConnectRunMgrReady(); }, 30000);
+        return true;
     }
 
     void stop()
