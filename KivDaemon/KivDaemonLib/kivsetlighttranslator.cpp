@@ -3,6 +3,7 @@
 #include "kivdaemonlightbackend.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
+#include "tavrimellight/tavrimellightinfo.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -13,10 +14,6 @@ namespace {
 
 const QString Smooth = QStringLiteral("smooth");
 
-// Flow step modes of "start_cf".
-constexpr int FlowModeColor = 1;
-constexpr int FlowModeCt = 2;
-constexpr int FlowModeSleep = 7;
 constexpr int PauseBright = 10;
 // A colour or temperature step without "l" runs at full brightness.
 constexpr int DefaultStepBright = 100;
@@ -146,15 +143,15 @@ QString KivSetLightTranslator::flowStepText(const QJsonObject &tuple)
     const QString type = tuple.value(QStringLiteral("type")).toString();
     const int duration = tuple.value(QStringLiteral("duration")).toInt(0);
     if (type == QLatin1String("pause"))
-        return stepText(duration, FlowModeSleep, 0, PauseBright);
+        return stepText(duration, Tavrimel::FLOW_STEP_SLEEP, 0, PauseBright);
     if (type != QLatin1String("set"))
         return QString();
     const QJsonObject set = tuple.value(QStringLiteral("set")).toObject();
     const int bright = set.contains(QStringLiteral("l")) ? set.value(QStringLiteral("l")).toInt(0) : DefaultStepBright;
     if (set.contains(QStringLiteral("c")))
-        return stepText(duration, FlowModeColor, set.value(QStringLiteral("c")).toInt(0), bright);
+        return stepText(duration, Tavrimel::FLOW_STEP_COLOR, set.value(QStringLiteral("c")).toInt(0), bright);
     if (set.contains(QStringLiteral("ct")))
-        return stepText(duration, FlowModeCt, set.value(QStringLiteral("ct")).toInt(0), bright);
+        return stepText(duration, Tavrimel::FLOW_STEP_CT, set.value(QStringLiteral("ct")).toInt(0), bright);
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "kivdeviceactioninfoeditctrl.h"
 
 #include "kivappcommon/kivappsmallcontrols.h"
+#include "kivlightcapabilities.h"
 #include "tavrimelactioninfoeditslider.h"
 #include "tavrimeldeviceappinfo.h"
 
@@ -14,10 +15,6 @@ namespace TavrimelApp {
 using Tavrimel::TavrimelActionInfo;
 
 namespace {
-
-// Per-LED, Tessel and Pelin lights have no colour temperature row; a norv main light has no colour row.
-constexpr int RowBitsWithoutCt = Tavrimel::DEVICE_TYPE_LEDS | Tavrimel::DEVICE_TYPE_TESSEL | Tavrimel::DEVICE_TYPE_PELIN;
-constexpr int RowBitWithoutColor = Tavrimel::DEVICE_TYPE_NORV;
 
 // -1 when the pending value now equals the light's.
 void dropConfirmed(int &pendingValue, long long reported)
@@ -56,11 +53,13 @@ KivDeviceActionInfoEditCtrl::KivDeviceActionInfoEditCtrl(int deviceType, int lig
     initUI();
 }
 
+// A light without colour temperature has no temperature row; a main light whose colour is its
+// background light's has no colour row.
 int KivDeviceActionInfoEditCtrl::rowSetFor(int deviceType, int lightType)
 {
-    if (deviceType & RowBitsWithoutCt)
+    if (lacksColourTemperature(deviceType))
         return ColorRows;
-    if (lightType == Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN && (deviceType & RowBitWithoutColor))
+    if (colourOnlyOnBackground(deviceType, lightType))
         return WhiteRows;
     return AllRows;
 }

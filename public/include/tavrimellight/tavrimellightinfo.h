@@ -49,6 +49,11 @@ constexpr int COLOR_MODE_HSV = 3;
 constexpr int COLOR_MODE_FLOW = 4;
 constexpr int COLOR_MODE_EFFECT = 14;
 
+// Modes of a colour-flow step: a colour, a colour temperature, or a pause.
+constexpr int FLOW_STEP_COLOR = 1;
+constexpr int FLOW_STEP_CT = 2;
+constexpr int FLOW_STEP_SLEEP = 7;
+
 // Allow-control bits: which live function may drive the light.
 constexpr int ALLOW_CTRL_DESKTOP_CAPTURE = 2;
 constexpr int ALLOW_CTRL_AUDIO_CAPTURE = 4;
