@@ -98,7 +98,7 @@ private:
         return QString();
     }
 
-    KivAppDesktopCaptureRectEditCache *editCache() const { return runMgr->getDesktopCapturerRectRunCache()->getEditCache(); }
+    KivAppDesktopCaptureRectEditCache *editCache() const { return runMgr->runOptionCache()->getDesktopCaptureEditCache(); }
 
     // As the desktop capture editor commits: both screens on the six-rectangle template, each
     // rectangle given a bulb or ten segments of a strip, the lights checked, speed 2, saved.
@@ -134,7 +134,7 @@ private:
         emit edit->saveCache();
 
         // As the music editor's rows do when checked.
-        KivAppAudioCapturerEditCache *audio = runMgr->getAudioCapturerEditCache();
+        KivAppAudioCapturerEditCache *audio = runMgr->runOptionCache()->getAudioCapturerEditCache();
         for (const QString &id : musicIds) {
             audio->ensureDeviceCapturerData(id);
             TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
@@ -154,7 +154,7 @@ private:
         const int mode = file.readAll().trimmed().toInt(&number);
         if (!number || mode == playing || (mode != DesktopFlag && mode != AudioFlag))
             return;
-        if (runMgr->startPlaying(mode, false) && runMgr->getAppMode() == mode) {
+        if (runMgr->startPlaying(mode, false) && runMgr->runOptionCache()->getAppMode() == mode) {
             playing = mode;
             say(QStringLiteral("playing %1").arg(mode));
         } else if (mode != refused) {
