@@ -76,7 +76,6 @@ void TavrimelAppRunMgr::installOptionCache()
 {
     setAppRunMgrWindowState(optionCache);
     SetKivAppModeHolder(optionCache);
-    setTavrimelSceneStartupHolder(optionCache);
     connect(optionCache, &KivAppRunOptionCache::windowMaxmumChanged, this, [this] {
         if (playingCover)
             playingCover->updateButtonDisplay();
@@ -85,7 +84,6 @@ void TavrimelAppRunMgr::installOptionCache()
 
 void TavrimelAppRunMgr::removeOptionCache()
 {
-    setTavrimelSceneStartupHolder(nullptr);
     SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
 }
@@ -263,7 +261,8 @@ void TavrimelAppRunMgr::onReady()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            initTavrimelSceneRunMgr();
+            // Disposed before this cache, in which it clears a deleted start-up scene.
+            initTavrimelSceneRunMgr(optionCache);
             // The daemon host has loaded its light cache by now; what it kept aside is told here.
             KivAppDamagedLightCacheNotice().tell();
             KIV_LOG_INFO(QStringLiteral("initTavrimelSceneRunMgr"));

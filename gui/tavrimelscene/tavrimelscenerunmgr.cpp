@@ -89,7 +89,10 @@ bool createOnGuiThread(const std::function<void()> &create)
 
 } // namespace
 
-TavrimelSceneRunMgr::TavrimelSceneRunMgr() = default;
+TavrimelSceneRunMgr::TavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup)
+    : startup(startup)
+{
+}
 
 TavrimelSceneRunMgr::~TavrimelSceneRunMgr()
 {
@@ -102,11 +105,11 @@ TavrimelSceneRunMgr::~TavrimelSceneRunMgr()
     disposeSceneModels();
 }
 
-void TavrimelSceneRunMgr::createInstance()
+void TavrimelSceneRunMgr::createInstance(ITavrimelSceneStartupHolder *startup)
 {
     if (instance.load())
         return;
-    auto *runMgr = new TavrimelSceneRunMgr;
+    auto *runMgr = new TavrimelSceneRunMgr(startup);
     instance.store(runMgr);
     runMgr->load();
 }
@@ -210,7 +213,6 @@ bool TavrimelSceneRunMgr::removeTavrimelSceneInfo(const QString &sceneId)
 {
     if (!dbService->removeTavrimelSceneInfo(sceneId) || !removeHomePageScene(sceneId))
         return false;
-    ITavrimelSceneStartupHolder *startup = getTavrimelSceneStartupHolder();
     if (startup && startup->getSceneIdStartup() == sceneId)
         startup->setSceneIdStartup(QString());
     for (int i = scenes.size() - 1; i >= 0; --i) {
@@ -347,11 +349,11 @@ void TavrimelSceneRunMgr::removeUnknownDeviceActions(TavrimelSceneInfo &scene)
     }
 }
 
-bool initTavrimelSceneRunMgr()
+bool initTavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup)
 {
     if (instance.load())
         return true;
-    return createOnGuiThread(&TavrimelSceneRunMgr::createInstance);
+    return createOnGuiThread([startup] { TavrimelSceneRunMgr::createInstance(startup); });
 }
 
 void disposeTavrimelSceneRunMgr()

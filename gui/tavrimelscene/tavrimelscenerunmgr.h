@@ -10,6 +10,7 @@ class TavrimelParamInfo;
 
 namespace TavrimelApp {
 
+class ITavrimelSceneStartupHolder;
 class TavrimelDeviceAppInfo;
 class TavrimelSceneInfo;
 class TavrimelSceneInfoDbService;
@@ -24,7 +25,8 @@ class TavrimelSceneRunMgr : public QObject
 public:
     static constexpr int MaxHomePageScenes = 4;
 
-    TavrimelSceneRunMgr();
+    // Deleting a scene clears it as the start-up scene in `startup` (may be null).
+    explicit TavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup);
     ~TavrimelSceneRunMgr() override;
 
     const QList<TavrimelSceneModelInfo *> &getSceneModelInfoList() const { return sceneModels; }
@@ -64,10 +66,10 @@ signals:
     void sceneCountChanged();
 
 private:
-    friend bool initTavrimelSceneRunMgr();
+    friend bool initTavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup);
 
     // Creates the instance, makes it current at once (loading reaches it) and loads it.
-    static void createInstance();
+    static void createInstance(ITavrimelSceneStartupHolder *startup);
     void load();
     bool storeHomePage(const QList<TavrimelSceneInfo *> &pinned);
 
@@ -75,11 +77,14 @@ private:
     QList<TavrimelSceneInfo *> scenes;
     QList<TavrimelSceneInfo *> homePageScenes;
     TavrimelSceneInfoDbService *dbService = nullptr;
+    ITavrimelSceneStartupHolder *const startup;
 };
 
 // Creates and loads the instance once. From another thread it has the GUI thread do it and
 // waits; the wait ends without an instance when the caller is being stopped or the program ends.
-bool initTavrimelSceneRunMgr();
+// The instance keeps the start-up holder of the call that created it: the holder (may be null)
+// outlives it, up to disposeTavrimelSceneRunMgr.
+bool initTavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup = nullptr);
 void disposeTavrimelSceneRunMgr();
 TavrimelSceneRunMgr *getTavrimelSceneRunMgr();
 

@@ -4,7 +4,8 @@
 
 namespace TavrimelApp {
 
-// Where the application keeps the id of the scene it applies at start (its run manager).
+// Where the application keeps the id of the scene it applies at start (its run-option cache),
+// handed to the scene run manager when it is made.
 class ITavrimelSceneStartupHolder
 {
 public:
@@ -12,9 +13,5 @@ public:
     virtual QString getSceneIdStartup() = 0;
     virtual void setSceneIdStartup(const QString &sceneId) = 0;
 };
-
-// The holder installs itself for its lifetime and removes itself with null.
-void setTavrimelSceneStartupHolder(ITavrimelSceneStartupHolder *holder);
-ITavrimelSceneStartupHolder *getTavrimelSceneStartupHolder();
 
 } // namespace TavrimelApp

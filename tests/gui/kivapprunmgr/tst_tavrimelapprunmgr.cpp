@@ -370,7 +370,7 @@ private slots:
         runMgr->start();
         // The run manager makes the bridge and hands it its device host.
         QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
-        QVERIFY(initTavrimelSceneRunMgr());
+        QVERIFY(initTavrimelSceneRunMgr(runMgr->runOptionCache()));
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
 
         const std::unique_ptr<TavrimelSceneInfo> scene(TavrimelSceneInfo::createTavrimelSceneInfo());

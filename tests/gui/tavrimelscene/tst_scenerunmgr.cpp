@@ -151,7 +151,6 @@ void TstSceneRunMgr::init()
 void TstSceneRunMgr::cleanup()
 {
     disposeTavrimelSceneRunMgr();
-    setTavrimelSceneStartupHolder(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -296,13 +295,14 @@ void TstSceneRunMgr::deleteUnpinsAndClearsTheStartupScene()
     const QStringList ids = appendScenes({"A", "B", "C"});
     QVERIFY(runMgr()->addHomePageScene(ids.at(0)));
     QVERIFY(runMgr()->addHomePageScene(ids.at(1)));
-    QPointer<TavrimelSceneInfo> removed = runMgr()->findTavrimelSceneInfo(ids.at(0));
 
     // Without a holder there is nothing to clear.
     QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(2)));
     StartupHolder startup;
     startup.sceneId = ids.at(0);
-    setTavrimelSceneStartupHolder(&startup);
+    disposeTavrimelSceneRunMgr();
+    QVERIFY(initTavrimelSceneRunMgr(&startup));
+    QPointer<TavrimelSceneInfo> removed = runMgr()->findTavrimelSceneInfo(ids.at(0));
     QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(1)));
     QCOMPARE(startup.writes, 0);
 
