@@ -40,7 +40,12 @@ KivThirdPartyCardNeeds thirdPartyCardNeeds()
     KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
     if (!options)
         return {};
-    return {runMgr, options, options->getChromaGroupRunCache()};
+    return {runMgr, options, options->getChromaGroupRunCache(), runMgr->appModeHolder()};
+}
+
+IKivAppModeHolder *appModeHolder(const TavrimelAppRunMgr *runMgr)
+{
+    return runMgr ? runMgr->appModeHolder() : nullptr;
 }
 
 } // namespace
@@ -79,7 +84,8 @@ QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 {
     TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
     if (ctrlFlag == CtrlFlagDesktopCapture)
-        return new DesktopCapturerShortcutCtrl(parent, runMgr, runMgr ? runMgr->runOptionCache() : nullptr);
+        return new DesktopCapturerShortcutCtrl(parent, runMgr, runMgr ? runMgr->runOptionCache() : nullptr,
+                                               appModeHolder(runMgr));
     if (ctrlFlag == CtrlFlagAudioCapture)
         return new AudioCapturerShortcutCtrl(parent, runMgr);
     return nullptr;
@@ -87,14 +93,15 @@ QWidget *KivAppShellParts::createCaptureCard(int ctrlFlag, QWidget *parent)
 
 IMainWindowStackedContent *KivAppShellParts::createPlayingCover(const QString &title, const QString &logo, int ctrlFlag)
 {
-    return new CapturerPlayingCover(title, logo, ctrlFlag);
+    return new CapturerPlayingCover(title, logo, ctrlFlag, appModeHolder(getTavrimelAppRunMgr()));
 }
 
 IMainWindowStackedContent *KivAppShellParts::createAudioCapturerCover()
 {
     TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
     KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
-    return new AudioCapturerEditDialog(runMgr, options ? options->getAudioCapturerEditCache() : nullptr);
+    return new AudioCapturerEditDialog(runMgr, options ? options->getAudioCapturerEditCache() : nullptr,
+                                       appModeHolder(runMgr));
 }
 
 IKivAppShellParts *appShellParts()

@@ -328,8 +328,8 @@ KivChromaDeviceSelectCtrl *KivChromaDevicesSelectPage::findRow(const QString &de
 }
 
 KivChromaOptionDialog::KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                             KivAppChromaGroupRunCache *cache)
-    : KivCtrlFlagEditDialog(true, false),
+                                             KivAppChromaGroupRunCache *cache, IKivAppModeHolder *appMode)
+    : KivCtrlFlagEditDialog(true, false, appMode),
       cache(cache),
       optionFrame(new KivChromaOptionFrame(interfaceInfo, this->cache))
 {

@@ -135,9 +135,10 @@ class KivChromaOptionDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
-    // Without a cache the dialog shows the lights and keeps no zones.
+    // Without a cache the dialog shows the lights and keeps no zones; without a mode holder it
+    // puts back no playing mode.
     KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                          KivAppChromaGroupRunCache *cache);
+                          KivAppChromaGroupRunCache *cache, IKivAppModeHolder *appMode = nullptr);
     ~KivChromaOptionDialog() override;
 
     QString title() override;

@@ -381,8 +381,9 @@ void KivOverwolfOptionFrame::resizeEvent(QResizeEvent *event)
     refreshGameDiaplay();
 }
 
-KivOverwolfOptionDialog::KivOverwolfOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *info)
-    : KivCtrlFlagEditDialog(true, false), optionFrame(new KivOverwolfOptionFrame(info))
+KivOverwolfOptionDialog::KivOverwolfOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *info,
+                                                 IKivAppModeHolder *appMode)
+    : KivCtrlFlagEditDialog(true, false, appMode), optionFrame(new KivOverwolfOptionFrame(info))
 {
     setObjectName(QStringLiteral("KivOverwolfOptionDialog"));
 }

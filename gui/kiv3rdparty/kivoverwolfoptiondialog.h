@@ -167,7 +167,9 @@ class KivOverwolfOptionDialog : public KivCtrlFlagEditDialog
 public:
     static constexpr int OverwolfPageWidth = 354;
 
-    explicit KivOverwolfOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *info);
+    // Without a mode holder the dialog puts back no playing mode.
+    explicit KivOverwolfOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *info,
+                                     IKivAppModeHolder *appMode = nullptr);
     ~KivOverwolfOptionDialog() override;
 
     QString title() override;

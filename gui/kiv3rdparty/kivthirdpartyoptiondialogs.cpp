@@ -19,7 +19,8 @@ const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *configuredPlugin(int ctrlflag)
 }
 } // namespace
 
-bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache)
+bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache,
+                                IKivAppModeHolder *appMode)
 {
     if (ctrlflag != CtrlFlagChroma && ctrlflag != CtrlFlagOverwolf)
         return false;
@@ -29,10 +30,10 @@ bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroup
         return false;
     }
     if (ctrlflag == CtrlFlagChroma) {
-        KivChromaOptionDialog dialog(plugin, chromaCache);
+        KivChromaOptionDialog dialog(plugin, chromaCache, appMode);
         dialog.exec(parent);
     } else {
-        KivOverwolfOptionDialog dialog(plugin);
+        KivOverwolfOptionDialog dialog(plugin, appMode);
         dialog.exec(parent);
     }
     return true;

@@ -4,11 +4,14 @@ class QWidget;
 
 namespace TavrimelApp {
 
+class IKivAppModeHolder;
 class KivAppChromaGroupRunCache;
 
 // Runs the option dialog of the plug-in with this control flag (8 Chroma, 32 Overwolf) for its
 // configured entry; false, with nothing opened, for any other flag or an unconfigured plug-in.
 // The Chroma dialog edits the given run cache; without one it shows the lights and keeps no zones.
-bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache = nullptr);
+// Both dialogs put back the playing mode they found in `appMode`, when given.
+bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache = nullptr,
+                                IKivAppModeHolder *appMode = nullptr);
 
 } // namespace TavrimelApp

@@ -146,7 +146,7 @@ void KivThirdPartyShortcut::onBtnPlayClicked()
 
 void KivThirdPartyShortcut::onBtnOptionClicked()
 {
-    execThirdPartyOptionDialog(static_cast<int>(ctrlFlag()), nullptr, needs.chromaCache);
+    execThirdPartyOptionDialog(static_cast<int>(ctrlFlag()), nullptr, needs.chromaCache, needs.appMode);
     // A start-up mode whose lights were all deselected in the dialog is dropped.
     if (needs.playingModes)
         needs.playingModes->checkAppModeStartup();

@@ -15,18 +15,21 @@ struct Kiv3rdPartyInterfaceInfo;
 
 namespace TavrimelApp {
 
+class IKivAppModeHolder;
 class IKivAppPlayingModes;
 class IKivAppSystemSleep;
 class KivAppChromaGroupRunCache;
 class KivAppPushButton;
 
 // What a plug-in card needs of the program; each null in a program without a run manager, where
-// Play starts nothing, the card checks at every tick and the Chroma dialog keeps no zones.
+// Play starts nothing, the card checks at every tick, the Chroma dialog keeps no zones and the
+// option dialogs put back no playing mode.
 struct KivThirdPartyCardNeeds
 {
     IKivAppPlayingModes *playingModes = nullptr;
     const IKivAppSystemSleep *systemSleep = nullptr;
     KivAppChromaGroupRunCache *chromaCache = nullptr;
+    IKivAppModeHolder *appMode = nullptr;
 };
 
 // A plug-in's card on the third-party page: its artwork and logo and whether the plug-in runs,

@@ -5,6 +5,7 @@
 #include "kivappdamagedlightcachenotice.h"
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivappdevicehost.h"
+#include "kivappmodeholderrunmgr.h"
 #include "kivapppowersteps.h"
 #include "kivapprunoptioncache.h"
 #include "kivappstartupoptionsrunmgr.h"
@@ -56,12 +57,18 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
     qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
     deviceHost = std::make_unique<KivAppDeviceHost>(*this);
     optionPageStartup = std::make_unique<KivAppRunMgrStartupOptions>(*this);
+    modeHolder = std::make_unique<KivAppRunMgrModeHolder>(*this);
     s_runMgr.store(this);
 }
 
 IKivAppStartupOptions *TavrimelAppRunMgr::startupOptions() const
 {
     return optionPageStartup.get();
+}
+
+IKivAppModeHolder *TavrimelAppRunMgr::appModeHolder() const
+{
+    return modeHolder.get();
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -75,7 +82,6 @@ TavrimelAppRunMgr::~TavrimelAppRunMgr()
 void TavrimelAppRunMgr::installOptionCache()
 {
     setAppRunMgrWindowState(optionCache);
-    SetKivAppModeHolder(optionCache);
     connect(optionCache, &KivAppRunOptionCache::windowMaxmumChanged, this, [this] {
         if (playingCover)
             playingCover->updateButtonDisplay();
@@ -84,7 +90,6 @@ void TavrimelAppRunMgr::installOptionCache()
 
 void TavrimelAppRunMgr::removeOptionCache()
 {
-    SetKivAppModeHolder(nullptr);
     setAppRunMgrWindowState(nullptr);
 }
 

@@ -16,10 +16,12 @@ class TavrimelProcessDaemon;
 
 namespace TavrimelApp {
 
+class IKivAppModeHolder;
 class IKivAppStartupOptions;
 class IMainWindowStackedContent;
 class KivAppDeviceHost;
 class KivAppPowerSteps;
+class KivAppRunMgrModeHolder;
 class KivAppRunMgrStartupOptions;
 
 // The desktop program's run manager: brings up the run-option cache, the heartbeat, supervision
@@ -72,6 +74,8 @@ public:
     KivAppRunOptionCache *runOptionCache() const { return optionCache; }
     // The start-up options for the Options tab; as long as the run manager lives.
     IKivAppStartupOptions *startupOptions() const;
+    // The playing mode for the dialogs and covers; as long as the run manager lives.
+    IKivAppModeHolder *appModeHolder() const;
 
 signals:
     void onAppReadyed();
@@ -119,6 +123,7 @@ private:
     void removeOptionCache();
 
     std::unique_ptr<KivAppRunMgrStartupOptions> optionPageStartup;
+    std::unique_ptr<KivAppRunMgrModeHolder> modeHolder;
     std::unique_ptr<KivAppDeviceHost> deviceHost;
     TavrimelProcessDaemon *processDaemon = nullptr;
     KivAppPowerSteps *powerSteps = nullptr;

@@ -249,8 +249,9 @@ void CapturerEditDialogDeviceLogoCtrl::paintEvent(QPaintEvent *)
     paintLogo(&painter, QRect((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
-AudioCapturerEditDialog::AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache)
-    : CapturerEditPlayingCover(tr("AudioCapturer Title"), AudioFlag, playingModes)
+AudioCapturerEditDialog::AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache,
+                                                 IKivAppModeHolder *appMode)
+    : CapturerEditPlayingCover(tr("AudioCapturer Title"), AudioFlag, playingModes, appMode)
     , cache(cache)
 {
     setObjectName(QStringLiteral("audioCapturerEditDialog"));

@@ -126,7 +126,8 @@ public:
     static constexpr int LogoSize = 80;
 
     // Without playing modes the editor never plays; without a cache it keeps no settings.
-    AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache);
+    AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache,
+                            IKivAppModeHolder *appMode);
     ~AudioCapturerEditDialog() override;
 
     void updateLayout() override;

@@ -106,10 +106,12 @@ void CapturerLogoCtrl::paintEvent(QPaintEvent *)
     painter.drawPixmap((sizeS - sizeL) / 2, (sizeS - sizeL) / 2, logo);
 }
 
-CapturerPlayingCover::CapturerPlayingCover(const QString &title, const QString &logoPath, int ctrlFlag)
+CapturerPlayingCover::CapturerPlayingCover(const QString &title, const QString &logoPath, int ctrlFlag,
+                                           IKivAppModeHolder *appMode)
     : title(title)
     , logoPath(logoPath)
     , flag(ctrlFlag)
+    , appMode(appMode)
 {
     setAttribute(Qt::WA_MouseTracking);
 }
@@ -186,8 +188,8 @@ void CapturerPlayingCover::onBtnStopClicked()
 {
     if (stopTimer)
         return;
-    if (IKivAppModeHolder *holder = GetKivAppModeHolder())
-        holder->setAppMode(AppModeIdle);
+    if (appMode)
+        appMode->setAppMode(AppModeIdle);
     stopTimer = new QTimer(this);
     connect(stopTimer, &QTimer::timeout, this, &CapturerPlayingCover::onStopStep);
     if (btnStop) {
@@ -227,8 +229,8 @@ void CapturerEditPlayingBottomWidget::setPlayState(bool on)
 }
 
 CapturerEditPlayingCover::CapturerEditPlayingCover(const QString &title, int ctrlFlag,
-                                                   IKivAppPlayingModes *playingModes)
-    : CapturerPlayingCover(title, QString(), ctrlFlag)
+                                                   IKivAppPlayingModes *playingModes, IKivAppModeHolder *appMode)
+    : CapturerPlayingCover(title, QString(), ctrlFlag, appMode)
     , playingModes(playingModes)
 {
     connect(this, &CapturerEditPlayingCover::sig_show, this, &CapturerEditPlayingCover::slot_show, Qt::QueuedConnection);

@@ -17,6 +17,7 @@ class QtThreadTimer;
 
 namespace TavrimelApp {
 
+class IKivAppModeHolder;
 class IKivAppPlayingModes;
 class KivAppPushButton;
 class KivDevicesSelectPage;
@@ -61,7 +62,8 @@ private:
 };
 
 // The page over the main window while a mode plays: its title, its rippling logo and a stop
-// button. The run manager deletes it after closed().
+// button, which sets the playing mode in `appMode` to idle (without one the mode is left). The
+// run manager deletes it after closed().
 class CapturerPlayingCover : public IMainWindowStackedContent
 {
     Q_OBJECT
@@ -71,7 +73,8 @@ public:
     static constexpr int StopSteps = 10;
     static constexpr int StopWithoutButtonMs = 100;
 
-    CapturerPlayingCover(const QString &title, const QString &logoPath, int ctrlFlag);
+    CapturerPlayingCover(const QString &title, const QString &logoPath, int ctrlFlag,
+                         IKivAppModeHolder *appMode = nullptr);
     ~CapturerPlayingCover() override;
 
     QString contentName() override;
@@ -107,6 +110,7 @@ private slots:
 private:
     void addNoSoundSourceLine();
 
+    IKivAppModeHolder *const appMode;
     QTimer *stopTimer = nullptr;
     int stopStep = 0;
     QLabel *noSourceLabel = nullptr;
@@ -148,7 +152,8 @@ public:
     static constexpr int StripOverlap = 20;
 
     // Without playing modes the editor never plays.
-    CapturerEditPlayingCover(const QString &title, int ctrlFlag, IKivAppPlayingModes *playingModes);
+    CapturerEditPlayingCover(const QString &title, int ctrlFlag, IKivAppPlayingModes *playingModes,
+                             IKivAppModeHolder *appMode);
 
     void initUI() override;
     virtual void updateLayout();

@@ -305,9 +305,11 @@ void AudioCapturerShortcutCtrl::needEditCapturer()
 }
 
 DesktopCapturerShortcutCtrl::DesktopCapturerShortcutCtrl(QWidget *parent, IKivAppPlayingModes *playingModes,
-                                                         IKivAppDesktopCaptureSettings *captureSettings)
+                                                         IKivAppDesktopCaptureSettings *captureSettings,
+                                                         IKivAppModeHolder *appMode)
     : CapturerShortcutCtrl(parent, playingModes)
     , captureSettings(captureSettings)
+    , appMode(appMode)
 {
 }
 
@@ -333,7 +335,7 @@ QColor DesktopCapturerShortcutCtrl::cardColor() const
 
 void DesktopCapturerShortcutCtrl::needEditCapturer()
 {
-    DesktopCapturerEditDialog dialog(captureSettings);
+    DesktopCapturerEditDialog dialog(captureSettings, appMode);
     dialog.exec(nullptr);
     updateBtnPlay();
 }

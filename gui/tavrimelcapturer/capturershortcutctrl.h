@@ -13,6 +13,7 @@ class QPushButton;
 namespace TavrimelApp {
 
 class IKivAppDesktopCaptureSettings;
+class IKivAppModeHolder;
 class IKivAppPlayingModes;
 
 // A capture mode's card on the home page: artwork, a pill with the mode's title, a hover
@@ -104,7 +105,8 @@ class DesktopCapturerShortcutCtrl : public CapturerShortcutCtrl
 
 public:
     explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr,
-                                         IKivAppDesktopCaptureSettings *captureSettings = nullptr);
+                                         IKivAppDesktopCaptureSettings *captureSettings = nullptr,
+                                         IKivAppModeHolder *appMode = nullptr);
 
     QString cardName() const override;
     int ctrlFlag() const override;
@@ -117,6 +119,7 @@ public slots:
 
 private:
     IKivAppDesktopCaptureSettings *const captureSettings;
+    IKivAppModeHolder *const appMode;
 };
 
 } // namespace TavrimelApp

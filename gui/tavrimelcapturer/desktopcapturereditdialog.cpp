@@ -208,8 +208,8 @@ void DesktopKivDevicesSelectPage::updateScreenRectData(const KivAppDesktopCaptur
     }
 }
 
-DesktopCapturerEditDialog::DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings)
-    : KivCtrlFlagEditDialog(true, false)
+DesktopCapturerEditDialog::DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings, IKivAppModeHolder *appMode)
+    : KivCtrlFlagEditDialog(true, false, appMode)
     , settings(settings)
     , editCache(settings ? settings->getDesktopCaptureEditCache() : nullptr)
 {

@@ -13,6 +13,7 @@ namespace TavrimelApp {
 
 class DesktopRectDiagramFrame;
 class IKivAppDesktopCaptureSettings;
+class IKivAppModeHolder;
 class KivAppDesktopCaptureRectEditCache;
 
 // The vertical speed slider: 1 slow at the bottom to 3 fast at the top, always on a tick.
@@ -104,8 +105,9 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
 public:
     static constexpr int DesktopCaptureFlag = CtrlFlagDesktopCapture;
 
-    // Without settings the editor shows the lights with no areas and keeps nothing.
-    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings);
+    // Without settings the editor shows the lights with no areas and keeps nothing; without a
+    // mode holder it puts back no playing mode.
+    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings, IKivAppModeHolder *appMode = nullptr);
     ~DesktopCapturerEditDialog() override;
 
     QString title() override;

@@ -3,7 +3,7 @@
 namespace TavrimelApp {
 
 // The application's playing mode as the device layer needs it: dialogs that preview a mode
-// put back the one they found. The run manager installs itself while it exists.
+// put back the one they found. Handed in by whoever makes them; without one nothing is put back.
 class IKivAppModeHolder
 {
 public:
@@ -11,9 +11,5 @@ public:
     virtual int getAppMode() const = 0;
     virtual void setAppMode(int mode) = 0;
 };
-
-// Null while no run manager exists.
-IKivAppModeHolder *GetKivAppModeHolder();
-void SetKivAppModeHolder(IKivAppModeHolder *holder);
 
 } // namespace TavrimelApp

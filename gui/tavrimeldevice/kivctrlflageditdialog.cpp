@@ -23,12 +23,13 @@ QList<TavrimelDeviceAppInfo *> registeredLights()
 }
 } // namespace
 
-KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview)
+KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode)
     : KivAppEditDialog(pageMode, hasPreview)
+    , appMode(appMode)
 {
     setObjectName(QStringLiteral("KivCtrlFlagEditDialog"));
-    if (IKivAppModeHolder *holder = GetKivAppModeHolder())
-        openingAppMode = holder->getAppMode();
+    if (appMode)
+        openingAppMode = appMode->getAppMode();
     connect(this, &KivCtrlFlagEditDialog::sig_show, this, &KivCtrlFlagEditDialog::setMainWindowVisible,
             Qt::QueuedConnection);
 }
@@ -199,8 +200,8 @@ void KivCtrlFlagEditDialog::recoverChanges()
 void KivCtrlFlagEditDialog::on_parentClosed()
 {
     KivAppEditDialog::on_parentClosed();
-    if (IKivAppModeHolder *holder = GetKivAppModeHolder())
-        holder->setAppMode(openingAppMode);
+    if (appMode)
+        appMode->setAppMode(openingAppMode);
 }
 
 } // namespace TavrimelApp

@@ -6,13 +6,15 @@
 
 namespace TavrimelApp {
 
+class IKivAppModeHolder;
 class KivDevicesSelectPage;
 class TavrimelDeviceAppInfo;
 
 // Edits which registered lights a live function may drive: the lights checked on the device page
 // carry the function's bit in their allow-control flags. Saving sets and clears the bit to match
 // the page; discarding puts back the bits found when the dialog was shown. Subclasses give the bit
-// and, in page mode, a side widget beside the device list.
+// and, in page mode, a side widget beside the device list. Closing puts back the playing mode
+// found at opening in `appMode`, which outlives the dialog (without one nothing is put back).
 class KivCtrlFlagEditDialog : public KivAppEditDialog
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ class KivCtrlFlagEditDialog : public KivAppEditDialog
 public:
     static constexpr int DefaultPageWidth = 460;
 
-    KivCtrlFlagEditDialog(bool pageMode, bool hasPreview);
+    KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode);
     ~KivCtrlFlagEditDialog() override;
 
     void onParentDialogShown() override;
@@ -57,6 +59,7 @@ private:
     // when no ready bridge can take the flags.
     bool applyDeviceIds(const QStringList &ids);
 
+    IKivAppModeHolder *const appMode;
     KivDevicesSelectPage *devicePage = nullptr;
     QStringList openingIds;
     int openingAppMode = 0;

@@ -92,7 +92,8 @@ struct RunningProgram
     // What the page hands its cards in the running program.
     KivThirdPartyCardNeeds cardNeeds()
     {
-        return {runMgr(), runMgr()->runOptionCache(), runMgr()->runOptionCache()->getChromaGroupRunCache()};
+        return {runMgr(), runMgr()->runOptionCache(), runMgr()->runOptionCache()->getChromaGroupRunCache(),
+                runMgr()->appModeHolder()};
     }
 
     ShellTest::ShellDoubles doubles;

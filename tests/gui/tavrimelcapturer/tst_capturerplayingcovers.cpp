@@ -49,9 +49,6 @@ private slots:
         QVERIFY(english.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
         QCoreApplication::installTranslator(&english);
     }
-    void init() { SetKivAppModeHolder(&appMode); }
-    void cleanup() { SetKivAppModeHolder(nullptr); }
-
     void stopShowsDotsAndClosesOnce();
     void backButtonClosesWithoutDots();
     void rings_data();
@@ -70,7 +67,8 @@ void TstCapturerPlayingCovers::stopShowsDotsAndClosesOnce()
 {
     KitDoubles doubles;
     TestMainWindow window;
-    CapturerPlayingCover cover(QStringLiteral("Screen Sync"), QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);
+    CapturerPlayingCover cover(QStringLiteral("Screen Sync"), QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2,
+                               &appMode);
     showOver(cover, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window.window));
     QVERIFY(cover.isInitialised());
@@ -107,7 +105,7 @@ void TstCapturerPlayingCovers::backButtonClosesWithoutDots()
 {
     KitDoubles doubles;
     TestMainWindow window;
-    AudioCapturerEditDialog editor(nullptr, nullptr);
+    AudioCapturerEditDialog editor(nullptr, nullptr, &appMode);
     showOver(editor, window);
     QVERIFY(editor.isInitialised());
     QVERIFY(!editor.stopButton());
@@ -177,7 +175,7 @@ void TstCapturerPlayingCovers::playWithoutLightsWarnsAndStaysOff()
 {
     KitDoubles doubles;
     TestMainWindow window;
-    AudioCapturerEditDialog editor(nullptr, nullptr);
+    AudioCapturerEditDialog editor(nullptr, nullptr, &appMode);
     showOver(editor, window);
     AudioCapturerEditPlayingBottomWidget *strip = editor.strip();
     QTRY_VERIFY(!strip->playState());

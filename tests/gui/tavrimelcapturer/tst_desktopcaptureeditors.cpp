@@ -535,7 +535,8 @@ private slots:
     void cardPress()
     {
         TestMainWindow window;
-        DesktopCapturerShortcutCtrl card(nullptr, rig.runMgr.get(), rig.runMgr->runOptionCache());
+        DesktopCapturerShortcutCtrl card(nullptr, rig.runMgr.get(), rig.runMgr->runOptionCache(),
+                                         rig.runMgr->appModeHolder());
         card.show();
         QVERIFY(!card.hasDevices());
         int edits = 0;

@@ -181,7 +181,8 @@ private slots:
         auto *layout = new QHBoxLayout(&page);
         layout->setContentsMargins(40, 40, 40, 40);
         layout->setSpacing(60);
-        auto *desktop = new DesktopCapturerShortcutCtrl(&page, rig.runMgr.get(), rig.runMgr->runOptionCache());
+        auto *desktop = new DesktopCapturerShortcutCtrl(&page, rig.runMgr.get(), rig.runMgr->runOptionCache(),
+                                                        rig.runMgr->appModeHolder());
         auto *music = new AudioCapturerShortcutCtrl(&page, rig.runMgr.get());
         layout->addWidget(desktop);
         layout->addWidget(music);

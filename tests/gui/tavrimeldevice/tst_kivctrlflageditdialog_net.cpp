@@ -31,8 +31,8 @@ class CaptureFlagDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
-    explicit CaptureFlagDialog(bool pageMode)
-        : KivCtrlFlagEditDialog(pageMode, false)
+    CaptureFlagDialog(bool pageMode, IKivAppModeHolder *appMode)
+        : KivCtrlFlagEditDialog(pageMode, false, appMode)
     {
     }
     QString title() override { return QStringLiteral("Lights for screen capture"); }
@@ -117,7 +117,6 @@ void TestKivCtrlFlagEditDialogNet::initTestCase()
     for (int i = 0; i < rig.dids.size(); ++i)
         rig.model(DeviceTestRig::Light(i))->setRegistered(true);
     QTRY_VERIFY_WITH_TIMEOUT(rig.allRegisteredAndConnected(), kLongWaitMs);
-    SetKivAppModeHolder(&appMode);
     questionWatcher.setInterval(5);
     connect(&questionWatcher, &QTimer::timeout, this, [this]() {
         auto *host = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
@@ -132,7 +131,6 @@ void TestKivCtrlFlagEditDialogNet::initTestCase()
 
 void TestKivCtrlFlagEditDialogNet::cleanupTestCase()
 {
-    SetKivAppModeHolder(nullptr);
     QVERIFY(rig.stop());
 }
 
@@ -166,7 +164,7 @@ void TestKivCtrlFlagEditDialogNet::untouchedDialogSendsNothing()
 {
     QFETCH(bool, pageMode);
     TestMainWindow window;
-    CaptureFlagDialog dialog(pageMode);
+    CaptureFlagDialog dialog(pageMode, &appMode);
     QCOMPARE(dialog.appModeAtOpening(), kCaptureFlag);
     const int from = rig.logs.lines().size();
     runDialog(dialog, [&](CaptureFlagDialog *content) {
@@ -190,7 +188,7 @@ void TestKivCtrlFlagEditDialogNet::untouchedDialogSendsNothing()
 void TestKivCtrlFlagEditDialogNet::savingClearsOneLight()
 {
     TestMainWindow window;
-    CaptureFlagDialog dialog(false);
+    CaptureFlagDialog dialog(false, &appMode);
     const int from = rig.logs.lines().size();
     const int result = runDialog(dialog, [](CaptureFlagDialog *content) {
         content->devicesSelectPage()->getRows().at(DeviceTestRig::Bulb)->setChecked(false);
@@ -211,7 +209,7 @@ void TestKivCtrlFlagEditDialogNet::savingClearsOneLight()
 void TestKivCtrlFlagEditDialogNet::cancelRestoresPreviewedFlags()
 {
     TestMainWindow window;
-    CaptureFlagDialog dialog(false);
+    CaptureFlagDialog dialog(false, &appMode);
     runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->devicesSelectPage()->getRows().at(DeviceTestRig::Strip)->setChecked(false);
         // As a preview would: the light loses the flag before anything is saved.
@@ -226,7 +224,7 @@ void TestKivCtrlFlagEditDialogNet::cancelRestoresPreviewedFlags()
 void TestKivCtrlFlagEditDialogNet::refreshAfterShowKeepsTheSnapshot()
 {
     TestMainWindow window;
-    CaptureFlagDialog dialog(false);
+    CaptureFlagDialog dialog(false, &appMode);
     runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->updateSelectDevices();
         content->updateSelectDevices();
@@ -240,7 +238,7 @@ void TestKivCtrlFlagEditDialogNet::refreshAfterShowKeepsTheSnapshot()
 void TestKivCtrlFlagEditDialogNet::saveWithoutBridgeClosesAndTells()
 {
     TestMainWindow window;
-    CaptureFlagDialog dialog(false);
+    CaptureFlagDialog dialog(false, &appMode);
     const int result = runDialog(dialog, [&](CaptureFlagDialog *content) {
         content->devicesSelectPage()->getRows().at(DeviceTestRig::Vormex)->setChecked(false);
         DisposeTavrimelConnectRunMgr();
