@@ -20,6 +20,7 @@
 #include "lightsimulator.h"
 #include "pulseaudioserver.h"
 #include "recordingdaemonexports.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "utility/monotonicclock.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ using KivBench::percentiles;
 
 namespace {
 
-constexpr int AudioMode = 4;
+constexpr int AudioMode = TavrimelApp::CtrlFlagAudioCapture;
 constexpr int Strip = 0;
 constexpr int Bulb = 1;
 constexpr double BlocksPerSecond = double(KivDesktopCapturer::AudioDataConverter::SampleRate)

@@ -21,6 +21,7 @@
 #include "lightsimulator.h"
 #include "onxvfb.h"
 #include "pulseaudioserver.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "testfiles.h"
 #include "testlan.h"
 #include "utility/qprocessex.h"
@@ -45,8 +46,8 @@ using KivBench::percentiles;
 
 namespace {
 
-constexpr int DesktopMode = 2;
-constexpr int MusicMode = 4;
+constexpr int DesktopMode = TavrimelApp::CtrlFlagDesktopCapture;
+constexpr int MusicMode = TavrimelApp::CtrlFlagAudioCapture;
 // Lights 0-9 follow the desktop, 10-19 the music; in each group the first five are strips.
 constexpr int GroupSize = 10;
 constexpr int StripsPerGroup = 5;

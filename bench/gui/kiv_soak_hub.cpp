@@ -18,6 +18,7 @@
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
@@ -32,8 +33,8 @@ using namespace TavrimelApp;
 
 namespace {
 
-constexpr int DesktopFlag = 2;
-constexpr int AudioFlag = 4;
+constexpr int DesktopFlag = TavrimelApp::CtrlFlagDesktopCapture;
+constexpr int AudioFlag = TavrimelApp::CtrlFlagAudioCapture;
 constexpr int PollMs = 250;
 constexpr int SetupLimitMs = 10 * 60 * 1000;
 constexpr int ScreenCount = 2;

@@ -69,7 +69,7 @@ QString KivAppCrashRptNoticeDialog::title()
 
 int KivAppCrashRptNoticeDialog::displayMode()
 {
-    return 1;
+    return CentredOverWindow;
 }
 
 QSize KivAppCrashRptNoticeDialog::dialogSize()

@@ -75,7 +75,7 @@ QString TavrimelAppUpdateDialog::title()
 
 int TavrimelAppUpdateDialog::displayMode()
 {
-    return 1;
+    return CentredOverWindow;
 }
 
 // The host measures the content before its layout has settled; the size is fixed anyway.

@@ -95,7 +95,7 @@ KivOverwolfEventSelectCtrl::KivOverwolfEventSelectCtrl(const QString &eventId, c
     row->setContentsMargins(18, 2, 18, 2);
     row->setSpacing(18);
 
-    logoCtrl = new KivOverwolfLogoCtrl(modeId, 44, 2);
+    logoCtrl = new KivOverwolfLogoCtrl(modeId, 44, KivAppLogoCtrl::Editable);
     logoCtrl->setParent(this);
     connect(logoCtrl, &KivOverwolfLogoCtrl::clicked, this, &KivOverwolfEventSelectCtrl::onLogoCtrlClicked);
     row->addWidget(logoCtrl);

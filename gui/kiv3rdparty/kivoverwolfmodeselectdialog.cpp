@@ -73,7 +73,7 @@ QString KivOverwolfModeSelectDialog::title()
 
 int KivOverwolfModeSelectDialog::displayMode()
 {
-    return 1;
+    return CentredOverWindow;
 }
 
 // The chooser draws its own title bar.
@@ -134,7 +134,7 @@ void KivOverwolfModeSelectDialog::initCtrl()
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (KivAppOverwolfCacheService *store = GetKivAppOverwolfCacheService()) {
         for (const Tavrimel::KivOverwolfModeData *mode : store->getModeDatas()) {
-            auto *logo = new KivOverwolfLogoCtrl(mode->getModeId(), LogoSize, 1);
+            auto *logo = new KivOverwolfLogoCtrl(mode->getModeId(), LogoSize, KivAppLogoCtrl::Selectable);
             logo->setParent(this);
             setPlainToolTip(logo, mode->getModeName());
             logo->setChecked(mode->getModeId() == modeId);

@@ -87,7 +87,7 @@ QString KivThirdPartyOptionGuideDialog::title()
 
 int KivThirdPartyOptionGuideDialog::displayMode()
 {
-    return 1;
+    return CentredOverWindow;
 }
 
 // The guide draws its own header with the title and a close button.

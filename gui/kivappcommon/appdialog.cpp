@@ -30,8 +30,6 @@ QList<AppDialog *> &hostList()
     return *hosts;
 }
 
-constexpr int SidePanelMode = 3;
-constexpr int FullWindowMode = 4;
 constexpr int DragBandHeight = 70;
 constexpr int SlideMs = 300;
 const QString FrameRadius = QStringLiteral("20px");
@@ -75,13 +73,13 @@ AppDialog::AppDialog(IAppDialogContent *content, QWidget *parent)
         update();
     });
 
-    const int mode = content ? content->displayMode() : 1;
+    const int mode = content ? content->displayMode() : IAppDialogContent::CentredOverWindow;
     QString background = QStringLiteral("rgb(33,34,43)");
     if (content && content->isBackgroundTransparent())
         background = QStringLiteral("none");
-    else if (mode == SidePanelMode)
+    else if (mode == IAppDialogContent::SidePanel)
         background = QStringLiteral("rgb(48,47,59)");
-    const QString radius = mode == SidePanelMode
+    const QString radius = mode == IAppDialogContent::SidePanel
         ? QStringLiteral("border-top-right-radius:%1; border-bottom-right-radius:%1;").arg(FrameRadius)
         : QStringLiteral("border-radius:%1;").arg(FrameRadius);
     m_ui->frameDialog->setStyleSheet(QStringLiteral("QFrame{background: %1; color: rgb(255, 255, 255); font: 14px %2; %3} ")
@@ -223,7 +221,7 @@ void AppDialog::moveHost(const QPoint &target)
 
 QMargins AppDialog::anchoredFrameMargins(int mode, const QRect &a, int W, int H, int w, int h, bool mainWindowHidden)
 {
-    if (mode == 1 || mainWindowHidden) {
+    if (mode == IAppDialogContent::CentredOverWindow || mainWindowHidden) {
         const int left = (W - w) / 2;
         const int top = (H - h) / 2;
         return QMargins(left, top, W - (left + w), H - (top + h));
@@ -313,7 +311,7 @@ void AppDialog::placeFrame(const QRect &r)
         h += m_ui->frameTitle->height() + m_ui->verticalLayout->spacing();
 
     const int mode = m_content->displayMode();
-    if (mode == 0 || mode == 1) {
+    if (mode == IAppDialogContent::BesideParent || mode == IAppDialogContent::CentredOverWindow) {
         const QWidget *anchorWidget = parentWidget();
         const QRect anchor = anchorWidget ? QRect(anchorWidget->mapToGlobal(QPoint(0, 0)) - r.topLeft(), anchorWidget->size())
                                           : QRect(0, 0, W, H);
@@ -321,9 +319,9 @@ void AppDialog::placeFrame(const QRect &r)
             return;
         m_ui->gridLayout->setContentsMargins(
             anchoredFrameMargins(mode, anchor, W, H, w, h, getMainWindow()->isHidden()));
-    } else if (mode == 2) {
+    } else if (mode == IAppDialogContent::CentredOnParentRect) {
         m_ui->gridLayout->setContentsMargins(rightCentredFrameMargins(m_content->parentRect().width(), W, H, w, h));
-    } else if (mode == SidePanelMode) {
+    } else if (mode == IAppDialogContent::SidePanel) {
         delete m_slideIn;
         m_slideIn = new QPropertyAnimation(this, "animationLeftMargin");
         m_slideIn->setStartValue(W - 1);
@@ -450,7 +448,7 @@ void AppDialog::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_content && m_content->closeOnClickOutside() && m_content->displayMode() != FullWindowMode
+    if (m_content && m_content->closeOnClickOutside() && m_content->displayMode() != IAppDialogContent::FullWindow
         && !m_ui->frameDialog->geometry().contains(event->pos())) {
         m_content->reject();
         return;

@@ -14,6 +14,16 @@ class IAppDialogContent : public QFrame
     Q_OBJECT
 
 public:
+    // Where the host places the content (what `displayMode` answers); any other value fills
+    // the window.
+    enum Placement : int {
+        BesideParent = 0,
+        CentredOverWindow = 1,
+        CentredOnParentRect = 2,
+        SidePanel = 3,
+        FullWindow = 4,
+    };
+
     IAppDialogContent();
     ~IAppDialogContent() override;
 

@@ -24,7 +24,7 @@ KivAppFunctionDialog::~KivAppFunctionDialog()
 
 int KivAppFunctionDialog::displayMode()
 {
-    return pageMode ? 4 : 3;
+    return pageMode ? FullWindow : SidePanel;
 }
 
 bool KivAppFunctionDialog::showTitleBar()

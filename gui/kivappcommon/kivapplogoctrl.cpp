@@ -7,11 +7,6 @@
 
 namespace TavrimelApp {
 
-namespace {
-constexpr int SelectableMode = 1;
-constexpr int EditableMode = 2;
-} // namespace
-
 KivAppLogoCtrl::KivAppLogoCtrl(const QString &logoPath, int size, int mode)
     : KivAppHoverFrame(nullptr)
     , m_logoPath(logoPath)
@@ -69,7 +64,7 @@ void KivAppLogoCtrl::setChecked(bool checked)
 
 void KivAppLogoCtrl::onHoverChanged(bool)
 {
-    if (m_mode == SelectableMode || m_mode == EditableMode)
+    if (m_mode == Selectable || m_mode == Editable)
         update();
 }
 
@@ -98,14 +93,14 @@ void KivAppLogoCtrl::paintEvent(QPaintEvent *)
     ellipse.addEllipse(QRectF(1, 1, width() - 2, height() - 2));
     painter.setClipPath(ellipse);
     painter.drawPixmap(rect(), QPixmap(m_logoPath));
-    if (isHovered() && m_mode == EditableMode) {
+    if (isHovered() && m_mode == Editable) {
         painter.fillPath(ellipse, QColor(58, 93, 244, 205));
         painter.drawPixmap(QRectF(width() * 0.2, height() * 0.2, width() * 0.6, height() * 0.6).toRect(),
                            QPixmap(editIconPath()));
-    } else if (isHovered() && m_mode == SelectableMode) {
+    } else if (isHovered() && m_mode == Selectable) {
         painter.fillPath(ellipse, QColor(219, 223, 238, 35));
     }
-    if (m_mode == SelectableMode && m_checked)
+    if (m_mode == Selectable && m_checked)
         paintCheckMark(&painter, rect());
 }
 

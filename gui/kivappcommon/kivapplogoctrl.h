@@ -4,13 +4,14 @@
 
 namespace TavrimelApp {
 
-// A round logo tile: plain (mode 0), selectable with a check mark (1) or editable with an edit
-// overlay (2).
+// A round logo tile: plain, selectable with a check mark or editable with an edit overlay.
 class KivAppLogoCtrl : public KivAppHoverFrame
 {
     Q_OBJECT
 
 public:
+    enum Mode : int { Plain = 0, Selectable = 1, Editable = 2 };
+
     KivAppLogoCtrl(const QString &logoPath, int size, int mode);
 
     virtual void paintCheckMark(QPainter *painter, const QRect &rect);

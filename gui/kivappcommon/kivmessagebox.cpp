@@ -55,7 +55,7 @@ QString KivMessageBox::title()
 
 int KivMessageBox::displayMode()
 {
-    return 1;
+    return CentredOverWindow;
 }
 
 bool KivMessageBox::showTitleBar()

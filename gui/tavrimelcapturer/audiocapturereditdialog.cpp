@@ -135,8 +135,8 @@ void AudioKivDeviceSelectCtrl::onBtnCheckStateChanged(int state)
     KivDeviceSelectCtrl::onBtnCheckStateChanged(state);
     TavrimelDeviceAppInfo *light = findLight(deviceId);
     // Only a change goes to the light: the page also checks rows to show the flags they have.
-    if (light && light->hasAllowCtrlFlag(AudioCapturerEditDialog::AudioFlag) != checked)
-        light->setAllowCtrlFlag(AudioCapturerEditDialog::AudioFlag, checked);
+    if (light && light->hasAllowCtrlFlag(CtrlFlagAudioCapture) != checked)
+        light->setAllowCtrlFlag(CtrlFlagAudioCapture, checked);
 }
 
 void AudioKivDeviceSelectCtrl::mousePressEvent(QMouseEvent *event)
@@ -251,7 +251,7 @@ void CapturerEditDialogDeviceLogoCtrl::paintEvent(QPaintEvent *)
 
 AudioCapturerEditDialog::AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache,
                                                  IKivAppModeHolder *appMode)
-    : CapturerEditPlayingCover(tr("AudioCapturer Title"), AudioFlag, playingModes, appMode)
+    : CapturerEditPlayingCover(tr("AudioCapturer Title"), CtrlFlagAudioCapture, playingModes, appMode)
     , cache(cache)
 {
     setObjectName(QStringLiteral("audioCapturerEditDialog"));

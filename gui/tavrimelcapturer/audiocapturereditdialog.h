@@ -122,7 +122,6 @@ class AudioCapturerEditDialog : public CapturerEditPlayingCover
     Q_OBJECT
 
 public:
-    static constexpr int AudioFlag = CtrlFlagAudioCapture;
     static constexpr int LogoSize = 80;
 
     // Without playing modes the editor never plays; without a cache it keeps no settings.

@@ -320,7 +320,7 @@ QString DesktopCapturerShortcutCtrl::cardName() const
 
 int DesktopCapturerShortcutCtrl::ctrlFlag() const
 {
-    return DesktopCapturerEditDialog::DesktopCaptureFlag;
+    return CtrlFlagDesktopCapture;
 }
 
 QString DesktopCapturerShortcutCtrl::title() const

@@ -239,7 +239,7 @@ QString DesktopCapturerEditDialog::dialogStyleSheet()
 
 int DesktopCapturerEditDialog::ctrlFlag()
 {
-    return DesktopCaptureFlag;
+    return CtrlFlagDesktopCapture;
 }
 
 QWidget *DesktopCapturerEditDialog::createSideWidget()

@@ -103,8 +103,6 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
-    static constexpr int DesktopCaptureFlag = CtrlFlagDesktopCapture;
-
     // Without settings the editor shows the lights with no areas and keeps nothing; without a
     // mode holder it puts back no playing mode.
     explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings, IKivAppModeHolder *appMode = nullptr);

@@ -542,7 +542,7 @@ QString KivDeviceDiscoverDialog::title()
 
 int KivDeviceDiscoverDialog::displayMode()
 {
-    return 3;
+    return SidePanel;
 }
 
 bool KivDeviceDiscoverDialog::showTitleBar()

@@ -25,7 +25,7 @@ QString KivDeviceManualDiscoverDialog::title()
 
 int KivDeviceManualDiscoverDialog::displayMode()
 {
-    return 0;
+    return BesideParent;
 }
 
 bool KivDeviceManualDiscoverDialog::showTitleBar()

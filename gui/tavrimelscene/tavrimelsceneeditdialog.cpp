@@ -26,7 +26,6 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int LogoSize = 90;
-constexpr int EditLogoMode = 2;
 constexpr int HeaderHeight = 108;
 constexpr int HeaderSpacing = 20;
 constexpr int NameAreaWidth = 950;
@@ -124,7 +123,7 @@ void TavrimelSceneEditDialog::initDialogContent()
     auto *header = new QHBoxLayout(headerFrame);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(HeaderSpacing);
-    logoCtrl = new KivAppLogoCtrl(editScene->getLogo(), LogoSize, EditLogoMode);
+    logoCtrl = new KivAppLogoCtrl(editScene->getLogo(), LogoSize, KivAppLogoCtrl::Editable);
     logoCtrl->setParent(headerFrame);
     connect(logoCtrl, &KivAppLogoCtrl::clicked, this, &TavrimelSceneEditDialog::editSceneLogo);
     header->addWidget(logoCtrl);

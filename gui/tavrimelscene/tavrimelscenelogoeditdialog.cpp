@@ -16,7 +16,6 @@ namespace TavrimelApp {
 
 namespace {
 
-constexpr int CheckMode = 1;
 constexpr int TitleHeight = 40;
 
 } // namespace
@@ -38,7 +37,7 @@ QString TavrimelSceneLogoEditDialog::title()
 
 int TavrimelSceneLogoEditDialog::displayMode()
 {
-    return 4;
+    return FullWindow;
 }
 
 QString TavrimelSceneLogoEditDialog::dialogStyleSheet()
@@ -94,7 +93,7 @@ void TavrimelSceneLogoEditDialog::build()
         const QString path = entries.next();
         if (!entries.fileInfo().isFile())
             continue;
-        auto *logo = new KivAppLogoCtrl(path, cell, CheckMode);
+        auto *logo = new KivAppLogoCtrl(path, cell, KivAppLogoCtrl::Selectable);
         logo->setChecked(path == selectedLogo);
         connect(logo, &KivAppLogoCtrl::clicked, this, &TavrimelSceneLogoEditDialog::onLogoClicked);
         const int index = logoCtrls.size();

@@ -44,7 +44,7 @@ TavrimelSceneModelShortcutCtrl::TavrimelSceneModelShortcutCtrl(const TavrimelSce
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(16);
-    logoCtrl = new KivAppLogoCtrl(model.getLogo(), LogoSize, 0);
+    logoCtrl = new KivAppLogoCtrl(model.getLogo(), LogoSize, KivAppLogoCtrl::Plain);
     logoCtrl->setParent(this);
     layout->addWidget(logoCtrl);
     nameLabel = newPlainLabel(model.getModelDisplayName(), this);

@@ -57,7 +57,7 @@ TavrimelSceneShortcutCtrl::TavrimelSceneShortcutCtrl(const TavrimelSceneInfo *sc
                                  "color:rgba(255,255,255,225); font: 16px %1; font-weight:500;}")
                       .arg(getAppFontFamilyQuoted()));
     setCursor(Qt::PointingHandCursor);
-    logoCtrl = new KivAppLogoCtrl(sceneLogo, logoSize, 0);
+    logoCtrl = new KivAppLogoCtrl(sceneLogo, logoSize, KivAppLogoCtrl::Plain);
     logoCtrl->setParent(this);
     nameLabel = new QLabel(this);
     nameLabel->setTextFormat(Qt::PlainText);

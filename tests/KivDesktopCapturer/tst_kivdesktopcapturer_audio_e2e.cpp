@@ -15,6 +15,7 @@
 #include "logcapture.h"
 #include "pulseaudioserver.h"
 #include "socket/localsocket.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -29,7 +30,7 @@ using namespace Tavrimel;
 namespace {
 
 constexpr int LongWaitMs = 60000;
-constexpr int AudioMode = 4;
+constexpr int AudioMode = TavrimelApp::CtrlFlagAudioCapture;
 constexpr int Strip = 0;
 constexpr int Bulb = 1;
 const QString Sink = QStringLiteral("kivsink1");

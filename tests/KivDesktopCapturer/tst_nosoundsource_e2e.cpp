@@ -12,6 +12,7 @@
 #include "tavrimelcapturer/audiocapturereditplayingbottomwidget.h"
 #include "tavrimelcapturer/capturerplayingcover.h"
 #include "tavrimelcapturer/soundsourcewatcher.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "testfiles.h"
 #include "testlan.h"
 
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int LongWaitMs = 60000;
-constexpr int AudioMode = 4;
+constexpr int AudioMode = TavrimelApp::CtrlFlagAudioCapture;
 
 } // namespace
 

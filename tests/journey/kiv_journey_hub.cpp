@@ -14,6 +14,7 @@
 #include "appshell/tavrimelappsplashscreen.h"
 #include "appshell/kivappcrashrptnoticedialog.h"
 #include "appshell/mainwindownavigator.h"
+#include "tavrimelconfig/tavrimelappenums.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
@@ -172,12 +173,12 @@ QJsonObject mainState(KivTest::LightSimulator &lights, const QString &did)
 namespace {
 
 // The program's app modes.
-constexpr int IdleMode = 1;
-constexpr int DesktopMode = 2;
-constexpr int MusicMode = 4;
+constexpr int IdleMode = TavrimelApp::AppModeIdle;
+constexpr int DesktopMode = TavrimelApp::CtrlFlagDesktopCapture;
+constexpr int MusicMode = TavrimelApp::CtrlFlagAudioCapture;
 
 // Music and the third-party page.
-constexpr int ChromaFlag = 8;
+constexpr int ChromaFlag = TavrimelApp::CtrlFlagChroma;
 // The sink that tst_journey_e2e's PulseAudio server plays to the capture program.
 const QString Sink = QStringLiteral("kivsink1");
 // The strip's light among the simulated ones.
