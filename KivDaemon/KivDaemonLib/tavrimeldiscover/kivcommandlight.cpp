@@ -28,6 +28,10 @@ int KivCommandLight::createMsgId()
 void KivCommandLight::sendCommand(TAVRIMELREQUESTINFO request, const QJsonArray &params)
 {
     QMutexLocker locker(&requestMutex);
+    // The session's own polls share one place in the send queue, where a new one replaces one not
+    // yet written: only the newest can still be answered.
+    if (request.internal)
+        dropInternalRequests();
     dropExpiredRequests();
     PendingRequest &pending = requestCache[request.key];
     pending.info = request;
@@ -97,6 +101,17 @@ bool KivCommandLight::hasPendingInternalRequest()
     dropExpiredRequests();
     return std::any_of(requestCache.cbegin(), requestCache.cend(),
                        [](const PendingRequest &pending) { return pending.info.internal; });
+}
+
+// Caller holds requestMutex; dropExpiredRequests drops their ids after.
+void KivCommandLight::dropInternalRequests()
+{
+    for (auto it = requestCache.begin(); it != requestCache.end();) {
+        if (it->info.internal)
+            it = requestCache.erase(it);
+        else
+            ++it;
+    }
 }
 
 // Caller holds requestMutex.

@@ -55,6 +55,7 @@ private:
         QElapsedTimer age;
     };
 
+    void dropInternalRequests();
     void dropExpiredRequests();
 
     std::atomic<int> requestLifetimeMs{defaultRequestLifetimeMs};
