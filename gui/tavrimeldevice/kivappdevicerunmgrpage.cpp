@@ -308,6 +308,8 @@ void KivAppDeviceRunMgrPage::onDiscoverDevice()
 {
     KivDeviceDiscoverDialog dialog;
     dialog.exec(this);
+    // The lights just added show as the dialog closes, not a tick later.
+    updateTavrimelInfos();
 }
 
 void KivAppDeviceRunMgrPage::onNeedRemoveDevice()

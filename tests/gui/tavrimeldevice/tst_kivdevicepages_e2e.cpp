@@ -247,7 +247,8 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
     QTest::mouseClick(window->panel->emptyViewAddButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(added, kLongWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->panel->tiles().size(), 1, kLongWaitMs);
+    // The tile is there as the dialog closes, not at the panel's next refresh.
+    QCOMPARE(window->panel->tiles().size(), 1);
     KivDeviceShortcutCtrl *tile = window->panel->tiles().first();
     QCOMPARE(tile->lightId(), rig.dids.at(0));
     QTRY_VERIFY(!tile->badgeLabel()->isHidden());
