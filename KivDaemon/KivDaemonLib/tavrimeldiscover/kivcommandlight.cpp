@@ -3,6 +3,7 @@
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace KivDaemonLib {
@@ -88,6 +89,14 @@ int KivCommandLight::pendingRequestCount() const
 {
     QMutexLocker locker(&requestMutex);
     return requestCache.size();
+}
+
+bool KivCommandLight::hasPendingInternalRequest()
+{
+    QMutexLocker locker(&requestMutex);
+    dropExpiredRequests();
+    return std::any_of(requestCache.cbegin(), requestCache.cend(),
+                       [](const PendingRequest &pending) { return pending.info.internal; });
 }
 
 // Caller holds requestMutex.

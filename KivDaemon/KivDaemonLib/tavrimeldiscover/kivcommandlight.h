@@ -41,6 +41,8 @@ public:
 
     void setRequestLifetime(int ms);
     int pendingRequestCount() const;
+    // Whether a request the session made for itself still waits for its answer.
+    bool hasPendingInternalRequest();
 
 protected:
     // The last id handed out.

@@ -109,6 +109,10 @@ void KivTcpLight::checkLightProp(bool fast)
         const int interval = fastCheck ? fastCheckMs : checkMs;
         if (checkTimer.elapsed() < interval)
             return;
+        // A slow light is asked again once it has answered or its poll is forgotten: polls sent
+        // faster than it answers queue up in it until every answer comes too late to be read.
+        if (!readFailed && hasPendingInternalRequest())
+            return;
     }
     runCheck();
 }

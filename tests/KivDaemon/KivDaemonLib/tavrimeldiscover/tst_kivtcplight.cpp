@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -220,6 +221,48 @@ private slots:
             QCOMPARE(replies.at(i).json.value("result").toArray().size(), 2);
         }
         QVERIFY(!lights.waitForRecord(0, isPoll, from).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
+    }
+
+    // A light that does not answer its poll is not polled again while that poll may still be
+    // answered, however often the check comes round; once the poll is forgotten it is asked again.
+    void pollWaitsForItsAnswer()
+    {
+        KivTest::RequestClient client;
+        QVERIFY(lights.setFault(0, QStringLiteral("silent")));
+        Session session(light(0), nextId++, {0, 0});
+        session.tcp->setRequestLifetime(600000);
+        int from = lights.recordCount(0);
+        session.tcp->checkLightProp(false);
+        QVERIFY(!lights.waitForRecord(0, isPoll, from).isEmpty());
+        // A client's read goes out after every poll asked for before it, also the connection's own.
+        int reads = 0;
+        const auto readThrough = [&] {
+            const QString name = QStringLiteral("read%1").arg(++reads);
+            session.tcp->sendCommand(clientRequest(&client, 700 + reads, QStringLiteral("get_prop")), QJsonArray{name});
+            const QJsonObject read = lights.waitForRecord(0, [&name](const QJsonObject &record) {
+                const QJsonObject message = QJsonDocument::fromJson(record.value("message").toString().toUtf8()).object();
+                return message.value("params").toArray() == QJsonArray{name};
+            }, from);
+            return read.isEmpty() ? -1 : read.value("index").toInt();
+        };
+        QVERIFY(readThrough() >= 0);
+        from = lights.recordCount(0);
+        for (int i = 0; i < 5; ++i)
+            session.tcp->checkLightProp(false);
+        const int until = readThrough();
+        QVERIFY(until >= 0);
+        const QJsonArray seen = lights.records(0, from);
+        QCOMPARE(std::count_if(seen.begin(), seen.end(), [until](const QJsonValue &record) {
+                     return record.toObject().value("index").toInt() < until && isPoll(record.toObject());
+                 }),
+                 0);
+
+        QVERIFY(lights.clearFaults());
+        session.tcp->setRequestLifetime(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!session.tcp->hasPendingInternalRequest(), 10000);
+        session.tcp->setRequestLifetime(600000);
+        session.tcp->checkLightProp(false);
         QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
     }
 
