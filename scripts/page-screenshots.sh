@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of every page and dialog of TavrimelHub (Home with My Lights and the live-mode
 # cards, a scene tile applying and applied, Scenes, the scene editor, the desktop capture and
-# music editors, Third-party, FAQ, Options and its language list, Update, About, the discovery
-# dialog, the device editor and the tray menu) in English, Arabic, Japanese and Korean, on a bare
-# window manager and under a
-# compositing manager (xcompmgr), into build-test/screenshots/<en|ar|ja|ko>-<none|xcompmgr>/
+# music editors, music playing without a sound output, Third-party, FAQ, Options and its language
+# list, Update, About, the discovery dialog, the device editor and the tray menu) in English,
+# Arabic, Japanese and Korean, on a bare window manager and under a compositing manager
+# (xcompmgr), into build-test/screenshots/<en|ar|ja|ko>-<none|xcompmgr>/
 # <page>.png. Run it as root: the program and its children run in the test LAN, on a private X
 # display (Xvfb).
 #

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QVector>
 
+#include <algorithm>
+
 namespace TavrimelApp {
 
 namespace {
@@ -36,6 +38,18 @@ struct TileKey
     uint16_t internalId;
     bool newAdded;
 };
+
+// The registered lights in the topology, and the ones just added that the daemon has not
+// reported as registered yet: those show at once, as connecting.
+QList<TavrimelDeviceAppInfo *> myLights()
+{
+    QList<TavrimelDeviceAppInfo *> lights;
+    GetTavrimelDeviceAppInfoList(lights, false);
+    lights.erase(std::remove_if(lights.begin(), lights.end(),
+                                [](const TavrimelDeviceAppInfo *light) { return !light->isAddedOrRegistered(); }),
+                 lights.end());
+    return lights;
+}
 
 } // namespace
 
@@ -182,8 +196,7 @@ QWidget *KivAppDeviceRunMgrPage::buildListView()
 
 void KivAppDeviceRunMgrPage::updateTavrimelInfos()
 {
-    QList<TavrimelDeviceAppInfo *> fresh;
-    GetTavrimelDeviceAppInfoList(fresh, true);
+    const QList<TavrimelDeviceAppInfo *> fresh = myLights();
     // Each light is looked up once per refresh: by its id among the fresh ones, the first of an id
     // counting, as a lookup in the bridge would.
     QHash<QString, int> freshIndex;
@@ -222,7 +235,7 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
         connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
         // The count changes with the tiles, not a tick later.
-        connect(tile, &KivDeviceShortcutCtrl::shownOnlineChanged, this, &KivAppDeviceRunMgrPage::updateCount);
+        connect(tile, &KivDeviceShortcutCtrl::shownChanged, this, &KivAppDeviceRunMgrPage::updateCount);
         int at = 0;
         while (at < keys.size() && !(key.internalId > keys.at(at).internalId || (key.newAdded && !keys.at(at).newAdded)))
             ++at;
@@ -295,6 +308,8 @@ void KivAppDeviceRunMgrPage::onDiscoverDevice()
 {
     KivDeviceDiscoverDialog dialog;
     dialog.exec(this);
+    // The lights just added show as the dialog closes, not a tick later.
+    updateTavrimelInfos();
 }
 
 void KivAppDeviceRunMgrPage::onNeedRemoveDevice()

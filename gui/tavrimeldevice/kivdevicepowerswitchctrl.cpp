@@ -226,7 +226,8 @@ void KivDevicePowerSwitchCtrl::updateButtons(TavrimelDeviceAppInfo *light)
 {
     if (!light)
         return;
-    const bool connected = light->isConnected();
+    // A light still connecting takes no command yet.
+    const bool connected = light->isShownOnline();
     const QList<KivDeviceToogleButton *> list = toggles();
     for (KivDeviceToogleButton *button : list) {
         const std::optional<Tavrimel::TavrimelActionInfo> action = light->getActionInfo(button->lightType());

@@ -138,6 +138,7 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
     badge->setVisible(found->isNewAdded());
 
     const bool online = found->isShownOnline();
+    const Shown shownNow = online ? Shown::Online : found->isConnecting() ? Shown::Connecting : Shown::Offline;
     const bool powered = found->isPowerOn();
     const bool lit = online && powered;
     if (!styled || lit != lastLit) {
@@ -161,21 +162,22 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         state->setText(status);
         state->setFixedWidth(static_cast<int>(getTextWidth(status, 13)));
     }
-    const bool onlineChanged = !styled || online != lastOnline;
-    if (onlineChanged) {
-        lastOnline = online;
+    const bool shownChangedNow = !styled || shownNow != lastShown;
+    if (shownChangedNow) {
+        lastShown = shownNow;
+        const bool isOffline = shownNow == Shown::Offline;
         state->setStyleSheet(QStringLiteral("QLabel{font:13px %1; background:transparent; font-weight:400; color:%2;}")
                                  .arg(getAppFontFamilyQuoted(),
-                                      online ? QStringLiteral("rgba(255,255,255,153)") : QStringLiteral("rgb(228,63,105)")));
-        offline->setVisible(!online);
+                                      isOffline ? QStringLiteral("rgb(228,63,105)") : QStringLiteral("rgba(255,255,255,153)")));
+        offline->setVisible(isOffline);
     }
     logo->setConnected(online);
     logo->setPowered(powered);
     power->updateButtons(found);
     styled = true;
     forceRefresh = !isNameLaidOut();
-    if (onlineChanged)
-        emit shownOnlineChanged();
+    if (shownChangedNow)
+        emit shownChanged();
 }
 
 bool KivDeviceShortcutCtrl::isNameLaidOut() const

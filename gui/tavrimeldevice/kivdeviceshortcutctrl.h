@@ -31,8 +31,16 @@ public:
     uint16_t internalId() const;
     bool isNewAdded() const;
     bool isConnected() const;
-    // Whether the light was on-line at the last refresh; no lookup.
-    bool wasShownOnline() const { return styled && lastOnline; }
+    // What the tile showed of its light at the last refresh.
+    enum class Shown
+    {
+        Offline,
+        Connecting,
+        Online,
+    };
+    // No lookup; off-line before the first refresh.
+    Shown shown() const { return styled ? lastShown : Shown::Offline; }
+    bool wasShownOnline() const { return shown() == Shown::Online; }
     // Shows `found`, the tile's light already looked up (null: nothing changes).
     void refresh(TavrimelDeviceAppInfo *found);
 
@@ -45,8 +53,8 @@ public:
 
 signals:
     void clicked(const QString &lightId);
-    // The tile began or stopped showing its light on-line.
-    void shownOnlineChanged();
+    // The tile began showing its light on-line, connecting or off-line.
+    void shownChanged();
 
 public slots:
     void updateTavrimelInfo();
@@ -64,7 +72,7 @@ private:
     bool forceRefresh = true;
     bool destroying = false;
     bool lastLit = false;
-    bool lastOnline = false;
+    Shown lastShown = Shown::Offline;
     bool styled = false;
     QLabel *badge = nullptr;
     TavrimelDeviceLogoCtrl *logo = nullptr;

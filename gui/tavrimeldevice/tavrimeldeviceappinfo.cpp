@@ -152,13 +152,20 @@ QString TavrimelDeviceAppInfo::getActionText(const std::optional<TavrimelActionI
     return actionTextLocked(action ? &*action : nullptr, brightForm);
 }
 
+bool TavrimelDeviceAppInfo::isConnectingLocked() const
+{
+    return connecting && !connectingUntil.hasExpired();
+}
+
 bool TavrimelDeviceAppInfo::isShownOnlineLocked() const
 {
-    return tavrimelInfo.isConnected() || (addedOnlineHeld && !addedOnlineHold.hasExpired());
+    return tavrimelInfo.isConnected() && !isConnectingLocked();
 }
 
 QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action, bool brightForm) const
 {
+    if (isConnectingLocked())
+        return tr("Connecting...");
     if (!isShownOnlineLocked() || !action)
         return tr("off-line");
     if (!action->getPower())
@@ -169,6 +176,8 @@ QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action
 QString TavrimelDeviceAppInfo::getStatusText() const
 {
     QMutexLocker locker(&infoMutex);
+    if (isConnectingLocked())
+        return tr("Connecting...");
     if (!isShownOnlineLocked())
         return tr("off-line");
     QString text = actionTextLocked(tavrimelInfo.getActionInfo(0), true);
@@ -198,6 +207,12 @@ bool TavrimelDeviceAppInfo::isConnected() const
 {
     QMutexLocker locker(&infoMutex);
     return tavrimelInfo.isConnected();
+}
+
+bool TavrimelDeviceAppInfo::isConnecting() const
+{
+    QMutexLocker locker(&infoMutex);
+    return isConnectingLocked();
 }
 
 bool TavrimelDeviceAppInfo::isShownOnline() const
@@ -246,6 +261,13 @@ bool TavrimelDeviceAppInfo::isRegistered() const
 {
     QMutexLocker locker(&infoMutex);
     return tavrimelInfo.isRegistered() && tavrimelInfo.getId() != 0;
+}
+
+// A light the user just added has no internal id until the daemon's first report of it.
+bool TavrimelDeviceAppInfo::isAddedOrRegistered() const
+{
+    QMutexLocker locker(&infoMutex);
+    return tavrimelInfo.isRegistered() && (tavrimelInfo.getId() != 0 || isConnectingLocked());
 }
 
 bool TavrimelDeviceAppInfo::isRegistrationConfirmed() const
@@ -338,9 +360,9 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
         return false;
     {
         QMutexLocker locker(&infoMutex);
-        // Found on-line a moment ago: the tile does not flash off-line while the session opens.
-        addedOnlineHeld = add && tavrimelInfo.isConnected();
-        addedOnlineHold = QDeadlineTimer(AddedLightHoldMs);
+        // The tile shows the light at once, as connecting rather than off-line while the session opens.
+        connecting = add;
+        connectingUntil = QDeadlineTimer(AddedLightHoldMs);
         tavrimelInfo.setRegistered(add);
         tavrimelInfo.setConnected(false);
         tavrimelInfo.setAllowCtrl(1);
@@ -406,6 +428,7 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
     bool actionsChanged = false;
     {
         QMutexLocker locker(&infoMutex);
+        const bool shownOnlineBefore = isShownOnlineLocked();
         // The user's flags stand until the daemon reports them.
         if (tavrimelInfo.getAllowCtrl() != info.getAllowCtrl())
             resendFlags = tavrimelInfo.getAllowCtrl();
@@ -432,9 +455,11 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
         }
         tavrimelInfo.setConnected(info.isConnected());
         // A report from before the daemon took the add still shows the discovery's session, which
-        // ends as the light's own opens: only a report of the registered light ends the hold.
+        // ends as the light's own opens: only a report of the registered light ends connecting.
         if (info.isConnected() && info.isRegistered())
-            addedOnlineHeld = false;
+            connecting = false;
+        // The end of connecting changes what the light shows, though its connected flag may not.
+        connectedChanged = connectedChanged || shownOnlineBefore != isShownOnlineLocked();
         tavrimelInfo.setStripLength(info.getStripLength());
         tavrimelInfo.setBgProact(info.getBgProact());
         const size_t common = std::min<size_t>(tavrimelInfo.getActionInfoCount(), actions.size());

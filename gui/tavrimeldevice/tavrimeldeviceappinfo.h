@@ -30,8 +30,8 @@ public:
     static constexpr int PendingPowerLifetimeMs = 5000;
     static constexpr int ToastSeconds = 3;
     static constexpr int RemoveSettleMs = 30;
-    // How long a light just added keeps showing the on-line state it was found in while the daemon
-    // opens its session; the first report of the registered light's session ends it sooner.
+    // How long a light just added shows as connecting while the daemon opens its session; the
+    // first report of the registered light's session ends it sooner.
     static constexpr int AddedLightHoldMs = 10000;
 
     // `host` (may be null) hears of a removed light and shows the toasts; it outlives the model.
@@ -56,7 +56,10 @@ public:
     int getSegmentCount() const;
 
     bool isConnected() const;
-    // What the light shows: connected, or just added from discovery and its session not yet reported.
+    // Added here and its registered session not yet reported (for at most AddedLightHoldMs):
+    // neither on-line nor off-line.
+    bool isConnecting() const;
+    // Connected, and not connecting: what the light shows as on-line.
     bool isShownOnline() const;
     bool isTesselDevice() const;
     bool isPelinDevice() const;
@@ -65,6 +68,8 @@ public:
     bool isSupportMusicData() const;
     bool isSupportLedsUpdate() const;
     bool isRegistered() const;
+    // Registered, or added here and still connecting: the light's place among the user's lights.
+    bool isAddedOrRegistered() const;
     // Registered here and in the daemon's last topology.
     bool isRegistrationConfirmed() const;
     bool isPowerOn() const;
@@ -104,6 +109,7 @@ private:
     bool takeNameLocked(const std::string &freshName);
     void holdPendingPowerLocked(const Tavrimel::TavrimelInfo &info, std::vector<Tavrimel::TavrimelActionInfo> &actions);
     QString actionTextLocked(const Tavrimel::TavrimelActionInfo *action, bool brightForm) const;
+    bool isConnectingLocked() const;
     bool isShownOnlineLocked() const;
 
     IKivDeviceAppHost *const host;
@@ -123,8 +129,8 @@ private:
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;
-    bool addedOnlineHeld = false;
-    QDeadlineTimer addedOnlineHold;
+    bool connecting = false;
+    QDeadlineTimer connectingUntil;
 };
 
 } // namespace TavrimelApp

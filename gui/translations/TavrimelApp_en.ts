@@ -19,6 +19,10 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
         <source>off-line</source>
         <translation>off-line</translation>
     </message>

@@ -19,6 +19,10 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
         <source>off-line</source>
         <translation>sin conexión</translation>
     </message>

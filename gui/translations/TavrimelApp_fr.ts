@@ -19,6 +19,10 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
         <source>off-line</source>
         <translation>hors ligne</translation>
     </message>

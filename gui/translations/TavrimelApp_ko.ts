@@ -19,6 +19,10 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
+        <source>Connecting...</source>
+        <translation>연결 중...</translation>
+    </message>
+    <message>
         <source>off-line</source>
         <translation>오프라인</translation>
     </message>

@@ -19,6 +19,7 @@
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/kivappaboutpage.h"
+#include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivdevicesselectpage.h"
@@ -27,6 +28,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kiv3rdparty/kivappthirdpartypage.h"
 #include "tavrimelcapturer/audiocapturereditdialog.h"
+#include "tavrimelcapturer/audiocapturereditplayingbottomwidget.h"
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimelcapturer/desktopcapturereditdialog.h"
 #include "tavrimeldevice/kivappdevicerunmgrpage.h"
@@ -340,8 +342,35 @@ private:
         // The editor lists its lights once it has been laid out.
         KIV_TRY_ON_WITH_TIMEOUT(editor, musicRowsShown(editor), 10000);
         QVERIFY(shoot(QStringLiteral("music-editor")));
+        musicWithoutSoundOutput(editor);
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(editor->backButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runMgr->getPlayingCover() == nullptr, 10000);
+    }
+
+    // No sound server runs beside the tour: music played with a light says that there is no sound
+    // output. The light is played, stopped and left out again, as the tour found it.
+    void musicWithoutSoundOutput(const QPointer<AudioCapturerEditDialog> &editor)
+    {
+        QPointer<KivDeviceSelectCtrl> row = editor->audioDevicesPage()->getRows().first();
+        QVERIFY2(!row->isChecked(), "the music editor starts with a light already chosen");
+        QTest::mouseClick(row, Qt::LeftButton);
+        KIV_TRY_ON(row, row->isChecked());
+        KIV_ALIVE(editor);
+        // The editor plays by itself once its first light is chosen; a press on play as well would
+        // stop it again (the button toggles as its press animation ends).
+        QPointer<AudioCapturerPlayButton> play = editor->strip()->playButton();
+        KIV_TRY_ON(play, play->isChecked());
+        KIV_TRY_ON_WITH_TIMEOUT(editor, editor->strip()->hasNoSoundSource(), LongWaitMs);
+        QVERIFY(shoot(QStringLiteral("music-no-sound-output")));
+        KIV_ALIVE(play);
+        QTest::mouseClick(play, Qt::LeftButton);
+        KIV_TRY_ON(play, !play->isChecked());
+        KIV_ALIVE(row);
+        // A press on the row only chooses its light; its check box leaves it out again.
+        QTest::mouseClick(row->getCheckBox(), Qt::LeftButton);
+        KIV_TRY_ON(row, !row->isChecked());
     }
 
     static bool musicRowsShown(AudioCapturerEditDialog *editor)

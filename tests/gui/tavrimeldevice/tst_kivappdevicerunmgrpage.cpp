@@ -53,13 +53,27 @@ qint64 selfStatus(const QByteArray &field)
     return -1;
 }
 
-// The card as the tiles show their lights: "on-line/all".
+bool showsConnecting(const KivDeviceShortcutCtrl *tile)
+{
+    return tile->stateLabel()->text() == QStringLiteral("Connecting...");
+}
+
+// The card as the tiles show their lights: "on-line/all"; a tile connecting is not on-line.
 QString shownCount(const KivAppDeviceRunMgrPage &panel)
 {
     int online = 0;
     for (const KivDeviceShortcutCtrl *tile : panel.tiles())
-        online += tile->offlineIcon()->isHidden() ? 1 : 0;
+        online += tile->offlineIcon()->isHidden() && !showsConnecting(tile) ? 1 : 0;
     return QStringLiteral("%1/%2").arg(online).arg(panel.tiles().size());
+}
+
+// How many tiles show their light connecting, neither on-line nor off-line.
+int connectingTiles(const KivAppDeviceRunMgrPage &panel)
+{
+    int connecting = 0;
+    for (const KivDeviceShortcutCtrl *tile : panel.tiles())
+        connecting += tile->offlineIcon()->isHidden() && showsConnecting(tile) ? 1 : 0;
+    return connecting;
 }
 
 } // namespace
@@ -175,23 +189,29 @@ private slots:
     }
 
     // Add All, then the daemon's reports as they come: the discovery's record once more (the add
-    // not taken yet), the registered lights before their sessions open, then the sessions' own.
-    // No tile shows off-line on the way. The card follows the tiles at once, not at the next
-    // refresh, when a light later goes off-line and comes back.
-    void addedLightsDoNotFlashOffline()
+    // not taken yet; a found light has no internal id), the registered lights before their
+    // sessions open, then the sessions' own. The tiles come at the add, connecting and not
+    // counted, and no tile shows off-line on the way; the card counts them with the sessions'
+    // report. It follows the tiles at once, not at the next refresh, when a light later goes
+    // off-line and comes back. A light whose add the daemon never takes leaves with its record.
+    void addedLightsShowConnectingUntilTheirSessionsReport()
     {
         // The adds' toasts are this test's own.
         const auto forgetToasts = qScopeGuard([this] { rig.deviceHost.clear(); });
         KivAppDeviceRunMgrPage panel;
         panel.initUI();
         const QList<int> ids{4, 5, 6};
+        const auto record = [](int id, bool registered, bool connected) {
+            Tavrimel::TavrimelInfo light = pageLight(id, connected);
+            light.setRegistered(registered);
+            if (!registered)
+                light.setId(0);
+            return light;
+        };
         const auto report = [&](bool registered, bool connected) {
             QList<Tavrimel::TavrimelInfo> lights;
-            for (const int id : ids) {
-                Tavrimel::TavrimelInfo light = pageLight(id, connected);
-                light.setRegistered(registered);
-                lights << light;
-            }
+            for (const int id : ids)
+                lights << record(id, registered, connected);
             rig.publish(lights);
             QCoreApplication::processEvents();
             panel.updateTavrimelInfos();
@@ -202,16 +222,20 @@ private slots:
             QVERIFY(rig.model(id)->setRegistered(true));
         panel.updateTavrimelInfos();
         QCOMPARE(panel.tiles().size(), ids.size());
-        QCOMPARE(panel.countText(), QStringLiteral("3/3"));
-        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+        QCOMPARE(connectingTiles(panel), ids.size());
+        QCOMPARE(panel.countText(), QStringLiteral("0/3"));
+        QCOMPARE(shownCount(panel), QStringLiteral("0/3"));
 
         report(false, true);
-        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
+        QCOMPARE(connectingTiles(panel), ids.size());
+        QCOMPARE(panel.countText(), QStringLiteral("0/3"));
         report(true, false);
+        QCOMPARE(connectingTiles(panel), ids.size());
+        QCOMPARE(panel.countText(), QStringLiteral("0/3"));
+        report(true, true);
+        QCOMPARE(connectingTiles(panel), 0);
         QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
         QCOMPARE(panel.countText(), QStringLiteral("3/3"));
-        report(true, true);
-        QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
 
         for (const bool connected : {false, true}) {
             QList<Tavrimel::TavrimelInfo> lights{pageLight(4), pageLight(5, connected), pageLight(6)};
@@ -221,6 +245,16 @@ private slots:
             QCOMPARE(shownCount(panel), connected ? QStringLiteral("3/3") : QStringLiteral("2/3"));
             QCOMPARE(panel.countText(), shownCount(panel));
         }
+
+        rig.publish({pageLight(4), pageLight(5), pageLight(6), record(7, false, true)});
+        QVERIFY(rig.model(7)->setRegistered(true));
+        panel.updateTavrimelInfos();
+        QCOMPARE(panel.tiles().size(), 4);
+        QCOMPARE(panel.countText(), QStringLiteral("3/4"));
+        rig.publish({pageLight(4), pageLight(5), pageLight(6)});
+        panel.updateTavrimelInfos();
+        QCOMPARE(tileIds(panel), QList<int>({4, 5, 6}));
+        QCOMPARE(panel.countText(), QStringLiteral("3/3"));
     }
 
     void tileShowsTheLight()

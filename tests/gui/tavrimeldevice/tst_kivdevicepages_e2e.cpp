@@ -92,21 +92,30 @@ QPoint handleCentre(QSlider *slider)
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
+bool showsConnecting(const KivDeviceShortcutCtrl *tile)
+{
+    return tile->stateLabel()->text()
+           == QCoreApplication::translate("TavrimelApp::TavrimelDeviceAppInfo", "Connecting...");
+}
+
 // Runs the event loop until `done`, looking after every pass at what the panel shows: no tile
-// shows its light off-line, and the card counts exactly the tiles that show theirs on-line.
-// False, with what was seen, when that broke or `done` did not come within the bound.
+// shows its light off-line, and the card counts exactly the tiles that show theirs on-line (not
+// those still connecting). False, with what was seen, when that broke or `done` did not come
+// within the bound.
 bool tilesStayOnlineUntil(const KivAppDeviceRunMgrPage *panel, const std::function<bool()> &done, QString &seen)
 {
     const QDeadlineTimer deadline(kLongWaitMs);
     for (;;) {
         const QList<KivDeviceShortcutCtrl *> tiles = panel->tiles();
+        int online = 0;
         for (const KivDeviceShortcutCtrl *tile : tiles) {
             if (!tile->offlineIcon()->isHidden()) {
                 seen = QStringLiteral("tile [%1] shows off-line: %2").arg(tile->lightId(), tile->stateLabel()->text());
                 return false;
             }
+            online += showsConnecting(tile) ? 0 : 1;
         }
-        const QString counted = QStringLiteral("%1/%1").arg(tiles.size());
+        const QString counted = QStringLiteral("%1/%2").arg(online).arg(tiles.size());
         if (!tiles.isEmpty() && panel->countText() != counted) {
             seen = QStringLiteral("the card reads %1 beside %2 tiles on-line").arg(panel->countText(), counted);
             return false;
@@ -225,6 +234,10 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
         const QPoint centre = view->mapFromScene(bulb->mapToScene(QPointF(KivDeviceDiscoverItem::Size / 2.0,
                                                                           KivDeviceDiscoverItem::Size / 2.0)));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        // My Lights shows the light at once, not off-line, before the daemon has reported the add.
+        window->panel->updateTavrimelInfos();
+        QCOMPARE(window->panel->tiles().size(), 1);
+        QVERIFY(window->panel->tiles().first()->offlineIcon()->isHidden());
         // "Added" once the daemon's topology shows the light registered.
         QVERIFY(bulb->isAdding() || bulb->isAdded());
         QTRY_VERIFY_WITH_TIMEOUT(bulb->isAdded(), kLongWaitMs);
@@ -234,7 +247,8 @@ void TestKivDevicePagesE2E::discoveryAddsTheClickedLight()
     QTest::mouseClick(window->panel->emptyViewAddButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(added, kLongWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->panel->tiles().size(), 1, kLongWaitMs);
+    // The tile is there as the dialog closes, not at the panel's next refresh.
+    QCOMPARE(window->panel->tiles().size(), 1);
     KivDeviceShortcutCtrl *tile = window->panel->tiles().first();
     QCOMPARE(tile->lightId(), rig.dids.at(0));
     QTRY_VERIFY(!tile->badgeLabel()->isHidden());
