@@ -78,8 +78,13 @@ endfunction()
 # Every test, and every library of test code (its inline waits must be the tests' own), is
 # compiled with tests/support/kivtrywaits.h first. Not precompiled: on a machine compiling several
 # files at once, loading a precompiled header of Qt's test headers cost more than parsing them.
+# Only the target's own sources: the generated file that gathers a target's moc output is
+# empty for most tests, and parsing Qt's test headers for it cost every test two seconds.
 function(kiv_use_test_header target)
-    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/kivtrywaits.h)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                 COMPILE_OPTIONS -include ${PROJECT_SOURCE_DIR}/tests/support/kivtrywaits.h)
 endfunction()
 
 # kiv_add_test(NAME SOURCES a.cpp ... [LIBS ...] [LABELS unit|net|gui|e2e ...] [TIMEOUT s]

@@ -48,10 +48,7 @@ fi
 
 if [ $build -eq 1 ]; then
     "$root/scripts/setup.sh"
-    export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-    cmake -S "$root" -B "$dir" -DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" >/dev/null
-    cmake --build "$dir" --parallel "${KIV_JOBS:-$(nproc)}" --target kiv_fuzzers
+    KIV_BUILD_DIR=$dir "$root/scripts/build.sh" fuzz
 fi
 
 targets=()

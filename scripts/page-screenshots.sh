@@ -19,9 +19,7 @@ build=$root/build-test
 
 case "${1:-}" in
     "") "$root/scripts/setup.sh"
-        export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCHMARKS=OFF >/dev/null
-        cmake --build "$build" --parallel "${KIV_JOBS:-$(nproc)}" --target kiv_page_tour ;;
+        "$root/scripts/build.sh" test kiv_page_tour ;;
     --no-build) ;;
     *) echo "usage: $0 [--no-build]" >&2; exit 2 ;;
 esac

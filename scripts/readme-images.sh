@@ -26,9 +26,7 @@ Chosen=(
 if [ "${1:-}" != "--no-run" ]; then
     [ $# -eq 0 ] || { echo "usage: $0 [--no-run]" >&2; exit 2; }
     "$root/scripts/setup.sh"
-    export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$build" --parallel "${KIV_JOBS:-$(nproc)}" --target tst_journey_e2e kiv_page_tour kivscreenshot
+    "$root/scripts/build.sh" test tst_journey_e2e kiv_page_tour kivscreenshot
     rm -f "$build"/screenshots/journey-*.png
     # One TavrimelHub at a time on this machine (a running one ends the others of its name).
     (cd "$build" && flock /tmp/tavrimelhub.lock ctest -R '^tst_journey_e2e$' --output-on-failure)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make ccache pkg-config git
+    cmake ninja-build g++ make ccache pkg-config git
     qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
     libprotobuf-dev protobuf-compiler
     libquazip5-dev

@@ -12,8 +12,9 @@
 #   CTEST_ARGS      passed to every ctest run, e.g. -L unit or -R journey
 #
 # The last run is limited to two cores (the first two it may use) without hogs. Each hog is a
-# busy loop bounded in time and ended by its process id after its run. KIV_JOBS sets the parallel
-# tests of the loaded runs (default: the processors it may use); the two-core run uses 2. Run as root,
+# busy loop bounded in time and ended by its process id after its run. Tests run side by side as
+# scripts/test.sh runs them: KIV_TEST_JOBS (default: two more than the processors it may use, or
+# KIV_JOBS); the two-core run 4. Run as root,
 # like scripts/test.sh, so that the network tests get their test LAN. Logs of every run are kept
 # in BUILD_DIR/stress/. Fails when any run has a failure.
 #
@@ -53,6 +54,7 @@ if [ $readme -eq 1 ] && { [ $build -eq 0 ] || [ ${#ctest_args[@]} -gt 0 ]; }; th
 fi
 jobs=${KIV_JOBS:-$(nproc)}
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "stress: KIV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
+test_jobs=${KIV_TEST_JOBS:-$((jobs + 2))}
 cores=$(nproc)
 # A hog outlives no run by more than this, even if this script is killed without its trap.
 hog_bound=${KIV_STRESS_HOG_SECONDS:-7200}
@@ -173,10 +175,10 @@ else
     mkdir -p "$logs"
     for ((run = 1; run <= runs; run++)); do
         start_hogs
-        run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$jobs"
+        run_suite "run $run: $cores hogs" "$logs/run-$run.log" "$test_jobs"
         stop_hogs
     done
-    run_suite "two cores" "$logs/two-cores.log" 2 taskset -c "$(first_two_cores)"
+    run_suite "two cores" "$logs/two-cores.log" 4 taskset -c "$(first_two_cores)"
     total_runs=$((runs + 1))
 fi
 

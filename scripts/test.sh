@@ -6,10 +6,12 @@
 #
 # The benchmarks run even when tests failed, so that both results show; the command fails when
 # a build breaks, a test fails or a benchmark fails or crashes. KIV_JOBS sets the parallel jobs
-# of the builds and of CTest (default: the number of processors).
+# of the builds (default: the number of processors), KIV_TEST_JOBS the tests run side by side
+# (default: two more, as most tests spend much of their time waiting for the programs they start).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KIV_JOBS:-$(nproc)}
+test_jobs=${KIV_TEST_JOBS:-$((jobs + 2))}
 
 summary=()
 failures=0
@@ -55,7 +57,7 @@ ctest_log=$root/build-test/ctest-output.txt
 rm -f "$ctest_log"
 phase "setup" "$root/scripts/setup.sh" || finish
 phase "sanitizer build" "$root/scripts/build.sh" test || finish
-run_ctest() { (cd "$root/build-test" && ctest --output-on-failure --parallel "$jobs" "$@") | tee "$ctest_log"; }
+run_ctest() { (cd "$root/build-test" && ctest --output-on-failure --parallel "$test_jobs" "$@") | tee "$ctest_log"; }
 phase "tests" run_ctest "$@" || ctest_status=1
 phase "optimised benchmark build" "$root/scripts/build.sh" bench || finish
 phase "benchmarks (small size)" "$root/scripts/bench.sh" --small "$root/build/bin"
