@@ -114,8 +114,11 @@ function(kiv_add_test name)
     endif()
     # Shared-memory blocks and local sockets are files in the runtime folder: a folder pair per
     # test keeps parallel tests (and other checkouts' tests) out of each other's blocks, and each
-    # run starts with them empty.
-    set(private_dir ${CMAKE_BINARY_DIR}/testtmp/${name})
+    # run starts with them empty. A socket's path holds at most 107 bytes, so the pair lies in /tmp
+    # under a short name made from the build folder and the test, however deep the checkout is.
+    string(SHA1 private_key "${CMAKE_BINARY_DIR}/${name}")
+    string(SUBSTRING ${private_key} 0 12 private_key)
+    set(private_dir /tmp/kivtest-${private_key})
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/fresh-folders.sh ${private_dir} ${command})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)

@@ -6,8 +6,14 @@
 set -euo pipefail
 dir=$1
 shift
-rm -rf "$dir/tmp" "$dir/runtime"
+# The folder lies in the shared /tmp: one that another user made first is refused, not used.
 mkdir -p "$dir"
+if [ -L "$dir" ] || [ "$(stat -c %u "$dir")" != "$(id -u)" ]; then
+    echo "fresh-folders: $dir belongs to another user or is a link; remove it and run again" >&2
+    exit 1
+fi
+chmod 0755 "$dir"
+rm -rf "$dir/tmp" "$dir/runtime"
 # Some tests run a helper as another user, which shares the temporary folder as it would /tmp.
 mkdir -m 0777 "$dir/tmp"
 mkdir -m 0700 "$dir/runtime"

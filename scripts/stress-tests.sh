@@ -132,6 +132,8 @@ run_suite() {
 run_readme() {
     local run=$1 log=$logs/readme-$1.log start=$SECONDS clone status
     clone=$(mktemp -d "${TMPDIR:-/tmp}/kiv-newcomer.XXXXXX")
+    # Open like a checkout in a shared folder: some tests run a helper as another user.
+    chmod 0755 "$clone"
     echo "==== README run $run: bash scripts/test.sh in a fresh clone ($clone/repo), $cores hogs"
     if git clone --quiet --no-hardlinks "$root" "$clone/repo" >"$log" 2>&1; then
         start_hogs
