@@ -87,6 +87,17 @@ function(kiv_use_test_header target)
                  COMPILE_OPTIONS -include ${PROJECT_SOURCE_DIR}/tests/support/kivtrywaits.h)
 endfunction()
 
+# kiv_private_test_dir(NAME VAR): the folder of the test's tmp/ and runtime/, which
+# scripts/fresh-folders.sh empties before each run. Shared-memory blocks and local sockets are
+# files in the runtime folder: a folder pair per test keeps parallel tests (and other checkouts'
+# tests) out of each other's blocks. A socket's path holds at most 107 bytes, so the pair lies in
+# /tmp under a short name made from the build folder and the test, however deep the checkout is.
+function(kiv_private_test_dir name var)
+    string(SHA1 key "${CMAKE_BINARY_DIR}/${name}")
+    string(SUBSTRING ${key} 0 12 key)
+    set(${var} /tmp/kivtest-${key} PARENT_SCOPE)
+endfunction()
+
 # kiv_add_test(NAME SOURCES a.cpp ... [LIBS ...] [LABELS unit|net|gui|e2e ...] [TIMEOUT s]
 #              [XVFB] [SCREENS "-screen 0 1920x1080x24 ..."])
 # Tests labelled net or e2e run inside the private test LAN. XVFB runs the test on a private X
@@ -112,13 +123,7 @@ function(kiv_add_test name)
     if("net" IN_LIST ARG_LABELS OR "e2e" IN_LIST ARG_LABELS)
         set(command ${PROJECT_SOURCE_DIR}/scripts/testlan.sh ${command})
     endif()
-    # Shared-memory blocks and local sockets are files in the runtime folder: a folder pair per
-    # test keeps parallel tests (and other checkouts' tests) out of each other's blocks, and each
-    # run starts with them empty. A socket's path holds at most 107 bytes, so the pair lies in /tmp
-    # under a short name made from the build folder and the test, however deep the checkout is.
-    string(SHA1 private_key "${CMAKE_BINARY_DIR}/${name}")
-    string(SUBSTRING ${private_key} 0 12 private_key)
-    set(private_dir /tmp/kivtest-${private_key})
+    kiv_private_test_dir(${name} private_dir)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/fresh-folders.sh ${private_dir} ${command})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
