@@ -1,3 +1,4 @@
+#include "helperprocess.h"
 #include "logcapture.h"
 #include "socket/localsocket.h"
 
@@ -5,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -279,7 +279,7 @@ private slots:
     // another uid at once and logs it once; a client does not stay with another user's server.
     void strangerIsRefused()
     {
-        if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        if (!ShmTest::canRunAsNobody())
             QSKIP("needs root and setpriv to act as another user");
         LogCapture logs;
         QVERIFY(logs.start());
@@ -319,12 +319,10 @@ private slots:
 private:
     static void startAsStranger(QProcess &process, const QStringList &args)
     {
-        const QString uid = QString::number(kStrangerUid);
+        process.setProcessEnvironment(ShmTest::nobodyEnvironment());
         process.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + uid,
-                                  QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                                  QCoreApplication::applicationFilePath()}
-                          + args);
+                      ShmTest::asNobody(ShmTest::binPath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                                        args));
     }
 };
 

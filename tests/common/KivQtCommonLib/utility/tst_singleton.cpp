@@ -76,7 +76,9 @@ bool serverAccepts(const QString &name, bool nobody = false)
     return socket.waitForConnected(500);
 }
 
-// An instance has published its id and opened its server at its first periodic check.
+// An instance has published its id and opened its server at its first periodic check. Each check
+// reads the instance's own block afresh, which lets the block go for a moment before it is
+// written again: a single read may fall into that gap, so tests wait for the id instead.
 bool waitPublished(const QString &name, qint64 pid, bool nobody = false)
 {
     return QTest::qWaitFor([&] { return publishedPid(name, nobody) == pid && serverAccepts(name, nobody); },
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(second.exitCode(), 2);
         QCOMPARE(first.nextLine(StateWaitMs), QStringLiteral("check requested"));
         QCOMPARE(first.state(), QProcess::Running);
-        QCOMPARE(publishedPid(name), first.processId());
+        QVERIFY(waitPublished(name, first.processId()));
     }
 
     void hungInstanceIsEndedBySecond_data()
@@ -224,7 +226,7 @@ private slots:
         QVERIFY(askAsNewInstance(name));
         QCOMPARE(ours.nextLine(StateWaitMs), QStringLiteral("check requested"));
         QCOMPARE(theirs.state(), QProcess::Running);
-        QCOMPARE(publishedPid(name, true), theirs.processId());
+        QVERIFY(waitPublished(name, theirs.processId(), true));
     }
 
     // A killed instance leaves its block and its socket file behind.
