@@ -131,9 +131,9 @@ run_suite() {
 # run_readme N: the README's test command in a fresh clone, as a newcomer runs it, under hogs.
 run_readme() {
     local run=$1 log=$logs/readme-$1.log start=$SECONDS clone status
+    # The folder is closed to other users, as a home is: tests that run a helper as another user
+    # must not need more.
     clone=$(mktemp -d "${TMPDIR:-/tmp}/kiv-newcomer.XXXXXX")
-    # Open like a checkout in a shared folder: some tests run a helper as another user.
-    chmod 0755 "$clone"
     echo "==== README run $run: bash scripts/test.sh in a fresh clone ($clone/repo), $cores hogs"
     if git clone --quiet --no-hardlinks "$root" "$clone/repo" >"$log" 2>&1; then
         start_hogs
