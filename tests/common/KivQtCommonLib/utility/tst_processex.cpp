@@ -141,6 +141,44 @@ private slots:
         QVERIFY(waitUntilGone(pid));
     }
 
+    // What another user must run or read from a folder closed to it reaches it as a copy it may
+    // read but not change, and its environment names the copy of the leak suppressions; a file
+    // it can reach already is used as it is.
+    void closedFileReachesOtherUserAsCopy()
+    {
+        if (!ShmTest::canRunAsNobody())
+            QSKIP("needs root and setpriv to read as another user");
+        QTemporaryDir closed;
+        QVERIFY(closed.isValid());
+        const QString source = closed.filePath(QStringLiteral("kivtest.supp"));
+        const QByteArray content("leak:kivtest_nothing\n");
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+
+        const QString copy = ShmTest::reachableCopy(source);
+        QVERIFY(copy != source);
+        QCOMPARE(ShmTest::reachableCopy(copy), copy);
+        QProcess reader;
+        reader.start(QStringLiteral("setpriv"),
+                     ShmTest::asNobody(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("cat \"$1\" && ! touch \"${1%/*}/other\""),
+                                        QStringLiteral("sh"), copy}));
+        QVERIFY(reader.waitForFinished(30000));
+        QCOMPARE(reader.exitCode(), 0);
+        QCOMPARE(reader.readAllStandardOutput(), content);
+
+        const QByteArray options = qgetenv("LSAN_OPTIONS");
+        const bool hadOptions = qEnvironmentVariableIsSet("LSAN_OPTIONS");
+        qputenv("LSAN_OPTIONS", QFile::encodeName(QStringLiteral("suppressions=%1:report_objects=1").arg(source)));
+        const QString given = ShmTest::nobodyEnvironment().value(QStringLiteral("LSAN_OPTIONS"));
+        if (hadOptions)
+            qputenv("LSAN_OPTIONS", options);
+        else
+            qunsetenv("LSAN_OPTIONS");
+        QCOMPARE(given, QStringLiteral("suppressions=%1:report_objects=1").arg(copy));
+    }
+
     // Our own program run by another user is not ours to end; that user may end it.
     void otherUsersProcessIsNotEnded()
     {
