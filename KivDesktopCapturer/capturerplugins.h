@@ -34,8 +34,17 @@ class SpeakerCapturerBase : public KivQtCommonLib::QtThreadRunMgr
     Q_OBJECT
 
 public:
+    struct AudioFormat
+    {
+        int sampleRate = 0;
+        int channels = 0;
+        int reserved = 0;
+    };
+
     using QtThreadRunMgr::QtThreadRunMgr;
 
+    // The format of the open capture; zeros before the first successful init.
+    virtual AudioFormat audioFormat() const = 0;
     virtual QString deviceId() const = 0;
     virtual QString deviceName() const = 0;
 

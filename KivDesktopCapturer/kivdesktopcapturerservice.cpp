@@ -77,7 +77,7 @@ void KivDesktopCapturerService::start()
     screenInfosServer = std::make_unique<LocalSocketServer>(QStringLiteral("KIV_SCREENINFOS"));
     screenInfosServer->checkListen();
 
-    desktopInfoRunMgr = std::make_unique<DesktopInfoRunMgr>(nullptr, timing.screenCheckPasses);
+    desktopInfoRunMgr = std::make_unique<DesktopInfoRunMgr>(nullptr, nullptr, timing.screenCheckPasses);
     connect(desktopInfoRunMgr.get(), &DesktopInfoRunMgr::screenChanged, this,
             &KivDesktopCapturerService::onNeedRestartApp, Qt::QueuedConnection);
     desktopInfoRunMgr->start(QThread::InheritPriority);

@@ -66,8 +66,10 @@ public:
     DesktopCapturerBase *currentDesktopCapturer() const { return desktopCapturer.get(); }
     SpeakerCapturerBase *currentSpeakerCapturer() const { return speakerCapturer.get(); }
 
-public slots:
+    // A slot of the heartbeat base.
     void onParentHeartBeatTimeout() override;
+
+public slots:
     void onCheckElapsed();
     void onNeedSendSpectrumData(const QByteArray &bytes);
     void onNeedSendScreenInfos();

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     DesktopCapturer::Timing timing;
     // Settings are never asked for: nothing would answer.
     timing.requestDelayMs = 24 * 60 * 60 * 1000;
-    capturer = new DesktopCapturer(nullptr, *exports, timing, [] { return std::make_unique<NoPictures>(); });
+    capturer = new DesktopCapturer(nullptr, nullptr, *exports, timing, [] { return std::make_unique<NoPictures>(); });
     capturer->start();
     while (capturer->grabInterval() == -1)
         QThread::msleep(1);

@@ -173,7 +173,9 @@ bool AudioDataConverter::calculateColor(const QVector<short> &block)
     return true;
 }
 
-void AudioDataConverter::sendMusic(int duration)
+void AudioDataConverter::sendMusic(int duration) { m_musicSender.sendMusic(musicFrame(), m_runDataCache, duration); }
+
+MusicFrame AudioDataConverter::musicFrame() const
 {
     MusicFrame frame;
     frame.isMute = m_isMute;
@@ -181,7 +183,7 @@ void AudioDataConverter::sendMusic(int duration)
     frame.maxVolumeIndex = m_levels.maxVolumeIndex();
     frame.stopping = m_stopping;
     frame.spectrum = m_lightSpectrum.bytes();
-    m_musicSender.sendMusic(frame, m_runDataCache, duration);
+    return frame;
 }
 
 } // namespace KivDesktopCapturer

@@ -6,6 +6,7 @@
 #include "audio/musiccommandsender.h"
 #include "audio/musicleveltracker.h"
 #include "common/audiofftconvert.h"
+#include "common/daemonexports.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
@@ -14,8 +15,6 @@
 #include <QVector>
 
 namespace KivDesktopCapturer {
-
-class DaemonExports;
 
 // A-weighting gains (without the +2 dB normalisation) by frequency; the same frequencies recur
 // every block, so each is computed once.
@@ -47,12 +46,19 @@ public:
     static constexpr int DisplayBands = 80;
     static constexpr int LightBands = 16;
 
-    explicit AudioDataConverter(DaemonExports &exports, AudioClock clock = steadyAudioClock());
+    explicit AudioDataConverter(DaemonExports &exports = DaemonExports::library(),
+                                AudioClock clock = steadyAudioClock());
     ~AudioDataConverter() override;
 
     // Any thread.
     void appendAudioData(const QVector<short> &samples);
     int pendingSamples() const;
+
+    // On the converter's thread: a change of the mute state sends on the next pass.
+    void setIsMute(bool mute);
+    // On the converter's thread: one send step to the lights; `duration` is the send interval
+    // in ms, 0 when muted or ending.
+    void sendMusic(int duration);
 
     // The analysis thread's state; read them while the thread does not run.
     bool isMute() const { return m_isMute; }
@@ -75,8 +81,8 @@ protected:
 
 private:
     bool calculateColor(const QVector<short> &block);
-    void setIsMute(bool mute);
-    void sendMusic(int duration);
+    // What the analysis hands to a send step.
+    MusicFrame musicFrame() const;
 
     KivAudioCapturerRunDataCache m_runDataCache;
     AudioFftConvert m_fftConvert;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capturerplugins.h"
+#include "common/daemonexports.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -11,7 +12,6 @@
 namespace KivDesktopCapturer {
 
 class AudioDataConverter;
-class DaemonExports;
 
 // The sound of one output device to music on the lights: a thread that opens the device's
 // capture (again every 500 ms until it opens), then takes one step every 20 ms, and hands the
@@ -22,23 +22,15 @@ class AudioDeviceCapturer : public SpeakerCapturerBase
     Q_OBJECT
 
 public:
-    struct AudioFormat
-    {
-        int sampleRate = 0;
-        int channels = 0;
-        int reserved = 0;
-    };
-
     static constexpr int InitRetryMs = 500;
     static constexpr int StepMs = 20;
 
-    explicit AudioDeviceCapturer(DaemonExports &exports);
+    explicit AudioDeviceCapturer(DaemonExports &exports = DaemonExports::library());
     ~AudioDeviceCapturer() override;
 
-    // The format of the open capture; zeros before the first successful init.
-    virtual AudioFormat audioFormat() const;
-    // Blocks until an init has succeeded, at most timeoutMs (-1: no limit); true once it has.
-    virtual bool waitStarted(int timeoutMs = -1) = 0;
+    AudioFormat audioFormat() const override;
+    // Blocks until an init has succeeded; true.
+    virtual bool waitStarted() = 0;
 
     // Exists between start and stop.
     AudioDataConverter *dataConverter() const { return m_dataConverter.get(); }

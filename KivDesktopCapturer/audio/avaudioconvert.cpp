@@ -65,7 +65,7 @@ AVAudioConvert::~AVAudioConvert()
     swr_free(&m_swrContext);
 }
 
-int AVAudioConvert::convert(const AVFrame *frame, uint8_t *out, int outCapacity, int *outBytes, int *outSamples)
+int AVAudioConvert::convert(const AVFrame *frame, uint8_t *out, int *outBytes, int *outSamples, int outCapacity)
 {
     if (!m_swrContext || !frame || frame->nb_samples <= 0 || frame->sample_rate <= 0)
         return -1;

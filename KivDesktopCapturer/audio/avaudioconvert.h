@@ -24,9 +24,13 @@ public:
 
     bool isValid() const { return m_swrContext != nullptr; }
 
+    // The capture's output buffer: 2048 samples of 16 bits.
+    static constexpr int DefaultOutCapacity = 4096;
+
     // Converts the frame's nb_samples samples (its sample_rate is the input rate) and copies at
     // most `outCapacity` bytes of the result to `out`. 0 on success, -1 on failure.
-    int convert(const AVFrame *frame, uint8_t *out, int outCapacity, int *outBytes, int *outSamples);
+    int convert(const AVFrame *frame, uint8_t *out, int *outBytes, int *outSamples,
+                int outCapacity = DefaultOutCapacity);
 
 private:
     SwrContext *m_swrContext = nullptr;

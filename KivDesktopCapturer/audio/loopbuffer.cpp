@@ -5,8 +5,9 @@
 
 namespace KivDesktopCapturer {
 
-LoopBuffer::LoopBuffer(qint64 capacity)
-    : m_capacity(int(std::max<qint64>(capacity, 0))),
+LoopBuffer::LoopBuffer(qint64 capacity, bool blocking)
+    : m_blocking(blocking),
+      m_capacity(int(std::max<qint64>(capacity, 0))),
       m_data(m_capacity, '\0'),
       m_free(m_capacity)
 {

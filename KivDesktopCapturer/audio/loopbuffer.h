@@ -12,7 +12,8 @@ class LoopBuffer : public QIODevice
     Q_OBJECT
 
 public:
-    explicit LoopBuffer(qint64 capacity);
+    // Reads never wait for data, blocking or not: the capture only reads what the ring holds.
+    explicit LoopBuffer(qint64 capacity, bool blocking = false);
 
     // Opens with the given mode; reads and writes always bypass QIODevice's buffer.
     bool open(OpenMode mode) override;
@@ -23,14 +24,14 @@ public:
 
     // Bytes that can be read.
     qint64 dataSize() const { return m_capacity - m_free; }
+    bool isBlocking() const { return m_blocking; }
 
     qint64 writeData(const char *data, qint64 len) override;
-
-protected:
     // Asking for more than is held gives that many zero bytes and leaves the ring as it was.
     qint64 readData(char *data, qint64 maxlen) override;
 
 private:
+    const bool m_blocking;
     const int m_capacity;
     QByteArray m_data;
     int m_writePos = 0;

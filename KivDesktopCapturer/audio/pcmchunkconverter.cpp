@@ -47,7 +47,7 @@ bool PcmChunkConverter::init(int sampleRate, int channels)
     if (!m_resampler->isValid() || !m_frame)
         return false;
     m_chunk.resize(m_chunkBytes);
-    m_ringBuffer = std::make_unique<LoopBuffer>(qint64(RingChunks) * m_chunkBytes);
+    m_ringBuffer = std::make_unique<LoopBuffer>(qint64(RingChunks) * m_chunkBytes, false);
     m_ringBuffer->open(QIODevice::ReadWrite);
     return true;
 }
@@ -90,8 +90,8 @@ bool PcmChunkConverter::takeChunk(QVector<short> &samples)
 
     int bytes = 0;
     int converted = 0;
-    const int result = m_resampler->convert(frame, reinterpret_cast<uint8_t *>(m_output.data()), m_output.size(),
-                                            &bytes, &converted);
+    const int result = m_resampler->convert(frame, reinterpret_cast<uint8_t *>(m_output.data()), &bytes, &converted,
+                                            m_output.size());
     frame->data[0] = nullptr;
     if (result != 0)
         return false;

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "common/daemonexports.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QtGlobal>
 
-namespace Tavrimel {
-class TavrimelInfo;
-}
-
 namespace KivDesktopCapturer {
-
-class DaemonExports;
 
 // The colour one segment of a light gets in one pass.
 struct SegmentColor
@@ -39,7 +35,8 @@ public:
     // Sends every segment again, changed or not: per-LED runs to LED lights, a segment list to
     // segment lights, else the colour of segment 0 as a scene. Lights that are off or offline
     // get nothing; segments without a colour go near-black.
-    void sendCommandMsg(const Tavrimel::TavrimelInfo &light, int transferInterval, DaemonExports &exports) const;
+    void sendCommandMsg(const Tavrimel::TavrimelInfo &light, int transferInterval,
+                        DaemonExports &exports = DaemonExports::library()) const;
 
 private:
     void sendSingleColor(const Tavrimel::TavrimelInfo &light, int transferInterval, DaemonExports &exports) const;

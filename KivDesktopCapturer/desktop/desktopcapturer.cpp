@@ -43,18 +43,13 @@ void exitForRestart(const QString &reason)
 
 } // namespace
 
-DesktopCapturer::DesktopCapturer(DesktopInfoRunMgr *screenWatcher, DaemonExports &exports, const Timing &timing,
-                                 ScreenGrabberFactory grabbers, QObject *parent)
+DesktopCapturer::DesktopCapturer(DesktopInfoRunMgr *screenWatcher, QObject *parent, DaemonExports &exports,
+                                 const Timing &timing, ScreenGrabberFactory grabbers)
     : DesktopCapturerBase(parent), screenWatcher(screenWatcher), exports(exports), timing(timing),
       grabbers(std::move(grabbers))
 {
     reactivateTimer.start();
     requestTimer.start();
-}
-
-DesktopCapturer::DesktopCapturer(DesktopInfoRunMgr *screenWatcher)
-    : DesktopCapturer(screenWatcher, DaemonExports::library(), Timing())
-{
 }
 
 DesktopCapturer::~DesktopCapturer() { stopAndJoin(); }
@@ -89,7 +84,7 @@ void DesktopCapturer::onRunningBegin()
         passTasks = tasks;
         if (!grabber) {
             const QList<QRect> screens = screenWatcher ? screenWatcher->screenRects() : QList<QRect>();
-            grabber = new DesktopGrabHelper(screens, grabbers ? grabbers() : nullptr);
+            grabber = new DesktopGrabHelper(screens, nullptr, grabbers ? grabbers() : nullptr);
             connect(grabber, &DesktopGrabHelper::grabFinished, this, &DesktopCapturer::calculateDesktopRgb);
             grabber->start(QThread::InheritPriority);
         }
@@ -250,7 +245,9 @@ void DesktopCapturer::updateGrabRects(const QList<QRect> &grabRects)
         grabber->updateRect(grabRects);
 }
 
-std::shared_ptr<DesktopRgbCalculateTask> DesktopCapturer::getTaskCache()
+DesktopRgbCalculateTask *DesktopCapturer::getTaskCache() { return takeIdleTask().get(); }
+
+std::shared_ptr<DesktopRgbCalculateTask> DesktopCapturer::takeIdleTask()
 {
     if (!settingsReceived.load())
         return nullptr;
@@ -294,7 +291,7 @@ void DesktopCapturer::calculateDesktopRgb()
 {
     if (!isRunning())
         return;
-    const std::shared_ptr<DesktopRgbCalculateTask> task = getTaskCache();
+    const std::shared_ptr<DesktopRgbCalculateTask> task = takeIdleTask();
     if (!task) {
         KIV_LOG_ERROR(QStringLiteral("calculateDesktopRgb failed: no valid task"));
         return;
@@ -341,8 +338,12 @@ void DesktopCapturer::calculateDesktopRgb()
     }
     // An end of capture may have let the tasks go since this one was picked.
     startPass = passTasks.contains(task) && grabber;
-    if (startPass)
-        images = grabber->screenImages();
+    if (startPass) {
+        QMutexLocker imagesLocker(grabber->imagesLock());
+        const QList<ScreenImgInfo *> grabbed = grabber->screenImages();
+        for (const ScreenImgInfo *image : grabbed)
+            images.append(*image);
+    }
     locker.unlock();
     // The daemon and the pass's thread are not waited on under the capturer's lock.
     for (const auto &powerOn : powerOns)

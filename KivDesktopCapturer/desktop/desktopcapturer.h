@@ -23,6 +23,18 @@ namespace KivDesktopCapturer {
 class DesktopGrabHelper;
 class DesktopInfoRunMgr;
 
+// The program keeps these; tests make them short.
+struct DesktopCapturerTiming
+{
+    int passMs = 100;
+    // Settings are asked for only once the capturer is this old.
+    int requestDelayMs = 2000;
+    // The effect mode is sent again to every captured LED light after this long.
+    int reactivateMs = 3000;
+    // All passes busy at least this long end the program.
+    int stuckPassMs = 500;
+};
+
 // Desktop capture while the service has it started: keeps the screen grabber running, takes the
 // capture rectangles and speed from the desktop program, puts the LED lights allowed into desktop
 // capture into the "direct" effect mode, starts a colour pass per grabbed frame and sends the
@@ -32,17 +44,7 @@ class DesktopCapturer : public DesktopCapturerBase
     Q_OBJECT
 
 public:
-    // The program keeps these; tests make them short.
-    struct Timing
-    {
-        int passMs = 100;
-        // Settings are asked for only once the capturer is this old.
-        int requestDelayMs = 2000;
-        // The effect mode is sent again to every captured LED light after this long.
-        int reactivateMs = 3000;
-        // All passes busy at least this long end the program.
-        int stuckPassMs = 500;
-    };
+    using Timing = DesktopCapturerTiming;
     using ScreenGrabberFactory = std::function<std::unique_ptr<ScreenGrabber>()>;
 
     static constexpr int PassTaskCount = 3;
@@ -52,10 +54,9 @@ public:
 
     // Without a screen watcher the grabber starts with no screens; without a grabber factory it
     // grabs the system's screens.
-    DesktopCapturer(DesktopInfoRunMgr *screenWatcher, DaemonExports &exports, const Timing &timing,
-                    ScreenGrabberFactory grabbers = nullptr, QObject *parent = nullptr);
-    // The program's capturer: the library's exports, the real periods, the system's screens.
-    explicit DesktopCapturer(DesktopInfoRunMgr *screenWatcher);
+    explicit DesktopCapturer(DesktopInfoRunMgr *screenWatcher, QObject *parent = nullptr,
+                             DaemonExports &exports = DaemonExports::library(), const Timing &timing = Timing(),
+                             ScreenGrabberFactory grabbers = nullptr);
     ~DesktopCapturer() override;
 
     // The two steps of a settings message.
@@ -73,8 +74,8 @@ public:
 public slots:
     void onReciveLocalSocketData(QByteArray bytes) override;
     void calculateDesktopRgb();
-    // An idle pass task, shared so that an end of capture cannot free it while a pass starts.
-    std::shared_ptr<DesktopRgbCalculateTask> getTaskCache();
+    // An idle pass task; it lives until capture stops.
+    DesktopRgbCalculateTask *getTaskCache();
     void onDesktopCaptureTaskFinished();
     void onDesktopCaptureFinished(const CaptureCommands &commands, const LightRecords &records);
 
@@ -84,6 +85,9 @@ protected:
     void onRunningEnd() override;
 
 private:
+    // getTaskCache's work, shared so that an end of capture cannot free the task while a pass
+    // starts on it.
+    std::shared_ptr<DesktopRgbCalculateTask> takeIdleTask();
     void handleSettingsMessage(const QByteArray &message);
     // The two halves of setDesktopCaptureRect: the pass tasks' rectangles (false when they do not
     // parse or hold none), then the grabber's.

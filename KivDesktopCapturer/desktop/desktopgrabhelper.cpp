@@ -13,7 +13,7 @@ bool ScreenImgInfo::containsRect(const QRect &rect) const
            && rect.top() >= screenGeometry.top() && rect.bottom() <= screenGeometry.bottom();
 }
 
-DesktopGrabHelper::DesktopGrabHelper(const QList<QRect> &rects, std::unique_ptr<ScreenGrabber> grabber, QObject *parent)
+DesktopGrabHelper::DesktopGrabHelper(const QList<QRect> &rects, QObject *parent, std::unique_ptr<ScreenGrabber> grabber)
     : QtThreadRunMgr(parent), grabber(grabber ? std::move(grabber) : ScreenGrabber::create()), grabRects(rects)
 {
 }
@@ -27,10 +27,12 @@ void DesktopGrabHelper::updateRect(const QList<QRect> &rects)
     KIV_LOG_DEBUG(QStringLiteral("DesktopGrabHelper::updateRect count:%1").arg(rects.size()));
 }
 
-QList<ScreenImgInfo> DesktopGrabHelper::screenImages() const
+QList<ScreenImgInfo *> DesktopGrabHelper::screenImages() const
 {
-    QMutexLocker locker(&imagesLock);
-    return images;
+    QList<ScreenImgInfo *> list;
+    for (const std::unique_ptr<ScreenImgInfo> &image : images)
+        list.append(image.get());
+    return list;
 }
 
 int DesktopGrabHelper::sleepAfterGrab(int intervalMs, qint64 grabMs)
@@ -40,7 +42,7 @@ int DesktopGrabHelper::sleepAfterGrab(int intervalMs, qint64 grabMs)
 
 void DesktopGrabHelper::onRunningBegin()
 {
-    QMutexLocker locker(&imagesLock);
+    QMutexLocker locker(&imagesMutex);
     images.clear();
 }
 
@@ -52,7 +54,7 @@ void DesktopGrabHelper::onRunningElapsed(int *sleepMs)
 
 void DesktopGrabHelper::onRunningEnd()
 {
-    QMutexLocker locker(&imagesLock);
+    QMutexLocker locker(&imagesMutex);
     images.clear();
 }
 
@@ -60,20 +62,22 @@ qint64 DesktopGrabHelper::grabScreens()
 {
     QElapsedTimer timer;
     timer.start();
-    QList<ScreenImgInfo> grabbed;
-    if (!grabScreenPixmaps(grabbed)) {
+    std::vector<std::unique_ptr<ScreenImgInfo>> grabbed;
+    const bool grabbedAny = grabScreenPixmaps(grabbed);
+    const int count = int(grabbed.size());
+    if (!grabbedAny) {
         KIV_LOG_ERROR(QStringLiteral("grab screens faild"));
     } else {
-        QMutexLocker locker(&imagesLock);
-        images = grabbed;
+        QMutexLocker locker(&imagesMutex);
+        images.swap(grabbed);
         ready.store(true);
     }
     const qint64 elapsed = timer.elapsed();
-    KIV_LOG_DEBUG(QStringLiteral("grabScreen time length:%1ms screenCount:%2").arg(elapsed).arg(grabbed.size()));
+    KIV_LOG_DEBUG(QStringLiteral("grabScreen time length:%1ms screenCount:%2").arg(elapsed).arg(count));
     return elapsed;
 }
 
-bool DesktopGrabHelper::grabScreenPixmaps(QList<ScreenImgInfo> &grabbed)
+bool DesktopGrabHelper::grabScreenPixmaps(std::vector<std::unique_ptr<ScreenImgInfo>> &grabbed)
 {
     QMutexLocker locker(&rectsLock);
     const QList<NamedScreen> screens = grabber->screens();
@@ -85,13 +89,13 @@ bool DesktopGrabHelper::grabScreenPixmaps(QList<ScreenImgInfo> &grabbed)
             timer.start();
             QImage image;
             if (grabber->grabScreen(screen.geometry, image)) {
-                grabbed.append(ScreenImgInfo(screen.geometry, image));
+                grabbed.push_back(std::make_unique<ScreenImgInfo>(screen.geometry, image));
                 KIV_LOG_DEBUG(QStringLiteral("grabScreen:%1 elapsed:%2ms").arg(screen.name).arg(timer.elapsed()));
             }
             break;
         }
     }
-    return !grabbed.isEmpty();
+    return !grabbed.empty();
 }
 
 } // namespace KivDesktopCapturer

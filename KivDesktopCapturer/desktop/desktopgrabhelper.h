@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace KivDesktopCapturer {
 
@@ -45,8 +46,8 @@ public:
 
     // Until capture rectangles arrive, the screen list is the grab list. Without a grabber it
     // grabs the system's screens.
-    explicit DesktopGrabHelper(const QList<QRect> &rects, std::unique_ptr<ScreenGrabber> grabber = nullptr,
-                               QObject *parent = nullptr);
+    explicit DesktopGrabHelper(const QList<QRect> &rects, QObject *parent = nullptr,
+                               std::unique_ptr<ScreenGrabber> grabber = nullptr);
     ~DesktopGrabHelper() override;
 
     void updateRect(const QList<QRect> &rects);
@@ -54,8 +55,10 @@ public:
     int grabInterval() const { return interval.load(); }
     void setGrabInterval(int ms) { interval.store(ms); }
 
-    // A copy of the last pass's pictures, taken under the images' lock.
-    QList<ScreenImgInfo> screenImages() const;
+    // The last pass's pictures, owned by the grabber and replaced whole by its next pass: hold
+    // imagesLock() while reading the list and the pictures.
+    QList<ScreenImgInfo *> screenImages() const;
+    QMutex *imagesLock() const { return &imagesMutex; }
     bool imagesReady() const { return ready.load(); }
 
     // The pause after a pass that took grabMs.
@@ -71,15 +74,15 @@ protected:
 
 private:
     qint64 grabScreens();
-    bool grabScreenPixmaps(QList<ScreenImgInfo> &grabbed);
+    bool grabScreenPixmaps(std::vector<std::unique_ptr<ScreenImgInfo>> &grabbed);
 
     const std::unique_ptr<ScreenGrabber> grabber;
 
     QMutex rectsLock;
     QList<QRect> grabRects;
 
-    mutable QMutex imagesLock;
-    QList<ScreenImgInfo> images;
+    mutable QMutex imagesMutex;
+    std::vector<std::unique_ptr<ScreenImgInfo>> images;
 
     std::atomic<int> interval{DefaultGrabIntervalMs};
     std::atomic<bool> ready{false};

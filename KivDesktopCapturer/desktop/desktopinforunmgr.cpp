@@ -18,7 +18,7 @@ QString rectText(const QRectF &rect)
 
 } // namespace
 
-DesktopInfoRunMgr::DesktopInfoRunMgr(std::unique_ptr<DisplaySystem> display, int checkPasses, QObject *parent)
+DesktopInfoRunMgr::DesktopInfoRunMgr(QObject *parent, std::unique_ptr<DisplaySystem> display, int checkPasses)
     : QtThreadRunMgr(parent),
       display(display ? std::move(display) : DisplaySystem::create()),
       checkPasses(qMax(1, checkPasses))

@@ -25,8 +25,8 @@ public:
     static constexpr int PassSleepMs = 50;
 
     // Without a display system it watches the system's own (create it on the GUI thread then).
-    explicit DesktopInfoRunMgr(std::unique_ptr<DisplaySystem> display = nullptr,
-                               int checkPasses = DefaultCheckPasses, QObject *parent = nullptr);
+    explicit DesktopInfoRunMgr(QObject *parent = nullptr, std::unique_ptr<DisplaySystem> display = nullptr,
+                               int checkPasses = DefaultCheckPasses);
     ~DesktopInfoRunMgr() override;
 
     // The lower-case hex text of the serialised screen list; the KIV_SCREENINFOS socket ends

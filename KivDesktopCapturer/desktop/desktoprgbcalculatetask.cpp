@@ -43,10 +43,10 @@ bool DesktopRgbCalculateTask::takeFinishedPass(CaptureCommands &commands, LightR
     return true;
 }
 
-bool DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QList<ScreenImgInfo> &images)
+void DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QList<ScreenImgInfo> &images)
 {
     if (!idle.load())
-        return false;
+        return;
     // The thread of the last pass may still be on its way out after marking the task idle.
     wait();
     passTimer.restart();
@@ -58,7 +58,6 @@ bool DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QL
         passCommands.clear();
     }
     start(QThread::InheritPriority);
-    return true;
 }
 
 void DesktopRgbCalculateTask::run()

@@ -34,6 +34,8 @@ int KivServiceProcessRunner::exec()
     return executeApplication();
 }
 
+void KivServiceProcessRunner::processCommand(int code) { Q_UNUSED(code) }
+
 int KivServiceProcessRunner::executeApplication() { return QCoreApplication::exec(); }
 
 } // namespace KivDesktopCapturer

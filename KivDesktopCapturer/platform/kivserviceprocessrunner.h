@@ -26,12 +26,16 @@ public:
     QString serviceName() const { return name; }
 
 protected:
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    // A service that can be paused or told a command overrides these; nothing here asks for them.
+    virtual void pause() {}
+    virtual void resume() {}
+    virtual void processCommand(int code);
     // Called once, before any thread of the process starts, with Qt's high-DPI scaling off so
     // that screen geometry is in device pixels.
     virtual QCoreApplication *createApplication(int &argc, char **argv) = 0;
     virtual int executeApplication();
-    virtual void start() = 0;
-    virtual void stop() = 0;
 
 private:
     int argc;

@@ -53,6 +53,7 @@ class RecordingSpeakerCapturer : public KivDesktopCapturer::SpeakerCapturerBase
 public:
     explicit RecordingSpeakerCapturer(const QString &id) : id(id) {}
 
+    AudioFormat audioFormat() const override { return {}; }
     QString deviceId() const override { return id; }
     QString deviceName() const override { return QStringLiteral("speaker ") + id; }
     void sendSpectrum(const QByteArray &bytes) { emit needSendSpectrumData(bytes); }

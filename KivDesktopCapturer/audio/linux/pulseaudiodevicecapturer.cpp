@@ -1,6 +1,5 @@
 #include "audio/linux/pulseaudiodevicecapturer.h"
 
-#include "audio/linux/pulseconnection.h"
 #include "kivqtlogger.h"
 
 namespace KivDesktopCapturer {
@@ -23,7 +22,9 @@ PulseAudioDeviceCapturer::~PulseAudioDeviceCapturer()
     m_startedSemaphore.release();
 }
 
-bool PulseAudioDeviceCapturer::waitStarted(int timeoutMs)
+bool PulseAudioDeviceCapturer::waitStarted() { return waitStartedFor(-1); }
+
+bool PulseAudioDeviceCapturer::waitStartedFor(int timeoutMs)
 {
     if (!m_startedSemaphore.tryAcquire(1, timeoutMs))
         return false;
@@ -89,6 +90,32 @@ QString PulseAudioDeviceCapturer::defaultSpeakerId()
         || !connection.defaultSinkName(name, PulseConnection::CallTimeoutMs))
         return QString();
     return name;
+}
+
+std::optional<PulseSinkInfo> PulseAudioDeviceCapturer::getDevice(const QString &id)
+{
+    PulseConnection connection;
+    QString name = id;
+    PulseSinkInfo device;
+    if (!connection.connect(QueryClientName, PulseConnection::CallTimeoutMs)
+        || (name.isEmpty() && !connection.defaultSinkName(name, PulseConnection::CallTimeoutMs))) {
+        KIV_LOG_ERROR(QStringLiteral("error getDevice [%1]").arg(connection.lastError()));
+        return std::nullopt;
+    }
+    if (name.isEmpty() || !connection.sinkInfo(name, device, PulseConnection::CallTimeoutMs))
+        return std::nullopt;
+    return device;
+}
+
+bool PulseAudioDeviceCapturer::adjustFormatTo16Bits(pa_sample_spec &format)
+{
+    if (!pa_sample_spec_valid(&format))
+        return false;
+    if (format.format != PA_SAMPLE_S16LE) {
+        KIV_LOG_WARN(QStringLiteral("adjustFormatTo16Bits [%1]").arg(QString::fromUtf8(pa_sample_format_to_string(format.format))));
+        format.format = PA_SAMPLE_S16LE;
+    }
+    return true;
 }
 
 bool PulseAudioDeviceCapturer::lookupDefaultOutput(PulseConnection &connection, QString &name, QString &description)

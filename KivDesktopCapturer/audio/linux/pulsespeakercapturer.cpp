@@ -4,6 +4,7 @@
 #include "kivqtlogger.h"
 
 #include <QEventLoop>
+#include <QTime>
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -40,17 +41,8 @@ PulseSpeakerCapturer::~PulseSpeakerCapturer()
 
 PulseSpeakerCapturer *PulseSpeakerCapturer::createDefaultSpeakerCapturer(DaemonExports &exports)
 {
-    PulseConnection connection;
-    QString name;
-    QString description;
-    if (!connection.connect(CaptureClientName, PulseConnection::CallTimeoutMs)
-        || !lookupDefaultOutput(connection, name, description)) {
-        KIV_LOG_ERROR(QStringLiteral("error getDevice [%1]").arg(connection.lastError()));
-        return nullptr;
-    }
-    if (name.isEmpty())
-        return nullptr;
-    return new PulseSpeakerCapturer(name, description, exports);
+    const std::optional<PulseSinkInfo> device = getDevice(QString());
+    return device ? new PulseSpeakerCapturer(device->name, device->description, exports) : nullptr;
 }
 
 bool PulseSpeakerCapturer::initCapture()
@@ -63,6 +55,10 @@ bool PulseSpeakerCapturer::initCapture()
     PulseSinkInfo sink;
     if (!m_connection->sinkInfo(deviceId(), sink, InitTimeoutMs)) {
         KIV_LOG_ERROR(QStringLiteral("PulseSpeakerCapturer init error : device is null [%1]").arg(m_connection->lastError()));
+        return false;
+    }
+    if (!adjustFormatTo16Bits(sink.sampleSpec)) {
+        KIV_LOG_ERROR(QStringLiteral("PulseSpeakerCapturer init error : adjustFormatTo16Bits failed"));
         return false;
     }
     KIV_LOG_INFO(QStringLiteral("spk param: channels[%1] rate[%2] format[s16le] source[%3]")
@@ -83,8 +79,7 @@ bool PulseSpeakerCapturer::initCapture()
 
 bool PulseSpeakerCapturer::openStream(const PulseSinkInfo &sink)
 {
-    pa_sample_spec spec = sink.sampleSpec;
-    spec.format = PA_SAMPLE_S16LE;
+    const pa_sample_spec &spec = sink.sampleSpec;
     m_stream = pa_stream_new(m_connection->context(), CaptureClientName.toUtf8().constData(), &spec, &sink.channelMap);
     if (!m_stream) {
         KIV_LOG_ERROR(QStringLiteral("PulseSpeakerCapturer init error : stream failed [%1]").arg(m_connection->lastError()));
@@ -130,11 +125,12 @@ bool PulseSpeakerCapturer::drainStream(qint64 &bytes)
             return false;
         if (length == 0)
             return true;
-        // A hole (no data) is skipped.
-        if (data) {
-            KIV_LOG_DEBUG(QStringLiteral("numFramesToRead = %1 nDataLen = %2")
-                              .arg(qint64(length / pa_frame_size(pa_stream_get_sample_spec(m_stream))))
-                              .arg(qint64(length)));
+        const qint64 frames = qint64(length / pa_frame_size(pa_stream_get_sample_spec(m_stream)));
+        // A hole (no data) is logged and skipped.
+        if (!data) {
+            KIV_LOG_WARN(QStringLiteral("%1 spk no data %2 ").arg(QTime::currentTime().toString(Qt::TextDate)).arg(frames));
+        } else {
+            KIV_LOG_DEBUG(QStringLiteral("numFramesToRead = %1 nDataLen = %2").arg(frames).arg(qint64(length)));
             m_chunks.appendPacket(static_cast<const char *>(data), qint64(length));
             bytes += qint64(length);
         }

@@ -10,9 +10,6 @@ struct pa_stream;
 
 namespace KivDesktopCapturer {
 
-class PulseConnection;
-struct PulseSinkInfo;
-
 // Records what a PulseAudio output plays, from its monitor source, as signed 16-bit
 // little-endian at the output's own rate and channels in fragments of about 10 ms. Each step
 // takes in everything the server has ready and analyses at most one chunk of it.
@@ -23,12 +20,13 @@ class PulseSpeakerCapturer : public PulseAudioDeviceCapturer
 public:
     static constexpr int FragmentMs = 10;
 
-    PulseSpeakerCapturer(const QString &sinkName, const QString &description, DaemonExports &exports);
+    PulseSpeakerCapturer(const QString &sinkName, const QString &description,
+                         DaemonExports &exports = DaemonExports::library());
     ~PulseSpeakerCapturer() override;
 
     // A capturer of the current default output; null when there is none or the server cannot
     // be asked.
-    static PulseSpeakerCapturer *createDefaultSpeakerCapturer(DaemonExports &exports);
+    static PulseSpeakerCapturer *createDefaultSpeakerCapturer(DaemonExports &exports = DaemonExports::library());
 
 protected:
     bool initCapture() override;

@@ -40,8 +40,8 @@ QVector<short> convert(AVAudioConvert &resampler, const QVector<short> &input, i
     QVector<short> out(65536);
     int bytes = 0;
     int samples = 0;
-    const int result = resampler.convert(frame, reinterpret_cast<uint8_t *>(out.data()), out.size() * 2, &bytes,
-                                         &samples);
+    const int result = resampler.convert(frame, reinterpret_cast<uint8_t *>(out.data()), &bytes, &samples,
+                                         out.size() * 2);
     frame->data[0] = nullptr;
     av_frame_free(&frame);
     if (result != 0)
@@ -85,6 +85,28 @@ private slots:
         QVERIFY2(first.size() <= expected && first.size() >= expected - 64, qPrintable(QString::number(first.size())));
         const QVector<short> second = convert(resampler, input, rate, channels, 1024, 1024);
         QVERIFY2(std::abs(first.size() + second.size() - 2 * expected) <= 64, qPrintable(QString::number(second.size())));
+    }
+
+    void withoutACapacityTheCapturesBufferIsFilled()
+    {
+        // 1024 frames at 11025 Hz give about 4096 samples of 44.1 kHz: twice what 4096 bytes hold.
+        AVAudioConvert resampler(11025, 1, AV_SAMPLE_FMT_S16, 44100, 1, AV_SAMPLE_FMT_S16);
+        const QVector<short> input = sine(11025, 1, 1024, 440.0);
+        AVFrame *frame = av_frame_alloc();
+        frame->nb_samples = 1024;
+        frame->format = AV_SAMPLE_FMT_S16;
+        frame->sample_rate = 11025;
+        frame->data[0] = reinterpret_cast<uint8_t *>(const_cast<short *>(input.constData()));
+        QByteArray out(2 * AVAudioConvert::DefaultOutCapacity, '\x7f');
+        int bytes = 0;
+        int samples = 0;
+        const int result = resampler.convert(frame, reinterpret_cast<uint8_t *>(out.data()), &bytes, &samples);
+        frame->data[0] = nullptr;
+        av_frame_free(&frame);
+        QCOMPARE(result, 0);
+        QVERIFY2(samples > 2048, qPrintable(QString::number(samples)));
+        QCOMPARE(bytes, AVAudioConvert::DefaultOutCapacity);
+        QCOMPARE(out.mid(AVAudioConvert::DefaultOutCapacity), QByteArray(AVAudioConvert::DefaultOutCapacity, '\x7f'));
     }
 
     void aFailedSetUpFailsEveryConversion()

@@ -156,7 +156,7 @@ private:
     {
         grabs = std::make_shared<KivTest::FakeGrabs>();
         const std::shared_ptr<KivTest::FakeGrabs> grabbed = grabs;
-        capturer = std::make_unique<DesktopCapturer>(screenWatcher, withExports ? *withExports : exports, timing, [grabbed] {
+        capturer = std::make_unique<DesktopCapturer>(screenWatcher, nullptr, withExports ? *withExports : exports, timing, [grabbed] {
             return std::make_unique<KivTest::FakeScreenGrabber>(QList<NamedScreen>{{QStringLiteral("screen"), Screen}},
                                                                 grabbed);
         });
@@ -284,7 +284,7 @@ private slots:
     {
         auto display = std::make_shared<KivTest::FakeDisplayControl>();
         display->set(KivTest::FakeDisplay::withScreens({Screen}));
-        DesktopInfoRunMgr screens(std::make_unique<KivTest::FakeDisplaySystem>(display));
+        DesktopInfoRunMgr screens(nullptr, std::make_unique<KivTest::FakeDisplaySystem>(display));
         screens.start();
         QTRY_COMPARE(screens.screenRects(), QList<QRect>{Screen});
         DesktopCapturer::Timing timing = quickTiming();

@@ -2,6 +2,7 @@
 #include "logcapture.h"
 #include "platform/fakescreengrabber.h"
 
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,7 +30,7 @@ private:
     {
         grabs = std::make_shared<FakeGrabs>();
         const QList<NamedScreen> screens{{QStringLiteral("left"), Left}, {QStringLiteral("right"), Right}};
-        grabber = std::make_unique<DesktopGrabHelper>(rects, std::make_unique<FakeScreenGrabber>(screens, grabs));
+        grabber = std::make_unique<DesktopGrabHelper>(rects, nullptr, std::make_unique<FakeScreenGrabber>(screens, grabs));
         grabber->setGrabInterval(50);
         grabber->start();
         return grabber.get();
@@ -42,11 +43,22 @@ private:
         return QTest::qWaitFor([&] { return finished.count() >= passes; }, 10000);
     }
 
+    // The last pass's pictures, copied under the grabber's lock.
+    QList<ScreenImgInfo> images() const
+    {
+        QMutexLocker locker(grabber->imagesLock());
+        QList<ScreenImgInfo> copies;
+        const QList<ScreenImgInfo *> grabbed = grabber->screenImages();
+        for (const ScreenImgInfo *image : grabbed)
+            copies.append(*image);
+        return copies;
+    }
+
     QList<QRect> imageGeometries() const
     {
         QList<QRect> geometries;
-        const QList<ScreenImgInfo> images = grabber->screenImages();
-        for (const ScreenImgInfo &image : images)
+        const QList<ScreenImgInfo> grabbed = images();
+        for (const ScreenImgInfo &image : grabbed)
             geometries.append(image.geometry());
         return geometries;
     }
@@ -90,9 +102,9 @@ private slots:
                 areas.append(area);
         }
         QCOMPARE(areas, grabbed);
-        const QList<ScreenImgInfo> images = g->screenImages();
         QCOMPARE(imageGeometries(), grabbed);
-        for (const ScreenImgInfo &image : images) {
+        const QList<ScreenImgInfo> pictures = images();
+        for (const ScreenImgInfo &image : pictures) {
             QCOMPARE(image.image().size(), image.geometry().size());
             QCOMPARE(image.image().pixel(0, 0), FakeScreenGrabber::colorOf(image.geometry()).rgb());
         }
@@ -128,7 +140,7 @@ private slots:
         DesktopGrabHelper *g = startGrabber({Left});
         QVERIFY(waitForPasses(1));
         g->stop();
-        QVERIFY(g->screenImages().isEmpty());
+        QVERIFY(images().isEmpty());
     }
 
     void sleepFollowsTheIntervalWithAFloor_data()

@@ -35,7 +35,7 @@ private:
     {
         control = std::make_shared<FakeDisplayControl>();
         control->set(display);
-        watcher = std::make_unique<DesktopInfoRunMgr>(std::make_unique<FakeDisplaySystem>(control), FastCheckPasses);
+        watcher = std::make_unique<DesktopInfoRunMgr>(nullptr, std::make_unique<FakeDisplaySystem>(control), FastCheckPasses);
         watcher->start();
         return watcher.get();
     }

@@ -254,7 +254,7 @@ private slots:
         const LightRecords lights{{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)},
                                   {QStringLiteral("strip"), KivTest::captureLight("strip", DEVICE_TYPE_SEGMENT_RGB, 10)}};
         QSignalSpy finished(&pass, &DesktopRgbCalculateTask::taskFinished);
-        QVERIFY(pass.startNewTask(lights, {screenOf(Screen, Qt::red, Qt::blue), screenOf(RightScreen, Qt::green, Qt::green)}));
+        pass.startNewTask(lights, {screenOf(Screen, Qt::red, Qt::blue), screenOf(RightScreen, Qt::green, Qt::green)});
         QVERIFY(finished.wait(10000));
         QVERIFY(pass.isIdle());
 
@@ -281,8 +281,7 @@ private slots:
         DesktopRgbCalculateTask pass(1, &pool);
         QVERIFY(pass.setPassRects(KivTest::captureRectList({{"A", QRect(1800, 0, 400, 300), "bulb", {0}}})));
         QSignalSpy finished(&pass, &DesktopRgbCalculateTask::taskFinished);
-        QVERIFY(pass.startNewTask({{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)}},
-                                  {screenOf(Screen, Qt::red, Qt::red)}));
+        pass.startNewTask({{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)}}, {screenOf(Screen, Qt::red, Qt::red)});
         QTRY_VERIFY(pass.isIdle());
         pass.wait();
         QCoreApplication::processEvents();

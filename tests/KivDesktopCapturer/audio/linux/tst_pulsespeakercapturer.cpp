@@ -105,6 +105,52 @@ private slots:
         QCOMPARE(PulseAudioDeviceCapturer::defaultSpeakerId(), SecondSink);
     }
 
+    void devicesAreFoundByIdOrAsTheDefault()
+    {
+        const std::optional<PulseSinkInfo> byDefault = PulseAudioDeviceCapturer::getDevice(QString());
+        QVERIFY(byDefault);
+        QCOMPARE(byDefault->name, FirstSink);
+        QCOMPARE(byDefault->description, QStringLiteral("Kiv_test_sink_kivsink1"));
+        const std::optional<PulseSinkInfo> second = PulseAudioDeviceCapturer::getDevice(SecondSink);
+        QVERIFY(second);
+        QCOMPARE(second->name, SecondSink);
+        QCOMPARE(int(second->sampleSpec.rate), 44100);
+        QVERIFY(!PulseAudioDeviceCapturer::getDevice(QStringLiteral("kivsink-none")));
+
+        QVERIFY(server.setDefaultSink(SecondSink));
+        QCOMPARE(PulseAudioDeviceCapturer::getDevice(QString())->name, SecondSink);
+    }
+
+    void formatsAreAskedForAs16Bits_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<int>("warnings");
+
+        QTest::newRow("float") << int(PA_SAMPLE_FLOAT32LE) << 48000 << true << 1;
+        QTest::newRow("32-bit integer") << int(PA_SAMPLE_S32LE) << 96000 << true << 1;
+        QTest::newRow("already 16 bits") << int(PA_SAMPLE_S16LE) << 44100 << true << 0;
+        QTest::newRow("no rate") << int(PA_SAMPLE_FLOAT32LE) << 0 << false << 0;
+    }
+
+    void formatsAreAskedForAs16Bits()
+    {
+        QFETCH(int, format);
+        QFETCH(int, rate);
+        QFETCH(bool, usable);
+        QFETCH(int, warnings);
+
+        pa_sample_spec spec{pa_sample_format_t(format), uint32_t(rate), 2};
+        QCOMPARE(PulseAudioDeviceCapturer::adjustFormatTo16Bits(spec), usable);
+        QCOMPARE(int(spec.format), usable ? int(PA_SAMPLE_S16LE) : format);
+        QCOMPARE(int(spec.rate), rate);
+        QCOMPARE(int(spec.channels), 2);
+        QCOMPARE(logs.count(QStringLiteral("adjustFormatTo16Bits [%1]").arg(pa_sample_format_to_string(pa_sample_format_t(format))),
+                            QtLog::LevelWarn),
+                 warnings);
+    }
+
     void aToneBecomesSpectrumAndMusic()
     {
         QString error;
@@ -119,7 +165,7 @@ private slots:
         QCOMPARE(capturer->deviceName(), QStringLiteral("Kiv_test_sink_kivsink1"));
         QSignalSpy spectra(capturer.get(), &SpeakerCapturerBase::needSendSpectrumData);
         capturer->start();
-        QVERIFY(capturer->waitStarted(LongWaitMs));
+        QVERIFY(capturer->waitStartedFor(LongWaitMs));
         QCOMPARE(capturer->audioFormat().sampleRate, 48000);
         QCOMPARE(capturer->audioFormat().channels, 2);
 
@@ -181,7 +227,7 @@ private slots:
         auto service = startService();
         QTRY_COMPARE_WITH_TIMEOUT(speakerOf(*service), FirstSink, LongWaitMs);
         auto *capturer = static_cast<PulseSpeakerCapturer *>(service->currentSpeakerCapturer());
-        QVERIFY(capturer->waitStarted(LongWaitMs));
+        QVERIFY(capturer->waitStartedFor(LongWaitMs));
 
         // The running capture loses its server, and tries again every 500 ms.
         QVERIFY(server.stop());
