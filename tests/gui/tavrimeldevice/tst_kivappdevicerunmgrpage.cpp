@@ -218,8 +218,10 @@ private slots:
         };
         report(false, true);
         QVERIFY(panel.isShowingEmptyView());
-        for (const int id : ids)
-            QVERIFY(rig.model(id)->setRegistered(true));
+        for (const int id : ids) {
+            rig.model(id)->setRegistered(true);
+            QVERIFY(rig.model(id)->isNewAdded());
+        }
         panel.updateTavrimelInfos();
         QCOMPARE(panel.tiles().size(), ids.size());
         QCOMPARE(connectingTiles(panel), ids.size());
@@ -247,7 +249,8 @@ private slots:
         }
 
         rig.publish({pageLight(4), pageLight(5), pageLight(6), record(7, false, true)});
-        QVERIFY(rig.model(7)->setRegistered(true));
+        rig.model(7)->setRegistered(true);
+        QVERIFY(rig.model(7)->isNewAdded());
         panel.updateTavrimelInfos();
         QCOMPARE(panel.tiles().size(), 4);
         QCOMPARE(panel.countText(), QStringLiteral("3/4"));
