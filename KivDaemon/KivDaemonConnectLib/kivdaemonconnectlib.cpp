@@ -1,7 +1,6 @@
 #include "kivdaemonconnectlib.h"
 
 #include "kivdaemonconnectrunmgr.h"
-#include "kivdaemonconnector.h"
 #include "kivqtlogger.h"
 #include "utility/qtusegate.h"
 
@@ -47,13 +46,14 @@ class RunMgrUse : public KivQtCommonLib::QtUseGate<KivDaemonConnectRunMgr>::Use
 {
 public:
     RunMgrUse() : Use(slot().gate) {}
+    KivDaemonConnectRunMgr &operator*() const { return *operator->(); }
 };
 
-void withConnector(const std::function<void(KivDaemonConnector &)> &use)
+void withRunMgr(const std::function<void(KivDaemonConnectRunMgr &)> &call)
 {
     RunMgrUse runMgr;
     if (runMgr)
-        runMgr->useConnector(use);
+        call(*runMgr);
 }
 
 QString did(const std::string &text) { return QString::fromStdString(text); }
@@ -149,89 +149,89 @@ bool GetTavrimelTopology(std::list<TavrimelInfo> &lights)
 
 void SetPower(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, bool on, ETAVRIMEL_EFFECT effect, int duration)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setPower(did(id), lightType, on, effect, duration); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setPower(did(id), lightType, on, effect, duration); });
 }
 
 void SetBright(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned char bright, ETAVRIMEL_EFFECT effect,
                int duration)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setBright(did(id), lightType, bright, effect, duration); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setBright(did(id), lightType, bright, effect, duration); });
 }
 
 void SetColorTemprature(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
                         ETAVRIMEL_EFFECT effect, int duration)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setColorTemprature(did(id), lightType, ct, effect, duration); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setColorTemprature(did(id), lightType, ct, effect, duration); });
 }
 
 void SetRgbColor(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, ETAVRIMEL_EFFECT effect,
                  int duration)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setRgbColor(did(id), lightType, rgb, effect, duration); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setRgbColor(did(id), lightType, rgb, effect, duration); });
 }
 
 void SetSceneRgbColor(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, unsigned char bright,
                       ETAVRIMEL_EFFECT effect, int duration)
 {
-    withConnector(
-        [&](KivDaemonConnector &c) { c.setSceneRgbColor(did(id), lightType, rgb, bright, effect, duration); });
+    withRunMgr(
+        [&](KivDaemonConnectRunMgr &c) { c.setSceneRgbColor(did(id), lightType, rgb, bright, effect, duration); });
 }
 
 void SetSceneColorTemprature(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
                              unsigned char bright, ETAVRIMEL_EFFECT effect, int duration)
 {
-    withConnector(
-        [&](KivDaemonConnector &c) { c.setSceneColorTemprature(did(id), lightType, ct, bright, effect, duration); });
+    withRunMgr(
+        [&](KivDaemonConnectRunMgr &c) { c.setSceneColorTemprature(did(id), lightType, ct, bright, effect, duration); });
 }
 
 void SetSceneColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, TavrimelCfInfo flow)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setSceneColorFlow(did(id), lightType, flow); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setSceneColorFlow(did(id), lightType, flow); });
 }
 
 void StartColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, TavrimelCfInfo flow)
 {
-    withConnector([&](KivDaemonConnector &c) { c.startColorFlow(did(id), lightType, flow); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.startColorFlow(did(id), lightType, flow); });
 }
 
 void StopColorFlow(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType)
 {
-    withConnector([&](KivDaemonConnector &c) { c.stopColorFlow(did(id), lightType); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.stopColorFlow(did(id), lightType); });
 }
 
 void SetName(const std::string &id, const char *name)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setName(did(id), utf8(name)); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setName(did(id), utf8(name)); });
 }
 
 void SetIP(const std::string &id, const char *address)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setIP(did(id), utf8(address)); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setIP(did(id), utf8(address)); });
 }
 
 void SetAllowCtrlFlag(const std::string &id, int flags)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setAllowCtrlFlag(did(id), flags); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setAllowCtrlFlag(did(id), flags); });
 }
 
 void SetRegisteredFlag(const std::string &id, bool registered)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setRegisteredFlag(did(id), registered); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setRegisteredFlag(did(id), registered); });
 }
 
 void DiscoverDeviceByIP(const char *address)
 {
-    withConnector([&](KivDaemonConnector &c) { c.discoverDeviceByIP(utf8(address)); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.discoverDeviceByIP(utf8(address)); });
 }
 
 void setSegmentRgbColor(const std::string &id, unsigned int *colors, int count)
 {
-    withConnector([&](KivDaemonConnector &c) { c.setSegmentRgbColor(did(id), colorList(colors, count)); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setSegmentRgbColor(did(id), colorList(colors, count)); });
 }
 
 void setSegmentRgbColorEX(const std::string &id, const std::list<std::pair<unsigned int, int>> &runs)
 {
-    withConnector([&](KivDaemonConnector &c) {
+    withRunMgr([&](KivDaemonConnectRunMgr &c) {
         QList<LedRun> list;
         for (const auto &run : runs)
             list.append(LedRun(run.first, run.second));
@@ -241,15 +241,15 @@ void setSegmentRgbColorEX(const std::string &id, const std::list<std::pair<unsig
 
 void setSegmentRgbColorEX(const std::string &id, unsigned int *colors, int count, int ledsPerColor)
 {
-    withConnector(
-        [&](KivDaemonConnector &c) { c.setSegmentRgbColorEX(did(id), colorList(colors, count), ledsPerColor); });
+    withRunMgr(
+        [&](KivDaemonConnectRunMgr &c) { c.setSegmentRgbColorEX(did(id), colorList(colors, count), ledsPerColor); });
 }
 
 void setMusicData(const std::list<std::string> &dids, int syncTick, int level, unsigned char *spectrum, int count)
 {
     if (dids.empty())
         return;
-    withConnector([&](KivDaemonConnector &c) {
+    withRunMgr([&](KivDaemonConnectRunMgr &c) {
         QList<unsigned char> bytes;
         if (spectrum && count > 0) {
             bytes.reserve(count);
@@ -264,7 +264,7 @@ void activeFxMode(const std::map<std::string, std::list<st_kivFxModeParam>> &mod
 {
     if (modes.empty())
         return;
-    withConnector([&](KivDaemonConnector &c) {
+    withRunMgr([&](KivDaemonConnectRunMgr &c) {
         QMap<QString, QList<st_kivFxModeParam>> map;
         for (const auto &entry : modes)
             map.insert(did(entry.first), QList<st_kivFxModeParam>(entry.second.cbegin(), entry.second.cend()));
@@ -276,12 +276,12 @@ void deactiveFxMode(const std::list<std::string> &dids)
 {
     if (dids.empty())
         return;
-    withConnector([&](KivDaemonConnector &c) { c.deactiveFxMode(uniqueDids(dids)); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.deactiveFxMode(uniqueDids(dids)); });
 }
 
 void SendKivRequest_JsonValue(IKivDaemonRequestClient *client, const char *request, char (&key)[32])
 {
-    withConnector([&](KivDaemonConnector &c) { c.sendKivRequest_JsonValue(client, request, key); });
+    withRunMgr([&](KivDaemonConnectRunMgr &c) { c.sendKivRequest_JsonValue(client, request, key); });
 }
 
 void SendKivRequest_JsonValue(IKivDaemonRequestClient *client, const char *request)

@@ -10,6 +10,7 @@
 namespace KivDaemonConnectLib {
 
 using KivQtCommonLib::QtSharedMemoryHelper;
+using namespace Tavrimel;
 
 namespace {
 
@@ -38,10 +39,7 @@ KivDaemonConnectRunMgr::~KivDaemonConnectRunMgr()
 {
     // The worker uses every member: it must have ended before any of them goes.
     stopAndJoin();
-    QMutexLocker locker(&connectorMutex);
-    std::unique_ptr<KivDaemonTcpConnector> connector = takeConnectorLocked();
-    locker.unlock();
-    disposeTcpConnector(std::move(connector));
+    disposeTcpConnector();
 }
 
 void KivDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
@@ -61,11 +59,9 @@ void KivDaemonConnectRunMgr::onRunningElapsed(int *sleepMs)
 
 void KivDaemonConnectRunMgr::onRunningEnd()
 {
+    disposeTcpConnector();
     QMutexLocker locker(&connectorMutex);
-    std::unique_ptr<KivDaemonTcpConnector> connector = takeConnectorLocked();
     endpoint.reset();
-    locker.unlock();
-    disposeTcpConnector(std::move(connector));
 }
 
 void KivDaemonConnectRunMgr::checkDaemonConnect()
@@ -86,9 +82,8 @@ void KivDaemonConnectRunMgr::checkDaemonConnect()
     }
     if (tcpConnector || port == 0) {
         // The replacement is made at the next check.
-        std::unique_ptr<KivDaemonTcpConnector> stale = takeConnectorLocked();
         locker.unlock();
-        disposeTcpConnector(std::move(stale));
+        disposeTcpConnector();
         return;
     }
     locker.unlock();
@@ -114,18 +109,15 @@ void KivDaemonConnectRunMgr::readTcpSetting()
         endpoint.applyFailedRead(error);
 }
 
-std::unique_ptr<KivDaemonTcpConnector> KivDaemonConnectRunMgr::takeConnectorLocked()
+// Holds the connector lock only to take the connector: stopping joins the socket thread, which
+// may be inside a client's reply callback that waits for that lock to send its next request.
+void KivDaemonConnectRunMgr::disposeTcpConnector()
 {
+    QMutexLocker locker(&connectorMutex);
     connecting.store(false);
     std::unique_ptr<KivDaemonTcpConnector> connector(tcpConnector);
     tcpConnector = nullptr;
-    return connector;
-}
-
-// Runs without the connector lock: the socket thread may be inside a client's reply callback
-// that waits for that lock to send its next request, and stopping joins that thread.
-void KivDaemonConnectRunMgr::disposeTcpConnector(std::unique_ptr<KivDaemonTcpConnector> connector)
-{
+    locker.unlock();
     if (!connector)
         return;
     KIV_LOG_INFO(QStringLiteral("Dispose KivDaemonTcpConnector [%1:%2]")
@@ -211,6 +203,125 @@ bool KivDaemonConnectRunMgr::useConnector(const std::function<void(KivDaemonConn
         return false;
     use(*tcpConnector);
     return true;
+}
+
+void KivDaemonConnectRunMgr::setPower(const QString &did, ETAVRIMEL_LIGHTTYPE lightType, bool on, ETAVRIMEL_EFFECT effect,
+                                      int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setPower(did, lightType, on, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setBright(const QString &did, ETAVRIMEL_LIGHTTYPE lightType, quint8 bright,
+                                       ETAVRIMEL_EFFECT effect, int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setBright(did, lightType, bright, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setColorTemprature(const QString &did, ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                                                ETAVRIMEL_EFFECT effect, int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setColorTemprature(did, lightType, ct, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setRgbColor(const QString &did, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
+                                         ETAVRIMEL_EFFECT effect, int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setRgbColor(did, lightType, rgb, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setSceneRgbColor(const QString &did, ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
+                                              quint8 bright, ETAVRIMEL_EFFECT effect, int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSceneRgbColor(did, lightType, rgb, bright, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setSceneColorTemprature(const QString &did, ETAVRIMEL_LIGHTTYPE lightType,
+                                                     unsigned int ct, quint8 bright, ETAVRIMEL_EFFECT effect,
+                                                     int duration)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSceneColorTemprature(did, lightType, ct, bright, effect, duration); });
+}
+
+void KivDaemonConnectRunMgr::setSceneColorFlow(const QString &did, ETAVRIMEL_LIGHTTYPE lightType,
+                                               const TavrimelCfInfo &flow)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSceneColorFlow(did, lightType, flow); });
+}
+
+void KivDaemonConnectRunMgr::startColorFlow(const QString &did, ETAVRIMEL_LIGHTTYPE lightType,
+                                            const TavrimelCfInfo &flow)
+{
+    useConnector([&](KivDaemonConnector &c) { c.startColorFlow(did, lightType, flow); });
+}
+
+void KivDaemonConnectRunMgr::stopColorFlow(const QString &did, ETAVRIMEL_LIGHTTYPE lightType)
+{
+    useConnector([&](KivDaemonConnector &c) { c.stopColorFlow(did, lightType); });
+}
+
+void KivDaemonConnectRunMgr::setName(const QString &did, const QString &name)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setName(did, name); });
+}
+
+void KivDaemonConnectRunMgr::setIP(const QString &did, const QString &address)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setIP(did, address); });
+}
+
+void KivDaemonConnectRunMgr::setAllowCtrlFlag(const QString &did, int flags)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setAllowCtrlFlag(did, flags); });
+}
+
+void KivDaemonConnectRunMgr::setRegisteredFlag(const QString &did, bool registered)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setRegisteredFlag(did, registered); });
+}
+
+void KivDaemonConnectRunMgr::discoverDeviceByIP(const QString &address)
+{
+    useConnector([&](KivDaemonConnector &c) { c.discoverDeviceByIP(address); });
+}
+
+void KivDaemonConnectRunMgr::setSegmentRgbColor(const QString &did, const QList<unsigned int> &colors)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSegmentRgbColor(did, colors); });
+}
+
+void KivDaemonConnectRunMgr::setSegmentRgbColorEX(const QString &did, const QList<LedRun> &runs)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSegmentRgbColorEX(did, runs); });
+}
+
+void KivDaemonConnectRunMgr::setSegmentRgbColorEX(const QString &did, const QList<unsigned int> &colors,
+                                                  int ledsPerColor)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setSegmentRgbColorEX(did, colors, ledsPerColor); });
+}
+
+void KivDaemonConnectRunMgr::setMusicData(const QStringList &dids, int syncTick, int level,
+                                          const QList<unsigned char> &spectrum)
+{
+    useConnector([&](KivDaemonConnector &c) { c.setMusicData(dids, syncTick, level, spectrum); });
+}
+
+void KivDaemonConnectRunMgr::activeFxMode(const QMap<QString, QList<st_kivFxModeParam>> &modes)
+{
+    useConnector([&](KivDaemonConnector &c) { c.activeFxMode(modes); });
+}
+
+void KivDaemonConnectRunMgr::deactiveFxMode(const QStringList &dids)
+{
+    useConnector([&](KivDaemonConnector &c) { c.deactiveFxMode(dids); });
+}
+
+bool KivDaemonConnectRunMgr::sendKivRequest_JsonValue(IKivDaemonRequestClient *client, const char *request,
+                                                      char (&key)[32])
+{
+    bool sent = false;
+    useConnector([&](KivDaemonConnector &c) { sent = c.sendKivRequest_JsonValue(client, request, key); });
+    return sent;
 }
 
 QString KivDaemonConnectRunMgr::daemonIp()

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "kivdaemonconnectendpoint.h"
+#include "kivdaemonrequestjson.h"
 #include "kivdiscoverwindow.h"
 #include "tavrimellight/tavrimellightinfo.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -62,6 +65,39 @@ public:
     // Runs `use` with the connector under the connector lock; false (nothing run) without one.
     bool useConnector(const std::function<void(KivDaemonConnector &)> &use);
 
+    // The connector's requests; dropped without a connector.
+    void setPower(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
+                  Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setBright(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, quint8 bright,
+                   Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setColorTemprature(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                            Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setRgbColor(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
+                     Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setSceneRgbColor(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
+                          quint8 bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setSceneColorTemprature(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
+                                 quint8 bright, Tavrimel::ETAVRIMEL_EFFECT effect, int duration);
+    void setSceneColorFlow(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                           const Tavrimel::TavrimelCfInfo &flow);
+    void startColorFlow(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                        const Tavrimel::TavrimelCfInfo &flow);
+    void stopColorFlow(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType);
+    void setName(const QString &did, const QString &name);
+    void setIP(const QString &did, const QString &address);
+    void setAllowCtrlFlag(const QString &did, int flags);
+    void setRegisteredFlag(const QString &did, bool registered);
+    void discoverDeviceByIP(const QString &address);
+    void setSegmentRgbColor(const QString &did, const QList<unsigned int> &colors);
+    void setSegmentRgbColorEX(const QString &did, const QList<LedRun> &runs);
+    void setSegmentRgbColorEX(const QString &did, const QList<unsigned int> &colors, int ledsPerColor);
+    void setMusicData(const QStringList &dids, int syncTick, int level, const QList<unsigned char> &spectrum);
+    void activeFxMode(const QMap<QString, QList<Tavrimel::st_kivFxModeParam>> &modes);
+    void deactiveFxMode(const QStringList &dids);
+    // False (key untouched) without a connector or for a text that is no request.
+    bool sendKivRequest_JsonValue(Tavrimel::IKivDaemonRequestClient *client, const char *request,
+                                  char (&key)[32]);
+
     QString daemonIp();
     quint16 daemonPort();
 
@@ -72,8 +108,7 @@ protected:
 private:
     void checkDaemonConnect();
     void readTcpSetting();
-    std::unique_ptr<KivDaemonTcpConnector> takeConnectorLocked();
-    void disposeTcpConnector(std::unique_ptr<KivDaemonTcpConnector> connector);
+    void disposeTcpConnector();
     void writeDiscoverStateToMemory();
 
     const KivDaemonConnectSettings settings;

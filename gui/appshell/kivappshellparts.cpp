@@ -57,10 +57,8 @@ KivAppBlankPage::KivAppBlankPage(const QString &pageName)
 
 BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
-    if (pageName == QLatin1String("PAGENAME_ABOUT")) {
-        TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-        return new KivAppAboutPage(createUpdateTabPage, runMgr ? runMgr->startupOptions() : nullptr, nullptr);
-    }
+    if (pageName == QLatin1String("PAGENAME_ABOUT"))
+        return new KivAppAboutPage(nullptr, createUpdateTabPage);
     if (pageName == QLatin1String("PAGENAME_SCENE"))
         return new KivAppScenePage(nullptr);
     if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))

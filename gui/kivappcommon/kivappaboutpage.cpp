@@ -74,8 +74,8 @@ GuiNavigatorButton *KivAppAboutNavigator::createButton(const QString &name)
     return button;
 }
 
-KivAppAboutPage::KivAppAboutPage(UpdateTabFactory createUpdateTab, IKivAppStartupOptions *startupOptions,
-                                 QWidget *parent)
+KivAppAboutPage::KivAppAboutPage(QWidget *parent, UpdateTabFactory createUpdateTab,
+                                 IKivAppStartupOptions *startupOptions)
     : BaseMainWindowTabPage(QStringLiteral("PAGENAME_ABOUT"), QObject::tr("About"), parent)
     , m_createUpdateTab(std::move(createUpdateTab))
     , m_startupOptions(startupOptions)
@@ -132,7 +132,7 @@ void KivAppAboutPage::onPageShow()
     row->addLayout(m_tabStack, 1);
     m_tabPages = new QList<BaseTabPage *>();
     QList<BaseTabPage *> tabs{new KivFaqTabPage(FaqName, tabText(FaqName), this),
-                              new KivOptionTabPage(OptionName, tabText(OptionName), m_startupOptions, this)};
+                              new KivOptionTabPage(OptionName, tabText(OptionName), this, m_startupOptions)};
     if (BaseTabPage *update = m_createUpdateTab ? m_createUpdateTab(UpdateName, tabText(UpdateName), this) : nullptr)
         tabs << update;
     tabs << new KivAboutTabPage(AboutName, tabText(AboutName), this);

@@ -45,9 +45,10 @@ public:
     // Makes the Update tab, which belongs to the program shell with the update check it shows.
     using UpdateTabFactory = std::function<BaseTabPage *(const QString &name, const QString &title, QWidget *parent)>;
 
-    // `startupOptions` (null: none are kept) is handed to the Options tab and outlives the page.
-    KivAppAboutPage(UpdateTabFactory createUpdateTab, IKivAppStartupOptions *startupOptions,
-                    QWidget *parent = nullptr);
+    // Without `createUpdateTab` the page has no Update tab. `startupOptions` (null: the
+    // process-wide ones) is handed to the Options tab and outlives the page.
+    explicit KivAppAboutPage(QWidget *parent = nullptr, UpdateTabFactory createUpdateTab = UpdateTabFactory(),
+                             IKivAppStartupOptions *startupOptions = nullptr);
     ~KivAppAboutPage() override;
 
     void onPageShow() override;

@@ -51,4 +51,14 @@ public:
     void openPlayingCtrl(int) override {}
 };
 
+// The run manager's options while it exists (it registers them), else options that keep nothing.
+IKivAppStartupOptions &getAppStartupOptions();
+void setAppStartupOptions(IKivAppStartupOptions *options);
+
+// `options`, or the process-wide ones when null.
+inline IKivAppStartupOptions &startupOptionsOr(IKivAppStartupOptions *options)
+{
+    return options ? *options : getAppStartupOptions();
+}
+
 } // namespace TavrimelApp

@@ -97,6 +97,15 @@ KivFaqInfoCtrl::KivFaqInfoCtrl(const QString &title, const QString &content, QWi
     connect(m_content, &QLabel::linkActivated, this, &KivFaqInfoCtrl::onLinkActivated);
 }
 
+KivFaqInfoCtrl::~KivFaqInfoCtrl()
+{
+    // A layout owns no widgets: those of an entry never placed in a widget have no other owner.
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_titleBar, m_content}) {
+        if (!widget->parent())
+            delete widget;
+    }
+}
+
 KivFaqInfoTitleBar *KivFaqInfoCtrl::titleBar() const
 {
     return m_titleBar;

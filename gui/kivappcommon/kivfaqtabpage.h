@@ -41,7 +41,9 @@ class KivFaqInfoCtrl : public QVBoxLayout
     Q_OBJECT
 
 public:
-    KivFaqInfoCtrl(const QString &title, const QString &content, QWidget *parent);
+    // The entry's widgets go to `parent`, or to the widget whose layout takes the entry.
+    KivFaqInfoCtrl(const QString &title, const QString &content, QWidget *parent = nullptr);
+    ~KivFaqInfoCtrl() override;
 
     KivFaqInfoTitleBar *titleBar() const;
     QLabel *contentLabel() const;

@@ -97,17 +97,34 @@ void KivOptionCheckButton::onClicked(bool checked)
     emit toggled(checked);
 }
 
-KivOptionRadioButton::KivOptionRadioButton(int flag, const QString &title, IKivAppStartupOptions &options,
-                                           QWidget *parent)
+KivOptionRadioButton::KivOptionRadioButton(int flag, QWidget *parent, IKivAppStartupOptions *options)
     : KivAppHoverFrame(parent)
     , m_options(options)
     , m_flag(flag)
-    , m_title(title)
+    , m_title(functionTitle(flag))
 {
     setFixedHeight(82);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     initUI();
+}
+
+QString KivOptionRadioButton::functionTitle(int flag)
+{
+    switch (flag) {
+    case CtrlFlagScene:
+        return QObject::tr("Scene Title");
+    case CtrlFlagDesktopCapture:
+        return QObject::tr("DesktopCapturer Title");
+    case CtrlFlagAudioCapture:
+        return QObject::tr("AudioCapturer Title");
+    case CtrlFlagChroma:
+        return QObject::tr("Chroma Title");
+    case CtrlFlagOverwolf:
+        return QObject::tr("Overwolf");
+    default:
+        return QString();
+    }
 }
 
 int KivOptionRadioButton::flag() const
@@ -158,13 +175,13 @@ void KivOptionRadioButton::showEvent(QShowEvent *event)
 
 bool KivOptionRadioButton::isConfigured()
 {
-    return m_options.hasPlayingDevices(m_flag);
+    return options().hasPlayingDevices(m_flag);
 }
 
 void KivOptionRadioButton::askToConfigure()
 {
     if (showAppQuestionBox(QStringLiteral("[%1] %2").arg(m_title, tr("功能未配置，请先完成功能配置。")), tr("去配置")))
-        m_options.openPlayingCtrl(m_flag);
+        options().openPlayingCtrl(m_flag);
 }
 
 void KivOptionRadioButton::onToggled(bool checked)
@@ -215,7 +232,7 @@ void KivOptionRadioButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(area, 8, 8);
 }
 
-KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(IKivAppStartupOptions &options, QWidget *parent)
+KivOptionSceneSelectDialog::KivOptionSceneSelectDialog(QWidget *parent, IKivAppStartupOptions *options)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint)
     , m_options(options)
     , m_model(new QStandardItemModel(this))
@@ -249,7 +266,7 @@ void KivOptionSceneSelectDialog::reloadScenes()
 {
     m_scenes.clear();
     m_model->clear();
-    for (const KivAppStartupScene &scene : m_options.startupScenes()) {
+    for (const KivAppStartupScene &scene : startupOptionsOr(m_options).startupScenes()) {
         m_scenes.append(qMakePair(scene.id, scene.name));
         auto *item = new QStandardItem(scene.name);
         item->setData(scene.id, SceneIdRole);
@@ -299,10 +316,9 @@ void KivOptionSceneSelectDialog::onItemClicked(const QModelIndex &)
     accept();
 }
 
-KivOptionSceneRadioButton::KivOptionSceneRadioButton(const QString &title, IKivAppStartupOptions &options,
-                                                     QWidget *parent)
-    : KivOptionRadioButton(CtrlFlagScene, title, options, parent)
-    , m_dialog(new KivOptionSceneSelectDialog(options, this))
+KivOptionSceneRadioButton::KivOptionSceneRadioButton(QWidget *parent, IKivAppStartupOptions *options)
+    : KivOptionRadioButton(CtrlFlagScene, parent, options)
+    , m_dialog(new KivOptionSceneSelectDialog(this, options))
 {
     // The base constructor ran its own initUI before this class existed.
     auto *arrow = new QLabel(this);
@@ -324,7 +340,7 @@ void KivOptionSceneRadioButton::initUI()
 
 bool KivOptionSceneRadioButton::isConfigured()
 {
-    return !m_options.startupScenes().isEmpty();
+    return !options().startupScenes().isEmpty();
 }
 
 void KivOptionSceneRadioButton::refreshLabel()
@@ -346,7 +362,7 @@ bool KivOptionSceneRadioButton::chooseScene()
         return false;
     }
     m_dialog->reloadScenes();
-    m_dialog->select(m_options.getSceneIdStartup());
+    m_dialog->select(options().getSceneIdStartup());
     m_dialog->setFixedWidth(width());
     m_dialog->move(mapToGlobal(rect().bottomLeft()));
     return m_dialog->exec() == QDialog::Accepted && !m_dialog->selectedName().isEmpty();

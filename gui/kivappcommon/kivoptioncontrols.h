@@ -2,6 +2,7 @@
 
 #include "kivapphoverframe.h"
 #include "kivappsmallcontrols.h"
+#include "kivappstartupoptions.h"
 
 #include <QDialog>
 #include <QPair>
@@ -16,7 +17,6 @@ class QToolButton;
 
 namespace TavrimelApp {
 
-class IKivAppStartupOptions;
 class KivAppCheckBox;
 class KivAppToggleButton;
 
@@ -49,20 +49,25 @@ class KivOptionRadioButton : public KivAppHoverFrame
     Q_OBJECT
 
 public:
-    KivOptionRadioButton(int flag, const QString &title, IKivAppStartupOptions &options, QWidget *parent = nullptr);
+    // Titled after its function; `options` (null: the process-wide ones) outlives the button.
+    explicit KivOptionRadioButton(int flag, QWidget *parent = nullptr, IKivAppStartupOptions *options = nullptr);
+
+    // The title of a function's button: "Scene Title" for the scene button.
+    static QString functionTitle(int flag);
 
     int flag() const;
     QString title() const;
     bool isChecked() const;
     QString labelText() const;
 
+    virtual void setChecked(bool checked);
+    virtual void initUI();
+    virtual bool isConfigured();
+
 signals:
     void clicked(int flag, bool checked);
 
 public slots:
-    virtual void setChecked(bool checked);
-    virtual void initUI();
-    virtual bool isConfigured();
     virtual void onToggled(bool checked);
 
 protected:
@@ -72,8 +77,9 @@ protected:
     void onHoverChanged(bool hovered) override;
     // Asks to configure the mode; a confirmation opens its page.
     void askToConfigure();
+    IKivAppStartupOptions &options() const { return startupOptionsOr(m_options); }
 
-    IKivAppStartupOptions &m_options;
+    IKivAppStartupOptions *m_options;
     KivAppCheckBox *m_tickBox = nullptr;
     QLabel *m_titleLabel = nullptr;
     int m_flag;
@@ -88,7 +94,8 @@ class KivOptionSceneSelectDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit KivOptionSceneSelectDialog(IKivAppStartupOptions &options, QWidget *parent = nullptr);
+    // `options` (null: the process-wide ones) outlives the dialog.
+    explicit KivOptionSceneSelectDialog(QWidget *parent = nullptr, IKivAppStartupOptions *options = nullptr);
 
     void reloadScenes();
     void select(const QString &sceneId);
@@ -101,7 +108,7 @@ public slots:
     void onItemClicked(const QModelIndex &index);
 
 private:
-    IKivAppStartupOptions &m_options;
+    IKivAppStartupOptions *m_options;
     QListView *m_listView = nullptr;
     QStandardItemModel *m_model = nullptr;
     QList<QPair<QString, QString>> m_scenes;
@@ -114,15 +121,17 @@ class KivOptionSceneRadioButton : public KivOptionRadioButton
     Q_OBJECT
 
 public:
-    KivOptionSceneRadioButton(const QString &title, IKivAppStartupOptions &options, QWidget *parent = nullptr);
+    // `options` (null: the process-wide ones) outlives the button.
+    explicit KivOptionSceneRadioButton(QWidget *parent = nullptr, IKivAppStartupOptions *options = nullptr);
 
     KivOptionSceneSelectDialog *sceneDialog() const;
     void refreshLabel();
 
-public slots:
     void setChecked(bool checked) override;
     void initUI() override;
     bool isConfigured() override;
+
+public slots:
     void onToggled(bool checked) override;
 
 protected:

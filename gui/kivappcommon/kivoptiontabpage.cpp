@@ -38,10 +38,10 @@ bool isPlayingModeFlag(int mode)
 
 } // namespace
 
-KivOptionTabPage::KivOptionTabPage(const QString &name, const QString &title, IKivAppStartupOptions *options,
-                                   QWidget *parent)
+KivOptionTabPage::KivOptionTabPage(const QString &name, const QString &title, QWidget *parent,
+                                   IKivAppStartupOptions *options)
     : BaseTabPage(name, title, parent)
-    , m_options(options ? *options : m_noOptions)
+    , m_options(options)
 {
 }
 
@@ -108,13 +108,9 @@ void KivOptionTabPage::buildStartupSection(QFrame *section)
     m_functionGrid->setHorizontalSpacing(GridHorizontalSpacing);
     m_functionGrid->setVerticalSpacing(GridVerticalSpacing);
     m_functionGrid->setContentsMargins(0, GridVerticalMargin, 0, GridVerticalMargin);
-    const QList<QPair<int, QString>> functions{{4, QObject::tr("AudioCapturer Title")},
-                                               {2, QObject::tr("DesktopCapturer Title")},
-                                               {8, QObject::tr("Chroma Title")},
-                                               {32, QObject::tr("Overwolf")}};
-    for (const auto &function : functions)
-        m_functionButtons.append(new KivOptionRadioButton(function.first, function.second, m_options, m_functionArea));
-    m_sceneButton = new KivOptionSceneRadioButton(QObject::tr("Scene Title"), m_options, m_functionArea);
+    for (const int flag : {CtrlFlagAudioCapture, CtrlFlagDesktopCapture, CtrlFlagChroma, CtrlFlagOverwolf})
+        m_functionButtons.append(new KivOptionRadioButton(flag, m_functionArea, m_options));
+    m_sceneButton = new KivOptionSceneRadioButton(m_functionArea, m_options);
     m_functionButtons.append(m_sceneButton);
     for (KivOptionRadioButton *button : qAsConst(m_functionButtons))
         connect(button, &KivOptionRadioButton::clicked, this, &KivOptionTabPage::onRadioButtonToggled, Qt::QueuedConnection);
@@ -237,9 +233,9 @@ void KivOptionTabPage::onNeedUpdate()
     m_autoStartup->setChecked(getAppAutoStartup());
     KivOptionSceneSelectDialog *dialog = m_sceneButton->sceneDialog();
     dialog->reloadScenes();
-    dialog->select(m_options.getSceneIdStartup());
+    dialog->select(options().getSceneIdStartup());
     m_sceneButton->refreshLabel();
-    int mode = m_options.getAppModeStartup();
+    int mode = options().getAppModeStartup();
     if (isPlayingModeFlag(mode)) {
         m_autoRun->setChecked(true);
     } else if (mode == CtrlFlagScene && !dialog->selectedSceneId().isEmpty()) {
@@ -249,7 +245,7 @@ void KivOptionTabPage::onNeedUpdate()
         mode = 0;
     }
     onRadioButtonToggled(mode, true);
-    m_runBack->setChecked(m_options.getMainWindowShowTypeStartup() == ShowTypeHidden);
+    m_runBack->setChecked(options().getMainWindowShowTypeStartup() == ShowTypeHidden);
     disconnect(m_langMenu, &KivOptionLangSelectMenu::selectChanged, this, &KivOptionTabPage::onCmdLangSelectSelectedChanged);
     m_langMenu->select(getAppLang());
     connectLangMenu();
@@ -276,7 +272,7 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
         if (!chosen) {
             KivOptionSceneSelectDialog *dialog = m_sceneButton->sceneDialog();
             dialog->reloadScenes();
-            for (const KivAppStartupScene &scene : m_options.startupScenes()) {
+            for (const KivAppStartupScene &scene : options().startupScenes()) {
                 if (scene.actionCount < 1)
                     continue;
                 dialog->select(scene.id);
@@ -284,28 +280,28 @@ void KivOptionTabPage::onBtnAutoRunToggled(bool on)
             }
         }
     } else {
-        m_options.setAppModeStartup(0);
-        m_options.setSceneIdStartup(QString());
+        options().setAppModeStartup(0);
+        options().setSceneIdStartup(QString());
     }
     onNeedResize();
 }
 
 void KivOptionTabPage::onBtnRunBackToggled(bool on)
 {
-    m_options.setMainWindowShowTypeStartup(on ? ShowTypeHidden : ShowTypeNone);
+    options().setMainWindowShowTypeStartup(on ? ShowTypeHidden : ShowTypeNone);
 }
 
 void KivOptionTabPage::onRadioButtonToggled(int flag, bool checked)
 {
     if (!checked) {
-        m_options.setAppModeStartup(0);
-        m_options.setSceneIdStartup(QString());
+        options().setAppModeStartup(0);
+        options().setSceneIdStartup(QString());
         return;
     }
     for (KivOptionRadioButton *button : qAsConst(m_functionButtons))
         button->setChecked(button->flag() == flag);
-    m_options.setAppModeStartup(flag);
-    m_options.setSceneIdStartup(flag == CtrlFlagScene ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
+    options().setAppModeStartup(flag);
+    options().setSceneIdStartup(flag == CtrlFlagScene ? m_sceneButton->sceneDialog()->selectedSceneId() : QString());
     m_sceneButton->refreshLabel();
 }
 

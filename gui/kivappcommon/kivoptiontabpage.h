@@ -21,14 +21,14 @@ class KivOptionSceneRadioButton;
 
 // The program's own settings: start-up, language and logging. Each control writes its owner's
 // setting at once; language and logging take effect after a confirmed in-process restart.
-// The start-up options come from `options` (null: none are kept), which outlives the page.
+// The start-up options come from `options` (null: the process-wide ones), which outlives the page.
 class KivOptionTabPage : public BaseTabPage
 {
     Q_OBJECT
 
 public:
-    KivOptionTabPage(const QString &name, const QString &title, IKivAppStartupOptions *options,
-                     QWidget *parent = nullptr);
+    KivOptionTabPage(const QString &name, const QString &title, QWidget *parent = nullptr,
+                     IKivAppStartupOptions *options = nullptr);
     ~KivOptionTabPage() override;
 
     void onPageShow() override;
@@ -65,8 +65,9 @@ private:
     void placeFunctionButtons();
     void connectLangMenu();
 
-    KivAppNoStartupOptions m_noOptions;
-    IKivAppStartupOptions &m_options;
+    IKivAppStartupOptions &options() const { return startupOptionsOr(m_options); }
+
+    IKivAppStartupOptions *m_options;
     QScrollArea *m_scrollArea = nullptr;
     QFrame *m_inner = nullptr;
     QVBoxLayout *m_innerLayout = nullptr;

@@ -29,7 +29,7 @@ public:
     virtual void createMarkItems() = 0;
 
 public slots:
-    void updateBackground();
+    virtual void updateBackground();
     virtual void drawBackGround(QPainter &painter, QRectF area);
 
 protected:

@@ -5,6 +5,18 @@
 
 namespace TavrimelApp {
 
+KivAppRunMgrModeHolder::KivAppRunMgrModeHolder(const TavrimelAppRunMgr &runMgr)
+    : runMgr(runMgr)
+{
+    setAppModeHolder(this);
+}
+
+KivAppRunMgrModeHolder::~KivAppRunMgrModeHolder()
+{
+    if (getAppModeHolder() == this)
+        setAppModeHolder(nullptr);
+}
+
 int KivAppRunMgrModeHolder::getAppMode() const
 {
     const KivAppRunOptionCache *options = runMgr.runOptionCache();

@@ -7,6 +7,18 @@
 
 namespace TavrimelApp {
 
+KivAppRunMgrStartupOptions::KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr)
+    : runMgr(runMgr)
+{
+    setAppStartupOptions(this);
+}
+
+KivAppRunMgrStartupOptions::~KivAppRunMgrStartupOptions()
+{
+    if (&getAppStartupOptions() == this)
+        setAppStartupOptions(nullptr);
+}
+
 int KivAppRunMgrStartupOptions::getAppModeStartup()
 {
     const KivAppRunOptionCache *options = runMgr.runOptionCache();

@@ -7,15 +7,14 @@ namespace TavrimelApp {
 class TavrimelAppRunMgr;
 
 // The start-up options as the run-option cache keeps them, with the run manager's playing
-// modes, for the option pages of the widget kit. Lives as long as the run manager; while it
-// does not run, nothing is stored, as without a run manager.
+// modes, for the option pages of the widget kit. Lives as long as the run manager, and is the
+// process-wide start-up options meanwhile; while it does not run, nothing is stored, as without
+// a run manager.
 class KivAppRunMgrStartupOptions : public IKivAppStartupOptions
 {
 public:
-    explicit KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr)
-        : runMgr(runMgr)
-    {
-    }
+    explicit KivAppRunMgrStartupOptions(TavrimelAppRunMgr &runMgr);
+    ~KivAppRunMgrStartupOptions() override;
 
     int getAppModeStartup() override;
     void setAppModeStartup(int mode) override;

@@ -25,11 +25,11 @@ QList<TavrimelDeviceAppInfo *> registeredLights()
 
 KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode)
     : KivAppEditDialog(pageMode, hasPreview)
-    , appMode(appMode)
+    , appMode(appMode ? appMode : getAppModeHolder())
 {
     setObjectName(QStringLiteral("KivCtrlFlagEditDialog"));
-    if (appMode)
-        openingAppMode = appMode->getAppMode();
+    if (this->appMode)
+        openingAppMode = this->appMode->getAppMode();
     connect(this, &KivCtrlFlagEditDialog::sig_show, this, &KivCtrlFlagEditDialog::setMainWindowVisible,
             Qt::QueuedConnection);
 }

@@ -14,7 +14,7 @@ class TavrimelDeviceAppInfo;
 // carry the function's bit in their allow-control flags. Saving sets and clears the bit to match
 // the page; discarding puts back the bits found when the dialog was shown. Subclasses give the bit
 // and, in page mode, a side widget beside the device list. Closing puts back the playing mode
-// found at opening in `appMode`, which outlives the dialog (without one nothing is put back).
+// found at opening in `appMode` (null: the process-wide holder), which outlives the dialog.
 class KivCtrlFlagEditDialog : public KivAppEditDialog
 {
     Q_OBJECT
@@ -22,10 +22,9 @@ class KivCtrlFlagEditDialog : public KivAppEditDialog
 public:
     static constexpr int DefaultPageWidth = 460;
 
-    KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode);
+    KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode = nullptr);
     ~KivCtrlFlagEditDialog() override;
 
-    void onParentDialogShown() override;
     void initDialogContent() override;
     bool isChanged() override;
     bool saveChanges() override;
@@ -39,7 +38,6 @@ public:
     virtual void initDevicesSelectPage();
     virtual KivDevicesSelectPage *createDevicesSelectPage();
     virtual int ctrlFlag() = 0;
-    virtual void onDeviceSelectCountChanged(int count);
 
     KivDevicesSelectPage *devicesSelectPage() const { return devicePage; }
     QStringList flaggedIdsAtOpening() const { return openingIds; }
@@ -51,6 +49,8 @@ signals:
 
 public slots:
     void on_parentClosed() override;
+    virtual void onDeviceSelectCountChanged(int count);
+    void onParentDialogShown() override;
     void updateSelectDevices();
     void setMainWindowVisible();
 

@@ -49,10 +49,10 @@ QRectF centredCircle(double diameter)
 
 } // namespace
 
-KivDeviceDiscoverItem::KivDeviceDiscoverItem(const QString &lightId, const QString &model, const QString &logoPath)
-    : id(lightId)
-    , model(model)
-    , logo(logoPath)
+KivDeviceDiscoverItem::KivDeviceDiscoverItem(const TavrimelDeviceAppInfo *light)
+    : id(light->getDeviceId())
+    , model(light->getModel())
+    , logo(light->getLogo())
     , addedImage(QStringLiteral(":/images/images/device_logo_added.png"))
 {
     setAcceptHoverEvents(true);
@@ -183,13 +183,13 @@ void KivDeviceDiscoverItem::addLight()
     if (isTaken())
         return;
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
-    if (!light || !light->setRegistered(true)) {
-        KIV_LOG_WARN(QStringLiteral("KivDeviceDiscoverItem [%1] not added: %2")
-                         .arg(id, light ? QStringLiteral("the bridge is not ready") : QStringLiteral("light not found")));
+    if (!light) {
+        KIV_LOG_WARN(QStringLiteral("KivDeviceDiscoverItem [%1] not added: light not found").arg(id));
         state = NotAdded;
         update();
         return;
     }
+    light->setRegistered(true);
     state = Sent;
     stopTimer();
     update();
@@ -353,7 +353,7 @@ void KivDeviceDiscoverView::refreshDeviceDisplay()
     }
     int added = 0;
     for (auto light = found.cbegin(); light != found.cend() && remaining + added < MaxShownLights; ++light, ++added) {
-        auto *item = new KivDeviceDiscoverItem(light.key(), light.value()->getModel(), light.value()->getLogo());
+        auto *item = new KivDeviceDiscoverItem(light.value());
         discoverScene->addItem(item);
         placeItem(item);
     }

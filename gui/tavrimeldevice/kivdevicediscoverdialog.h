@@ -20,6 +20,7 @@ class QtThreadTimer;
 namespace TavrimelApp {
 
 class KivAppPushButton;
+class TavrimelDeviceAppInfo;
 
 // A light found on the network and not yet added: a round logo with ripples; a click adds it.
 // Keeps the light's id and model text and looks the light up when it is clicked. It reads
@@ -34,7 +35,8 @@ public:
     static constexpr int TickMs = 50;
     static constexpr int Frames = 50;
 
-    KivDeviceDiscoverItem(const QString &lightId, const QString &model, const QString &logoPath);
+    // Takes the light's id, model and logo; the light may go while the item lives.
+    explicit KivDeviceDiscoverItem(const TavrimelDeviceAppInfo *light);
     ~KivDeviceDiscoverItem() override;
 
     // The whole item with its caption below.
@@ -207,8 +209,8 @@ public slots:
     void onNeedDiscoverManual();
     void on_addAllButtonClicked();
     void on_deviceCountChanged(int count);
-    void onNotShownCountChanged(int shown, int notShown);
     void disposeDiscover();
+    void onNotShownCountChanged(int shown, int notShown);
 
 private:
     QFrame *titleFrame = nullptr;

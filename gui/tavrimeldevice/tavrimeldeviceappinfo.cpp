@@ -353,11 +353,11 @@ void TavrimelDeviceAppInfo::setAllowCtrlFlag(int flags, bool on)
     bridge->setAllowCtrlFlag(deviceId, allFlags);
 }
 
-bool TavrimelDeviceAppInfo::setRegistered(bool add)
+void TavrimelDeviceAppInfo::setRegistered(bool add)
 {
     KivAppDaemonConnectRunMgr *bridge = readyBridge();
     if (!bridge)
-        return false;
+        return;
     {
         QMutexLocker locker(&infoMutex);
         // The tile shows the light at once, as connecting rather than off-line while the session opens.
@@ -394,7 +394,6 @@ bool TavrimelDeviceAppInfo::setRegistered(bool add)
         IKivDeviceAppHost *const toastHost = host;
         QTimer::singleShot(RemoveSettleMs, toastHost, [toastHost, toast] { toastHost->showAppToast(toast, ToastSeconds); });
     }
-    return true;
 }
 
 bool TavrimelDeviceAppInfo::setLightName(const QString &name, QString &message)

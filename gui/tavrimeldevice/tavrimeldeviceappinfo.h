@@ -85,9 +85,9 @@ public:
     // The local half of a power command; the caller sends the command through the bridge.
     void switchPower(bool on, int lightType);
     void setAllowCtrlFlag(int flags, bool on);
-    // Adds (true) or removes (false) the light; removing takes it out of every store. False,
-    // with nothing done, while the bridge is not ready.
-    bool setRegistered(bool add);
+    // Adds (true) or removes (false) the light; removing takes it out of every store. Nothing
+    // is done while the bridge is not ready.
+    void setRegistered(bool add);
     bool setLightName(const QString &name, QString &message);
     // Takes a fresh record of this light from the topology; false when the bridge is not ready
     // or the record is another light's.

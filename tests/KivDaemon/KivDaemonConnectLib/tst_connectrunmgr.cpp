@@ -220,10 +220,8 @@ void TestConnectRunMgr::connectsSendsAndCopiesTheTopology()
     QCOMPARE(lights[1].getDid(), std::string("b"));
     QVERIFY(lights[1].getActionInfo(0)->getPower());
 
-    QVERIFY(runMgr->useConnector([](KivDaemonConnector &c) {
-        c.setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, true, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
-        c.setBright("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, 20, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
-    }));
+    runMgr->setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, true, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
+    runMgr->setBright("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, 20, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
     QTRY_COMPARE(daemon.lines.size(), 2);
     QCOMPARE(daemon.lines[0], QByteArray(R"({"id":1,"method":"set_power","nodes":[{"did":"a","params":["on","smooth",300]}]})"));
     QCOMPARE(daemon.lines[1], QByteArray(R"({"id":2,"method":"set_bright","nodes":[{"did":"a","params":[20,"smooth",300]}]})"));
@@ -249,11 +247,7 @@ void TestConnectRunMgr::relaysOverTheConnection()
 
     RelayClient client;
     char key[KivDaemonConnector::KeyLength];
-    bool accepted = false;
-    runMgr->useConnector([&](KivDaemonConnector &c) {
-        accepted = c.sendKivRequest_JsonValue(&client, R"({"did":"a","id":41,"method":"get_prop","params":["power"]})", key);
-    });
-    QVERIFY(accepted);
+    QVERIFY(runMgr->sendKivRequest_JsonValue(&client, R"({"did":"a","id":41,"method":"get_prop","params":["power"]})", key));
     QTRY_COMPARE(daemon.lines.size(), 1);
     QCOMPARE(daemon.request(0).value("id").toInt(), 1);
     // The reply arrives in two pieces, the first holding a whole nested object.
@@ -289,6 +283,14 @@ void TestConnectRunMgr::followsAPortChangeAndDropsALostEndpoint()
     QTRY_COMPARE(second.disconnections, 1);
     QCOMPARE(runMgr->daemonPort(), quint16(0));
     QVERIFY(!runMgr->useConnector([](KivDaemonConnector &) {}));
+    // Requests without a connector are dropped.
+    const int sent = second.lines.size();
+    runMgr->setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, false, Tavrimel::ETAVRIMEL_EFFECT_SUDDEN, 0);
+    char key[KivDaemonConnector::KeyLength] = {'k'};
+    RelayClient client;
+    QVERIFY(!runMgr->sendKivRequest_JsonValue(&client, R"({"id":1,"method":"get_prop"})", key));
+    QCOMPARE(key[0], 'k');
+    QCOMPARE(second.lines.size(), sent);
     // The last copy of the topology outlives the connector.
     topologyBlock.reset();
     QVERIFY(runMgr->getTavrimelTopology(lights));

@@ -88,7 +88,7 @@ private:
     KivAppAboutPage *showPage()
     {
         delete page;
-        page = new KivAppAboutPage(createUpdateTabPage, &options, &main.window);
+        page = new KivAppAboutPage(&main.window, createUpdateTabPage, &options);
         page->setGeometry(0, 0, main.window.width(), main.window.height());
         page->show();
         QCoreApplication::processEvents();

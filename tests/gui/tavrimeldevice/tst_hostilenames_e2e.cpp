@@ -338,8 +338,10 @@ void TestHostileNamesE2e::sceneEditorShowsNamesLiterally()
 void TestHostileNamesE2e::discoveryDialogShowsModelsLiterally()
 {
     const QList<int> offered{0, 1, 4};
-    for (const int light : offered)
-        QVERIFY(model(light)->setRegistered(false));
+    for (const int light : offered) {
+        model(light)->setRegistered(false);
+        QVERIFY(!model(light)->isInTopology());
+    }
     const auto registerAgain = qScopeGuard([this] {
         for (int light = 0; light < kLights; ++light) {
             if (model(light) && !model(light)->isRegistered())

@@ -14,6 +14,7 @@
 #include "tavrimeldevice/kivdevicemanualdiscoverdialog.h"
 #include "tavrimeldevice/kivdevicepowerswitchctrl.h"
 #include "tavrimeldevice/kivdeviceshortcutctrl.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 using namespace TavrimelApp;
 using KivTest::pageLight;
@@ -218,8 +221,10 @@ private slots:
         };
         report(false, true);
         QVERIFY(panel.isShowingEmptyView());
-        for (const int id : ids)
-            QVERIFY(rig.model(id)->setRegistered(true));
+        for (const int id : ids) {
+            rig.model(id)->setRegistered(true);
+            QVERIFY(rig.model(id)->isNewAdded());
+        }
         panel.updateTavrimelInfos();
         QCOMPARE(panel.tiles().size(), ids.size());
         QCOMPARE(connectingTiles(panel), ids.size());
@@ -247,7 +252,8 @@ private slots:
         }
 
         rig.publish({pageLight(4), pageLight(5), pageLight(6), record(7, false, true)});
-        QVERIFY(rig.model(7)->setRegistered(true));
+        rig.model(7)->setRegistered(true);
+        QVERIFY(rig.model(7)->isNewAdded());
         panel.updateTavrimelInfos();
         QCOMPARE(panel.tiles().size(), 4);
         QCOMPARE(panel.countText(), QStringLiteral("3/4"));
@@ -535,7 +541,12 @@ private slots:
             rig.publish(when == QLatin1String("gone") ? QList<Tavrimel::TavrimelInfo>{pageLight(9)}
                                                        : QList<Tavrimel::TavrimelInfo>{light, pageLight(9)});
         }
-        KivDeviceDiscoverItem item(pageLightId(6), QStringLiteral("Bulb"), QString());
+        Tavrimel::TavrimelInfo offered = light;
+        offered.setModel("Bulb");
+        // The item keeps the light's id, model text and logo, not the model it was made from.
+        auto offeredModel = std::make_unique<TavrimelDeviceAppInfo>(offered);
+        KivDeviceDiscoverItem item(offeredModel.get());
+        offeredModel.reset();
         const int toasts = rig.deviceHost.count(QStringLiteral("toast:add light succeed:3"));
         item.addLight();
         QCOMPARE(item.isAdding(), sent);

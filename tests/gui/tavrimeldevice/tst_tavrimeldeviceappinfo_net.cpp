@@ -360,7 +360,8 @@ void TestTavrimelDeviceAppInfoNet::addedLightConnectsUntilItsSessionReports()
     for (const bool openingReported : {true, false}) {
         TavrimelDeviceAppInfo model(record(false, true));
         QVERIFY(!model.isAddedOrRegistered());
-        QVERIFY(model.setRegistered(true));
+        model.setRegistered(true);
+        QVERIFY(model.isNewAdded());
         const auto report = [&model, &record](bool registered, bool connected) {
             return model.updateFromInfo(record(registered, connected));
         };
