@@ -1,6 +1,5 @@
 #include "kivdaemonlib.h"
 
-#include "kivdaemonrequestbuilder.h"
 #include "kivdaemonrunmgr.h"
 #include "qtcommonlib.h"
 #include "utility/qtusegate.h"
@@ -137,76 +136,76 @@ void SendKivRequest_SetPower(Tavrimel::IKivDaemonRequestClient *client, const st
                              Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on, const char *effect, int duration,
                              RequestKey &key)
 {
-    enterRequest(client, KivDaemonRequestBuilder::setPower(did, lightType, on, effect, duration), key);
+    enterRequest(client, KivDaemonRunMgr::setPowerRequest(did, lightType, on, effect, duration), key);
 }
 
 void SendKivRequest_SetSceneColor(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
                                   Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb, int bright,
                                   const char *effect, int duration, RequestKey &key)
 {
-    enterRequest(client, KivDaemonRequestBuilder::setSceneColor(did, lightType, rgb, bright, effect, duration), key);
+    enterRequest(client, KivDaemonRunMgr::setSceneColorRequest(did, lightType, rgb, bright, effect, duration), key);
 }
 
 void SendKivRequest_setSceneCT(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
                                Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct, int bright, const char *effect,
                                int duration, RequestKey &key)
 {
-    enterRequest(client, KivDaemonRequestBuilder::setSceneCT(did, lightType, ct, bright, effect, duration), key);
+    enterRequest(client, KivDaemonRunMgr::setSceneCTRequest(did, lightType, ct, bright, effect, duration), key);
 }
 
 void SendKivRequest_setSceneCF(Tavrimel::IKivDaemonRequestClient *client, const std::string &did,
                                Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, Tavrimel::TavrimelCfInfo flow, RequestKey &key)
 {
-    enterRequest(client, KivDaemonRequestBuilder::setSceneCF(did, lightType, flow), key);
+    enterRequest(client, KivDaemonRunMgr::setSceneCFRequest(did, lightType, flow), key);
 }
 
 void SendKivRequest_SetPower(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
                              const char *effect, int duration)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::setPower(did, lightType, on, effect, duration));
+    enterRequest(nullptr, KivDaemonRunMgr::setPowerRequest(did, lightType, on, effect, duration));
 }
 
 void SendKivRequest_SetSceneColor(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int rgb,
                                   int bright, const char *effect, int duration)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneColor(did, lightType, rgb, bright, effect, duration));
+    enterRequest(nullptr, KivDaemonRunMgr::setSceneColorRequest(did, lightType, rgb, bright, effect, duration));
 }
 
 void SendKivRequest_setSceneCT(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, unsigned int ct,
                                int bright, const char *effect, int duration)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneCT(did, lightType, ct, bright, effect, duration));
+    enterRequest(nullptr, KivDaemonRunMgr::setSceneCTRequest(did, lightType, ct, bright, effect, duration));
 }
 
 void SendKivRequest_setSceneCF(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
                                Tavrimel::TavrimelCfInfo flow)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::setSceneCF(did, lightType, flow));
+    enterRequest(nullptr, KivDaemonRunMgr::setSceneCFRequest(did, lightType, flow));
 }
 
 void SendKivRequest_SetSegmentRgbColor(const std::string &did, unsigned int *colors, int count)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::setSegmentRgb(did, colors, count));
+    enterRequest(nullptr, KivDaemonRunMgr::setSegmentRgbRequest(did, colors, count));
 }
 
 void SendKivRequest_SetSegmentRgbColorEX(const std::string &did, const std::list<std::pair<unsigned int, int>> &runs)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::updateLeds(did, runs));
+    enterRequest(nullptr, KivDaemonRunMgr::updateLedsRequest(did, runs));
 }
 
 void SendKivRequest_SetSegmentRgbColorEX(const std::string &did, unsigned int *colors, int count, int ledsPerColor)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::updateLeds(did, colors, count, ledsPerColor));
+    enterRequest(nullptr, KivDaemonRunMgr::updateLedsRequest(did, colors, count, ledsPerColor));
 }
 
 void SendKivRequest_ActiveFxMode(const std::string &did, Tavrimel::st_kivFxModeParam *params, int count)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::activateFxMode(did, params, count));
+    enterRequest(nullptr, KivDaemonRunMgr::activateFxModeRequest(did, params, count));
 }
 
 void SendKivRequest_DeActiveFxMode(const std::string &did)
 {
-    enterRequest(nullptr, KivDaemonRequestBuilder::deactivateFxMode(did));
+    enterRequest(nullptr, KivDaemonRunMgr::deactivateFxModeRequest(did));
 }
 
 void getLocalIps(QList<QString> &ips)

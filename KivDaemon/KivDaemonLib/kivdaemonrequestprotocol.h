@@ -36,6 +36,8 @@ public:
     // A dotted IPv4 text that can name a light on the LAN.
     static bool isLightAddress(const QString &ip);
 
+    KivSetLightTranslator &setLightTranslator() { return translator; }
+
 private:
     void dispatch(const QString &method, const QJsonObject &request, QJsonObject &reply);
     void readProperty(const QJsonObject &request, const TAVRIMELREQUESTINFO &record);

@@ -1,6 +1,7 @@
 #include "kivdaemonrunmgr.h"
 
 #include "kivdaemonlightbackend.h"
+#include "kivdaemonrequestbuilder.h"
 #include "tavrimeldiscover.h"
 #include "tavrimelruncache.h"
 
@@ -115,11 +116,80 @@ void KivDaemonRunMgr::sendResult(const TAVRIMELREQUESTINFO &request, const QJson
     KivCommandLight::sendResult(request, reply);
 }
 
+void KivDaemonRunMgr::writeTavrimelInfoJson(const Tavrimel::TavrimelInfo &info, QJsonObject &node)
+{
+    KivDaemonRequestProtocol::writeTavrimelInfoJson(info, node);
+}
+
+void KivDaemonRunMgr::writeActionInfoJson(const Tavrimel::TavrimelActionInfo *action, QJsonObject &node,
+                                          Tavrimel::ETAVRIMEL_LIGHTTYPE lightType)
+{
+    KivDaemonRequestProtocol::writeActionInfoJson(action, node, lightType);
+}
+
+QByteArray KivDaemonRunMgr::setPowerRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
+                                            const char *effect, int duration)
+{
+    return KivDaemonRequestBuilder::setPower(did, lightType, on, effect, duration);
+}
+
+QByteArray KivDaemonRunMgr::setSceneColorRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                                 unsigned int rgb, int bright, const char *effect, int duration)
+{
+    return KivDaemonRequestBuilder::setSceneColor(did, lightType, rgb, bright, effect, duration);
+}
+
+QByteArray KivDaemonRunMgr::setSceneCTRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                              unsigned int ct, int bright, const char *effect, int duration)
+{
+    return KivDaemonRequestBuilder::setSceneCT(did, lightType, ct, bright, effect, duration);
+}
+
+QByteArray KivDaemonRunMgr::setSceneCFRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                              const Tavrimel::TavrimelCfInfo &flow)
+{
+    return KivDaemonRequestBuilder::setSceneCF(did, lightType, flow);
+}
+
+QByteArray KivDaemonRunMgr::setSegmentRgbRequest(const std::string &did, const unsigned int *colors, int count)
+{
+    return KivDaemonRequestBuilder::setSegmentRgb(did, colors, count);
+}
+
+QByteArray KivDaemonRunMgr::updateLedsRequest(const std::string &did, const std::list<std::pair<unsigned int, int>> &runs)
+{
+    return KivDaemonRequestBuilder::updateLeds(did, runs);
+}
+
+QByteArray KivDaemonRunMgr::updateLedsRequest(const std::string &did, const unsigned int *colors, int count,
+                                              int ledsPerColor)
+{
+    return KivDaemonRequestBuilder::updateLeds(did, colors, count, ledsPerColor);
+}
+
+QByteArray KivDaemonRunMgr::activateFxModeRequest(const std::string &did, const Tavrimel::st_kivFxModeParam *params,
+                                                  int count)
+{
+    return KivDaemonRequestBuilder::activateFxMode(did, params, count);
+}
+
+QByteArray KivDaemonRunMgr::deactivateFxModeRequest(const std::string &did)
+{
+    return KivDaemonRequestBuilder::deactivateFxMode(did);
+}
+
+void KivDaemonRunMgr::handleSetLightNode(const QJsonObject &node) { protocol.setLightTranslator().handleSetLightNode(node); }
+
+void KivDaemonRunMgr::sendColorFlow(const QString &did, const QJsonObject &flow)
+{
+    protocol.setLightTranslator().sendColorFlow(did, flow);
+}
+
 void KivDaemonRunMgr::onStart()
 {
     TavrimelRunCache *cache = TavrimelRunCache::startInstance();
     runCache.store(cache);
-    auto *runner = new TavrimelDiscover(cache);
+    auto *runner = new TavrimelDiscover(nullptr, cache);
     discover.store(runner);
     runner->start(QThread::InheritPriority);
 }

@@ -5,12 +5,16 @@
 #include "tavrimellightinfo.h"
 #include "utility/qtthreadrunmgr.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
 #include <atomic>
+#include <list>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace KivDaemonLib {
 
@@ -33,6 +37,32 @@ public:
     QStringList getLocalIps();
 
     static void sendResult(const TAVRIMELREQUESTINFO &request, const QJsonObject &reply);
+
+    // The topology node of a light and its action keys.
+    static void writeTavrimelInfoJson(const Tavrimel::TavrimelInfo &info, QJsonObject &node);
+    static void writeActionInfoJson(const Tavrimel::TavrimelActionInfo *action, QJsonObject &node,
+                                    Tavrimel::ETAVRIMEL_LIGHTTYPE lightType);
+
+    // The requests of the command exports.
+    static QByteArray setPowerRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
+                                      const char *effect, int duration);
+    static QByteArray setSceneColorRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                           unsigned int rgb, int bright, const char *effect, int duration);
+    static QByteArray setSceneCTRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                        unsigned int ct, int bright, const char *effect, int duration);
+    static QByteArray setSceneCFRequest(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
+                                        const Tavrimel::TavrimelCfInfo &flow);
+    static QByteArray setSegmentRgbRequest(const std::string &did, const unsigned int *colors, int count);
+    static QByteArray updateLedsRequest(const std::string &did, const std::list<std::pair<unsigned int, int>> &runs);
+    static QByteArray updateLedsRequest(const std::string &did, const unsigned int *colors, int count,
+                                        int ledsPerColor);
+    static QByteArray activateFxModeRequest(const std::string &did, const Tavrimel::st_kivFxModeParam *params,
+                                            int count);
+    static QByteArray deactivateFxModeRequest(const std::string &did);
+
+    // One "set.light" node, and a colour flow for one light.
+    void handleSetLightNode(const QJsonObject &node);
+    void sendColorFlow(const QString &did, const QJsonObject &flow);
 
 protected:
     void onStart() override;

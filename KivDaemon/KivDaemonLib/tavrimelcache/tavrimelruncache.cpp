@@ -48,6 +48,16 @@ TavrimelRunCache::~TavrimelRunCache()
     starters.waitForDone();
 }
 
+TavrimelRunCache *TavrimelRunCache::instance()
+{
+    QMutexLocker locker(&instanceMutex);
+    if (!runCacheInstance) {
+        runCacheInstance = new TavrimelRunCache();
+        runCacheInstance->start(QThread::InheritPriority);
+    }
+    return runCacheInstance;
+}
+
 TavrimelRunCache *TavrimelRunCache::startInstance(const Timing &timing)
 {
     stopInstance();
@@ -353,7 +363,22 @@ void TavrimelRunCache::appendDiscoverLight(std::unique_ptr<KivUdpLight> session)
     discoveredOrder.append(did);
 }
 
-TavrimelRunCache::Light TavrimelRunCache::registeNewLight(const QString &did)
+bool TavrimelRunCache::registeNewLight(const QString &did)
+{
+    Light added;
+    {
+        QMutexLocker locker(&mapMutex);
+        if (!lights.contains(did))
+            added = takeDiscoveredLight(did);
+    }
+    if (!added)
+        return false;
+    added->udp()->setRegistered(true);
+    startLight(added);
+    return true;
+}
+
+TavrimelRunCache::Light TavrimelRunCache::takeDiscoveredLight(const QString &did)
 {
     KIV_LOG_DEBUG(QStringLiteral("registeNewLight did:%1").arg(did));
     std::unique_ptr<KivUdpLight> session(discoveredLights.take(did));
@@ -607,19 +632,11 @@ bool TavrimelRunCache::setRegisteredFlag(const QString &did, bool flag)
         KIV_LOG_WARN(QStringLiteral("remove light did:%1").arg(did));
         return true;
     }
-    Light added;
-    Light light;
-    {
-        QMutexLocker locker(&mapMutex);
-        if (!lights.contains(did))
-            added = registeNewLight(did);
-        light = lights.value(did);
+    if (!registeNewLight(did)) {
+        if (const Light light = findLight(did))
+            light->udp()->setRegistered(true);
     }
-    if (light)
-        light->udp()->setRegistered(true);
-    const bool stored = localCache->setRegisteredFlag(did, true);
-    startLight(added);
-    return stored;
+    return localCache->setRegisteredFlag(did, true);
 }
 
 void TavrimelRunCache::onUdpSendMsgCommandSet(const QString &did)

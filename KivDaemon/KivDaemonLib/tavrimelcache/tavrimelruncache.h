@@ -67,16 +67,19 @@ public:
                               const QString &discoverStateKey = QStringLiteral("KIV_DISCOVER_STATE"));
     ~TavrimelRunCache() override;
 
-    // The run manager's start step: a fresh, started run cache. Nothing else creates one, so
-    // none comes back once the run manager has stopped; whoever needs it is handed the pointer.
+    // The process's run cache, created and started when there is none; never null. The run
+    // manager hands its own to discovery, so none comes back after the run manager stopped.
+    static TavrimelRunCache *instance();
+    // The run manager's start step: a fresh, started run cache.
     static TavrimelRunCache *startInstance(const Timing &timing = Timing());
     // The run manager's stop step.
     static void stopInstance();
 
     static bool isValidLightIp(const QString &ip);
 
-    // A discovery reply as received, with the address it came from.
-    void appendDiscoverMsg(const QByteArray &datagram, const QHostAddress &sender);
+    // A discovery reply as received, with the address it came from; a reply without its sender
+    // cannot show that it comes from the light it names, and is refused.
+    void appendDiscoverMsg(const QByteArray &datagram, const QHostAddress &sender = QHostAddress());
     bool isDiscoverOpen() const;
     void clear();
 
@@ -90,6 +93,9 @@ public:
     bool setAllowCtrlFlag(const QString &did, int flag);
     bool setDeviceIP(const QString &did, const QString &ip);
     bool setRegisteredFlag(const QString &did, bool flag);
+    // Moves a light seen in a discovery window into the running sessions, registered, and starts
+    // it; false when no such light waits. Takes the map lock itself.
+    bool registeNewLight(const QString &did);
 
     // What is live, by device id; for diagnostics and tests.
     QStringList udpLightIds();
@@ -128,7 +134,7 @@ private:
     bool isAlreadyFound(KivUdpLight *session);
     // Whether a registered light may take the address of a reply now.
     bool acceptAddressChange(const QString &did, const QString &ip);
-    Light registeNewLight(const QString &did);
+    Light takeDiscoveredLight(const QString &did);
     Light appendLight(std::unique_ptr<KivUdpLight> session);
     void appendDiscoverLight(std::unique_ptr<KivUdpLight> session);
     // The address to probe for a registered light without sessions; empty when there is none.

@@ -48,7 +48,12 @@ void KivLightReapply::commanded(const QString &method, QJsonArray &params, const
 {
     QMutexLocker locker(&mutex);
     // Every command makes the record of its light type, even one that sets nothing.
-    Status &status = statuses[KivUdpCommandTranslator::lightTypeOf(method)];
+    update(method, params, record, statuses[KivUdpCommandTranslator::lightTypeOf(method)]);
+}
+
+void KivLightReapply::update(const QString &method, QJsonArray &params, const Tavrimel::TavrimelInfo &record,
+                             Status &status)
+{
     if (method == QLatin1String("udp_sess_new") || method == QLatin1String("udp_sess_keep_alive")
         || method == QLatin1String("udp_chroma_sess_new"))
         return;

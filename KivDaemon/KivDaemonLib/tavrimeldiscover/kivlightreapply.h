@@ -31,6 +31,9 @@ public:
     // Records what a set command asks of the light; a colour temperature in `params` is brought
     // within the light's limits in `record`.
     void commanded(const QString &method, QJsonArray &params, const Tavrimel::TavrimelInfo &record);
+    // The same for one record of the command's light type, held by the caller.
+    static void update(const QString &method, QJsonArray &params, const Tavrimel::TavrimelInfo &record,
+                       Status &status);
     // Commanded values are forgotten; the check counts stay.
     void forget();
     std::vector<int> lightTypes() const;

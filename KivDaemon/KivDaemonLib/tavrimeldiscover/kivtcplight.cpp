@@ -417,7 +417,7 @@ bool KivTcpLight::bindClientPort()
     return false;
 }
 
-void KivTcpLight::printWarnLog(const QString &text) const
+void KivTcpLight::printWarnLog(const QString &text)
 {
     KIV_LOG_WARN(QStringLiteral("KivTcpLight[did:%1 iid:%2] %3").arg(did).arg(iid).arg(text));
 }

@@ -65,7 +65,7 @@ protected slots:
 
 protected:
     bool bindClientPort() override;
-    void printWarnLog(const QString &text) const override;
+    void printWarnLog(const QString &text) override;
 
     void readResult_getProp(const QJsonArray &result);
     void readResult_props(const QJsonObject &params);

@@ -528,6 +528,16 @@ void KivUdpLight::updateSwitchStatus(const QString &method, QJsonArray &params)
     });
 }
 
+void KivUdpLight::updateSwitchStatus(const QString &method, QJsonArray &params, SwitchStatus *status)
+{
+    if (!status)
+        return;
+    record->read([&](const Tavrimel::TavrimelInfo &info) {
+        KivLightReapply::update(method, params, info, *status);
+        return true;
+    });
+}
+
 void KivUdpLight::sendTranslated(const Command &command) { sendMsg_command_set(command.method, command.params); }
 
 void KivUdpLight::sendCtrlMsg_set_power(bool on, const QString &effect, int duration, int lightType)

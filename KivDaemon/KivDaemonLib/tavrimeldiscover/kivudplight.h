@@ -33,6 +33,7 @@ public:
     static constexpr int keepAliveInterval = 10;
 
     using Clock = KivUdpSession::Clock;
+    using SwitchStatus = KivLightReapply::Status;
 
     // Periods of the session; tests shorten them, the program keeps these.
     struct Timing
@@ -105,11 +106,12 @@ public:
     // Records what a set command asks of the light; a colour temperature in `params` is brought
     // within the light's limits.
     void updateSwitchStatus(const QString &method, QJsonArray &params);
+    // The same rules applied to one given record of a light type.
+    void updateSwitchStatus(const QString &method, QJsonArray &params, SwitchStatus *status);
 
     int sendMsg_command(const QString &method, const QJsonArray &params) override;
 
     // Re-apply bookkeeping as tests and logs see it: -1 means nothing commanded.
-    using SwitchStatus = KivLightReapply::Status;
     bool getSwitchStatus(int lightType, SwitchStatus &out) const;
     int pendingEffectCommands() const;
 
@@ -118,12 +120,14 @@ signals:
     // Binding has failed for good; whoever hosts the library decides what follows.
     void socketError();
 
+protected slots:
+    void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override;
+
 protected:
     void socketRun() override;
-    int nextPassDueMs() const override;
     void initSocket() override;
-    void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override;
     virtual void checkSwitchStatus(int lightType);
+    int nextPassDueMs() const override;
 
 private:
     using Command = KivUdpCommandTranslator::Command;

@@ -17,7 +17,7 @@ const QString multicastKey = QStringLiteral("SSDP");
 
 const char *const TavrimelDiscover::searchGroup = "239.255.255.250";
 
-TavrimelDiscover::TavrimelDiscover(TavrimelRunCache *runCache, const Timing &timing, QObject *parent)
+TavrimelDiscover::TavrimelDiscover(QObject *parent, TavrimelRunCache *runCache, const Timing &timing)
     : QtThreadRunMgr(parent), runCache(runCache), timing(timing), adapterSource(queryNetworkAdapters)
 {
     resetTimer.start();
@@ -137,7 +137,7 @@ void TavrimelDiscover::renewReceivers()
         }
     }
     for (auto it = gone.cbegin(); it != gone.cend(); ++it)
-        disposeReceiver(it.key(), it.value());
+        disposeTakenReceiver(it.key(), it.value());
     for (const QString &ip : qAsConst(missing)) {
         auto *receiver = new KivQtCommonLib::UdpDataReceiver(QString::fromLatin1(searchGroup), searchPort, ip);
         connect(receiver, &KivQtCommonLib::UdpDataReceiver::dataReceived, this, &TavrimelDiscover::onDataReceived,
@@ -230,7 +230,20 @@ void TavrimelDiscover::onDataReceived(QByteArray datagram, QHostAddress sendAddr
     resetTimer.restart();
 }
 
-void TavrimelDiscover::disposeReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver)
+TavrimelRunCache *TavrimelDiscover::processRunCache() { return TavrimelRunCache::instance(); }
+
+void TavrimelDiscover::disposeReceiver(const QString &ip)
+{
+    KivQtCommonLib::UdpDataReceiver *receiver = nullptr;
+    {
+        QMutexLocker locker(&mutex);
+        receiver = receivers.take(ip);
+    }
+    if (receiver)
+        disposeTakenReceiver(ip, receiver);
+}
+
+void TavrimelDiscover::disposeTakenReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver)
 {
     disconnect(receiver, &KivQtCommonLib::UdpDataReceiver::dataReceived, this, &TavrimelDiscover::onDataReceived);
     receiver->stopSocket();
@@ -246,7 +259,7 @@ void TavrimelDiscover::disposeAllReceivers()
         gone.swap(receivers);
     }
     for (auto it = gone.cbegin(); it != gone.cend(); ++it)
-        disposeReceiver(it.key(), it.value());
+        disposeTakenReceiver(it.key(), it.value());
 }
 
 } // namespace KivDaemonLib

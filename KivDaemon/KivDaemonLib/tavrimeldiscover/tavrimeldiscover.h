@@ -53,8 +53,9 @@ public:
     static constexpr quint16 searchPort = 1982;
     static const char *const searchGroup;
 
-    explicit TavrimelDiscover(TavrimelRunCache *runCache = nullptr, const Timing &timing = Timing(),
-                              QObject *parent = nullptr);
+    // Answers go to the given run cache, by default the process's; with none they are dropped.
+    explicit TavrimelDiscover(QObject *parent = nullptr, TavrimelRunCache *runCache = processRunCache(),
+                              const Timing &timing = Timing());
     ~TavrimelDiscover() override;
 
     // Where the adapter list comes from; the system's own by default.
@@ -78,13 +79,14 @@ protected:
 
     // Runs with `mutex` held by the caller.
     bool getValidIPFromAdaptersInfo();
-    // Stops and deletes a receiver already taken out of the list; with no lock held, as the stop
-    // joins the receiver's thread.
-    void disposeReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver);
-
+    void disposeReceiver(const QString &ip);
     void disposeAllReceivers();
 
 private:
+    static TavrimelRunCache *processRunCache();
+    // Stops and deletes a receiver already taken out of the list; with no lock held, as the stop
+    // joins the receiver's thread.
+    void disposeTakenReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver);
     void renewReceivers();
 
     TavrimelRunCache *const runCache;

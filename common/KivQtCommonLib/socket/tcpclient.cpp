@@ -19,6 +19,7 @@ QString succeedText(bool ok) { return ok ? QStringLiteral("succeed") : QStringLi
 TCPClient::TCPClient(const QString &host, quint16 port, quint16 clientport, bool keepConnectMode)
     : host(host), port(port), keepConnectMode(keepConnectMode), localClientPort(clientport)
 {
+    readWaitMs = 10;
 }
 
 // Stopping here is a no-op when the owner already stopped the thread, and keeps a forgotten
@@ -199,7 +200,7 @@ bool TCPClient::bindClientPort()
     return clientPortBound.load();
 }
 
-void TCPClient::printWarnLog(const QString &text) const { KIV_LOG_WARN(text); }
+void TCPClient::printWarnLog(const QString &text) { KIV_LOG_WARN(text); }
 
 void TCPClient::keepConnect() {}
 

@@ -85,14 +85,15 @@ public slots:
 
 protected:
     void incomingConnection(qintptr descriptor) override;
-    virtual TCPServerSocket *createServerSocket(qintptr descriptor);
-    virtual void removeSocket(const QUuid uid);
 
 protected slots:
     virtual void checkSocketConnect();
     virtual void on_clientDataRecived(QByteArray bytes, QUuid uid);
 
 protected:
+    virtual TCPServerSocket *createServerSocket(qintptr descriptor);
+    virtual void removeSocket(const QUuid uid);
+
     QMap<QUuid, TCPServerSocket *> socketMap;
     QMutex mapMutex;
 

@@ -79,9 +79,8 @@ int TCPSocketBase::writeData()
         tcpSocket->waitForBytesWritten(kBytesWrittenWaitMs);
         QThread::usleep(1);
     }
-    // The thread's wait has already waited for data: take what is there without waiting again.
     // What an earlier pass left unread comes first.
-    if (tcpSocket->bytesAvailable() > 0 || tcpSocket->waitForReadyRead(0))
+    if (tcpSocket->bytesAvailable() > 0 || tcpSocket->waitForReadyRead(sent > 0 ? readWaitMs : 0))
         socketReadReady();
     publishSocketState();
     return sent;

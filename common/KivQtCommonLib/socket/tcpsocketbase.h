@@ -47,6 +47,9 @@ protected:
     int nextPassDueMs() const override;
 
     QTcpSocket *tcpSocket = nullptr;
+    // How long a pass that sent something then waits for the peer's answer; a pass that sent
+    // nothing has already waited for data in the thread's wait.
+    int readWaitMs = 30;
 
 protected slots:
     bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) override;

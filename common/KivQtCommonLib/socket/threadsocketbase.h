@@ -81,6 +81,11 @@ protected:
     virtual void socketRun() = 0;
     virtual void disposeSocket() = 0;
 
+protected slots:
+    void updateConnectTickCount();
+    virtual bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) = 0;
+
+protected:
     bool checkIsTimeout(const sendDataCache &item) const;
     void enqueueDataCache(const QString &key, const sendDataCache &item);
 
@@ -105,10 +110,6 @@ protected:
     void wakeSocketThread();
 
     std::atomic<bool> socketConnected{false};
-
-protected slots:
-    void updateConnectTickCount();
-    virtual bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) = 0;
 
 private:
     int sendPass();

@@ -106,9 +106,9 @@ bool FtpClient::Remove(const QString &remotePath)
     QString folder;
     QString name;
     splitRemotePath(remotePath, folder, name);
+    // A parent that cannot be listed still lets its file be deleted.
     QList<FtpFileInfo> entries;
-    if (!ListObjects(folder, entries))
-        return false;
+    ListObjects(folder, entries);
     bool isDirectory = false;
     for (const FtpFileInfo &entry : entries) {
         if (entry.name == name) {
@@ -131,7 +131,7 @@ bool FtpClient::UploadFile(const QString &localPath, const QString &remotePath)
     if (remoteSize == local.size())
         return true;
     if (remoteSize >= 0) {
-        FtpDeleteCommand remove(option, remotePath, false);
+        FtpDeleteCommand remove(option, remotePath);
         if (!Run(remove))
             return false;
     }
@@ -162,7 +162,7 @@ bool FtpClient::UploadDirectory(const QString &localDir, const QString &remoteDi
 bool FtpClient::DownloadFile(const QString &remotePath, const QString &localPath, int speedLimit)
 {
     const qint64 size = GetFileSize(remotePath);
-    if (size < 0) {
+    if (size <= 0) {
         errorMessage = QStringLiteral("FTP server file size acquisition failed. The file may not exist");
         return false;
     }

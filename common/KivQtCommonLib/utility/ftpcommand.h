@@ -59,8 +59,9 @@ class FtpDeleteCommand : public FtpCommand
 {
     Q_OBJECT
 public:
-    // isDirectory comes from the server's listing of the parent folder.
-    FtpDeleteCommand(const FtpOption &option, const QString &remotePath, bool isDirectory);
+    // isDirectory comes from the server's listing of the parent folder; without one the path
+    // is taken as a file.
+    FtpDeleteCommand(const FtpOption &option, const QString &remotePath, bool isDirectory = false);
 
 protected:
     void Execute() override;

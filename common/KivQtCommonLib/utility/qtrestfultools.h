@@ -66,12 +66,12 @@ private:
     bool sslEnabled = false;
 };
 
-bool tryGetRestFulInfo(const QString &address, QString &reply, QString &error, QString token);
-bool tryGetRestFulInfo(const QString &address, const QList<RestFulArgData> &args, QString &reply,
-                       QString &error, QString token);
+KIVCOMMONLIB_EXPORT bool tryGetRestFulInfo(const QString &address, QString &reply, QString &error, QString token);
+KIVCOMMONLIB_EXPORT bool tryGetRestFulInfo(const QString &address, const QList<RestFulArgData> &args, QString &reply,
+                                           QString &error, QString token);
 
 // An event loop that ends by itself once its time-out has passed.
-class QtEventLoopEx : public QEventLoop
+class KIVCOMMONLIB_EXPORT QtEventLoopEx : public QEventLoop
 {
     Q_OBJECT
 public:

@@ -42,13 +42,18 @@ public slots:
     void start(QThread::Priority priority = QThread::InheritPriority);
     void stop();
 
-protected:
+public:
     virtual void onStart() {}
     virtual void onStop() {}
     virtual void onRunningBegin() {}
+
+protected:
     virtual void onRunningElapsed(int *sleepMs) = 0;
+
+public:
     virtual void onRunningEnd() {}
 
+protected:
     void run() override;
 
     // stop() and then wait without limit for the worker thread; for destructors,

@@ -11,6 +11,7 @@
 #include "utility/csvconfigfile.h"
 #include "utility/ftpclient.h"
 #include "utility/iniconfigfile.h"
+#include "utility/qtrestfultools.h"
 #include "utility/qttaskwatcher.h"
 
 #include <QHostAddress>
@@ -34,6 +35,7 @@ void linkExportedConstructors()
     TCPServerSocket socket(-1);
     AsynTimer timer;
     HistoryDbService history{DataBaseSetting()};
+    QtEventLoopEx loop(200);
 }
 
 namespace {
@@ -173,6 +175,12 @@ void TestLibraryExports::commonLibrary()
         &FtpClient::DownloadFile,
         &FtpClient::DownloadDirectory,
         &FtpClient::GetErrorMessage,
+        // One-shot REST requests and the event loop with a time-out.
+        static_cast<bool (*)(const QString &, QString &, QString &, QString)>(&tryGetRestFulInfo),
+        static_cast<bool (*)(const QString &, const QList<RestFulArgData> &, QString &, QString &, QString)>(
+            &tryGetRestFulInfo),
+        &QtEventLoopEx::staticMetaObject,
+        &QtEventLoopEx::exec,
         // Databases.
         &HistoryDbService::staticMetaObject,
         &HistoryDbService::dbType,
@@ -181,7 +189,7 @@ void TestLibraryExports::commonLibrary()
         &getKivlocalDbService,
         &DisposeKivlocalDbService,
     };
-    QCOMPARE(int(names.size()), 102);
+    QCOMPARE(int(names.size()), 106);
     for (const Address &name : names)
         QVERIFY(name.isSet());
 }

@@ -101,7 +101,7 @@ private:
     void startDiscover(const TavrimelDiscover::Timing &timing = discoverTiming(),
                        KivQtCommonLib::RunClock *clock = nullptr)
     {
-        discover = std::make_unique<TavrimelDiscover>(cache(), timing);
+        discover = std::make_unique<TavrimelDiscover>(nullptr, cache(), timing);
         discover->setRunClock(clock);
         discover->start();
     }

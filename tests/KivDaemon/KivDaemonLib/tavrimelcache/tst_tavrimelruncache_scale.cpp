@@ -124,7 +124,7 @@ private slots:
     void everyLightOfOneSearchIsRegistered()
     {
         TavrimelRunCache *cache = TavrimelRunCache::startInstance(runCacheTiming());
-        auto discover = std::make_unique<TavrimelDiscover>(cache, oneSearchTiming());
+        auto discover = std::make_unique<TavrimelDiscover>(nullptr, cache, oneSearchTiming());
         discover->start();
         // First every reply of the one search, then every light's sessions, within one bound.
         const QDeadlineTimer deadline(120000);

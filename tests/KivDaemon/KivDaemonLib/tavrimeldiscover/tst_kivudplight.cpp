@@ -30,6 +30,7 @@ private slots:
     void udpSupport();
     void notRunningRefusesCommands();
     void switchStatusOfTheMethodsLightType();
+    void switchStatusOfAGivenRecord();
 };
 
 void TestKivUdpLight::fillsFromDiscoveryReply()
@@ -141,6 +142,34 @@ void TestKivUdpLight::switchStatusOfTheMethodsLightType()
     QCOMPARE(status.ct, 4000);
     QCOMPARE(status.power, -1);
     QVERIFY(!light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, status));
+}
+
+// A record the caller holds follows the same rules, clamped by the light's limits, and the
+// session's own records stay as they were.
+void TestKivUdpLight::switchStatusOfAGivenRecord()
+{
+    KivUdpLight light;
+    light.updateInfo([](Tavrimel::TavrimelInfo &info) {
+        info.setLightType(Tavrimel::LIGHT_TYPE_BG);
+        info.getActionInfo(1)->setMaxCt(4000);
+    });
+    KivUdpLight::SwitchStatus status;
+    status.power = 1;
+    status.checkCount = 3;
+    QJsonArray bright{50};
+    light.updateSwitchStatus(QStringLiteral("set_bright"), bright, &status);
+    QCOMPARE(status.bright, 50);
+    QCOMPARE(status.power, -1);
+    QCOMPARE(status.checkCount, 0);
+    QJsonArray ct{9000};
+    light.updateSwitchStatus(QStringLiteral("bg_set_ct_abx"), ct, &status);
+    QCOMPARE(ct, QJsonArray{4000});
+    QCOMPARE(status.ct, 4000);
+    QCOMPARE(status.bright, 50);
+    light.updateSwitchStatus(QStringLiteral("set_bright"), bright, nullptr);
+    KivUdpLight::SwitchStatus own;
+    QVERIFY(!light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG, own));
+    QVERIFY(!light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, own));
 }
 
 QTEST_GUILESS_MAIN(TestKivUdpLight)

@@ -15,6 +15,7 @@ class AdapterScan : public TavrimelDiscover
 {
 public:
     explicit AdapterScan(const QList<NetworkAdapter> &adapters, bool queryOk = true)
+        : TavrimelDiscover(nullptr, nullptr)
     {
         setAdapterSource([adapters, queryOk](QList<NetworkAdapter> &out, QString &error) {
             out = adapters;

@@ -3,8 +3,10 @@
 
 Listens on a free port of 127.0.0.1 and prints it. Passive replies name a foreign
 address, so a client must connect its data connections to the control peer. A
-folder named "hostile" lists names that try to leave the listed folder.
+folder named "hostile" lists names that try to leave the listed folder; a folder
+named "unlisted" cannot be listed, though its files can be read and deleted.
 """
+import errno
 import os
 import sys
 
@@ -17,6 +19,11 @@ HOSTILE_NAMES = ["../escape.txt", "..", ".", "sub/inner.txt", "back\\slash.txt"]
 
 
 class HostileFS(AbstractedFS):
+    def listdir(self, path):
+        if os.path.basename(os.path.normpath(path)) == "unlisted":
+            raise OSError(errno.EACCES, "listing refused")
+        return super().listdir(path)
+
     def format_list(self, basedir, listing, ignore_err=True):
         yield from super().format_list(basedir, listing, ignore_err)
         if os.path.basename(os.path.normpath(basedir)) == "hostile":

@@ -202,15 +202,18 @@ private slots:
         QCOMPARE(treeOf(target), files);
     }
 
-    void zeroByteFileDownloads()
+    // A size of 0 cannot tell an empty file from a size the server could not give.
+    void zeroByteFileIsNotDownloaded()
     {
         QVERIFY(writeFile(serverPath(QStringLiteral("zero.bin")), QByteArray()));
         const QString local = localPath(QStringLiteral("zero.bin"));
         FtpClient client(mOption);
         QCOMPARE(client.GetFileSize(QStringLiteral("zero.bin")), qint64(0));
-        QVERIFY2(client.DownloadFile(QStringLiteral("zero.bin"), local, 0), qPrintable(client.GetErrorMessage()));
-        QVERIFY(QFileInfo::exists(local));
-        QCOMPARE(QFileInfo(local).size(), qint64(0));
+        QVERIFY(!client.DownloadFile(QStringLiteral("zero.bin"), local, 0));
+        QCOMPARE(client.GetErrorMessage(),
+                 QStringLiteral("FTP server file size acquisition failed. The file may not exist"));
+        QVERIFY(!QFileInfo::exists(local));
+        QVERIFY(!QFileInfo::exists(local + QStringLiteral(".tmp")));
     }
 
     void downloadResumesAndRepairs_data()
@@ -318,6 +321,19 @@ private slots:
         QVERIFY2(client.Remove(QStringLiteral("rm/folder")), qPrintable(client.GetErrorMessage()));
         QVERIFY(!QFileInfo::exists(serverPath(QStringLiteral("rm/folder"))));
         QVERIFY(!client.Remove(QStringLiteral("rm/none.txt")));
+    }
+
+    // A parent that cannot be listed still lets its file be deleted.
+    void removeWithoutParentListing()
+    {
+        QVERIFY(writeFile(serverPath(QStringLiteral("unlisted/gone.txt")), QByteArray("x")));
+        FtpClient client(mOption);
+        QList<FtpFileInfo> entries;
+        QVERIFY(!client.ListObjects(QStringLiteral("unlisted"), entries));
+        QVERIFY2(client.Remove(QStringLiteral("unlisted/gone.txt")), qPrintable(client.GetErrorMessage()));
+        QVERIFY(!QFileInfo::exists(serverPath(QStringLiteral("unlisted/gone.txt"))));
+        QVERIFY(!client.Remove(QStringLiteral("unlisted/none.txt")));
+        QVERIFY(!client.GetErrorMessage().isEmpty());
     }
 
     void lineBreaksCannotSmuggleCommands()
