@@ -125,8 +125,9 @@ public:
     static constexpr int LogoSize = 80;
 
     // Without playing modes the editor never plays; without a cache it keeps no settings.
-    AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache,
-                            IKivAppModeHolder *appMode);
+    explicit AudioCapturerEditDialog(IKivAppPlayingModes *playingModes = processPlayingModes(),
+                                     KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache(),
+                                     IKivAppModeHolder *appMode = processAppModeHolder());
     ~AudioCapturerEditDialog() override;
 
     void updateLayout() override;

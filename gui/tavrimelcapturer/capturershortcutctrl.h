@@ -46,16 +46,18 @@ public:
 
     void onHoverChanged(bool hovered) override;
     bool containsGlobalPos(const QPoint &global) override;
-    virtual void initUI();
-    virtual QString cardName() const = 0;
-    virtual int ctrlFlag() const = 0;
-    virtual QString title() const = 0;
-    virtual QColor cardColor() const = 0;
 
 public slots:
     void updateBtnPlay();
     virtual void needEditCapturer() = 0;
     void needStartCapturer();
+
+public:
+    virtual void initUI();
+    virtual QString cardName() const = 0;
+    virtual int ctrlFlag() const = 0;
+    virtual QString title() const = 0;
+    virtual QColor cardColor() const = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

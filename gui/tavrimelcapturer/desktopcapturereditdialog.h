@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
+
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivapprunmgr/kivappdesktopcapturerscreendata.h"
@@ -12,8 +14,6 @@ class QToolButton;
 namespace TavrimelApp {
 
 class DesktopRectDiagramFrame;
-class IKivAppDesktopCaptureSettings;
-class IKivAppModeHolder;
 class KivAppDesktopCaptureRectEditCache;
 
 // The vertical speed slider: 1 slow at the bottom to 3 fast at the top, always on a tick.
@@ -105,13 +105,16 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
 public:
     // Without settings the editor shows the lights with no areas and keeps nothing; without a
     // mode holder it puts back no playing mode.
-    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings, IKivAppModeHolder *appMode = nullptr);
+    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings = processDesktopCaptureSettings(),
+                                       IKivAppModeHolder *appMode = processAppModeHolder());
     ~DesktopCapturerEditDialog() override;
 
     QString title() override;
     QString dialogStyleSheet() override;
     void onParentDialogShown() override;
-    void initEditFrame() override;
+    void accept() override;
+    void reject() override;
+    void initDialogContent() override;
     bool isChanged() override;
     bool saveChanges() override;
     void recoverChanges() override;
@@ -126,11 +129,12 @@ public:
     DesktopCapturerSliderMenu *getSpeedMenu() const { return speedMenu; }
     int getOpeningCaptureSpeed() const { return openingCaptureSpeed; }
     // The speed's name for the button: "Rate:" and Slow, Moderate or Fast; others read as 1.
-    static QString getSpeedDisplay(int speed);
+    static QString speedDisplayText(int speed);
     static QString speedName(int speed);
 
 public slots:
     void updateSpeedDisplay();
+    QString getSpeedDisplay(int speed);
     void updateScreenRectData();
 
 private:

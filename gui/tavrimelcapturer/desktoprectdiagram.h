@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
 #include "screenselector.h"
 
 #include "kivdesktopcapturerconfig.h"
@@ -23,8 +24,6 @@ class KivDesktopCapturerRectData;
 }
 
 namespace TavrimelApp {
-
-class KivAppDesktopCaptureRectEditCache;
 
 // A drop of light segments on an area, as any X client may send it.
 struct DesktopRectDropPayload
@@ -176,7 +175,9 @@ class DesktopRectDiagramFrame : public QFrame
 public:
     static constexpr int ShortcutSpacing = 8;
 
-    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    // Without an edit cache the frame shows no screens.
+    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
+                                     QWidget *parent = nullptr);
     ~DesktopRectDiagramFrame() override;
 
     void selectTemplate(const QString &name);
