@@ -65,7 +65,7 @@ class DesktopKivDeviceSelectCtrl : public KivDeviceSegmentSelectCtrl
 
 public:
     DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText,
-                               KivAppDesktopCaptureRectEditCache *editCache);
+                               KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache());
 
     int nameWidth() override;
     void refreshMarks() override;
@@ -84,7 +84,8 @@ class DesktopKivDevicesSelectPage : public KivDeviceSegmentSelectPage
     Q_OBJECT
 
 public:
-    explicit DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    explicit DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
+                                         QWidget *parent = nullptr);
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
 

@@ -100,7 +100,8 @@ class DesktopRectDiagramView : public QGraphicsView
 
 public:
     // Without an edit cache the view shows the areas of no screen and takes no drops.
-    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
+                                    QWidget *parent = nullptr);
     ~DesktopRectDiagramView() override;
 
     // The picture's size for a frame, a screen and the heights of the rows above and below it;

@@ -92,10 +92,17 @@ KIV_DECLARES(CapturerEditPlayingCover, pageWidth, int());
 KIV_DECLARES(CapturerEditPlayingCover, createBottomWidget, CapturerEditPlayingBottomWidget *());
 static_assert(std::is_constructible_v<CapturerPlayingCover, QString, QString, int>);
 
-// Editors and diagrams made with no arguments.
+// Editors, their light lists and the diagram made as their callers make them.
 static_assert(std::is_default_constructible_v<DesktopCapturerEditDialog>);
+static_assert(std::is_default_constructible_v<DesktopKivDevicesSelectPage>);
+static_assert(std::is_constructible_v<DesktopKivDeviceSelectCtrl, TavrimelDeviceAppInfo *, QString>);
 static_assert(std::is_default_constructible_v<DesktopRectDiagramFrame>);
+static_assert(std::is_default_constructible_v<DesktopRectDiagramView>);
 static_assert(std::is_default_constructible_v<AudioCapturerEditDialog>);
+static_assert(std::is_default_constructible_v<AudioKivDevicesSelectPage>);
+static_assert(std::is_constructible_v<AudioKivDeviceSelectCtrl, TavrimelDeviceAppInfo *>);
+static_assert(std::is_constructible_v<AudioCapturerShortcutCtrl, QWidget *>);
+static_assert(std::is_constructible_v<DesktopCapturerShortcutCtrl, QWidget *>);
 
 // An editing cover made as a subclass makes it: with a title and a ctrl flag.
 class TitledEditCover : public CapturerEditPlayingCover
