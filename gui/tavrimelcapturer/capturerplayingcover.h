@@ -152,7 +152,8 @@ public:
     static constexpr int StripOverlap = 20;
 
     // Without playing modes the editor never plays.
-    CapturerEditPlayingCover(const QString &title, int ctrlFlag, IKivAppPlayingModes *playingModes = processPlayingModes(),
+    CapturerEditPlayingCover(const QString &title, int ctrlFlag,
+                             IKivAppPlayingModes *playingModes = processPlayingModes(),
                              IKivAppModeHolder *appMode = processAppModeHolder());
 
     void initUI() override;

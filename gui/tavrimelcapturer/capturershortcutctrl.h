@@ -26,7 +26,8 @@ public:
     static constexpr int FrameCount = 25;
     static constexpr int FrameMs = 16;
 
-    explicit CapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = processPlayingModes());
+    explicit CapturerShortcutCtrl(QWidget *parent = nullptr,
+                                  IKivAppPlayingModes *playingModes = processPlayingModes());
     ~CapturerShortcutCtrl() override;
 
     int logoIndex() const { return m_logoIndex; }
@@ -86,7 +87,8 @@ class AudioCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = processPlayingModes());
+    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr,
+                                       IKivAppPlayingModes *playingModes = processPlayingModes());
 
     void initUI() override;
     QString cardName() const override;
@@ -104,9 +106,10 @@ class DesktopCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = processPlayingModes(),
-                                         IKivAppDesktopCaptureSettings *captureSettings = processDesktopCaptureSettings(),
-                                         IKivAppModeHolder *appMode = processAppModeHolder());
+    explicit DesktopCapturerShortcutCtrl(
+        QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = processPlayingModes(),
+        IKivAppDesktopCaptureSettings *captureSettings = processDesktopCaptureSettings(),
+        IKivAppModeHolder *appMode = processAppModeHolder());
 
     QString cardName() const override;
     int ctrlFlag() const override;

@@ -84,8 +84,8 @@ class DesktopKivDevicesSelectPage : public KivDeviceSegmentSelectPage
     Q_OBJECT
 
 public:
-    explicit DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
-                                         QWidget *parent = nullptr);
+    explicit DesktopKivDevicesSelectPage(
+        KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(), QWidget *parent = nullptr);
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
 

@@ -144,7 +144,8 @@ private slots:
         TavrimelAppMainWindow &window = ready.window;
 
         window.setWindowState(TavrimelApp::ShowTypeMinimised);
-        QTRY_COMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeMinimised));
+        QTRY_COMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(),
+                     int(TavrimelApp::ShowTypeMinimised));
         window.setWindowState(TavrimelApp::ShowTypeNone);
         QTRY_VERIFY(window.isVisible() && !(window.windowState() & Qt::WindowMinimized));
         QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));

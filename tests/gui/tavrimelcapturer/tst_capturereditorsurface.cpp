@@ -285,7 +285,8 @@ void TstCapturerEditorSurface::madeWithTheirArguments()
     QCOMPARE(editCover.ctrlFlag(), 8);
     QCOMPARE(editCover.pageWidth(), 460);
 
-    CapturerPlayingCover cover(QStringLiteral("Screen Sync"), QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);
+    CapturerPlayingCover cover(QStringLiteral("Screen Sync"),
+                               QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);
     QCOMPARE(cover.contentName(), QStringLiteral("Screen Sync"));
     QCOMPARE(cover.ctrlFlag(), 2);
 }
