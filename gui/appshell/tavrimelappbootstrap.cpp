@@ -276,7 +276,7 @@ void TavrimelAppBootstrap::onAppReadyed()
         if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
             scenes->executeTavrimelScene(sceneId);
     }
-    window->setWindowState(options()->getMainWindowShowType());
+    window->setWindowState(KivShowType(options()->getMainWindowShowType()));
     window->markReady();
 }
 
@@ -327,7 +327,7 @@ void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
     if (response.resume)
         runMgr->onSystemResume();
     if (response.reapplyShowType)
-        window->setWindowState(options()->getMainWindowShowType());
+        window->setWindowState(KivShowType(options()->getMainWindowShowType()));
 }
 
 void TavrimelAppBootstrap::trayAction_exitClick()

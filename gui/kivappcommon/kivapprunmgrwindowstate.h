@@ -13,7 +13,8 @@ class IKivAppRunMgrWindowState
 {
 public:
     virtual ~IKivAppRunMgrWindowState() = default;
-    virtual KivShowType getMainWindowShowType() = 0;
+    // A KivShowType number.
+    virtual int getMainWindowShowType() = 0;
     virtual bool isWindowMaxmum() = 0;
     virtual void setIsWindowMaxmum(bool maximised) = 0;
     virtual void setWindowGeometry(const QRect &geometry) = 0;

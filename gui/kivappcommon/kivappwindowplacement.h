@@ -22,7 +22,7 @@ class IKivAppWindowPlacementStore : public IKivAppRunMgrWindowState
 {
 public:
     virtual QRect getWindowGeometry() const = 0;
-    virtual void setMainWindowShowType(KivShowType showType) = 0;
+    virtual void setMainWindowShowType(int showType) = 0;
 };
 
 // The show state and place of a frameless main window: shows, hides and minimises it, toggles

@@ -97,4 +97,9 @@ bool KivAppDesktopCapturerRectRunCahce::parseFromProtoData(const QByteArray &byt
     return true;
 }
 
+void KivAppDesktopCapturerRectRunCahce::appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry)
+{
+    KivDesktopCapturerRectDataList::appendRectFromProto(entry);
+}
+
 } // namespace TavrimelApp

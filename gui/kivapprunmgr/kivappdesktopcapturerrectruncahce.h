@@ -23,11 +23,14 @@ public:
     bool parseEditCache(const QByteArray &bytes);
     QByteArray saveEditCache() const;
 
-    // The serialised absolute list as last built (or parsed).
-    QByteArray saveToLocal() override;
     // Reads a list of the older absolute format and carries its lights onto the main screen's
     // rectangles of the same names.
     bool parseFromProtoData(const QByteArray &bytes) override;
+    // The serialised absolute list as last built (or parsed).
+    QByteArray saveToLocal() override;
+    // An older list is the user's only copy of those assignments: every rectangle is taken, not
+    // only those already present, so that the edit cache can carry them over.
+    void appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry) override;
 
     // Pixel rectangle of a rectangle given in percent of a screen.
     static QRect absoluteRect(const QRect &screen, const QRect &percent);

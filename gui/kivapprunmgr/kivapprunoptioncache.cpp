@@ -113,7 +113,7 @@ void KivAppRunOptionCache::setAppMode(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowType(KivShowType showType)
+void KivAppRunOptionCache::setMainWindowShowType(int showType)
 {
     if (showType == m_mainWindowShowType)
         return;
@@ -130,7 +130,7 @@ void KivAppRunOptionCache::setAppModeStartup(int mode)
     KIV_LOG_INFO(QStringLiteral("setAppModeStartup[%1]").arg(mode));
 }
 
-void KivAppRunOptionCache::setMainWindowShowTypeStartup(KivShowType showType)
+void KivAppRunOptionCache::setMainWindowShowTypeStartup(int showType)
 {
     if (showType == m_mainWindowShowTypeStartup)
         return;

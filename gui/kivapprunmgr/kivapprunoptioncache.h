@@ -57,8 +57,9 @@ public:
 
     int getAppMode() const override { return m_appMode.load(); }
     int getAppModeStartup() const { return m_appModeStartup; }
-    KivShowType getMainWindowShowType() override { return KivShowType(m_mainWindowShowType.load()); }
-    KivShowType getMainWindowShowTypeStartup() const { return KivShowType(m_mainWindowShowTypeStartup); }
+    // Show types as KivShowType numbers.
+    int getMainWindowShowType() override { return m_mainWindowShowType.load(); }
+    int getMainWindowShowTypeStartup() const { return m_mainWindowShowTypeStartup; }
     bool isWindowMaxmum() override { return m_windowMaxmum; }
     QRect getWindowGeometry() const override { return m_windowGeometry; }
     QString getSceneIdStartup() override { return m_sceneIdStartup; }
@@ -71,9 +72,9 @@ public:
 
     // Publishes KIV_APP_MODE at once; not saved.
     void setAppMode(int mode) override;
-    void setMainWindowShowType(KivShowType showType) override;
+    void setMainWindowShowType(int showType) override;
     void setAppModeStartup(int mode);
-    void setMainWindowShowTypeStartup(KivShowType showType);
+    void setMainWindowShowTypeStartup(int showType);
     void setIsWindowMaxmum(bool maximum) override;
     void setSceneIdStartup(const QString &sceneId) override;
     void setWindowGeometry(const QRect &geometry) override;
@@ -92,9 +93,9 @@ public:
 
 signals:
     void needWriteSharedMemory(bool withCaptureData);
+    void needCheckListen();
     // A shown playing cover redraws its maximise button on it.
     void windowMaxmumChanged(bool maximum);
-    void needCheckListen();
 
 public slots:
     void loadFromLocal();

@@ -46,7 +46,7 @@ void KivAppRunMgrStartupOptions::setSceneIdStartup(const QString &sceneId)
 KivShowType KivAppRunMgrStartupOptions::getMainWindowShowTypeStartup()
 {
     const KivAppRunOptionCache *options = runMgr.runOptionCache();
-    return options ? options->getMainWindowShowTypeStartup() : ShowTypeNone;
+    return options ? KivShowType(options->getMainWindowShowTypeStartup()) : ShowTypeNone;
 }
 
 void KivAppRunMgrStartupOptions::setMainWindowShowTypeStartup(KivShowType showType)

@@ -48,7 +48,8 @@ class AudioKivDeviceSelectCtrl : public KivDeviceSelectCtrl
 
 public:
     // Without a cache the row shows the light and keeps no settings.
-    AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, KivAppAudioCapturerEditCache *cache);
+    explicit AudioKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info,
+                                      KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache());
 
     void initUI() override;
     QString updateStyle() override;
@@ -81,7 +82,8 @@ class AudioKivDevicesSelectPage : public KivDevicesSelectPage
     Q_OBJECT
 
 public:
-    explicit AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache, QWidget *parent = nullptr);
+    explicit AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache(),
+                                       QWidget *parent = nullptr);
 
     void reloadDevices() override;
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
@@ -125,8 +127,9 @@ public:
     static constexpr int LogoSize = 80;
 
     // Without playing modes the editor never plays; without a cache it keeps no settings.
-    AudioCapturerEditDialog(IKivAppPlayingModes *playingModes, KivAppAudioCapturerEditCache *cache,
-                            IKivAppModeHolder *appMode);
+    explicit AudioCapturerEditDialog(IKivAppPlayingModes *playingModes = processPlayingModes(),
+                                     KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache(),
+                                     IKivAppModeHolder *appMode = processAppModeHolder());
     ~AudioCapturerEditDialog() override;
 
     void updateLayout() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
+
 #include "kivappcommon/imainwindowstackedcontent.h"
 
 #include <QPixmap>
@@ -17,8 +19,6 @@ class QtThreadTimer;
 
 namespace TavrimelApp {
 
-class IKivAppModeHolder;
-class IKivAppPlayingModes;
 class KivAppPushButton;
 class KivDevicesSelectPage;
 class TavrimelDeviceAppInfo;
@@ -74,7 +74,7 @@ public:
     static constexpr int StopWithoutButtonMs = 100;
 
     CapturerPlayingCover(const QString &title, const QString &logoPath, int ctrlFlag,
-                         IKivAppModeHolder *appMode = nullptr);
+                         IKivAppModeHolder *appMode = processAppModeHolder());
     ~CapturerPlayingCover() override;
 
     QString contentName() override;
@@ -152,8 +152,9 @@ public:
     static constexpr int StripOverlap = 20;
 
     // Without playing modes the editor never plays.
-    CapturerEditPlayingCover(const QString &title, int ctrlFlag, IKivAppPlayingModes *playingModes,
-                             IKivAppModeHolder *appMode);
+    CapturerEditPlayingCover(const QString &title, int ctrlFlag,
+                             IKivAppPlayingModes *playingModes = processPlayingModes(),
+                             IKivAppModeHolder *appMode = processAppModeHolder());
 
     void initUI() override;
     virtual void updateLayout();

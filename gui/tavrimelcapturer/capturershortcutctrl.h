@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
+
 #include "kivappcommon/kivapphoverframe.h"
 
 #include <QColor>
@@ -11,10 +13,6 @@ class QPropertyAnimation;
 class QPushButton;
 
 namespace TavrimelApp {
-
-class IKivAppDesktopCaptureSettings;
-class IKivAppModeHolder;
-class IKivAppPlayingModes;
 
 // A capture mode's card on the home page: artwork, a pill with the mode's title, a hover
 // animation that turns the pill into the action, and a click that starts the mode when lights
@@ -28,7 +26,8 @@ public:
     static constexpr int FrameCount = 25;
     static constexpr int FrameMs = 16;
 
-    explicit CapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr);
+    explicit CapturerShortcutCtrl(QWidget *parent = nullptr,
+                                  IKivAppPlayingModes *playingModes = processPlayingModes());
     ~CapturerShortcutCtrl() override;
 
     int logoIndex() const { return m_logoIndex; }
@@ -46,16 +45,18 @@ public:
 
     void onHoverChanged(bool hovered) override;
     bool containsGlobalPos(const QPoint &global) override;
-    virtual void initUI();
-    virtual QString cardName() const = 0;
-    virtual int ctrlFlag() const = 0;
-    virtual QString title() const = 0;
-    virtual QColor cardColor() const = 0;
 
 public slots:
     void updateBtnPlay();
     virtual void needEditCapturer() = 0;
     void needStartCapturer();
+
+public:
+    virtual void initUI();
+    virtual QString cardName() const = 0;
+    virtual int ctrlFlag() const = 0;
+    virtual QString title() const = 0;
+    virtual QColor cardColor() const = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,7 +87,8 @@ class AudioCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr);
+    explicit AudioCapturerShortcutCtrl(QWidget *parent = nullptr,
+                                       IKivAppPlayingModes *playingModes = processPlayingModes());
 
     void initUI() override;
     QString cardName() const override;
@@ -104,9 +106,10 @@ class DesktopCapturerShortcutCtrl : public CapturerShortcutCtrl
     Q_OBJECT
 
 public:
-    explicit DesktopCapturerShortcutCtrl(QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = nullptr,
-                                         IKivAppDesktopCaptureSettings *captureSettings = nullptr,
-                                         IKivAppModeHolder *appMode = nullptr);
+    explicit DesktopCapturerShortcutCtrl(
+        QWidget *parent = nullptr, IKivAppPlayingModes *playingModes = processPlayingModes(),
+        IKivAppDesktopCaptureSettings *captureSettings = processDesktopCaptureSettings(),
+        IKivAppModeHolder *appMode = processAppModeHolder());
 
     QString cardName() const override;
     int ctrlFlag() const override;

@@ -256,9 +256,9 @@ KivDevicesSelectPage *DesktopCapturerEditDialog::createDevicesSelectPage()
     return desktopDevicesPage;
 }
 
-void DesktopCapturerEditDialog::initEditFrame()
+void DesktopCapturerEditDialog::initDialogContent()
 {
-    KivCtrlFlagEditDialog::initEditFrame();
+    KivCtrlFlagEditDialog::initDialogContent();
     initSpeedButton();
     desktopDevicesPage->insertTopWidget(speedButton);
 }
@@ -275,9 +275,14 @@ QString DesktopCapturerEditDialog::speedName(int speed)
     }
 }
 
-QString DesktopCapturerEditDialog::getSpeedDisplay(int speed)
+QString DesktopCapturerEditDialog::speedDisplayText(int speed)
 {
     return QStringLiteral("%1%2").arg(tr("速率："), speedName(speed));
+}
+
+QString DesktopCapturerEditDialog::getSpeedDisplay(int speed)
+{
+    return speedDisplayText(speed);
 }
 
 void DesktopCapturerEditDialog::initSpeedButton()
@@ -321,6 +326,18 @@ void DesktopCapturerEditDialog::onParentDialogShown()
     KivCtrlFlagEditDialog::onParentDialogShown();
     if (sideFrame)
         sideFrame->show();
+}
+
+// Closes only when the save succeeds.
+void DesktopCapturerEditDialog::accept()
+{
+    KivCtrlFlagEditDialog::accept();
+}
+
+// Asks to save a change; otherwise recoverChanges rolls the edit cache back before closing.
+void DesktopCapturerEditDialog::reject()
+{
+    KivCtrlFlagEditDialog::reject();
 }
 
 void DesktopCapturerEditDialog::getCtrlFlagDeviceIds(QStringList &ids)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
+
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivapprunmgr/kivappdesktopcapturerscreendata.h"
@@ -12,8 +14,6 @@ class QToolButton;
 namespace TavrimelApp {
 
 class DesktopRectDiagramFrame;
-class IKivAppDesktopCaptureSettings;
-class IKivAppModeHolder;
 class KivAppDesktopCaptureRectEditCache;
 
 // The vertical speed slider: 1 slow at the bottom to 3 fast at the top, always on a tick.
@@ -65,7 +65,7 @@ class DesktopKivDeviceSelectCtrl : public KivDeviceSegmentSelectCtrl
 
 public:
     DesktopKivDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText,
-                               KivAppDesktopCaptureRectEditCache *editCache);
+                               KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache());
 
     int nameWidth() override;
     void refreshMarks() override;
@@ -84,7 +84,8 @@ class DesktopKivDevicesSelectPage : public KivDeviceSegmentSelectPage
     Q_OBJECT
 
 public:
-    explicit DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    explicit DesktopKivDevicesSelectPage(
+        KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(), QWidget *parent = nullptr);
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
 
@@ -105,13 +106,16 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
 public:
     // Without settings the editor shows the lights with no areas and keeps nothing; without a
     // mode holder it puts back no playing mode.
-    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings, IKivAppModeHolder *appMode = nullptr);
+    explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings = processDesktopCaptureSettings(),
+                                       IKivAppModeHolder *appMode = processAppModeHolder());
     ~DesktopCapturerEditDialog() override;
 
     QString title() override;
     QString dialogStyleSheet() override;
     void onParentDialogShown() override;
-    void initEditFrame() override;
+    void accept() override;
+    void reject() override;
+    void initDialogContent() override;
     bool isChanged() override;
     bool saveChanges() override;
     void recoverChanges() override;
@@ -126,11 +130,12 @@ public:
     DesktopCapturerSliderMenu *getSpeedMenu() const { return speedMenu; }
     int getOpeningCaptureSpeed() const { return openingCaptureSpeed; }
     // The speed's name for the button: "Rate:" and Slow, Moderate or Fast; others read as 1.
-    static QString getSpeedDisplay(int speed);
+    static QString speedDisplayText(int speed);
     static QString speedName(int speed);
 
 public slots:
     void updateSpeedDisplay();
+    QString getSpeedDisplay(int speed);
     void updateScreenRectData();
 
 private:

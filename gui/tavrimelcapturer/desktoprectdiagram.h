@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
 #include "screenselector.h"
 
 #include "kivdesktopcapturerconfig.h"
@@ -23,8 +24,6 @@ class KivDesktopCapturerRectData;
 }
 
 namespace TavrimelApp {
-
-class KivAppDesktopCaptureRectEditCache;
 
 // A drop of light segments on an area, as any X client may send it.
 struct DesktopRectDropPayload
@@ -101,7 +100,8 @@ class DesktopRectDiagramView : public QGraphicsView
 
 public:
     // Without an edit cache the view shows the areas of no screen and takes no drops.
-    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
+                                    QWidget *parent = nullptr);
     ~DesktopRectDiagramView() override;
 
     // The picture's size for a frame, a screen and the heights of the rows above and below it;
@@ -176,7 +176,9 @@ class DesktopRectDiagramFrame : public QFrame
 public:
     static constexpr int ShortcutSpacing = 8;
 
-    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent = nullptr);
+    // Without an edit cache the frame shows no screens.
+    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
+                                     QWidget *parent = nullptr);
     ~DesktopRectDiagramFrame() override;
 
     void selectTemplate(const QString &name);

@@ -90,7 +90,7 @@ private slots:
         TavrimelAppMainWindow &window = *app.mainWindow();
         QVERIFY(app.start(AppRestartExitCode));
         QVERIFY(app.splashWindow() && app.splashWindow()->isVisible());
-        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
         QVERIFY(app.start(0));
         QVERIFY(!window.isVisible());
 
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(rig.startReady(app));
         QVERIFY(window.isVisible());
         QVERIFY(!app.splashWindow());
-        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
         QCOMPARE(window.currentPage(), static_cast<QWidget *>(window.homePageWidget()));
         QCOMPARE(window.navigatorBar()->selectedName(), QStringLiteral("PAGENAME_HOME"));
         QCOMPARE(doubles.parts.pages.size(), 3);
@@ -158,7 +158,7 @@ private slots:
         window.setWindowState(TavrimelApp::ShowTypeHidden);
         window.setWindowState(TavrimelApp::ShowTypeNone);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
 
         // Twenty more checks answered by the window: no crash code.
         const int answeredUntil = 20 * ShellDoubles::shortTimings().checkIntervalMs;

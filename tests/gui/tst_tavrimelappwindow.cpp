@@ -144,10 +144,11 @@ private slots:
         TavrimelAppMainWindow &window = ready.window;
 
         window.setWindowState(TavrimelApp::ShowTypeMinimised);
-        QTRY_COMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
+        QTRY_COMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(),
+                     int(TavrimelApp::ShowTypeMinimised));
         window.setWindowState(TavrimelApp::ShowTypeNone);
         QTRY_VERIFY(window.isVisible() && !(window.windowState() & Qt::WindowMinimized));
-        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
         QCOMPARE(window.windowOpacity(), 1.0);
     }
 

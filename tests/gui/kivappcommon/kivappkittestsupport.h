@@ -37,7 +37,7 @@ public:
 class RecordingWindowState : public TavrimelApp::IKivAppRunMgrWindowState
 {
 public:
-    TavrimelApp::KivShowType getMainWindowShowType() override { return TavrimelApp::KivShowType(showType); }
+    int getMainWindowShowType() override { return showType; }
     bool isWindowMaxmum() override { return maximised; }
     void setIsWindowMaxmum(bool value) override { maximised = value; }
     void setWindowGeometry(const QRect &geometry) override { storedGeometries << geometry; }

@@ -164,14 +164,14 @@ protected:
 class RecordingPlacementStore : public IKivAppWindowPlacementStore
 {
 public:
-    KivShowType getMainWindowShowType() override { return showType; }
-    void setMainWindowShowType(KivShowType type) override { showType = type; }
+    int getMainWindowShowType() override { return showType; }
+    void setMainWindowShowType(int type) override { showType = type; }
     bool isWindowMaxmum() override { return maximised; }
     void setIsWindowMaxmum(bool value) override { maximised = value; }
     QRect getWindowGeometry() const override { return stored; }
     void setWindowGeometry(const QRect &geometry) override { stored = geometry; }
 
-    KivShowType showType = ShowTypeNone;
+    int showType = ShowTypeNone;
     bool maximised = false;
     QRect stored;
 };
@@ -366,7 +366,7 @@ private slots:
         window.placement->setShowState(ShowTypeShown);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.pos(), QPoint(150, 120));
-        QCOMPARE(store.showType, ShowTypeShown);
+        QCOMPARE(store.showType, int(ShowTypeShown));
         store.stored = QRect(storedAt, window.size());
         window.move(260, 180);
         QTRY_COMPARE(window.pos(), QPoint(260, 180));
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(!window.isResizeLocked());
         QTRY_COMPARE(window.geometry(), QRect(150, 120, 1250, 850));
         QCOMPARE(store.stored, QRect(150, 120, 1250, 850));
-        QCOMPARE(store.showType, ShowTypeShown);
+        QCOMPARE(store.showType, int(ShowTypeShown));
     }
 
     // Without a store (no run manager) the window shows and minimises but does not maximise, and

@@ -183,6 +183,8 @@ private slots:
     void playingSettingsFilesRoundTrip();
     void oldVersionFieldsAreReadNeverWritten();
     void emptyChromaFileTakesTheOldZones();
+    void olderRectangleListKeepsItsAssignments_data();
+    void olderRectangleListKeepsItsAssignments();
     void unreadableFilesLeaveTheOthersLoaded_data();
     void unreadableFilesLeaveTheOthersLoaded();
     void failedSaveKeepsThePreviousFile();
@@ -239,7 +241,7 @@ void TestRunOptionCache::runOptionsRoundTrip()
     {
         auto cache = loadedCache();
         QCOMPARE(cache->getAppModeStartup(), 1);
-        QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(cache->getMainWindowShowTypeStartup(), int(TavrimelApp::ShowTypeShown));
         QCOMPARE(cache->getWindowGeometry(), QRect(0, 0, 0, 0));
         cache->setAppModeStartup(4);
         cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeMinimised);
@@ -253,12 +255,12 @@ void TestRunOptionCache::runOptionsRoundTrip()
 
     auto cache = loadedCache();
     QCOMPARE(cache->getAppModeStartup(), 4);
-    QCOMPARE(cache->getMainWindowShowTypeStartup(), TavrimelApp::ShowTypeMinimised);
+    QCOMPARE(cache->getMainWindowShowTypeStartup(), int(TavrimelApp::ShowTypeMinimised));
     QVERIFY(cache->isWindowMaxmum());
     QCOMPARE(cache->getSceneIdStartup(), QStringLiteral("scène-7"));
     QCOMPARE(cache->getWindowGeometry(), QRect(-5, 10, 800, 600));
     QCOMPARE(cache->getAppMode(), 1);
-    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeNone);
+    QCOMPARE(cache->getMainWindowShowType(), int(TavrimelApp::ShowTypeNone));
 }
 
 void TestRunOptionCache::windowGeometryText_data()
@@ -291,7 +293,7 @@ void TestRunOptionCache::shownTypeIsNeverSaved()
     cache->setMainWindowShowTypeStartup(TavrimelApp::ShowTypeShown);
     cache->setAppModeStartup(1);
     cache->setAppMode(2);
-    QCOMPARE(cache->getMainWindowShowType(), TavrimelApp::ShowTypeMinimised);
+    QCOMPARE(cache->getMainWindowShowType(), int(TavrimelApp::ShowTypeMinimised));
     QCOMPARE(cache->getAppMode(), 2);
     QVERIFY(!QFile::exists(runOptionPath()));
 }
@@ -391,6 +393,54 @@ void TestRunOptionCache::oldVersionFieldsAreReadNeverWritten()
     zones.clear();
     QVERIFY(loadedCache()->getChromaGroupRunCache()->getDeviceRefChromaGroups(QStringLiteral("L"), zones));
     QCOMPARE(zones, (KivAppChromaGroupRunCache::ZoneSegments{{"B", {2}}}));
+}
+
+void TestRunOptionCache::olderRectangleListKeepsItsAssignments_data()
+{
+    QTest::addColumn<bool>("inDesktopFile");
+    QTest::newRow("old field of the run options") << false;
+    QTest::newRow("desktop file") << true;
+}
+
+// An older list names an area of the main screen's template ("A") and one the template lacks
+// ("Q"): the first keeps its light across restarts, the second is dropped.
+void TestRunOptionCache::olderRectangleListKeepsItsAssignments()
+{
+    pt::protoDesktopCaptureRectDataList older;
+    for (const auto &entry : {std::make_pair("A", "L"), std::make_pair("Q", "M")}) {
+        pt::protoDesktopCaptureRectData *rect = older.add_cache_desktopcapturerects();
+        rect->set_rect_name(entry.first);
+        rect->set_rect_width(640);
+        rect->set_rect_height(1080);
+        pt::protoDesktopCaptureDeviceData *device = rect->add_rect_devices();
+        device->set_device_id(entry.second);
+        device->add_strip_num(1);
+        device->add_strip_num(2);
+    }
+    QFETCH(bool, inDesktopFile);
+    pt::protoKivAppRunOptionCache stored;
+    stored.set_cache_appmode(2);
+    if (inDesktopFile)
+        QVERIFY(KivTest::writeFile(localCachePath("kivdesktop.kivlocal"), serialized(older)));
+    else
+        stored.set_cache_desktopcapturerectlist(serialized(older).toStdString());
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));
+
+    for (const char *start : {"first start", "restart"}) {
+        auto cache = loadedCache();
+        const KivAppDesktopCaptureRectEditCache *editCache = cache->getDesktopCapturerRectRunCache()->getEditCache();
+        KivAppDesktopCaptureRectEditCache::StripMap devices;
+        QVERIFY2(editCache->getRectRefDevices(QStringLiteral("A"), devices), start);
+        QCOMPARE(devices, (KivAppDesktopCaptureRectEditCache::StripMap{{"L", {1, 2}}}));
+        for (const char *other : {"B", "C"}) {
+            QVERIFY2(editCache->getRectRefDevices(QString::fromLatin1(other), devices), other);
+            QVERIFY2(devices.isEmpty(), other);
+        }
+        QCOMPARE(editCache->enabledDeviceIds(), QStringList{"L"});
+        QVERIFY(!editCache->isChanged());
+        QCOMPARE(KivTest::readFile(localCachePath("kivdesktop.kivlocal")),
+                 cache->getDesktopCapturerRectRunCache()->saveEditCache());
+    }
 }
 
 void TestRunOptionCache::emptyChromaFileTakesTheOldZones()

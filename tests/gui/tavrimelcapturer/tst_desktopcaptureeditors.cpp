@@ -412,10 +412,10 @@ private slots:
         runDialog(dialog, [](DesktopCapturerEditDialog *content) {
             double widest = 0;
             for (int speed : {1, 2, 3})
-                widest = std::max(widest, getTextWidth(DesktopCapturerEditDialog::getSpeedDisplay(speed), 16));
+                widest = std::max(widest, getTextWidth(content->getSpeedDisplay(speed), 16));
             QCOMPARE(content->getSpeedButton()->width(), int(std::ceil(widest)) + 36);
             QCOMPARE(content->getSpeedButton()->height(), 42);
-            QCOMPARE(DesktopCapturerEditDialog::getSpeedDisplay(7), DesktopCapturerEditDialog::getSpeedDisplay(1));
+            QCOMPARE(content->getSpeedDisplay(7), content->getSpeedDisplay(1));
             content->reject();
         });
     }
