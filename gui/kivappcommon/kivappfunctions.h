@@ -45,6 +45,12 @@ QList<int> getAppLangIdList();
 QString getAppLangCode(int langId);
 QString getAppLangName(int langId);
 bool isAppLangArabic();
+// Paragraphs of the interface language read in its direction: right to left in Arabic, so that
+// a Latin name inside a sentence stays in place and the full stop ends it on the left. The text
+// of a plain label, set apart in that direction (unchanged in the other languages).
+QString getAppDirectedText(const QString &text);
+// The direction as an HTML "dir" value, for rich-text paragraphs.
+QString getAppHtmlDir();
 int getNameMaxLength();
 
 // Starting with the user's session.

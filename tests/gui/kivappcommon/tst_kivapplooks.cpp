@@ -1,5 +1,6 @@
 // What a person sees of a few controls at the sizes the program gives them: texts not cut (the
-// home page's title in every language), a
+// home page's title in every language), an Arabic sentence with a
+// Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
 // current language, an option's title on its language's side, a toast clear of a dialog's title
 // and a menu inside its dialog.
@@ -7,6 +8,7 @@
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivappshellparts.h"
+#include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
@@ -55,6 +57,13 @@ QRect inkBounds(const QImage &image)
         }
     }
     return ink;
+}
+
+// A light pixel of text drawn over nothing.
+bool isInk(const QImage &image, int x, int y)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return qAlpha(pixel) > 100 && qGray(pixel) > 100;
 }
 
 } // namespace
@@ -136,6 +145,79 @@ private slots:
                                 .arg(ink.top())
                                 .arg(ink.bottom())
                                 .arg(image.height())));
+    }
+
+    // A sentence of the About tab that holds a Latin name reads right to left in Arabic: as
+    // drawn, its full stop is the leftmost mark of its line (a small dot on the line's lower
+    // half, alone in its columns), not the far end of a left-to-right line.
+    void arabicParagraphEndsOnTheLeft()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_ar.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        initAppLang(1025);
+        KivAboutTabPage about(QStringLiteral("ABOUT"), QStringLiteral("About"));
+        about.resize(1200, 800);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        about.onPageShow();
+        QLabel *paragraphs = nullptr;
+        for (QLabel *candidate : about.findChildren<QLabel *>())
+            paragraphs = candidate->wordWrap() ? candidate : paragraphs;
+        QVERIFY(paragraphs);
+        QVERIFY(paragraphs->text().contains(QStringLiteral("Tavrimel")));
+        QTRY_VERIFY(paragraphs->isVisible());
+        const QImage image = paragraphs->grab().toImage();
+        image.save(screenshotPath(QStringLiteral("looks_about_paragraph_ar.png")));
+
+        // The first line: the first band of rows with ink.
+        const auto rowHasInk = [&image](int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (isInk(image, x, y))
+                    return true;
+            }
+            return false;
+        };
+        int top = 0;
+        while (top < image.height() && !rowHasInk(top))
+            ++top;
+        int bottom = top;
+        while (bottom + 1 < image.height() && rowHasInk(bottom + 1))
+            ++bottom;
+        QVERIFY2(top < image.height(), "the paragraph drew nothing");
+        const auto columnInk = [&](int x, int *first, int *last) {
+            *first = -1;
+            for (int y = top; y <= bottom; ++y) {
+                if (isInk(image, x, y)) {
+                    *first = *first < 0 ? y : *first;
+                    *last = y;
+                }
+            }
+            return *first >= 0;
+        };
+        int x = 0;
+        int first = -1;
+        int last = -1;
+        while (x < image.width() && !columnInk(x, &first, &last))
+            ++x;
+        int markTop = first;
+        int markBottom = last;
+        int markRight = x;
+        while (markRight + 1 < image.width() && columnInk(markRight + 1, &first, &last)) {
+            ++markRight;
+            markTop = qMin(markTop, first);
+            markBottom = qMax(markBottom, last);
+        }
+        const int lineHeight = bottom - top + 1;
+        QVERIFY2(markRight - x <= 4 && markBottom - markTop <= 4 && markTop > top + lineHeight / 2,
+                 qPrintable(QStringLiteral("the leftmost mark spans columns %1-%2, rows %3-%4 of a line from row %5 to %6")
+                                .arg(x)
+                                .arg(markRight)
+                                .arg(markTop)
+                                .arg(markBottom)
+                                .arg(top)
+                                .arg(bottom)));
     }
 
     // A notice reads on any colour its background passes through (the music strip's moving
