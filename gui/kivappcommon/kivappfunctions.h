@@ -15,6 +15,9 @@ namespace TavrimelApp {
 
 // The event loop's return code that asks main to build the program anew in this process.
 constexpr int AppRestartExitCode = -123456789;
+// Headings ask for bold: at a medium weight (500) the Latin font shows its bold face while the
+// Chinese, Japanese and Korean fonts, which have no medium face, stay regular on the same line.
+constexpr int AppHeadingFontWeight = 600;
 
 // Fonts and text measuring. Sizes are pixel sizes; the font takes the whole part.
 void initAppFont();

@@ -47,9 +47,10 @@ KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
     connect(m_button, &QPushButton::toggled, this, &KivFaqInfoTitleBar::onBtnToogled);
     m_title = new QLabel(getAppDirectedText(title), this);
     m_title->setAlignment(textAlignment(Qt::AlignVCenter));
-    m_title->setStyleSheet(QStringLiteral("font: 20px %1; font-weight:500; background:transparent; border: 0px; color: "
+    m_title->setStyleSheet(QStringLiteral("font: 20px %1; font-weight:%2; background:transparent; border: 0px; color: "
                                           "rgb(255,255,255);")
-                               .arg(getAppFontFamilyQuoted()));
+                               .arg(getAppFontFamilyQuoted())
+                               .arg(AppHeadingFontWeight));
     layout->addWidget(m_button);
     layout->addWidget(m_title, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -92,6 +92,7 @@ void KivAppDeviceRunMgrPage::initUI()
     // A right-aligned (Arabic) title keeps clear of the add button.
     titleLayout->setSpacing(12);
     auto *title = new QLabel(tr("My Lights"), titleRow);
+    title->setStyleSheet(QStringLiteral("QLabel{font-weight:%1;}").arg(AppHeadingFontWeight));
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (isAppLangArabic())
         title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -1,5 +1,5 @@
 // What a person sees of a few controls at the sizes the program gives them: texts not cut (the
-// home page's title in every language), an Arabic sentence with a
+// home page's title in every language), headings bold in every script, an Arabic sentence with a
 // Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
 // current language, an option's title on its language's side, a toast clear of a dialog's title
@@ -10,6 +10,7 @@
 #include "appshell/kivappshellparts.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivapptoastwidget.h"
@@ -64,6 +65,19 @@ bool isInk(const QImage &image, int x, int y)
 {
     const QRgb pixel = image.pixel(x, y);
     return qAlpha(pixel) > 100 && qGray(pixel) > 100;
+}
+
+// The light drawn: every pixel's brightness by its coverage.
+double inkOf(const QImage &image)
+{
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += qGray(pixel) * qAlpha(pixel) / (255.0 * 255.0);
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -145,6 +159,67 @@ private slots:
                                 .arg(ink.top())
                                 .arg(ink.bottom())
                                 .arg(image.height())));
+    }
+
+    // Headings are drawn bold in every script: the home page's section title and an FAQ question
+    // hold clearly more ink than their text drawn at the regular weight, in Japanese and Korean as
+    // in English (at a medium weight the Latin font showed its bold face, the Chinese, Japanese and
+    // Korean fonts their regular one).
+    void headingsBoldInEveryScript_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : {1033, 1041, 1042})
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void headingsBoldInEveryScript()
+    {
+        QFETCH(int, langId);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId))));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
+            setAppShellParts(nullptr);
+        });
+        initAppLang(langId);
+        NoShellParts parts;
+        setAppShellParts(&parts);
+        KivAppHomePage home;
+        home.resize(1100, 300);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        home.onPageShow();
+        KivFaqTabPage faq(QStringLiteral("FAQ"), QStringLiteral("FAQ"));
+        faq.resize(1100, 600);
+        faq.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&faq));
+        faq.onPageShow();
+        QVERIFY(!faq.entries().isEmpty());
+
+        QList<QLabel *> headings;
+        for (QLabel *candidate : home.findChildren<QLabel *>())
+            headings << (candidate->text() == KivAppHomePage::tr("常用情景") ? candidate : nullptr);
+        headings.removeAll(nullptr);
+        for (QLabel *candidate : faq.entries().first()->titleBar()->findChildren<QLabel *>())
+            headings << candidate;
+        QCOMPARE(headings.size(), 2);
+        for (QLabel *heading : qAsConst(headings)) {
+            QTRY_VERIFY(heading->isVisible());
+            const QImage drawn = heading->grab().toImage();
+            QImage regular(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            regular.fill(Qt::transparent);
+            {
+                QPainter painter(&regular);
+                painter.setFont(getAppFont(heading->font().pixelSize(), QFont::Normal));
+                painter.setPen(heading->palette().color(QPalette::WindowText));
+                painter.drawText(regular.rect(), Qt::AlignLeft | Qt::AlignVCenter, heading->text());
+            }
+            const double ratio = inkOf(drawn) / qMax(1.0, inkOf(regular));
+            QVERIFY2(ratio > 1.2, qPrintable(QStringLiteral("\"%1\" holds %2 times the ink of its regular weight")
+                                                 .arg(heading->text())
+                                                 .arg(ratio, 0, 'f', 2)));
+        }
     }
 
     // A sentence of the About tab that holds a Latin name reads right to left in Arabic: as
