@@ -440,7 +440,8 @@ private slots:
             QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
     }
 
-    // The language list opens scrolled to the current language, wherever it is in the list.
+    // The language list opens scrolled to the current language, wherever it is in the list, and
+    // shows whole rows.
     void languageListShowsTheCurrentLanguage_data()
     {
         QTest::addColumn<int>("langId");
@@ -477,6 +478,17 @@ private slots:
                                                           .arg(itemRect.top())
                                                           .arg(itemRect.bottom())
                                                           .arg(shown.height())));
+        // No row is cut at the list's edges.
+        for (KivOptionLangSelectMenuItem *item : menu.items()) {
+            const QRect rect(item->mapTo(scroll->viewport(), QPoint(0, 0)), item->size());
+            const bool inView = rect.bottom() >= shown.top() && rect.top() <= shown.bottom();
+            QVERIFY2(!inView || (rect.top() >= shown.top() && rect.bottom() <= shown.bottom()),
+                     qPrintable(QStringLiteral("\"%1\" at %2-%3 cut by a list of %4 px")
+                                    .arg(item->text())
+                                    .arg(rect.top())
+                                    .arg(rect.bottom())
+                                    .arg(shown.height())));
+        }
         menu.hide();
     }
 
