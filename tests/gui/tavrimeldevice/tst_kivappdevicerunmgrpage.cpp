@@ -377,6 +377,30 @@ private slots:
         QCOMPARE(rig.linesSince(from, QStringLiteral("setPower")).size(), 1);
     }
 
+    // Side by side, a light's two toggles carry their light types' names while it is on-line and
+    // say that it is off-line when it is, as a single toggle does.
+    void twoTogglesSayTheLightIsOffline()
+    {
+        rig.publish({pageLight(8, true, true)});
+        QWidget host;
+        auto *power = new KivDevicePowerSwitchCtrl(pageLightId(8), false);
+        host.setLayout(power);
+        power->initUI();
+        const auto titles = [power] {
+            QStringList shown;
+            for (const KivDeviceToogleButton *toggle : power->toggles())
+                shown << toggle->shownTitle();
+            return shown;
+        };
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
+        rig.publish({pageLight(8, false, true)});
+        power->updateButtons();
+        QCOMPARE(titles(), (QStringList{QStringLiteral("off-line"), QStringLiteral("off-line")}));
+        rig.publish({pageLight(8, true, true)});
+        power->updateButtons();
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
+    }
+
     void toggleStates_data()
     {
         QTest::addColumn<bool>("large");
