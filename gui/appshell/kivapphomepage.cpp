@@ -95,7 +95,9 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
     const QString family = getAppFontFamilyQuoted();
     m_scenesLabel = new QLabel(tr("常用情景"), m_scenesFrame);
     m_scenesLabel->setStyleSheet(
-        QStringLiteral("font: 24px %1; font-weight:500; color: rgb(255, 255, 255); background-color: transparent;").arg(family));
+        QStringLiteral("font: 24px %1; font-weight:%2; color: rgb(255, 255, 255); background-color: transparent;")
+            .arg(family)
+            .arg(AppHeadingFontWeight));
     setTextFixedHeight(m_scenesLabel, ScenesLabelHeight);
     if (isAppLangArabic())
         m_scenesLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -23,6 +24,14 @@ QString leftToRight(const QString &text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+// A path breaks only where its text has a blank, not at each slash or hyphen: a word joiner
+// follows them (it shows nothing).
+QString unbroken(QString text)
+{
+    const QString joiner(QChar(0x2060));
+    return text.replace(QLatin1Char('/'), QLatin1Char('/') + joiner).replace(QLatin1Char('-'), QLatin1Char('-') + joiner);
+}
+
 QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
 {
     auto *box = new QMessageBox(
@@ -31,10 +40,12 @@ QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
                                     "Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
                                     "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a "
                                     "folder of your own, then start Tavrimel Hub again.")
-            .arg(leftToRight(path), leftToRight(reason)),
+            .arg(leftToRight(unbroken(path)), leftToRight(unbroken(reason))),
         QMessageBox::Ok);
     // The path and the reason may hold any character.
     box->setTextFormat(Qt::PlainText);
+    // The program's own word for the button, in the user's language.
+    box->button(QMessageBox::Ok)->setText(QCoreApplication::translate("TavrimelApp::KivMessageBox", "ok"));
     return box;
 }
 

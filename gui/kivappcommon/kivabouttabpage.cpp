@@ -18,7 +18,7 @@ namespace {
 
 constexpr int LangSimplifiedChinese = 2052;
 const QString LinkFormat =
-    QStringLiteral("<html><head/><body><p>%1 <a href=\"%2\"><span style=\" text-decoration: underline; "
+    QStringLiteral("<html><head/><body><p dir='%4'>%1 <a href=\"%2\"><span style=\" text-decoration: underline; "
                    "color:#007af4;\">%3</span></a></p></body></html>");
 
 } // namespace
@@ -86,7 +86,7 @@ QList<KivSocialMediaLinkButton *> KivAboutTabPage::socialButtons() const
 void KivAboutTabPage::addLinkLine(QLayout *layout, const QString &caption, const QString &href, const QString &text,
                                   bool mail)
 {
-    auto *label = new QLabel(LinkFormat.arg(caption, href, text), this);
+    auto *label = new QLabel(LinkFormat.arg(caption, href, text, getAppHtmlDir()), this);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     if (mail)
@@ -111,14 +111,15 @@ void KivAboutTabPage::onPageShow()
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const QString headingText = tr("About Tavrimel");
-    auto *heading = new QLabel(headingText, this);
+    auto *heading = new QLabel(getAppDirectedText(headingText), this);
     heading->setStyleSheet(QStringLiteral("QLabel{font-size:28px;font-weight:600;}"));
     heading->ensurePolished();
     // The style sheet's font decides the painted width; the measured one must not clip it.
     const int width = std::max(static_cast<int>(getTextWidth(headingText, 28, true)) + 1,
                                heading->fontMetrics().horizontalAdvance(headingText) + 1);
     heading->setFixedSize(width, static_cast<int>(getTextHeight(28, true)) + 8);
-    layout->addWidget(heading, 0, Qt::AlignLeft);
+    // The heading starts where the sentences below it start.
+    layout->addWidget(heading, 0, (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     layout->addSpacing(40);
 
     const QString host = MakerInfo::webHost();
@@ -129,7 +130,8 @@ void KivAboutTabPage::onPageShow()
     for (const QString &line : tr("Tavrimel makes smart lights for the home and the desk.\nTavrimel Hub lets you control "
                                   "every light on your network from your computer.")
                                    .split(QLatin1Char('\n')))
-        description += QStringLiteral("<p align=\"justify\" style='line-height:120%'>%1</p>").arg(line.toHtmlEscaped());
+        description += QStringLiteral("<p dir='%1' align=\"justify\" style='line-height:120%'>%2</p>")
+                           .arg(getAppHtmlDir(), line.toHtmlEscaped());
     description += QStringLiteral("</body></html>");
     auto *descriptionLabel = new QLabel(description, this);
     descriptionLabel->setWordWrap(true);

@@ -65,7 +65,7 @@ void KivAppAboutNavigator::initButtons()
 
 GuiNavigatorButton *KivAppAboutNavigator::createButton(const QString &name)
 {
-    auto *button = new KivAppAboutNavigatorButton({name, tabText(name), QString(), QString()}, this);
+    auto *button = new KivAppAboutNavigatorButton({name, getAppDirectedText(tabText(name)), QString(), QString()}, this);
     button->setFixedSize(navigatorSize().width(), 72);
     button->setContentsMargins(36, 0, 0, 0);
     button->setDisplayMode(1);

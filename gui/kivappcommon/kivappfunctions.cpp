@@ -219,6 +219,18 @@ bool isAppLangArabic()
     return s_langId == Arabic;
 }
 
+QString getAppDirectedText(const QString &text)
+{
+    // A plain label lays out its text left to right whatever its widget's direction; a
+    // right-to-left isolate gives an Arabic sentence its own direction inside it.
+    return isAppLangArabic() ? QChar(0x2067) + text + QChar(0x2069) : text;
+}
+
+QString getAppHtmlDir()
+{
+    return isAppLangArabic() ? QStringLiteral("rtl") : QStringLiteral("ltr");
+}
+
 int getNameMaxLength()
 {
     return s_langId == ChineseSimplified || s_langId == ChineseTraditional ? 10 : 20;

@@ -15,6 +15,9 @@ namespace TavrimelApp {
 
 // The event loop's return code that asks main to build the program anew in this process.
 constexpr int AppRestartExitCode = -123456789;
+// Headings ask for bold: at a medium weight (500) the Latin font shows its bold face while the
+// Chinese, Japanese and Korean fonts, which have no medium face, stay regular on the same line.
+constexpr int AppHeadingFontWeight = 600;
 
 // Fonts and text measuring. Sizes are pixel sizes; the font takes the whole part.
 void initAppFont();
@@ -45,6 +48,12 @@ QList<int> getAppLangIdList();
 QString getAppLangCode(int langId);
 QString getAppLangName(int langId);
 bool isAppLangArabic();
+// Paragraphs of the interface language read in its direction: right to left in Arabic, so that
+// a Latin name inside a sentence stays in place and the full stop ends it on the left. The text
+// of a plain label, set apart in that direction (unchanged in the other languages).
+QString getAppDirectedText(const QString &text);
+// The direction as an HTML "dir" value, for rich-text paragraphs.
+QString getAppHtmlDir();
 int getNameMaxLength();
 
 // Starting with the user's session.

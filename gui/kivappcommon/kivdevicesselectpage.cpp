@@ -291,10 +291,9 @@ void KivDevicesSelectPage::updateLayout()
 void KivDevicesSelectPage::insertTopWidget(QWidget *widget)
 {
     buildLayout();
-    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
-    // Left-aligned (Arabic), the count keeps clear of the widget before it.
-    if (isAppLangArabic())
-        statisticsLabel->setContentsMargins(TopWidgetGap, 0, 2, 0);
+    // The count ends at the switch it belongs to in every language, clear of the widget before it.
+    statisticsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    statisticsLabel->setContentsMargins(TopWidgetGap, 0, 2, 0);
     headerLayout->insertWidget(0, widget);
 }
 

@@ -22,10 +22,17 @@ Qt::Alignment textAlignment(Qt::Alignment vertical)
     return (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | vertical;
 }
 
+// An answer's paragraphs read in the language's direction, whatever script they start with.
+QString directed(QString format)
+{
+    return format.replace(QStringLiteral("<p"), QStringLiteral("<p dir='%1'").arg(getAppHtmlDir()));
+}
+
 } // namespace
 
 KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
     : QFrame(parent)
+    , m_text(title)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 0, 0);
@@ -38,11 +45,12 @@ KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
                                            "url(:/images/images/about_arrow_down.png);}QPushButton:checked{border-image: "
                                            "url(:/images/images/about_arrow_up.png);}"));
     connect(m_button, &QPushButton::toggled, this, &KivFaqInfoTitleBar::onBtnToogled);
-    m_title = new QLabel(title, this);
+    m_title = new QLabel(getAppDirectedText(title), this);
     m_title->setAlignment(textAlignment(Qt::AlignVCenter));
-    m_title->setStyleSheet(QStringLiteral("font: 20px %1; font-weight:500; background:transparent; border: 0px; color: "
+    m_title->setStyleSheet(QStringLiteral("font: 20px %1; font-weight:%2; background:transparent; border: 0px; color: "
                                           "rgb(255,255,255);")
-                               .arg(getAppFontFamilyQuoted()));
+                               .arg(getAppFontFamilyQuoted())
+                               .arg(AppHeadingFontWeight));
     layout->addWidget(m_button);
     layout->addWidget(m_title, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -52,7 +60,7 @@ KivFaqInfoTitleBar::KivFaqInfoTitleBar(const QString &title, QWidget *parent)
 
 QString KivFaqInfoTitleBar::text() const
 {
-    return m_title->text();
+    return m_text;
 }
 
 QPushButton *KivFaqInfoTitleBar::toggleButton() const
@@ -173,21 +181,21 @@ void KivFaqTabPage::onPageShow()
     const auto number = [arabic](const char *text) { return arabic ? QString() : QString::fromLatin1(text); };
     m_entries.clear();
     m_entries.append(qMakePair(tr("扫描不到设备时怎么办？"),
-                               QStringLiteral("<html><head/><body><p><span>%1</span></p></body></html>")
+                               directed(QStringLiteral("<html><head/><body><p><span>%1</span></p></body></html>"))
                                    .arg(tr("请检查灯具的局域网控制功能是否打开。"))));
     m_entries.append(qMakePair(tr("已添加的设备离线了，应该怎样排除问题？"),
-                               QStringLiteral("<html><head/><body><p><span>%1%2</span></p><p><span>%3%4</span></p>"
-                                              "<p><span>%5%6</span></p></body></html>")
+                               directed(QStringLiteral("<html><head/><body><p><span>%1%2</span></p><p><span>%3%4</span></p>"
+                                                       "<p><span>%5%6</span></p></body></html>"))
                                    .arg(number("1. "), tr("检查设备是否上电；"), number("2. "),
                                         tr("检查电脑和设备是否在同一网络下；"), number("3. "),
                                         tr("检查设备所在网络是否通畅。"))));
     m_entries.append(qMakePair(tr("Tavrimel Hub支持与哪些设备联动？"),
-                               QStringLiteral("<html><head/><body><p>%1%2%3</p></body></html>")
+                               directed(QStringLiteral("<html><head/><body><p>%1%2%3</p></body></html>"))
                                    .arg(tr("欢迎访问"), link.arg(MakerInfo::supportedDevicesPage(), tr("Tavrimel Hub")),
                                         tr("网站查看已经支持的设备列表。"))));
     m_entries.append(qMakePair(tr("更多问题"),
-                               QStringLiteral("<html><head/><body><p style='line-height:150%' ><span>%1</span></p><p><img "
-                                              "src=\":/guidemaps/guidemaps/qrcode_tavrimel.png\"/></body></html>")
+                               directed(QStringLiteral("<html><head/><body><p style='line-height:150%' ><span>%1</span></p><p><img "
+                                                       "src=\":/guidemaps/guidemaps/qrcode_tavrimel.png\"/></body></html>"))
                                    .arg(tr("更多问题请扫描下方二维码查看"))));
 
     auto *layout = new QVBoxLayout(this);

@@ -33,6 +33,8 @@ protected:
 private:
     QPushButton *m_button = nullptr;
     QLabel *m_title = nullptr;
+    // The question as given: the label may show it set apart in the language's direction.
+    QString m_text;
 };
 
 // One question with its answer, which folds away.

@@ -30,6 +30,34 @@ namespace {
 constexpr int LangRussian = 1049;
 constexpr int SceneIdRole = Qt::UserRole + 1;
 constexpr int LangItemHeight = 56;
+constexpr int LangListHeight = 360;
+// The list frame's border and padding above its first row, and below its last.
+constexpr int LangListInset = 8;
+
+// The language list shows whole rows only: what its height leaves over a whole number of rows
+// is split above and below them, and it scrolls a row at a time.
+class LangListScrollArea : public QScrollArea
+{
+public:
+    explicit LangListScrollArea(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        const int spare = LangListHeight % LangItemHeight;
+        setViewportMargins(0, spare / 2, 0, spare - spare / 2);
+        verticalScrollBar()->setSingleStep(LangItemHeight);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LangListScrollArea::snapToRow);
+    }
+
+    // The first row shown starts at the top of the view.
+    void snapToRow()
+    {
+        QScrollBar *bar = verticalScrollBar();
+        const int rows = (bar->value() - LangListInset + LangItemHeight / 2) / LangItemHeight;
+        const int value = std::clamp(LangListInset + std::max(0, rows) * LangItemHeight, 0, bar->maximum());
+        if (value != bar->value())
+            bar->setValue(value);
+    }
+};
 constexpr int SceneRowHeight = 36;
 constexpr int MaxSceneDialogHeight = 400;
 
@@ -415,15 +443,15 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     : KivAppMenu(button, false)
 {
     const QList<int> langs = getAppLangIdList();
-    auto *scroll = m_scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new LangListScrollArea(this);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent; border:0px;}"));
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setFixedSize(button->width(), 360);
+    scroll->setFixedSize(button->width(), LangListHeight);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->verticalScrollBar()->setStyleSheet(appVerticalScrollBarStyle());
     auto *inner = new QFrame();
-    inner->setFixedSize(button->width(), langs.size() * LangItemHeight);
+    inner->setFixedSize(button->width(), langs.size() * LangItemHeight + 2 * LangListInset);
     const QString font = getAppFontFamilyQuoted();
     // The rows look like the program's other menus: on the menu's colour, borderless, in one
     // weight that every script's font has (the Chinese and Japanese fallback has no bold), the
@@ -486,6 +514,7 @@ void KivOptionLangSelectMenu::showEvent(QShowEvent *event)
         if (item->isChecked())
             m_scroll->ensureWidgetVisible(item, 0, 0);
     }
+    static_cast<LangListScrollArea *>(m_scroll)->snapToRow();
 }
 
 void KivOptionLangSelectMenu::onActionTriggered()

@@ -35,9 +35,19 @@ constexpr int TipBelow = 4;
 // A tile's place in the order, read once per refresh.
 struct TileKey
 {
-    uint16_t internalId;
+    quint64 internalId;
     bool newAdded;
 };
+
+// A light just added has no internal id until the daemon reports it; the daemon gives it the next
+// one, above every id given before and in the order of the adds. Ranked as that id, the light
+// keeps its place when the panel is built again from the daemon's ids (a restart).
+TileKey tileKey(const TavrimelDeviceAppInfo *light)
+{
+    const uint16_t id = light->getTavrimelInfo().getId();
+    const quint64 sequence = light->addSequence();
+    return {id == 0 && sequence > 0 ? (quint64(1) << 16) + sequence : id, light->isNewAdded()};
+}
 
 // The registered lights in the topology, and the ones just added that the daemon has not
 // reported as registered yet: those show at once, as connecting.
@@ -92,6 +102,7 @@ void KivAppDeviceRunMgrPage::initUI()
     // A right-aligned (Arabic) title keeps clear of the add button.
     titleLayout->setSpacing(12);
     auto *title = new QLabel(tr("My Lights"), titleRow);
+    title->setStyleSheet(QStringLiteral("QLabel{font-weight:%1;}").arg(AppHeadingFontWeight));
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (isAppLangArabic())
         title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -225,13 +236,13 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
     QVector<TileKey> keys;
     keys.reserve(fresh.size());
     for (const TavrimelDeviceAppInfo *light : qAsConst(tileLights))
-        keys.append({light->getTavrimelInfo().getId(), light->isNewAdded()});
+        keys.append(tileKey(light));
     bool added = false;
     for (int i = 0; i < fresh.size(); ++i) {
         if (taken.at(i))
             continue;
         TavrimelDeviceAppInfo *light = fresh.at(i);
-        const TileKey key{light->getTavrimelInfo().getId(), light->isNewAdded()};
+        const TileKey key = tileKey(light);
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
         connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
         // The count changes with the tiles, not a tick later.

@@ -97,8 +97,8 @@ KivDeviceToogleButton::KivDeviceToogleButton(bool large, int lightType, const QS
 void KivDeviceToogleButton::showTitle(const QString &text)
 {
     titleShown = text;
-    titleText->setText(QStringLiteral("<html><head/><body><p style='line-height:%1%'><span>%2</span></p></body></html>")
-                           .arg(QString::number(sizes.lineHeightPercent), text.toHtmlEscaped()));
+    titleText->setText(QStringLiteral("<html><head/><body><p dir='%3' style='line-height:%1%'><span>%2</span></p></body></html>")
+                           .arg(QString::number(sizes.lineHeightPercent), text.toHtmlEscaped(), getAppHtmlDir()));
 }
 
 QString KivDeviceToogleButton::shownTitle() const
@@ -234,7 +234,10 @@ void KivDevicePowerSwitchCtrl::updateButtons(TavrimelDeviceAppInfo *light)
         int state = KivDeviceToogleButton::Invalid;
         if (connected && action)
             state = action->getPower() ? KivDeviceToogleButton::PoweredOn : KivDeviceToogleButton::PoweredOff;
-        const QString text = list.size() == 1 || large ? light->getActionText(action, large) : QString();
+        // Side by side the toggles carry their light types' names; a light connecting or off-line
+        // says so on each, as a single toggle does.
+        const bool showsText = list.size() == 1 || large || state == KivDeviceToogleButton::Invalid;
+        const QString text = showsText ? light->getActionText(action, large) : QString();
         button->setStatus(state, text);
     }
 }

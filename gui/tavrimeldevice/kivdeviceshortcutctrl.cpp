@@ -158,8 +158,9 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         updateName(fullName);
 
     const QString status = found->getStatusText();
-    if (status != state->text()) {
-        state->setText(status);
+    // "..." ends an Arabic state on its left, as on the toggles below it.
+    if (getAppDirectedText(status) != state->text()) {
+        state->setText(getAppDirectedText(status));
         state->setFixedWidth(static_cast<int>(getTextWidth(status, 13)));
     }
     const bool shownChangedNow = !styled || shownNow != lastShown;

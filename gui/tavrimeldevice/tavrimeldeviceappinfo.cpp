@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -298,6 +299,12 @@ bool TavrimelDeviceAppInfo::isNewAdded() const
     return newAdded;
 }
 
+quint64 TavrimelDeviceAppInfo::addSequence() const
+{
+    QMutexLocker locker(&infoMutex);
+    return addedAs;
+}
+
 bool TavrimelDeviceAppInfo::hasAllowCtrlFlag(int flags) const
 {
     QMutexLocker locker(&infoMutex);
@@ -366,9 +373,11 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         tavrimelInfo.setRegistered(add);
         tavrimelInfo.setConnected(false);
         tavrimelInfo.setAllowCtrl(1);
-        if (add)
+        if (add) {
+            static std::atomic<quint64> adds{0};
             newAdded = true;
-        else
+            addedAs = ++adds;
+        } else
             inTopology = false;
     }
     bridge->setRegisteredFlag(deviceId, add);

@@ -75,6 +75,9 @@ public:
     bool isPowerOn() const;
     bool isInTopology() const;
     bool isNewAdded() const;
+    // Grows with every light added in this run (0: not added in this run): the daemon gives
+    // internal ids in the order of the adds.
+    quint64 addSequence() const;
     bool hasAllowCtrlFlag(int flags) const;
     bool isSameDevice(const TavrimelDeviceAppInfo *other) const;
     bool hasDeviceId(const std::string &id) const { return did == id; }
@@ -129,6 +132,7 @@ private:
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;
+    quint64 addedAs = 0;
     bool connecting = false;
     QDeadlineTimer connectingUntil;
 };

@@ -182,7 +182,8 @@ void TavrimelSceneEditDialog::initDialogContent()
                                          .arg(family));
         restoreButton->setCursor(Qt::PointingHandCursor);
         connect(restoreButton, &QPushButton::clicked, this, &TavrimelSceneEditDialog::onRecoverButtonClicked);
-        statisticsRow->addWidget(restoreButton);
+        // In Arabic the count, on the right, reads first; the button stands apart at the far end.
+        statisticsRow->insertWidget(isAppLangArabic() ? 0 : statisticsRow->count(), restoreButton);
     }
     layout->addLayout(statisticsRow);
 

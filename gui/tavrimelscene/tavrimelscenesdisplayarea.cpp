@@ -130,7 +130,7 @@ TavrimelScenesHomePageDisplayArea::TavrimelScenesHomePageDisplayArea(int showAdd
     auto *dashedLayout = new QHBoxLayout(dashed);
     dashedLayout->setSpacing(2);
     dashedLayout->addStretch();
-    auto *emptyLabel = new QLabel(tr("Default TavrimelScenesHomePageDisplay"), dashed);
+    auto *emptyLabel = new QLabel(getAppDirectedText(tr("Default TavrimelScenesHomePageDisplay")), dashed);
     emptyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     emptyLabel->setStyleSheet(QStringLiteral("QLabel{font: 16px %1; font-weight:400; color:rgba(255, 255, 255, 180); "
                                              "background:transparent; border:0px;}")
@@ -144,7 +144,8 @@ TavrimelScenesHomePageDisplayArea::TavrimelScenesHomePageDisplayArea(int showAdd
                                                 "background:transparent; border:0px; padding:0px 4px;}")
                                      .arg(family));
         connect(addButton, &QPushButton::clicked, this, &TavrimelScenesHomePageDisplayArea::onBtnAddSceneClicked);
-        dashedLayout->addWidget(addButton);
+        // The link follows the sentence in its reading order: on its left in Arabic.
+        dashedLayout->insertWidget(dashedLayout->indexOf(emptyLabel) + (isAppLangArabic() ? 0 : 1), addButton);
     }
     dashedLayout->addStretch();
     stack->addWidget(emptyPage);

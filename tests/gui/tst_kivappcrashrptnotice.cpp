@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -357,10 +358,16 @@ private slots:
             QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
             QCoreApplication::installTranslator(&language);
             KivAppShellDialogs().notePrivateFileRefused(folder, reason);
+            const QString ok = QCoreApplication::translate("TavrimelApp::KivMessageBox", "ok");
             QCoreApplication::removeTranslator(&language);
             QPointer<QMessageBox> box;
             QTRY_VERIFY_WITH_TIMEOUT((box = findChildBox()) && box->isVisible(), 20000);
-            QVERIFY2(box->text().contains(folder) && box->text().contains(reason), qPrintable(box->text()));
+            // The shown text holds the path and the reason whole; word joiners keep the path from
+            // breaking at its slashes and hyphens.
+            const QString shown = QString(box->text()).remove(QChar(0x2060));
+            QVERIFY2(shown.contains(folder) && shown.contains(reason), qPrintable(box->text()));
+            QVERIFY2(!box->text().contains(QStringLiteral("/h")), qPrintable(box->text()));
+            QCOMPARE(box->button(QMessageBox::Ok)->text(), ok);
             QVERIFY2(code == QLatin1String("en") || !box->text().startsWith(QLatin1String("Tavrimel Hub cannot")),
                      qPrintable(code));
             QVERIFY(box->grab().save(KivTest::screenshotPath(QStringLiteral("private_folder_refused_%1.png").arg(code))));

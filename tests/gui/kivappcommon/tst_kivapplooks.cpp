@@ -1,5 +1,6 @@
 // What a person sees of a few controls at the sizes the program gives them: texts not cut (the
-// home page's title in every language), a
+// home page's title in every language), headings bold in every script, an Arabic sentence with a
+// Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
 // current language, an option's title on its language's side, a toast clear of a dialog's title
 // and a menu inside its dialog.
@@ -7,7 +8,9 @@
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivappshellparts.h"
+#include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 #include "kivappcommon/kivapptoastwidget.h"
@@ -52,6 +55,26 @@ QRect inkBounds(const QImage &image)
         for (int x = 0; x < image.width(); ++x) {
             if (qGray(image.pixel(x, y)) > 160)
                 ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// A light pixel of text drawn over nothing.
+bool isInk(const QImage &image, int x, int y)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return qAlpha(pixel) > 100 && qGray(pixel) > 100;
+}
+
+// The light drawn: every pixel's brightness by its coverage.
+double inkOf(const QImage &image)
+{
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += qGray(pixel) * qAlpha(pixel) / (255.0 * 255.0);
         }
     }
     return ink;
@@ -136,6 +159,140 @@ private slots:
                                 .arg(ink.top())
                                 .arg(ink.bottom())
                                 .arg(image.height())));
+    }
+
+    // Headings are drawn bold in every script: the home page's section title and an FAQ question
+    // hold clearly more ink than their text drawn at the regular weight, in Japanese and Korean as
+    // in English (at a medium weight the Latin font showed its bold face, the Chinese, Japanese and
+    // Korean fonts their regular one).
+    void headingsBoldInEveryScript_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : {1033, 1041, 1042})
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void headingsBoldInEveryScript()
+    {
+        QFETCH(int, langId);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId))));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
+            setAppShellParts(nullptr);
+        });
+        initAppLang(langId);
+        NoShellParts parts;
+        setAppShellParts(&parts);
+        KivAppHomePage home;
+        home.resize(1100, 300);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        home.onPageShow();
+        KivFaqTabPage faq(QStringLiteral("FAQ"), QStringLiteral("FAQ"));
+        faq.resize(1100, 600);
+        faq.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&faq));
+        faq.onPageShow();
+        QVERIFY(!faq.entries().isEmpty());
+
+        QList<QLabel *> headings;
+        for (QLabel *candidate : home.findChildren<QLabel *>())
+            headings << (candidate->text() == KivAppHomePage::tr("常用情景") ? candidate : nullptr);
+        headings.removeAll(nullptr);
+        for (QLabel *candidate : faq.entries().first()->titleBar()->findChildren<QLabel *>())
+            headings << candidate;
+        QCOMPARE(headings.size(), 2);
+        for (QLabel *heading : qAsConst(headings)) {
+            QTRY_VERIFY(heading->isVisible());
+            const QImage drawn = heading->grab().toImage();
+            QImage regular(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            regular.fill(Qt::transparent);
+            {
+                QPainter painter(&regular);
+                painter.setFont(getAppFont(heading->font().pixelSize(), QFont::Normal));
+                painter.setPen(heading->palette().color(QPalette::WindowText));
+                painter.drawText(regular.rect(), Qt::AlignLeft | Qt::AlignVCenter, heading->text());
+            }
+            const double ratio = inkOf(drawn) / qMax(1.0, inkOf(regular));
+            QVERIFY2(ratio > 1.2, qPrintable(QStringLiteral("\"%1\" holds %2 times the ink of its regular weight")
+                                                 .arg(heading->text())
+                                                 .arg(ratio, 0, 'f', 2)));
+        }
+    }
+
+    // A sentence of the About tab that holds a Latin name reads right to left in Arabic: as
+    // drawn, its full stop is the leftmost mark of its line (a small dot on the line's lower
+    // half, alone in its columns), not the far end of a left-to-right line.
+    void arabicParagraphEndsOnTheLeft()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_ar.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        initAppLang(1025);
+        KivAboutTabPage about(QStringLiteral("ABOUT"), QStringLiteral("About"));
+        about.resize(1200, 800);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        about.onPageShow();
+        QLabel *paragraphs = nullptr;
+        for (QLabel *candidate : about.findChildren<QLabel *>())
+            paragraphs = candidate->wordWrap() ? candidate : paragraphs;
+        QVERIFY(paragraphs);
+        QVERIFY(paragraphs->text().contains(QStringLiteral("Tavrimel")));
+        QTRY_VERIFY(paragraphs->isVisible());
+        const QImage image = paragraphs->grab().toImage();
+        image.save(screenshotPath(QStringLiteral("looks_about_paragraph_ar.png")));
+
+        // The first line: the first band of rows with ink.
+        const auto rowHasInk = [&image](int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (isInk(image, x, y))
+                    return true;
+            }
+            return false;
+        };
+        int top = 0;
+        while (top < image.height() && !rowHasInk(top))
+            ++top;
+        int bottom = top;
+        while (bottom + 1 < image.height() && rowHasInk(bottom + 1))
+            ++bottom;
+        QVERIFY2(top < image.height(), "the paragraph drew nothing");
+        const auto columnInk = [&](int x, int *first, int *last) {
+            *first = -1;
+            for (int y = top; y <= bottom; ++y) {
+                if (isInk(image, x, y)) {
+                    *first = *first < 0 ? y : *first;
+                    *last = y;
+                }
+            }
+            return *first >= 0;
+        };
+        int x = 0;
+        int first = -1;
+        int last = -1;
+        while (x < image.width() && !columnInk(x, &first, &last))
+            ++x;
+        int markTop = first;
+        int markBottom = last;
+        int markRight = x;
+        while (markRight + 1 < image.width() && columnInk(markRight + 1, &first, &last)) {
+            ++markRight;
+            markTop = qMin(markTop, first);
+            markBottom = qMax(markBottom, last);
+        }
+        const int lineHeight = bottom - top + 1;
+        QVERIFY2(markRight - x <= 4 && markBottom - markTop <= 4 && markTop > top + lineHeight / 2,
+                 qPrintable(QStringLiteral("the leftmost mark spans columns %1-%2, rows %3-%4 of a line from row %5 to %6")
+                                .arg(x)
+                                .arg(markRight)
+                                .arg(markTop)
+                                .arg(markBottom)
+                                .arg(top)
+                                .arg(bottom)));
     }
 
     // A notice reads on any colour its background passes through (the music strip's moving
@@ -283,7 +440,8 @@ private slots:
             QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
     }
 
-    // The language list opens scrolled to the current language, wherever it is in the list.
+    // The language list opens scrolled to the current language, wherever it is in the list, and
+    // shows whole rows.
     void languageListShowsTheCurrentLanguage_data()
     {
         QTest::addColumn<int>("langId");
@@ -320,6 +478,17 @@ private slots:
                                                           .arg(itemRect.top())
                                                           .arg(itemRect.bottom())
                                                           .arg(shown.height())));
+        // No row is cut at the list's edges.
+        for (KivOptionLangSelectMenuItem *item : menu.items()) {
+            const QRect rect(item->mapTo(scroll->viewport(), QPoint(0, 0)), item->size());
+            const bool inView = rect.bottom() >= shown.top() && rect.top() <= shown.bottom();
+            QVERIFY2(!inView || (rect.top() >= shown.top() && rect.bottom() <= shown.bottom()),
+                     qPrintable(QStringLiteral("\"%1\" at %2-%3 cut by a list of %4 px")
+                                    .arg(item->text())
+                                    .arg(rect.top())
+                                    .arg(rect.bottom())
+                                    .arg(shown.height())));
+        }
         menu.hide();
     }
 

@@ -146,6 +146,57 @@ private slots:
         QCOMPARE(counted.count(), 0);
     }
 
+    // Three lights added one by one, the daemon listing them by device id and giving internal ids
+    // in the order of the adds; then the program starts again and builds the panel from the
+    // daemon's records alone (nothing newly added any more): the tiles stand as they stood.
+    void orderKeptAfterRestart()
+    {
+        const auto forgetToasts = qScopeGuard([this] { rig.deviceHost.clear(); });
+        const QList<int> listed{3, 5, 7};
+        const QList<int> addOrder{7, 3, 5};
+        QMap<int, int> givenIds;
+        const auto topology = [&] {
+            QList<Tavrimel::TavrimelInfo> lights;
+            for (const int light : listed) {
+                Tavrimel::TavrimelInfo record = pageLight(light);
+                record.setRegistered(givenIds.contains(light));
+                record.setId(static_cast<uint16_t>(givenIds.value(light, 0)));
+                lights << record;
+            }
+            return lights;
+        };
+        const auto shownOrder = [](const KivAppDeviceRunMgrPage &panel) {
+            QStringList ids;
+            for (const KivDeviceShortcutCtrl *tile : panel.tiles())
+                ids << tile->lightId();
+            return ids;
+        };
+
+        QStringList before;
+        {
+            KivAppDeviceRunMgrPage panel;
+            panel.initUI();
+            rig.publish(topology());
+            for (const int light : addOrder) {
+                QVERIFY(rig.model(light)->setRegistered(true));
+                panel.updateTavrimelInfos();
+                givenIds.insert(light, givenIds.size() + 1);
+                rig.publish(topology());
+                QCoreApplication::processEvents();
+                panel.updateTavrimelInfos();
+            }
+            before = shownOrder(panel);
+        }
+        QCOMPARE(before, (QStringList{pageLightId(5), pageLightId(3), pageLightId(7)}));
+
+        rig.stopBridge();
+        QVERIFY(rig.startBridge());
+        rig.publish(topology());
+        KivAppDeviceRunMgrPage restarted;
+        restarted.initUI();
+        QCOMPARE(shownOrder(restarted), before);
+    }
+
     void countEmptyViewAndRemoval()
     {
         KivAppDeviceRunMgrPage panel;
@@ -259,7 +310,9 @@ private slots:
         QCOMPARE(panel.countText(), QStringLiteral("3/4"));
         rig.publish({pageLight(4), pageLight(5), pageLight(6)});
         panel.updateTavrimelInfos();
-        QCOMPARE(tileIds(panel), QList<int>({4, 5, 6}));
+        // Added in the order of the list, so given ids in that order: the latest first, as a
+        // restart shows them.
+        QCOMPARE(tileIds(panel), QList<int>({6, 5, 4}));
         QCOMPARE(panel.countText(), QStringLiteral("3/3"));
     }
 
@@ -328,6 +381,30 @@ private slots:
         // A right press does nothing.
         QTest::mouseClick(toggle, Qt::RightButton);
         QCOMPARE(rig.linesSince(from, QStringLiteral("setPower")).size(), 1);
+    }
+
+    // Side by side, a light's two toggles carry their light types' names while it is on-line and
+    // say that it is off-line when it is, as a single toggle does.
+    void twoTogglesSayTheLightIsOffline()
+    {
+        rig.publish({pageLight(8, true, true)});
+        QWidget host;
+        auto *power = new KivDevicePowerSwitchCtrl(pageLightId(8), false);
+        host.setLayout(power);
+        power->initUI();
+        const auto titles = [power] {
+            QStringList shown;
+            for (const KivDeviceToogleButton *toggle : power->toggles())
+                shown << toggle->shownTitle();
+            return shown;
+        };
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
+        rig.publish({pageLight(8, false, true)});
+        power->updateButtons();
+        QCOMPARE(titles(), (QStringList{QStringLiteral("off-line"), QStringLiteral("off-line")}));
+        rig.publish({pageLight(8, true, true)});
+        power->updateButtons();
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
     }
 
     void toggleStates_data()
