@@ -235,7 +235,7 @@ void TavrimelAppBootstrap::connectRunMgr()
 bool TavrimelAppBootstrap::setTranslation(int langId)
 {
     const QString fileName = QStringLiteral("TavrimelApp_%1").arg(getAppLangCode(langId));
-    auto *fresh = new QTranslator(this);
+    auto *fresh = new QTranslator(&window);
     if (!fresh->load(QStringLiteral(":/i18n/") + fileName)) {
         KIV_LOG_ERROR(QStringLiteral("setTranslation [%1] failed").arg(fileName));
         delete fresh;
@@ -250,7 +250,7 @@ bool TavrimelAppBootstrap::setTranslation(int langId)
 
 void TavrimelAppBootstrap::initTrayIcon()
 {
-    trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), this);
+    trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), &window);
     trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
     // A menu has no parent window: the tray shows it on its own.
     trayMenu = new TavrimelAppTrayMenu(
