@@ -64,9 +64,9 @@ void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool acc
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = QObject::connect(updater, &TavrimelAppUpdater::updateChecked, updater, [updater, once, answered](bool offered) {
         QObject::disconnect(*once);
-        answered(offered && TavrimelAppUpdateDialog::execOffer(updater->getInfo()));
+        answered(offered && updater->execUpdateDialog());
     });
-    updater->checkNeedUpdate();
+    updater->startUpdateCheck();
 }
 
 void KivAppShellDialogs::disposeUpdateCheck()

@@ -87,7 +87,7 @@ void KivUpdateTabPage::updateVersion()
     // The page shows the answer when it comes; the window stays live meanwhile.
     TavrimelAppUpdater *updater = getTavrimelAppUpdater();
     connect(updater, &TavrimelAppUpdater::updateChecked, this, &KivUpdateTabPage::showCheckResult, Qt::UniqueConnection);
-    updater->checkNeedUpdate();
+    updater->startUpdateCheck();
 }
 
 void KivUpdateTabPage::showCheckResult(bool offered)
@@ -130,7 +130,7 @@ void KivUpdateTabPage::showCheckResult(bool offered)
 void KivUpdateTabPage::onBtnUpdateClicked()
 {
     if (m_updateAvailable)
-        TavrimelAppUpdateDialog::execOffer(getTavrimelAppUpdater()->getInfo());
+        getTavrimelAppUpdater()->execUpdateDialog();
 }
 
 bool KivUpdateTabPage::isUpdateAvailable() const

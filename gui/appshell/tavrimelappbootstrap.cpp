@@ -44,9 +44,8 @@ QString banner(const QString &what)
 
 } // namespace
 
-TavrimelAppBootstrap::TavrimelAppBootstrap() : window(std::make_unique<TavrimelAppMainWindow>())
+TavrimelAppBootstrap::TavrimelAppBootstrap(TavrimelAppMainWindow &window) : window(window)
 {
-    connect(window.get(), &TavrimelAppMainWindow::showStateApplied, this, &TavrimelAppBootstrap::removeSplashWindow);
 }
 
 TavrimelAppBootstrap::~TavrimelAppBootstrap()
@@ -54,17 +53,17 @@ TavrimelAppBootstrap::~TavrimelAppBootstrap()
     stop();
 }
 
-QString TavrimelAppBootstrap::singletonName()
+QString TavrimelAppBootstrap::singletonName() const
 {
     return ProgramName;
 }
 
-qint64 TavrimelAppBootstrap::singletonProcessId()
+qint64 TavrimelAppBootstrap::singletonProcessId() const
 {
     return processId;
 }
 
-bool TavrimelAppBootstrap::isSingletonRunning()
+bool TavrimelAppBootstrap::canCheckSingleton() const
 {
     if (options() && options()->isSystemSleep())
         return false;
@@ -73,13 +72,13 @@ bool TavrimelAppBootstrap::isSingletonRunning()
 
 void TavrimelAppBootstrap::onSingletonCheckRequested()
 {
-    window->setWindowState(ShowTypeShown);
+    window.setWindowState(ShowTypeShown);
 }
 
 void TavrimelAppBootstrap::onNeedStopProcess()
 {
     KIV_LOG_ERROR(QStringLiteral("TavrimelAppMainWindow need stop process"));
-    trayAction_exitClick();
+    window.trayAction_exitClick();
 }
 
 bool TavrimelAppBootstrap::start(int previousExitCode)
@@ -87,7 +86,7 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
     if (!notStarted)
         return true;
     notStarted = false;
-    window->setClosingHides(true);
+    window.setClosingHides(true);
     try {
         if (KivQtCommonLib::TavrimelConfig::isLogEnabled())
             CreateLoggerInstance(KivQtCommonLib::TavrimelConfig::configDirPath(), ProgramName, nullptr, QString());
@@ -95,7 +94,7 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
         processId = QProcessEx::GetCurrentPid();
         KIV_LOG_INFO(QStringLiteral("ProcessID：[%1]").arg(processId));
 
-        if (KivQtCommonLib::QtSingletonChecker::checkSingletonIsRunning(this)) {
+        if (KivQtCommonLib::QtSingletonChecker::checkSingletonIsRunning(&window)) {
             KIV_LOG_WARN(QStringLiteral("checkSingletonIsRunning: is already running"));
             return false;
         }
@@ -109,9 +108,9 @@ bool TavrimelAppBootstrap::start(int previousExitCode)
         KIV_LOG_INFO(QStringLiteral("InitTavrimelConfig succued"));
 
         loadAppLanguage();
-        window->setWindowTitle(TavrimelAppMainWindow::AppName);
-        window->setWindowIcon(QIcon(AppIconPath));
-        setMainWindow(window.get());
+        window.setWindowTitle(TavrimelAppMainWindow::AppName);
+        window.setWindowIcon(QIcon(AppIconPath));
+        setMainWindow(&window);
 
         // The rest follows the update server's answer; the GUI thread does not wait for it.
         startStepRunning = true;
@@ -174,15 +173,16 @@ void TavrimelAppBootstrap::giveUpStart()
 void TavrimelAppBootstrap::startShell(int previousExitCode)
 {
     initTrayIcon();
-    window->initUI();
+    window.initUI();
     if (QSystemTrayIcon::isSystemTrayAvailable())
         trayIcon->show();
     else
         KIV_LOG_WARN(QStringLiteral("no system tray: the window stands in for the tray icon"));
-    window->hide();
+    window.hide();
 
-    runMgr = new TavrimelAppRunMgr(previousExitCode, appRunMgrShell());
-    window->setRunManager(runMgr);
+    installAppRunMgrShell(&appRunMgrShell());
+    runMgr = new TavrimelAppRunMgr(previousExitCode);
+    window.setRunManager(runMgr);
     connectRunMgr();
     runMgr->start(QThread::InheritPriority);
     // The notifier tells a state once and then only its changes: what it told before the run
@@ -197,7 +197,7 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
 
     if (!checkTimer) {
         checkTimer = new KivQtCommonLib::QtThreadTimer();
-        connect(checkTimer, &KivQtCommonLib::QtThreadTimer::timeout, this, &TavrimelAppBootstrap::onCheckTimerTick,
+        connect(checkTimer, &KivQtCommonLib::QtThreadTimer::timeout, &window, &TavrimelAppMainWindow::onCheckTimerTick,
                 Qt::QueuedConnection);
         checkTimer->start(appClock()->timings().checkTimerMs);
     }
@@ -218,24 +218,24 @@ KivAppRunOptionCache *TavrimelAppBootstrap::options() const
 
 void TavrimelAppBootstrap::connectRunMgr()
 {
-    connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, this, &TavrimelAppBootstrap::onNeedShowSplashWindow);
-    connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, this, &TavrimelAppBootstrap::onAppReadyed, Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppBootstrap::onAppNoticeCrash);
-    connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, this, &TavrimelAppBootstrap::sendAppStatus, Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, window.get(), &TavrimelAppMainWindow::setWindowState,
+    TavrimelAppMainWindow *const w = &window;
+    connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, w, &TavrimelAppMainWindow::onNeedShowSplashWindow);
+    connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, w, &TavrimelAppMainWindow::onAppReadyed, Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, w, &TavrimelAppMainWindow::onAppNoticeCrash);
+    connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, w, &TavrimelAppMainWindow::sendAppStatus, Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, w, &TavrimelAppMainWindow::setWindowState, Qt::QueuedConnection);
+    connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, w, &TavrimelAppMainWindow::setCoverShowState,
             Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, window.get(), &TavrimelAppMainWindow::setCoverShowState,
+    connect(runMgr, &TavrimelAppRunMgr::toggleMainWindowMaxmum, w, &TavrimelAppMainWindow::onBtnMaxmumClicked,
             Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::toggleMainWindowMaxmum, window.get(), &TavrimelAppMainWindow::onBtnMaxmumClicked,
-            Qt::QueuedConnection);
-    connect(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl, window.get(), &TavrimelAppMainWindow::onNeedOptionPlayingCtrl,
+    connect(runMgr, &TavrimelAppRunMgr::needOptionPlayingCtrl, w, &TavrimelAppMainWindow::onNeedOptionPlayingCtrl,
             Qt::QueuedConnection);
 }
 
 bool TavrimelAppBootstrap::setTranslation(int langId)
 {
     const QString fileName = QStringLiteral("TavrimelApp_%1").arg(getAppLangCode(langId));
-    auto *fresh = new QTranslator(this);
+    auto *fresh = new QTranslator(&window);
     if (!fresh->load(QStringLiteral(":/i18n/") + fileName)) {
         KIV_LOG_ERROR(QStringLiteral("setTranslation [%1] failed").arg(fileName));
         delete fresh;
@@ -250,21 +250,22 @@ bool TavrimelAppBootstrap::setTranslation(int langId)
 
 void TavrimelAppBootstrap::initTrayIcon()
 {
-    trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), this);
+    trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), &window);
     trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
     // A menu has no parent window: the tray shows it on its own.
-    trayMenu = new TavrimelAppTrayMenu([this]() -> IKivAppPlayingModes * { return runMgr; },
-                                       [this]() -> IKivAppModeHolder * { return options(); });
+    trayMenu = new TavrimelAppTrayMenu(
+        nullptr, [this]() -> IKivAppPlayingModes * { return runMgr; },
+        [this]() -> IKivAppModeHolder * { return options(); });
     trayIcon->setContextMenu(trayMenu);
-    connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, this, &TavrimelAppBootstrap::trayAction_exitClick);
-    connect(trayIcon, &QSystemTrayIcon::activated, this, &TavrimelAppBootstrap::tray_activated);
+    connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, &window, &TavrimelAppMainWindow::trayAction_exitClick);
+    connect(trayIcon, &QSystemTrayIcon::activated, &window, &TavrimelAppMainWindow::tray_activated);
 }
 
 void TavrimelAppBootstrap::onAppReadyed()
 {
     KIV_LOG_INFO(QStringLiteral("onAppReadyed"));
-    window->initPages();
-    window->applyStoredGeometry();
+    window.initPages();
+    window.applyStoredGeometry();
 
     if (trayMenu)
         trayMenu->refreshAppStartRun();
@@ -276,8 +277,8 @@ void TavrimelAppBootstrap::onAppReadyed()
         if (TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr())
             scenes->executeTavrimelScene(sceneId);
     }
-    window->setWindowState(KivShowType(options()->getMainWindowShowType()));
-    window->markReady();
+    window.setWindowState(options()->getMainWindowShowType());
+    window.markReady();
 }
 
 void TavrimelAppBootstrap::onAppNoticeCrash()
@@ -304,7 +305,7 @@ void TavrimelAppBootstrap::onCheckTimerTick()
         runMgr->onNoticeCrashRpt(TavrimelAppRunMgr::CrashCodeWatchdogStuck);
         return;
     }
-    window->fitOverlay();
+    window.fitOverlay();
 }
 
 void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
@@ -327,7 +328,7 @@ void TavrimelAppBootstrap::onPowerEvent(KivAppPowerEvent event)
     if (response.resume)
         runMgr->onSystemResume();
     if (response.reapplyShowType)
-        window->setWindowState(KivShowType(options()->getMainWindowShowType()));
+        window.setWindowState(options()->getMainWindowShowType());
 }
 
 void TavrimelAppBootstrap::trayAction_exitClick()
@@ -346,7 +347,7 @@ void TavrimelAppBootstrap::stop()
     if (notStarted)
         return;
     notStarted = true;
-    window->setClosingHides(false);
+    window.setClosingHides(false);
     KIV_LOG_INFO(QStringLiteral("excuteStopApp"));
     KivQtCommonLib::QtSingletonChecker::disposeSingletonChecker();
 
@@ -356,17 +357,16 @@ void TavrimelAppBootstrap::stop()
         delete screenInfoSocket;
         screenInfoSocket = nullptr;
         runMgr->setStopRequested(true);
-        disconnect(runMgr, nullptr, this, nullptr);
-        disconnect(runMgr, nullptr, window.get(), nullptr);
+        disconnect(runMgr, nullptr, &window, nullptr);
     }
 
-    window->hide();
+    window.hide();
     disposeAppToast();
     if (trayIcon)
         trayIcon->hide();
-    clearMainWindow(window.get());
+    clearMainWindow(&window);
     // The window's shell (its widgets go with their parent) before the tray.
-    window->deleteUI();
+    window.deleteUI();
     delete trayMenu;
     trayMenu = nullptr;
     delete trayIcon;
@@ -378,7 +378,7 @@ void TavrimelAppBootstrap::stop()
 
     if (runMgr) {
         runMgr->stop();
-        window->setRunManager(nullptr);
+        window.setRunManager(nullptr);
         delete runMgr;
         runMgr = nullptr;
     }
@@ -421,8 +421,8 @@ void TavrimelAppBootstrap::tray_activated(QSystemTrayIcon::ActivationReason reas
     }
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    if (window->isReady())
-        window->setWindowState(ShowTypeShown);
+    if (window.isReady())
+        window.setWindowState(ShowTypeShown);
     else
         onNeedShowSplashWindow();
 }

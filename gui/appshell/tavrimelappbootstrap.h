@@ -3,12 +3,9 @@
 #include "kivapppowerstate.h"
 #include "platform/kivapppowernotifier.h"
 #include "tavrimelappenums.h"
-#include "utility/qtsingletonappchecker.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
-
-#include <memory>
 
 class QTranslator;
 
@@ -25,19 +22,20 @@ class TavrimelAppRunMgr;
 class TavrimelAppSplashScreen;
 class TavrimelAppTrayMenu;
 
-// Brings the desktop program up and takes it down around its main window, which it owns and
-// calls; the window's signals are its only way back. The start step in order (logger, single
-// instance, settings, font and language, update check, then tray and window shell, run manager,
-// screen-list client, check timer), the stop step in reverse. It keeps what lives beside the
-// window: the tray icon and menu, the splash window, the run manager with its check timer, the
-// translation, the power events and the single-instance answers. The update check does not hold
-// the GUI thread: the second half of the start runs when its answer comes.
-class TavrimelAppBootstrap : public QObject, public KivQtCommonLib::IQtSingletonChecker
+// The main window's start and stop steps and what lives beside the window: the start step in
+// order (logger, single instance, settings, font and language, update check, then tray and
+// window shell, run manager, screen-list client, check timer), the stop step in reverse. It
+// keeps the tray icon and menu, the splash window, the run manager with its check timer, the
+// translation, the power events and the single-instance answers. The window owns it and hands
+// its steps and slots over to it; the run manager's, tray's and timer's signals reach the
+// window's slots. The update check does not hold the GUI thread: the second half of the start
+// runs when its answer comes.
+class TavrimelAppBootstrap : public QObject
 {
     Q_OBJECT
 
 public:
-    TavrimelAppBootstrap();
+    explicit TavrimelAppBootstrap(TavrimelAppMainWindow &window);
     ~TavrimelAppBootstrap() override;
 
     // False: the program ends without entering its event loop.
@@ -46,18 +44,18 @@ public:
 
     // The start step gave up because the settings file could not be read.
     bool isSettingsUnreadable() const { return settingsUnreadable; }
-    TavrimelAppMainWindow *mainWindow() const { return window.get(); }
+    TavrimelAppMainWindow *mainWindow() const { return &window; }
     TavrimelAppRunMgr *runManager() const { return runMgr; }
     QSystemTrayIcon *systemTrayIcon() const { return trayIcon; }
     TavrimelAppTrayMenu *systemTrayMenu() const { return trayMenu; }
     TavrimelAppSplashScreen *splashWindow() const { return splashScreen; }
 
-    // IQtSingletonChecker
-    QString singletonName() override;
-    qint64 singletonProcessId() override;
-    bool isSingletonRunning() override;
-    void onSingletonCheckRequested() override;
-    void onNeedStopProcess() override;
+    // The window's answers to the single-instance checker.
+    QString singletonName() const;
+    qint64 singletonProcessId() const;
+    bool canCheckSingleton() const;
+    void onSingletonCheckRequested();
+    void onNeedStopProcess();
 
 public slots:
     bool setTranslation(int langId);
@@ -84,7 +82,7 @@ private:
     // The run manager's option cache; null without a started run manager.
     KivAppRunOptionCache *options() const;
 
-    const std::unique_ptr<TavrimelAppMainWindow> window;
+    TavrimelAppMainWindow &window;
     qint64 processId = -1;
     QTranslator *translator = nullptr;
     TavrimelAppRunMgr *runMgr = nullptr;

@@ -1,6 +1,7 @@
 #include "tavrimelappentry.h"
 
 #include "tavrimelappbootstrap.h"
+#include "tavrimelappmainwindow.h"
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappshelldialogs.h"
@@ -63,39 +64,40 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication application(argc, argv);
-    auto app = std::make_unique<TavrimelAppBootstrap>();
+    auto window = std::make_unique<TavrimelAppMainWindow>();
+    TavrimelAppBootstrap *app = window->appBootstrap();
     exitCode = 0;
     if (!checkRuntimeFolder(*app)) {
         exitCode = AppRuntimeFolderRefusedExitCode;
         return false;
     }
     const RefusalNotices refusalNotices;
-    if (!app->start(previousExitCode)) {
+    if (!window->startRunMgr(previousExitCode)) {
         if (app->isSettingsUnreadable())
             exitCode = AppSettingsUnreadableExitCode;
         return false;
     }
     const std::unique_ptr<IKivAppPowerNotifier> power = createAppPowerNotifier();
-    QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, app.get(), &TavrimelAppBootstrap::onPowerEvent);
+    QObject::connect(power.get(), &IKivAppPowerNotifier::powerEvent, app, &TavrimelAppBootstrap::onPowerEvent);
     // Ending the session ends the program as its tray's Exit does.
     KivQtCommonLib::Platform::TerminationSignals termination;
-    QObject::connect(&termination, &KivQtCommonLib::Platform::TerminationSignals::terminationRequested, app.get(),
-                     [bootstrap = app.get()](int signalNumber) {
+    QObject::connect(&termination, &KivQtCommonLib::Platform::TerminationSignals::terminationRequested, window.get(),
+                     [mainWindow = window.get()](int signalNumber) {
                          KIV_LOG_WARN(QStringLiteral("termination requested by signal %1").arg(signalNumber));
-                         bootstrap->trayAction_exitClick();
+                         mainWindow->trayAction_exitClick();
                      });
     // A lost display: the program stops as its Exit does, before Qt ends the process.
-    const KivAppDisplayLossWatch displayLoss(AppDisplayLostExitCode, [&app] {
-        if (!app)
+    const KivAppDisplayLossWatch displayLoss(AppDisplayLostExitCode, [&window] {
+        if (!window)
             return;
-        app->trayAction_exitClick();
-        app.reset();
+        window->trayAction_exitClick();
+        window.reset();
     });
     if (hook)
-        hook(app.get(), pass);
+        hook(app, pass);
     exitCode = QApplication::exec();
     // The stop step runs while the application object still exists.
-    app.reset();
+    window.reset();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "kivapphomepage.h"
 #include "kivappshellparts.h"
 #include "mainwindownavigator.h"
+#include "tavrimelappbootstrap.h"
 
 #include "kivappcommon/appdialog.h"
 #include "kivappcommon/imainwindowstackedcontent.h"
@@ -46,9 +47,101 @@ TavrimelAppMainWindow::TavrimelAppMainWindow()
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
     placement->centreOnPrimaryScreen();
+    bootstrap = std::make_unique<TavrimelAppBootstrap>(*this);
 }
 
-TavrimelAppMainWindow::~TavrimelAppMainWindow() = default;
+TavrimelAppMainWindow::~TavrimelAppMainWindow()
+{
+    excuteStopApp();
+    bootstrap.reset();
+}
+
+bool TavrimelAppMainWindow::startRunMgr(int previousExitCode)
+{
+    return bootstrap->start(previousExitCode);
+}
+
+void TavrimelAppMainWindow::excuteStopApp()
+{
+    bootstrap->stop();
+}
+
+QString TavrimelAppMainWindow::singletonName()
+{
+    return bootstrap->singletonName();
+}
+
+qint64 TavrimelAppMainWindow::singletonProcessId()
+{
+    return bootstrap->singletonProcessId();
+}
+
+bool TavrimelAppMainWindow::canCheckSingleton()
+{
+    return bootstrap->canCheckSingleton();
+}
+
+void TavrimelAppMainWindow::onSingletonCheckRequested()
+{
+    bootstrap->onSingletonCheckRequested();
+}
+
+void TavrimelAppMainWindow::onNeedStopProcess()
+{
+    bootstrap->onNeedStopProcess();
+}
+
+bool TavrimelAppMainWindow::setTranslation(int langId)
+{
+    return bootstrap->setTranslation(langId);
+}
+
+void TavrimelAppMainWindow::onNeedShowSplashWindow()
+{
+    bootstrap->onNeedShowSplashWindow();
+}
+
+void TavrimelAppMainWindow::onAppReadyed()
+{
+    bootstrap->onAppReadyed();
+}
+
+void TavrimelAppMainWindow::onAppNoticeCrash()
+{
+    bootstrap->onAppNoticeCrash();
+}
+
+void TavrimelAppMainWindow::sendAppStatus()
+{
+    bootstrap->sendAppStatus();
+}
+
+void TavrimelAppMainWindow::tray_activated(QSystemTrayIcon::ActivationReason reason)
+{
+    bootstrap->tray_activated(reason);
+}
+
+void TavrimelAppMainWindow::trayIconClick()
+{
+    bootstrap->tray_activated(QSystemTrayIcon::Trigger);
+}
+
+void TavrimelAppMainWindow::trayAction_exitClick()
+{
+    bootstrap->trayAction_exitClick();
+}
+
+void TavrimelAppMainWindow::onCheckTimerTick()
+{
+    bootstrap->onCheckTimerTick();
+}
+
+void TavrimelAppMainWindow::removeSplashWindow()
+{
+    // Not while the window is being made or taken down.
+    if (bootstrap)
+        bootstrap->removeSplashWindow();
+}
 
 void TavrimelAppMainWindow::initUI()
 {
@@ -183,10 +276,15 @@ void TavrimelAppMainWindow::paintEvent(QPaintEvent *)
     painter.fillPath(outline, Qt::black);
 }
 
-void TavrimelAppMainWindow::setWindowState(KivShowType showType)
+bool TavrimelAppMainWindow::nativeEvent(const QByteArray &eventType, void *message, long *result)
 {
-    placement->setShowState(showType);
-    emit showStateApplied();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TavrimelAppMainWindow::setWindowState(int showType)
+{
+    placement->setShowState(KivShowType(showType));
+    removeSplashWindow();
 }
 
 void TavrimelAppMainWindow::takeCoverOut()
@@ -255,7 +353,7 @@ void TavrimelAppMainWindow::changeEvent(QEvent *event)
 
 void TavrimelAppMainWindow::showEvent(QShowEvent *event)
 {
-    emit showStateApplied();
+    removeSplashWindow();
     setCoverShowState(runMgr && runMgr->hasPlayingCover());
     setAttribute(Qt::WA_Mapped);
     fitOverlay();

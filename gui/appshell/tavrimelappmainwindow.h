@@ -3,9 +3,13 @@
 #include "kivappcommon/kivappwindowborder.h"
 #include "kivappcommon/kivappwindowplacement.h"
 #include "tavrimelappenums.h"
+#include "utility/qtsingletonappchecker.h"
 
 #include <QList>
+#include <QSystemTrayIcon>
 #include <QWidget>
+
+#include <memory>
 
 class QFrame;
 class QStackedLayout;
@@ -16,14 +20,18 @@ namespace TavrimelApp {
 class BaseMainWindowTabPage;
 class KivAppHomePage;
 class MainWindowNavigator;
+class TavrimelAppBootstrap;
 class TavrimelAppRunMgr;
 
 // The desktop program's frameless main window: four pages under its title bar, the playing
 // cover of a running mode laid over them. While the program runs, closing only hides it; the tray
-// brings it back. Its placement keeps its show state and geometry in the run manager. The
-// bootstrap brings the program up and takes it down around it and calls it; the window knows
-// nothing of the bootstrap and tells it what happened through its signals.
-class TavrimelAppMainWindow : public QWidget, public KivAppWindowBorderContainer
+// brings it back. Its placement keeps its show state and geometry in the run manager. Its start
+// step brings the program up and its stop step, run by its destructor, takes it down; both, and
+// what lives beside the window (tray, splash window, run manager, check timer, translation,
+// single-instance answers), are the bootstrap's work, which its slots hand over to.
+class TavrimelAppMainWindow : public QWidget,
+                              public KivAppWindowBorderContainer,
+                              public KivQtCommonLib::IQtSingletonChecker
 {
     Q_OBJECT
 
@@ -35,7 +43,12 @@ public:
     static constexpr int MinimumHeight = 800;
 
     TavrimelAppMainWindow();
+    // Runs the stop step.
     ~TavrimelAppMainWindow() override;
+
+    // The start step; false: the program ends without entering its event loop.
+    bool startRunMgr(int previousExitCode);
+    TavrimelAppBootstrap *appBootstrap() const { return bootstrap.get(); }
 
     // What the window holds, for the program's own parts and tests.
     TavrimelAppRunMgr *runManager() const { return runMgr; }
@@ -66,26 +79,44 @@ public:
     QSize minimumWindowSize() override { return QSize(MinimumWidth, MinimumHeight); }
     void dragStateChanged(bool dragging) override;
 
-signals:
-    // The window took the screen over (shown, or its show state applied): whatever stood in for
-    // it can go.
-    void showStateApplied();
+    // IQtSingletonChecker; the checker's running answer is canCheckSingleton.
+    QString singletonName() override;
+    qint64 singletonProcessId() override;
+    bool canCheckSingleton();
+    bool isSingletonRunning() override { return canCheckSingleton(); }
+    void onSingletonCheckRequested() override;
+    void onNeedStopProcess() override;
 
 public slots:
-    void setWindowState(TavrimelApp::KivShowType showType);
+    // 1 shown, 2 hidden to the tray, 3 minimised; anything else as 1.
+    void setWindowState(int showType);
     void setCoverShowState(bool show);
     void onNeedOptionPlayingCtrl(int ctrlFlag);
+    bool setTranslation(int langId);
+    void onNeedShowSplashWindow();
+    void onAppReadyed();
+    void onAppNoticeCrash();
+    void sendAppStatus();
+    // The stop step; it runs once, also when the start step gave up.
+    void excuteStopApp();
     // The stop step's end of the shell: the borders, the pages and every widget of the overlay.
     void deleteUI();
+    void tray_activated(QSystemTrayIcon::ActivationReason reason);
+    void trayIconClick();
+    void trayAction_exitClick();
     void onNavigatorSelectedChanged(const QString &pageName);
     void onBtnCloseClicked() { setWindowState(ShowTypeHidden); }
     void onBtnMinmunClicked() { placement->minimise(); }
     void onBtnMaxmumClicked() { placement->toggleMaximised(); }
     void onNeedSwitchScenePage();
+    void onCheckTimerTick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Power notifications reach the program through its power notifier, not through the
+    // window's native events (see the bootstrap).
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -98,6 +129,7 @@ protected:
 private:
     void initNavigator();
     void takeCoverOut();
+    void removeSplashWindow();
     void refitShell();
     BaseMainWindowTabPage *createPage(const QString &pageName);
 
@@ -118,6 +150,8 @@ private:
     BaseMainWindowTabPage *thirdPartyPage = nullptr;
     BaseMainWindowTabPage *aboutPage = nullptr;
     QList<QWidget *> pages;
+    // Last: it reaches the window's parts while it stops.
+    std::unique_ptr<TavrimelAppBootstrap> bootstrap;
 };
 
 } // namespace TavrimelApp

@@ -4,6 +4,7 @@
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappcompositing.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 
 #include <QHBoxLayout>
@@ -130,7 +131,18 @@ void KivShortcutMenuButton::paintEvent(QPaintEvent *event)
     KivAppHoverFrame::paintEvent(event);
 }
 
-TavrimelAppTrayMenu::TavrimelAppTrayMenu(PlayingModesLookup playingModes, ModeHolderLookup modeHolder, QWidget *parent)
+IKivAppPlayingModes *TavrimelAppTrayMenu::runMgrPlayingModes()
+{
+    return getTavrimelAppRunMgr();
+}
+
+IKivAppModeHolder *TavrimelAppTrayMenu::runMgrModeHolder()
+{
+    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    return runMgr ? runMgr->appModeHolder() : nullptr;
+}
+
+TavrimelAppTrayMenu::TavrimelAppTrayMenu(QWidget *parent, PlayingModesLookup playingModes, ModeHolderLookup modeHolder)
     : QMenu(parent), m_playingModes(std::move(playingModes)), m_modeHolder(std::move(modeHolder))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);

@@ -64,12 +64,16 @@ public:
     static constexpr int RowHeight = 56;
 
     // The menu comes before the run manager and may outlive it: it looks the modes and the
-    // current mode up when used.
+    // current mode up when used, by default on the process's run manager.
     using PlayingModesLookup = std::function<IKivAppPlayingModes *()>;
     using ModeHolderLookup = std::function<IKivAppModeHolder *()>;
 
-    TavrimelAppTrayMenu(PlayingModesLookup playingModes, ModeHolderLookup modeHolder, QWidget *parent = nullptr);
+    explicit TavrimelAppTrayMenu(QWidget *parent = nullptr, PlayingModesLookup playingModes = runMgrPlayingModes,
+                                 ModeHolderLookup modeHolder = runMgrModeHolder);
     ~TavrimelAppTrayMenu() override;
+
+    static IKivAppPlayingModes *runMgrPlayingModes();
+    static IKivAppModeHolder *runMgrModeHolder();
 
     const QList<KivShortcutMenuButton *> &shortcutButtons() const { return m_shortcutButtons; }
     KivAppToggleButton *autoRunSwitch() const { return m_autoRunSwitch; }

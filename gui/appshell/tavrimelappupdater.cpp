@@ -1,5 +1,7 @@
 #include "tavrimelappupdater.h"
 
+#include "tavrimelappupdatedialog.h"
+
 #include "kivappcommon/kivappfunctions.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QMap>
 #include <QUrl>
@@ -62,7 +65,22 @@ TavrimelAppUpdater::~TavrimelAppUpdater()
     delete restTool;
 }
 
-void TavrimelAppUpdater::checkNeedUpdate()
+bool TavrimelAppUpdater::checkNeedUpdate()
+{
+    QEventLoop answer;
+    connect(this, &TavrimelAppUpdater::updateChecked, &answer, &QEventLoop::quit);
+    startUpdateCheck();
+    if (checking)
+        answer.exec();
+    return offered;
+}
+
+bool TavrimelAppUpdater::execUpdateDialog()
+{
+    return TavrimelAppUpdateDialog::execOffer(info);
+}
+
+void TavrimelAppUpdater::startUpdateCheck()
 {
     if (checking)
         return;

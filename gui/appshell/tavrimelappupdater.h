@@ -32,10 +32,17 @@ public:
     TavrimelAppUpdater();
     ~TavrimelAppUpdater() override;
 
+    // Runs the check and waits for its answer (at most the request's 3 s), serving the GUI
+    // thread's events meanwhile; true only when a newer build is offered.
+    bool checkNeedUpdate();
+    // The update dialog for the offered release, modally; true when it ended accepted (the
+    // installer was downloaded, verified and handed to updateApp).
+    bool execUpdateDialog();
+
     // Starts the check and returns at once; updateChecked follows once the server answered,
     // failed or stayed silent for 3 s (at once when there is nothing to ask). A check under way
     // is not started again: its answer serves every caller.
-    void checkNeedUpdate();
+    void startUpdateCheck();
     bool isChecking() const { return checking; }
     // The answer of the last check.
     bool isUpdateOffered() const { return offered; }

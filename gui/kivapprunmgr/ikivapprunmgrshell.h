@@ -22,4 +22,9 @@ public:
     virtual IMainWindowStackedContent *createAudioCapturerCover() = 0;
 };
 
+// The shell the program installed for run managers made without one (null uninstalls it).
+// Without one a crash code quits the program and no mode gets a cover.
+void installAppRunMgrShell(IKivAppRunMgrShell *shell);
+IKivAppRunMgrShell &installedAppRunMgrShell();
+
 } // namespace TavrimelApp

@@ -34,6 +34,7 @@ void KivAppPowerSteps::run(std::function<void()> work, std::function<void()> the
                     --pending;
                     if (then)
                         then();
+                    emit stepFollowedUp();
                 },
                 Qt::QueuedConnection);
         },

@@ -29,6 +29,10 @@ public:
     // Waits until every step asked so far has run (the program's stop step, after its loop).
     void finish();
 
+signals:
+    // A step's follow-up has run.
+    void stepFollowedUp();
+
 private:
     QThread *thread = nullptr;
     QObject *worker = nullptr;

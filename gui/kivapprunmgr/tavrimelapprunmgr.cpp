@@ -16,6 +16,7 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "kivqtlogger.h"
 #include "platform/kivapppowernotifier.h"
+#include "processdaemon/kivsupervisioncrashnotice.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "tavrimelconfig.h"
@@ -54,7 +55,6 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
     , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
-    qRegisterMetaType<KivShowType>("TavrimelApp::KivShowType");
     deviceHost = std::make_unique<KivAppDeviceHost>(*this);
     optionPageStartup = std::make_unique<KivAppRunMgrStartupOptions>(*this);
     modeHolder = std::make_unique<KivAppRunMgrModeHolder>(*this);
@@ -69,6 +69,127 @@ IKivAppStartupOptions *TavrimelAppRunMgr::startupOptions() const
 IKivAppModeHolder *TavrimelAppRunMgr::appModeHolder() const
 {
     return modeHolder.get();
+}
+
+KivAppDesktopCapturerRectRunCahce *TavrimelAppRunMgr::getDesktopCapturerRectRunCache() const
+{
+    return optionCache ? optionCache->getDesktopCapturerRectRunCache() : nullptr;
+}
+
+KivAppAudioCapturerEditCache *TavrimelAppRunMgr::getAudioCapturerEditCache() const
+{
+    return optionCache ? optionCache->getAudioCapturerEditCache() : nullptr;
+}
+
+KivAppChromaGroupRunCache *TavrimelAppRunMgr::getChromaGroupRunCache() const
+{
+    return optionCache ? optionCache->getChromaGroupRunCache() : nullptr;
+}
+
+int TavrimelAppRunMgr::getAppMode() const
+{
+    return optionCache ? optionCache->getAppMode() : 0;
+}
+
+void TavrimelAppRunMgr::setAppMode(int mode)
+{
+    if (optionCache)
+        optionCache->setAppMode(mode);
+}
+
+int TavrimelAppRunMgr::getAppModeStartup() const
+{
+    return optionCache ? optionCache->getAppModeStartup() : 0;
+}
+
+void TavrimelAppRunMgr::setAppModeStartup(int mode)
+{
+    if (optionCache)
+        optionCache->setAppModeStartup(mode);
+}
+
+int TavrimelAppRunMgr::getMainWindowShowType() const
+{
+    return optionCache ? int(optionCache->getMainWindowShowType()) : 0;
+}
+
+void TavrimelAppRunMgr::setMainWindowShowType(int showType)
+{
+    if (optionCache)
+        optionCache->setMainWindowShowType(KivShowType(showType));
+}
+
+int TavrimelAppRunMgr::getMainWindowShowTypeStartup() const
+{
+    return optionCache ? int(optionCache->getMainWindowShowTypeStartup()) : 0;
+}
+
+void TavrimelAppRunMgr::setMainWindowShowTypeStartup(int showType)
+{
+    if (optionCache)
+        optionCache->setMainWindowShowTypeStartup(KivShowType(showType));
+}
+
+QString TavrimelAppRunMgr::getSceneIdStartup() const
+{
+    return optionCache ? optionCache->getSceneIdStartup() : QString();
+}
+
+void TavrimelAppRunMgr::setSceneIdStartup(QString sceneId)
+{
+    if (optionCache)
+        optionCache->setSceneIdStartup(sceneId);
+}
+
+QRect TavrimelAppRunMgr::getWindowGeometry() const
+{
+    return optionCache ? optionCache->getWindowGeometry() : QRect();
+}
+
+void TavrimelAppRunMgr::setWindowGeometry(QRect geometry)
+{
+    if (optionCache)
+        optionCache->setWindowGeometry(geometry);
+}
+
+bool TavrimelAppRunMgr::isWindowMaxmum() const
+{
+    return optionCache && optionCache->isWindowMaxmum();
+}
+
+void TavrimelAppRunMgr::setIsWindowMaxmum(bool maximum)
+{
+    // The cache tells a shown cover, which redraws its maximise button.
+    if (optionCache)
+        optionCache->setIsWindowMaxmum(maximum);
+}
+
+int TavrimelAppRunMgr::getDesktopCaptureSpeed() const
+{
+    return optionCache ? optionCache->getDesktopCaptureSpeed() : 2;
+}
+
+void TavrimelAppRunMgr::setDesktopCaptureSpeed(int speed)
+{
+    if (optionCache)
+        optionCache->setDesktopCaptureSpeed(speed);
+}
+
+bool TavrimelAppRunMgr::isSystemSleep() const
+{
+    return optionCache && optionCache->isSystemSleep();
+}
+
+void TavrimelAppRunMgr::setIsLidOpen(bool open)
+{
+    if (optionCache)
+        optionCache->setIsLidOpen(open);
+}
+
+void TavrimelAppRunMgr::setIsMonitorOn(bool on)
+{
+    if (optionCache)
+        optionCache->setIsMonitorOn(on);
 }
 
 TavrimelAppRunMgr::~TavrimelAppRunMgr()
@@ -127,10 +248,9 @@ void TavrimelAppRunMgr::onStart()
     }
 
     powerSteps = new KivAppPowerSteps(this);
+    // Supervision's crash codes are this object's signal, emitted on the supervision thread.
+    setSupervisionCrashReceiver([this](int code) { emit noticeCrashRpt(code); });
     processDaemon = new TavrimelProcessDaemon();
-    // Raised on the supervision thread with its list locked: re-emitted here, queued.
-    connect(processDaemon, &TavrimelProcessDaemon::noticeCrashRpt, this, &TavrimelAppRunMgr::noticeCrashRpt,
-            Qt::QueuedConnection);
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 
@@ -165,6 +285,7 @@ void TavrimelAppRunMgr::onStop()
     KivQtCommonLib::QtSharedMemoryHeartBeatSender::StopProcessHeartBeat();
     KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr StopHeartBeat"));
 
+    setSupervisionCrashReceiver(nullptr);
     if (processDaemon) {
         delete processDaemon;
         processDaemon = nullptr;
@@ -547,7 +668,6 @@ void TavrimelAppRunMgr::onSystemSleep()
             // Supervision and the bridge have stopped: the machine may sleep now.
             if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
                 power->releaseSleepDelay();
-            emit systemSleepDone();
         });
 }
 
@@ -578,7 +698,6 @@ void TavrimelAppRunMgr::onSystemResume()
         [this] {
             // The new bridge is made here, so its objects belong to this thread as at start.
             InitTavrimelConnectRunMgr(deviceHost.get());
-            emit systemResumeDone();
         });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kivappclock.h"
 #include "utility/qtthreadrunmgr.h"
 
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -19,6 +20,9 @@ namespace TavrimelApp {
 class IKivAppModeHolder;
 class IKivAppStartupOptions;
 class IMainWindowStackedContent;
+class KivAppAudioCapturerEditCache;
+class KivAppChromaGroupRunCache;
+class KivAppDesktopCapturerRectRunCahce;
 class KivAppDeviceHost;
 class KivAppPowerSteps;
 class KivAppRunMgrModeHolder;
@@ -44,7 +48,8 @@ public:
     // Unanswered liveness checks tolerated before code 1001.
     static constexpr int UnansweredLimit = 5;
 
-    TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell);
+    // Without a shell of its own it uses the one the program installed.
+    explicit TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell = installedAppRunMgrShell());
     ~TavrimelAppRunMgr() override;
 
     // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
@@ -53,9 +58,11 @@ public:
     // A start-up mode without lights to drive becomes 0.
     void checkAppModeStartup() override;
     // Both return at once: supervision and the daemon bridge are stopped and started again on
-    // the power steps' thread; systemSleepDone / systemResumeDone follow on this thread.
+    // the power steps' thread, which reports each end (stepFollowedUp) on this thread.
     void onSystemSleep();
     void onSystemResume();
+    // From the start step to the stop step; null outside them.
+    KivAppPowerSteps *powerStepRunner() const { return powerSteps; }
 
     bool isDaemonWaitIdle() const { return readiness.isIdle(); }
     bool isStopRequested() const { return stopRequested.load(); }
@@ -77,18 +84,41 @@ public:
     // The playing mode for the dialogs and covers; as long as the run manager lives.
     IKivAppModeHolder *appModeHolder() const;
 
+    // The run-option cache's options. Without a cache the getters answer their defaults (null,
+    // 0, an empty text or rectangle, false, speed 2) and the setters do nothing.
+    KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const;
+    KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const;
+    KivAppChromaGroupRunCache *getChromaGroupRunCache() const;
+    int getAppMode() const;
+    void setAppMode(int mode);
+    int getAppModeStartup() const;
+    void setAppModeStartup(int mode);
+    int getMainWindowShowType() const;
+    void setMainWindowShowType(int showType);
+    int getMainWindowShowTypeStartup() const;
+    void setMainWindowShowTypeStartup(int showType);
+    QString getSceneIdStartup() const;
+    void setSceneIdStartup(QString sceneId);
+    QRect getWindowGeometry() const;
+    void setWindowGeometry(QRect geometry);
+    bool isWindowMaxmum() const;
+    void setIsWindowMaxmum(bool maximum);
+    int getDesktopCaptureSpeed() const;
+    void setDesktopCaptureSpeed(int speed);
+    bool isSystemSleep() const;
+    void setIsLidOpen(bool open);
+    void setIsMonitorOn(bool on);
+
 signals:
     void onAppReadyed();
     void needShowSplashWindow();
-    void setMainWindowState(TavrimelApp::KivShowType showType);
+    void setMainWindowState(int showType);
     void setPlayingCoverShowState(bool show);
     void toggleMainWindowMaxmum();
     void needOptionPlayingCtrl(int ctrlFlag);
     // Raised from any thread; also the device layer's crash notice.
     void noticeCrashRpt(int code);
     void onAppStatusCheck();
-    void systemSleepDone();
-    void systemResumeDone();
 
 public slots:
     bool startPlaying(int ctrlFlag, bool showTip) override;

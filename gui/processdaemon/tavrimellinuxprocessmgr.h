@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processdaemon/platform/kivprocesscontrol.h"
+#include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/tavrimelprocessmgr.h"
 
 #include <map>
@@ -13,7 +13,8 @@ class TavrimelLinuxProcessMgr : public TavrimelProcessMgr
     Q_OBJECT
 
 public:
-    explicit TavrimelLinuxProcessMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent = nullptr);
+    explicit TavrimelLinuxProcessMgr(std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>(),
+                                     QObject *parent = nullptr);
     ~TavrimelLinuxProcessMgr() override;
 
 protected:

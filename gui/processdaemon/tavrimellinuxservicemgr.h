@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/platform/kivuserserviceregistry.h"
 #include "processdaemon/tavrimelservicemgr.h"
 
@@ -9,7 +10,8 @@ class TavrimelLinuxServiceMgr : public TavrimelServiceMgr
     Q_OBJECT
 
 public:
-    TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent = nullptr,
+    explicit TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>(),
+                            QObject *parent = nullptr,
                             const QString &registryPath = KivUserServiceRegistry::defaultRegistryPath());
     ~TavrimelLinuxServiceMgr() override;
 

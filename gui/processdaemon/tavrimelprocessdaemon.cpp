@@ -52,8 +52,6 @@ TavrimelProcessDaemon::TavrimelProcessDaemon(std::shared_ptr<IKivProcessControl>
     processMgr->supervisionWait().setSleeper(sleeper);
     serviceMgr->supervisionWait().setSleeper(sleeper);
     processMgr->setClock([this] { return runClock()->nowMs(); });
-    connect(processMgr.get(), &TavrimelProcessMgr::crashNotice, this, &TavrimelProcessDaemon::noticeCrashRpt,
-            Qt::DirectConnection);
 }
 
 TavrimelProcessDaemon::~TavrimelProcessDaemon()

@@ -41,11 +41,6 @@ public slots:
     // One pass at once, without waiting for the next turn.
     void checkProcess();
 
-signals:
-    // A crash code (2000, 2001, 2002) of a child that keeps failing to start; emitted on the
-    // supervision thread.
-    void noticeCrashRpt(int code);
-
 protected:
     void onStart() override;
     void onStop() override;

@@ -1,6 +1,7 @@
 #include "processdaemon/tavrimelprocessmgr.h"
 
 #include "processdaemon/kivresourcelimits.h"
+#include "processdaemon/kivsupervisioncrashnotice.h"
 
 #include "kivqtlogger.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QProcess>
 
 using namespace KivQtCommonLib;
 
@@ -217,8 +219,9 @@ void TavrimelProcessMgr::countFailedStart(KivProcessInfo &info)
 {
     ++info.failedStartCount;
     if (info.failedStartCount > CrashNoticeFailureLimit && !crashNoticeRaised) {
+        // A listed program failed to start more than ten times in a row; at most once per manager.
         crashNoticeRaised = true;
-        emit crashNotice(crashCodeFor(info.processName));
+        raiseSupervisionCrashNotice(crashCodeFor(info.processName));
     }
 }
 
@@ -237,6 +240,11 @@ bool TavrimelProcessMgr::startProcess(KivProcessInfo &info)
     }
     QtSharedMemoryHeartBeatChecker::ResetHeartBeatChecker(info.processName);
     return true;
+}
+
+bool TavrimelProcessMgr::startWinProcess(const QString &program, const QStringList &arguments, qint64 *pid)
+{
+    return QProcess::startDetached(program, arguments, QString(), pid);
 }
 
 bool TavrimelProcessMgr::stopProcess(KivProcessInfo &info)

@@ -51,14 +51,11 @@ public:
     // The arguments every child gets: run directly, and who its parent is.
     static QStringList childArguments();
 
-signals:
-    // A listed program failed to start more than ten times in a row; at most once per manager.
-    // Emitted on the pass's thread.
-    void crashNotice(int code);
-
 protected:
     virtual void checkProcessInstances(KivProcessInfo &info);
-    virtual bool startWinProcess(const QString &program, const QStringList &arguments, qint64 *pid) = 0;
+    // Detached, with the argument list; platform classes start their children bound to this
+    // program instead.
+    virtual bool startWinProcess(const QString &program, const QStringList &arguments, qint64 *pid);
     virtual bool startProcess(KivProcessInfo &info);
     virtual bool stopProcess(KivProcessInfo &info);
     virtual bool needRestartProcess(KivProcessInfo &info);

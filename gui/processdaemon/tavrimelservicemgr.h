@@ -25,11 +25,6 @@ public:
     void checkServices();
     // Stops every listed service; the list stays.
     void stopAllServices();
-    // Stops the service and, when it stopped, starts it again; true when both succeeded. Runs
-    // under the list's lock, so never at the same time as a pass.
-    virtual bool restartService(KivServiceInfo &info) = 0;
-
-    virtual void setTimings(const KivSupervisionTimings &timings);
     KivSupervisionWait &supervisionWait() { return wait; }
     QList<KivServiceInfo> serviceList() const;
 
@@ -41,11 +36,22 @@ protected:
     virtual void getSystemServiceInfos() = 0;
     virtual bool needReinstall(KivServiceInfo &info) = 0;
     virtual bool startService(KivServiceInfo &info) = 0;
+
+public:
+    // Stops the service and, when it stopped, starts it again; true when both succeeded. Runs
+    // under the list's lock, so never at the same time as a pass.
+    virtual bool restartService(KivServiceInfo &info) = 0;
+
+protected:
     virtual bool stopService(KivServiceInfo &info) = 0;
     virtual bool installService(KivServiceInfo &info) = 0;
     virtual bool uninstallService(const QString &serviceName) = 0;
     virtual bool needRestartService(KivServiceInfo &info);
 
+public:
+    virtual void setTimings(const KivSupervisionTimings &timings);
+
+protected:
     const KivSupervisionTimings &timings() const { return times; }
 
     KivSupervisionWait wait;

@@ -95,18 +95,15 @@ private slots:
                  QStringList{QStringLiteral("main.cpp")});
     }
 
-    // Inside the shell the calls run one way: the bootstrap calls its window, the update dialog
-    // asks the updater; the answers come back as signals.
+    // Inside the shell the headers include one way: the window and the updater hand their work
+    // to the bootstrap and the update dialog, which know them; only their sources know the
+    // helpers back.
     void shellCallsRunOneWay_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("header");
-        for (const char *suffix : {".h", ".cpp"}) {
-            QTest::addRow("window%s", suffix) << QStringLiteral("tavrimelappmainwindow") + QLatin1String(suffix)
-                                             << "tavrimelappbootstrap.h";
-            QTest::addRow("updater%s", suffix) << QStringLiteral("tavrimelappupdater") + QLatin1String(suffix)
-                                              << "tavrimelappupdatedialog.h";
-        }
+        QTest::addRow("window") << QStringLiteral("tavrimelappmainwindow.h") << "tavrimelappbootstrap.h";
+        QTest::addRow("updater") << QStringLiteral("tavrimelappupdater.h") << "tavrimelappupdatedialog.h";
     }
 
     void shellCallsRunOneWay()

@@ -80,8 +80,8 @@ private slots:
         });
         ShellTest::ShellRig rig(Settings, {SceneTest::Light{QStringLiteral("lamp")}});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(ShellTest::ShellRig::startReady(app));
         QVERIFY(window.isVisible());
         // As the program's entry does once the start step has run.
@@ -149,8 +149,8 @@ private slots:
         doubles.dialogs.holdUpdateAnswer = true;
         ShellTest::ShellRig rig(Settings, {SceneTest::Light{QStringLiteral("lamp")}});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(app.start(0));
         QVERIFY(window.runManager() == nullptr);
         QVERIFY(doubles.dialogs.heldUpdateAnswer);

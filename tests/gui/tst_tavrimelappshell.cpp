@@ -80,32 +80,40 @@ private slots:
     void cleanup() { ShellTest::clearQuitRequest(); }
 
     // Restart code: the splash shows and the show type starts over at 1. A tray click before
-    // readiness brings the splash back; a middle click does nothing.
+    // readiness brings the splash back; a middle click does nothing. The stop step runs once.
     void splashBeforeReadiness()
     {
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {});
         KivQtCommonLib::TavrimelConfig::setFirstStart(false);
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
-        QVERIFY(app.start(AppRestartExitCode));
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
+        QVERIFY(window.startRunMgr(AppRestartExitCode));
         QVERIFY(app.splashWindow() && app.splashWindow()->isVisible());
         QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
-        QVERIFY(app.start(0));
+        QVERIFY(window.startRunMgr(0));
         QVERIFY(!window.isVisible());
+        QVERIFY(window.canCheckSingleton());
 
-        app.onAppNoticeCrash();
+        window.onAppNoticeCrash();
         QVERIFY(!app.splashWindow());
-        app.tray_activated(QSystemTrayIcon::MiddleClick);
+        window.tray_activated(QSystemTrayIcon::MiddleClick);
         QVERIFY(!app.splashWindow());
-        app.tray_activated(QSystemTrayIcon::Trigger);
+        window.trayIconClick();
         QVERIFY(app.splashWindow() && app.splashWindow()->isVisible());
         QVERIFY(!window.isVisible());
-        app.tray_activated(QSystemTrayIcon::Trigger);
+        window.tray_activated(QSystemTrayIcon::Trigger);
         QVERIFY(app.splashWindow());
 
-        app.trayAction_exitClick();
+        window.trayAction_exitClick();
         QVERIFY(window.runManager()->isStopRequested());
+
+        window.excuteStopApp();
+        QVERIFY(!getTavrimelAppRunMgr());
+        QVERIFY(!app.splashWindow());
+        QVERIFY(!app.systemTrayIcon());
+        QVERIFY(!window.canCheckSingleton());
+        window.excuteStopApp();
     }
 
     // Ready: the pages are built, Home is shown, the splash is gone; the navigator and the
@@ -119,8 +127,8 @@ private slots:
         ShellDoubles doubles(timings);
         ShellTest::ShellRig rig(Settings, {playerLight()});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(rig.startReady(app));
         QVERIFY(window.isVisible());
         QVERIFY(!app.splashWindow());
@@ -183,8 +191,8 @@ private slots:
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {playerLight()});
         QVERIFY(rig.bridgeReady);
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(rig.startReady(app));
         TavrimelAppRunMgr *runMgr = window.runManager();
         KivAppChromaGroupRunCache *zones = runMgr->runOptionCache()->getChromaGroupRunCache();
@@ -277,17 +285,17 @@ private slots:
     {
         ShellDoubles doubles;
         ShellTest::ShellRig rig(Settings, {playerLight()});
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(app.start(0));
         app.onPowerEvent(KivAppPowerEvent::DisplayOn);
         QVERIFY(!window.isVisible());
         app.onPowerEvent(KivAppPowerEvent::Suspend);
         QVERIFY(window.runManager()->runOptionCache()->isSystemSleep());
-        QVERIFY(!app.isSingletonRunning());
+        QVERIFY(!window.canCheckSingleton());
         app.onPowerEvent(KivAppPowerEvent::Resume);
         QVERIFY(!window.runManager()->runOptionCache()->isSystemSleep());
-        QVERIFY(app.isSingletonRunning());
+        QVERIFY(window.canCheckSingleton());
     }
 
     // A watchdog pass that overruns its limit reaches the crash notice through the check timer.
@@ -299,8 +307,8 @@ private slots:
         ShellDoubles doubles(timings);
         doubles.clock.freeze();
         ShellTest::ShellRig rig(Settings, {playerLight()});
-        TavrimelAppBootstrap app;
-        QVERIFY(app.start(0));
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
         QTest::qWait(5 * timings.checkTimerMs);
         QVERIFY(doubles.dialogs.crashNotices.isEmpty());
         doubles.clock.advance(timings.watchdogStuckMs + 1);
@@ -315,8 +323,8 @@ private slots:
         ShellTest::ShellRig rig(Settings, {});
         QLocalServer server;
         QVERIFY(server.listen(KivQtCommonLib::LocalSocketServer::serverPath(QStringLiteral("KIV_SCREENINFOS"))));
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(app.start(0));
         KivAppDesktopCaptureRectEditCache *edit = window.runManager()->runOptionCache()->getDesktopCaptureEditCache();
         const auto nextClient = [&server]() -> QLocalSocket * {

@@ -98,6 +98,9 @@ private slots:
         QCOMPARE(QFile::exists(downloadMarker()), downloadKept);
         if (offered)
             QCOMPARE(getTavrimelAppUpdater()->getInfo().fileSize, fileSize);
+        // The same answer from the check that waits for it.
+        QCOMPARE(getTavrimelAppUpdater()->checkNeedUpdate(), offered);
+        QVERIFY(!getTavrimelAppUpdater()->isChecking());
     }
 
     void codeAsNumberLogsRequestFailed()

@@ -59,8 +59,8 @@ struct ReadyWindow
         window.runManager()->runOptionCache()->setWindowGeometry(Home);
         ready = QTest::qWaitFor([&] { return window.isVisible() && window.geometry() == Home; }, 5000);
     }
-    TavrimelAppBootstrap app;
-    TavrimelAppMainWindow &window = *app.mainWindow();
+    TavrimelAppMainWindow window;
+    TavrimelAppBootstrap &app = *window.appBootstrap();
     bool ready = false;
 };
 
@@ -165,14 +165,14 @@ private slots:
             ready.window.runManager()->runOptionCache()->setWindowGeometry(moved);
         }
         {
-            TavrimelAppBootstrap app;
-            TavrimelAppMainWindow &window = *app.mainWindow();
+            TavrimelAppMainWindow window;
+            TavrimelAppBootstrap &app = *window.appBootstrap();
             QVERIFY(ShellRig::startReady(app));
             QTRY_COMPARE(window.geometry(), moved);
             window.runManager()->runOptionCache()->setWindowGeometry(QRect(5000, 4000, 1400, 850));
         }
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(ShellRig::startReady(app));
         QVERIFY(isRectOnVirtualScreen(window.geometry()));
         QCOMPARE(window.runManager()->runOptionCache()->getWindowGeometry(), window.geometry());
@@ -198,8 +198,8 @@ private slots:
         ShellDoubles doubles;
         setAppShellParts(nullptr);
         ShellRig rig(Settings, {});
-        TavrimelAppBootstrap app;
-        TavrimelAppMainWindow &window = *app.mainWindow();
+        TavrimelAppMainWindow window;
+        TavrimelAppBootstrap &app = *window.appBootstrap();
         QVERIFY(app.start(0));
         QTRY_VERIFY(app.splashWindow() && app.splashWindow()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(app.splashWindow()));

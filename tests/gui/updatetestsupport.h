@@ -31,7 +31,7 @@ inline bool runUpdateCheck()
 {
     TavrimelApp::TavrimelAppUpdater *updater = TavrimelApp::getTavrimelAppUpdater();
     QSignalSpy answered(updater, &TavrimelApp::TavrimelAppUpdater::updateChecked);
-    updater->checkNeedUpdate();
+    updater->startUpdateCheck();
     if (answered.isEmpty() && !answered.wait(10000))
         qWarning("the update check gave no answer within 10 s");
     return !answered.isEmpty() && answered.first().first().toBool();

@@ -98,8 +98,8 @@ struct RunningProgram
 
     ShellTest::ShellDoubles doubles;
     ShellTest::ShellRig rig;
-    TavrimelAppBootstrap app;
-    TavrimelAppMainWindow &window = *app.mainWindow();
+    TavrimelAppMainWindow window;
+    TavrimelAppBootstrap &app = *window.appBootstrap();
     std::unique_ptr<IKivAppPowerNotifier> notifier;
     bool ready = false;
 };

@@ -13,6 +13,7 @@
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/kivapppowersteps.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
+#include "processdaemon/kivsupervisioncrashnotice.h"
 #include "kivappkittestsupport.h"
 #include "tavrimeldevice/ikivdeviceapphost.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 using namespace TavrimelApp;
 using ShellTest::ShellDoubles;
@@ -192,6 +194,91 @@ private slots:
         QVERIFY(!harness.runMgr->runOptionCache()->isSystemSleep());
     }
 
+    // The run-option cache's options through the run manager: the defaults without a cache
+    // (before the start step and after the stop step), the cache's own values while it exists.
+    // Supervision's crash codes arrive as the run manager's own signal.
+    void optionForwardersAndSupervisionCrashCode()
+    {
+        ShellDoubles doubles;
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        const auto expectDefaults = [runMgr] {
+            QVERIFY(!runMgr->getDesktopCapturerRectRunCache());
+            QVERIFY(!runMgr->getAudioCapturerEditCache());
+            QVERIFY(!runMgr->getChromaGroupRunCache());
+            QCOMPARE(runMgr->getAppMode(), 0);
+            QCOMPARE(runMgr->getAppModeStartup(), 0);
+            QCOMPARE(runMgr->getMainWindowShowType(), 0);
+            QCOMPARE(runMgr->getMainWindowShowTypeStartup(), 0);
+            QCOMPARE(runMgr->getSceneIdStartup(), QString());
+            QVERIFY(runMgr->getWindowGeometry().isNull());
+            QVERIFY(!runMgr->isWindowMaxmum());
+            QCOMPARE(runMgr->getDesktopCaptureSpeed(), 2);
+            QVERIFY(!runMgr->isSystemSleep());
+        };
+        const auto setAll = [runMgr] {
+            runMgr->setAppMode(8);
+            runMgr->setAppModeStartup(4);
+            runMgr->setMainWindowShowType(3);
+            runMgr->setMainWindowShowTypeStartup(2);
+            runMgr->setSceneIdStartup(QStringLiteral("scene-1"));
+            runMgr->setWindowGeometry(QRect(10, 20, 1300, 850));
+            runMgr->setIsWindowMaxmum(true);
+            runMgr->setDesktopCaptureSpeed(3);
+            runMgr->setIsLidOpen(true);
+            runMgr->setIsMonitorOn(true);
+        };
+        setAll();
+        expectDefaults();
+
+        runMgr->start();
+        KivAppRunOptionCache *cache = runMgr->runOptionCache();
+        QCOMPARE(runMgr->getDesktopCapturerRectRunCache(), cache->getDesktopCapturerRectRunCache());
+        QCOMPARE(runMgr->getAudioCapturerEditCache(), cache->getAudioCapturerEditCache());
+        QCOMPARE(runMgr->getChromaGroupRunCache(), cache->getChromaGroupRunCache());
+        // The stored options outlive this test: they are put back before the stop.
+        const int appModeStartup = runMgr->getAppModeStartup();
+        const int showTypeStartup = runMgr->getMainWindowShowTypeStartup();
+        const QString sceneIdStartup = runMgr->getSceneIdStartup();
+        const QRect geometry = runMgr->getWindowGeometry();
+        const bool maximum = runMgr->isWindowMaxmum();
+        const int speed = runMgr->getDesktopCaptureSpeed();
+        setAll();
+        QCOMPARE(runMgr->getAppMode(), 8);
+        QCOMPARE(cache->getAppMode(), 8);
+        QCOMPARE(runMgr->getAppModeStartup(), 4);
+        QCOMPARE(runMgr->getMainWindowShowType(), 3);
+        QCOMPARE(int(cache->getMainWindowShowType()), 3);
+        QCOMPARE(runMgr->getMainWindowShowTypeStartup(), 2);
+        QCOMPARE(runMgr->getSceneIdStartup(), QStringLiteral("scene-1"));
+        QCOMPARE(runMgr->getWindowGeometry(), QRect(10, 20, 1300, 850));
+        QVERIFY(runMgr->isWindowMaxmum());
+        QCOMPARE(runMgr->getDesktopCaptureSpeed(), 3);
+        QVERIFY(!runMgr->isSystemSleep());
+        cache->setIsSystemSleep(true);
+        QVERIFY(runMgr->isSystemSleep());
+        cache->setIsSystemSleep(false);
+
+        QSignalSpy notices(runMgr, &TavrimelAppRunMgr::noticeCrashRpt);
+        std::thread supervision([] { raiseSupervisionCrashNotice(2002); });
+        supervision.join();
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toInt(), 2002);
+        QTRY_COMPARE(doubles.dialogs.crashNotices, QList<int>{2002});
+
+        runMgr->setAppModeStartup(appModeStartup);
+        runMgr->setMainWindowShowTypeStartup(showTypeStartup);
+        runMgr->setSceneIdStartup(sceneIdStartup);
+        runMgr->setWindowGeometry(geometry);
+        runMgr->setIsWindowMaxmum(maximum);
+        runMgr->setDesktopCaptureSpeed(speed);
+        runMgr->stop();
+        expectDefaults();
+        // Stopped: a code from supervision no longer reaches it.
+        raiseSupervisionCrashNotice(2001);
+        QCOMPARE(notices.count(), 1);
+    }
+
     // Sleep ends the heartbeat, supervision and the bridge; the first wake after start (no
     // suspend seen) changes nothing, a wake after a sleep brings them back.
     void sleepAndWake()
@@ -211,7 +298,7 @@ private slots:
         QVERIFY(GetTavrimelConnectRunMgr());
         QCOMPARE(child.running(), QList<qint64>{first});
 
-        QSignalSpy slept(harness.runMgr.get(), &TavrimelAppRunMgr::systemSleepDone);
+        QSignalSpy slept(harness.runMgr->powerStepRunner(), &KivAppPowerSteps::stepFollowedUp);
         harness.runMgr->onSystemSleep();
         QVERIFY(harness.runMgr->runOptionCache()->isSystemSleep());
         // The stop value, or no block at all once its last holder has let go of it.
@@ -220,7 +307,7 @@ private slots:
         QVERIFY(child.running().isEmpty());
         QVERIFY(!GetTavrimelConnectRunMgr());
 
-        QSignalSpy woke(harness.runMgr.get(), &TavrimelAppRunMgr::systemResumeDone);
+        QSignalSpy woke(harness.runMgr->powerStepRunner(), &KivAppPowerSteps::stepFollowedUp);
         harness.runMgr->onSystemResume();
         QVERIFY(!harness.runMgr->runOptionCache()->isSystemSleep());
         QVERIFY2(QTest::qWaitFor([&] { return !woke.isEmpty(); }, 30000), "the resume step's end");
@@ -253,8 +340,7 @@ private slots:
         for (const bool suspend : {true, false}) {
             QSemaphore gate;
             steps->run([&gate] { gate.acquire(); }, {});
-            QSignalSpy done(harness.runMgr.get(),
-                            suspend ? &TavrimelAppRunMgr::systemSleepDone : &TavrimelAppRunMgr::systemResumeDone);
+            QSignalSpy done(steps, &KivAppPowerSteps::stepFollowedUp);
             if (suspend)
                 harness.runMgr->onSystemSleep();
             else
@@ -265,7 +351,8 @@ private slots:
             QVERIFY(done.isEmpty());
             QCOMPARE(child.running().size(), suspend ? 1 : 0);
             gate.release();
-            QVERIFY2(QTest::qWaitFor([&] { return !done.isEmpty(); }, 60000), "the step's end");
+            // The held step's end, then the power step's.
+            QVERIFY2(QTest::qWaitFor([&] { return done.size() >= 2; }, 60000), "the step's end");
             QVERIFY(!steps->isBusy());
             if (suspend) {
                 QVERIFY(child.running().isEmpty());
@@ -338,7 +425,7 @@ private slots:
         QVERIFY(runMgr->startPlaying(4, true));
         QCOMPARE(runMgr->getPlayingCoverCtrlFlag(), 4);
         QCOMPARE(windowState.size(), 1);
-        QCOMPARE(windowState.first().first().value<TavrimelApp::KivShowType>(), TavrimelApp::ShowTypeShown);
+        QCOMPARE(windowState.first().first().toInt(), int(TavrimelApp::ShowTypeShown));
         QVERIFY(options.isEmpty());
         QVERIFY(runMgr->stopPlaying(4, true));
 

@@ -3,6 +3,7 @@
 // The supervised child program of the tests and the benchmark (kiv_supervised_child), its
 // control files and the settings file that lists it.
 
+#include "processdaemon/kivsupervisioncrashnotice.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimelconfig.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMutex>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,32 @@
 #include <unistd.h>
 
 namespace SupervisionTest {
+
+// Receives supervision's crash codes while it lives (from any thread).
+class CrashNotices
+{
+public:
+    CrashNotices()
+    {
+        setSupervisionCrashReceiver([this](int code) {
+            const QMutexLocker locker(&mutex);
+            received.append(code);
+        });
+    }
+    ~CrashNotices() { setSupervisionCrashReceiver(nullptr); }
+    CrashNotices(const CrashNotices &) = delete;
+    CrashNotices &operator=(const CrashNotices &) = delete;
+
+    QList<int> codes() const
+    {
+        const QMutexLocker locker(&mutex);
+        return received;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<int> received;
+};
 
 inline QString programFolder() { return QCoreApplication::applicationDirPath(); }
 

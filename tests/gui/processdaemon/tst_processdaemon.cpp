@@ -356,14 +356,14 @@ private slots:
         TavrimelProcessDaemon daemon;
         daemon.setRunClock(&passClock);
         daemon.setTimings(timings);
-        QSignalSpy notices(&daemon, &TavrimelProcessDaemon::noticeCrashRpt);
+        CrashNotices notices;
         daemon.loadConfig();
         for (int i = 0; i < 12; ++i) {
             passClock.advance(3600000);
             daemon.checkProcess();
         }
-        QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices.first().first().toInt(), 2001);
+        QCOMPARE(notices.codes().count(), 1);
+        QCOMPARE(notices.codes().first(), 2001);
         QCOMPARE(log.count(QStringLiteral("file is not exist"), QtLog::LevelError), 12);
     }
 

@@ -253,7 +253,7 @@ private slots:
     void crashNoticeOnEleventhFailedStartInARow()
     {
         Manager m;
-        QSignalSpy notices(&m.mgr, &TavrimelProcessMgr::crashNotice);
+        SupervisionTest::CrashNotices notices;
         m.mgr.appendProcess(entry(QStringLiteral("KivDesktopCapturer")));
         m.control->setStartSucceeds(false);
         m.passes(5);
@@ -263,14 +263,14 @@ private slots:
         m.control->setStartSucceeds(false);
         m.control->endOutside(m.startedPids().last());
         m.passes(10);
-        QCOMPARE(notices.count(), 0);
+        QCOMPARE(notices.codes().count(), 0);
         m.passes(1);
-        QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices.first().first().toInt(), 2002);
+        QCOMPARE(notices.codes().count(), 1);
+        QCOMPARE(notices.codes().first(), 2002);
         // Once per manager, whichever program fails.
         m.mgr.appendProcess(entry(QStringLiteral("KivDaemonService")));
         m.passes(15);
-        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.codes().count(), 1);
     }
 
     // A program that fails at start, whether its start is refused or it ends by itself at once,
