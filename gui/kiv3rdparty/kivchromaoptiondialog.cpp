@@ -361,9 +361,9 @@ QString KivChromaOptionDialog::topFrameStyle()
     return QStringLiteral("background:transparent;");
 }
 
-void KivChromaOptionDialog::initDialogContent()
+void KivChromaOptionDialog::initContentFrame()
 {
-    KivCtrlFlagEditDialog::initDialogContent();
+    KivCtrlFlagEditDialog::initContentFrame();
     optionFrame->initUI();
     optionFrame->setDevicesPage(devicesPage);
 }
@@ -382,11 +382,11 @@ bool KivChromaOptionDialog::saveChanges()
     return true;
 }
 
-void KivChromaOptionDialog::recoverChanges()
+bool KivChromaOptionDialog::recoverChanges()
 {
     if (cache)
         cache->rollBackCache();
-    KivCtrlFlagEditDialog::recoverChanges();
+    return KivCtrlFlagEditDialog::recoverChanges();
 }
 
 QWidget *KivChromaOptionDialog::createSideWidget()

@@ -144,10 +144,10 @@ public:
     QString title() override;
     QString dialogStyleSheet() override;
     QString topFrameStyle() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
     QWidget *createSideWidget() override;
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;
     KivDevicesSelectPage *createDevicesSelectPage() override;

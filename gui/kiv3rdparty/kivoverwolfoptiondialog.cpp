@@ -399,11 +399,11 @@ QString KivOverwolfOptionDialog::title()
     return optionFrame->title();
 }
 
-void KivOverwolfOptionDialog::initDialogContent()
+void KivOverwolfOptionDialog::initContentFrame()
 {
     InitKivAppOverwolfCacheService();
     GetKivAppOverwolfCacheService()->loadCache();
-    KivCtrlFlagEditDialog::initDialogContent();
+    KivCtrlFlagEditDialog::initContentFrame();
     optionFrame->initUI();
     passSelectedIds();
 }

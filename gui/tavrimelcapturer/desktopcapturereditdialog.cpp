@@ -356,13 +356,13 @@ bool DesktopCapturerEditDialog::saveChanges()
     return true;
 }
 
-void DesktopCapturerEditDialog::recoverChanges()
+bool DesktopCapturerEditDialog::recoverChanges()
 {
     if (editCache)
         editCache->rollBackCache();
     if (settings)
         settings->setDesktopCaptureSpeed(openingCaptureSpeed);
-    KivCtrlFlagEditDialog::recoverChanges();
+    return KivCtrlFlagEditDialog::recoverChanges();
 }
 
 // The rows follow the edit copy; the snapshot taken at opening stays what Cancel puts back.

@@ -114,7 +114,7 @@ public:
     void initEditFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
     QWidget *createSideWidget() override;
     void getCtrlFlagDeviceIds(QStringList &ids) override;
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;

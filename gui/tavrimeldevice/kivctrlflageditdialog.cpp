@@ -36,13 +36,13 @@ KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKi
 
 KivCtrlFlagEditDialog::~KivCtrlFlagEditDialog() = default;
 
-void KivCtrlFlagEditDialog::initDialogContent()
+void KivCtrlFlagEditDialog::initContentFrame()
 {
     if (pageMode) {
         initEditFrame();
         return;
     }
-    KivAppEditDialog::initDialogContent();
+    KivAppEditDialog::initContentFrame();
     initDevicesSelectPage();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(30, 0, 30, 0);
@@ -191,10 +191,9 @@ bool KivCtrlFlagEditDialog::saveChanges()
     return true;
 }
 
-void KivCtrlFlagEditDialog::recoverChanges()
+bool KivCtrlFlagEditDialog::recoverChanges()
 {
-    if (devicePage)
-        applyDeviceIds(openingIds);
+    return !devicePage || applyDeviceIds(openingIds);
 }
 
 void KivCtrlFlagEditDialog::on_parentClosed()

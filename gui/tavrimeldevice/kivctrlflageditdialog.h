@@ -26,10 +26,10 @@ public:
     ~KivCtrlFlagEditDialog() override;
 
     void onParentDialogShown() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
 
     virtual void initEditFrame();
     virtual int pageWidth();

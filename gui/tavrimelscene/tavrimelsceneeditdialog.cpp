@@ -101,18 +101,18 @@ bool TavrimelSceneEditDialog::usesTemplate() const
     return editMode == NewFromTemplate || storedScene->hasRefModel();
 }
 
-void TavrimelSceneEditDialog::initTopContent()
+void TavrimelSceneEditDialog::initTopFrame()
 {
-    KivAppEditDialog::initTopContent();
+    KivAppEditDialog::initTopFrame();
     for (KivAppPushButton *button : {m_btnSave, m_btnPreview}) {
         if (button)
             button->setUnclickableTip(tr("请先选择设备"), TipAbove);
     }
 }
 
-void TavrimelSceneEditDialog::initDialogContent()
+void TavrimelSceneEditDialog::initContentFrame()
 {
-    KivAppEditDialog::initDialogContent();
+    KivAppEditDialog::initContentFrame();
     const QString family = getAppFontFamilyQuoted();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(Margin, Margin, Margin, Margin);
@@ -353,20 +353,21 @@ bool TavrimelSceneEditDialog::saveChanges()
     return true;
 }
 
-void TavrimelSceneEditDialog::recoverChanges()
+bool TavrimelSceneEditDialog::recoverChanges()
 {
+    return true;
 }
 
-void TavrimelSceneEditDialog::onBtnPreviewClicked()
+bool TavrimelSceneEditDialog::onBtnPreviewClicked()
 {
     updateSceneActionInfo();
     if (editScene->getActionInfoCount() == 0) {
         if (!isParentClosed())
             showAppMessageBox(0, tr("     请至少选择一个设备，并设置情景效果。"), m_btnPreview);
-        return;
+        return false;
     }
-    if (TavrimelSceneRunMgr *runMgr = getTavrimelSceneRunMgr())
-        runMgr->executeTavrimelScene(*editScene);
+    TavrimelSceneRunMgr *runMgr = getTavrimelSceneRunMgr();
+    return runMgr && runMgr->executeTavrimelScene(*editScene);
 }
 
 void TavrimelSceneEditDialog::onDeleteButtonClicked()
