@@ -67,12 +67,10 @@ signals:
     void checkStateChanged();
 
 public slots:
+    void mousePressEvent(QMouseEvent *event) override;
     void onLogoCtrlClicked();
     void onBtnPreviewClicked();
     void onCheckBoxClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QString event;

@@ -175,7 +175,7 @@ void DesktopKivDeviceSelectCtrl::refreshMarks()
     updateConfigLabel(text);
 }
 
-void DesktopKivDeviceSelectCtrl::onRectSelected(const QVariant &rect)
+void DesktopKivDeviceSelectCtrl::applySelectedSegments(const QVariant &rect)
 {
     if (getViews().isEmpty() || !editCache)
         return;

@@ -70,7 +70,7 @@ public:
     int nameWidth() override;
     void refreshMarks() override;
     // The area chosen in the row's menu takes the row's selected segments.
-    void onRectSelected(const QVariant &rect) override;
+    void applySelectedSegments(const QVariant &rect) override;
 
 public slots:
     void onBtnCheckStateChanged(int state) override;

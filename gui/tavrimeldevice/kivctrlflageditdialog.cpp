@@ -13,7 +13,6 @@
 namespace TavrimelApp {
 
 namespace {
-constexpr int ToastSeconds = 3;
 
 QList<TavrimelDeviceAppInfo *> registeredLights()
 {
@@ -187,7 +186,7 @@ bool KivCtrlFlagEditDialog::saveChanges()
     devicePage->getSelectedDeviceIds(selected);
     // The dialog closes after a save; one that could not reach the daemon says so.
     if (!applyDeviceIds(selected))
-        showAppToast(tr("The lights cannot be reached now, the change is not saved"), ToastSeconds);
+        showAppToast(tr("The lights cannot be reached now, the change is not saved"), AppToastWarning);
     return true;
 }
 

@@ -31,7 +31,6 @@ constexpr int HeaderSpacing = 20;
 constexpr int NameAreaWidth = 950;
 constexpr int TipAbove = 2;
 constexpr int TipBelow = 4;
-constexpr int ToastSeconds = 3;
 constexpr int FallbackWindowWidth = 1200;
 constexpr int ScrollBarRoom = 12;
 
@@ -349,7 +348,7 @@ bool TavrimelSceneEditDialog::saveChanges()
         if (addToHomeButton && addToHomeButton->isChecked() && runMgr->addHomePageScene(editScene->getId()))
             toast = tr("情景创建成功，并已添加至首页");
     }
-    showAppToast(toast, ToastSeconds);
+    showAppToast(toast, AppToastWarning);
     return true;
 }
 
@@ -379,7 +378,7 @@ void TavrimelSceneEditDialog::onDeleteButtonClicked()
         showAppMessageBox(1, tr("情景删除失败"), deleteButton);
         return;
     }
-    showAppToast(tr("情景删除成功"), ToastSeconds);
+    showAppToast(tr("情景删除成功"), AppToastWarning);
     deleted = true;
     reject();
 }
