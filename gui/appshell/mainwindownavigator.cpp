@@ -72,7 +72,7 @@ MainWindowNavigator::~MainWindowNavigator()
 
 int MainWindowNavigator::pageButtonWidth(const QString &text)
 {
-    const double textWidth = getTextWidth(text, ButtonMaxFontPixelSize, true, QFont::StyleItalic) + 2 + 2 + Height;
+    const double textWidth = getTextWidth(text, ButtonMaxFontPixelSize, true, true) + 2 + 2 + Height;
     const double iconRoom = (Height - 8 - 8) * 0.9 * 3;
     return qMin(MaxButtonWidth, int(std::floor(qMax(textWidth, iconRoom))) + 1);
 }

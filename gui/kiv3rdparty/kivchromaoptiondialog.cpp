@@ -6,7 +6,10 @@
 #include "kivappcommon/kivapptextroom.h"
 #include "kivappcommon/kivdevicesegmentselectview.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QHBoxLayout>
@@ -25,6 +28,30 @@ constexpr int HintWidth = 480;
 constexpr int TipMargin = 12;
 constexpr int TipSpacing = 6;
 constexpr int TipTitleHeight = 26;
+
+KivAppChromaGroupRunCache *runMgrChromaCache()
+{
+    const TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    const KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
+    return options ? options->getChromaGroupRunCache() : nullptr;
+}
+
+IKivAppModeHolder *runMgrAppMode()
+{
+    const TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    return runMgr ? runMgr->appModeHolder() : nullptr;
+}
+
+// A light the bridge knows, and segments within its count.
+bool knownLightHasSegments(const QString &deviceId, const QVector<int> &indexes)
+{
+    KivAppDaemonConnectRunMgr *bridge = GetTavrimelConnectRunMgr();
+    const TavrimelDeviceAppInfo *light = bridge ? bridge->findDeviceAppInfo(deviceId) : nullptr;
+    if (!light)
+        return false;
+    const int count = light->getSegmentCount();
+    return std::all_of(indexes.cbegin(), indexes.cend(), [count](int index) { return index >= 0 && index < count; });
+}
 
 // Lines of at most `width` pixels, broken between words where the text has blanks; a word (or a
 // text without blanks) wider than a line is broken where it must be.
@@ -60,6 +87,11 @@ QLabel *hintLineLabel(const QString &line, QWidget *parent)
     return label;
 }
 } // namespace
+
+KivChromaGroupDropFrame::KivChromaGroupDropFrame(const QString &zoneName, QWidget *parent)
+    : KivChromaGroupDropFrame(zoneName, runMgrChromaCache(), knownLightHasSegments, parent)
+{
+}
 
 KivChromaGroupDropFrame::KivChromaGroupDropFrame(const QString &zoneName, KivAppChromaGroupRunCache *cache,
                                                  SegmentCheck accepts, QWidget *parent)
@@ -99,7 +131,7 @@ void KivChromaGroupDropFrame::onDropText(const QString &text)
 }
 
 KivChromaToolTip::KivChromaToolTip(QWidget *target)
-    : KivAppToolTip(QString(), 2, target, false)
+    : KivAppToolTip(target)
 {
     delete m_label.data();
     const QString family = getAppFontFamilyQuoted();
@@ -118,8 +150,8 @@ KivChromaToolTip::KivChromaToolTip(QWidget *target)
     contentLayout->addWidget(titleLabel);
 
     QString wrapped;
-    const QSizeF textSize = wrapText(tr("此处的四个分区，按照顺序分别对应Razer Synapse中的四个点"), 14, ContentWidth, false,
-                                     QFont::StyleNormal, wrapped);
+    QSizeF textSize;
+    wrapText(textSize, tr("此处的四个分区，按照顺序分别对应Razer Synapse中的四个点"), 14, ContentWidth, false, false, wrapped);
     auto *text = new QLabel(wrapped, content);
     text->setFixedSize(ContentWidth, static_cast<int>(textSize.height()) + 2);
     text->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:rgba(255,255,255,153); font:14px %1; "
@@ -249,13 +281,13 @@ void KivChromaDeviceSelectCtrl::initUI()
     updateRects(entries);
 }
 
-void KivChromaDeviceSelectCtrl::onRectSelected(const QVariant &rect)
+void KivChromaDeviceSelectCtrl::applySelectedSegments(const QVariant &areaKey)
 {
     if (getViews().isEmpty() || !cache)
         return;
     QList<int> segments;
     getSelectedSegments(segments);
-    cache->setDeviceRefChromaGroup(deviceId, segments, rect.toString());
+    cache->setDeviceRefChromaGroup(deviceId, segments, areaKey.toString());
     onSegmentSelectChanged();
 }
 
@@ -270,7 +302,7 @@ void KivChromaDeviceSelectCtrl::refreshMarks()
     for (const QList<KivDeviceSegmentSelectView *> &list : views) {
         for (KivDeviceSegmentSelectView *view : list) {
             view->clearSegmentMarks();
-            view->setSegmentMarks(&zones);
+            view->setSegmentMarks(zones);
         }
     }
     QStringList names;
@@ -327,6 +359,11 @@ KivChromaDeviceSelectCtrl *KivChromaDevicesSelectPage::findRow(const QString &de
     return nullptr;
 }
 
+KivChromaOptionDialog::KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo)
+    : KivChromaOptionDialog(interfaceInfo, runMgrChromaCache(), runMgrAppMode())
+{
+}
+
 KivChromaOptionDialog::KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
                                              KivAppChromaGroupRunCache *cache, IKivAppModeHolder *appMode)
     : KivCtrlFlagEditDialog(true, false, appMode),
@@ -361,9 +398,9 @@ QString KivChromaOptionDialog::topFrameStyle()
     return QStringLiteral("background:transparent;");
 }
 
-void KivChromaOptionDialog::initDialogContent()
+void KivChromaOptionDialog::initContentFrame()
 {
-    KivCtrlFlagEditDialog::initDialogContent();
+    KivCtrlFlagEditDialog::initContentFrame();
     optionFrame->initUI();
     optionFrame->setDevicesPage(devicesPage);
 }
@@ -382,11 +419,11 @@ bool KivChromaOptionDialog::saveChanges()
     return true;
 }
 
-void KivChromaOptionDialog::recoverChanges()
+bool KivChromaOptionDialog::recoverChanges()
 {
     if (cache)
         cache->rollBackCache();
-    KivCtrlFlagEditDialog::recoverChanges();
+    return KivCtrlFlagEditDialog::recoverChanges();
 }
 
 QWidget *KivChromaOptionDialog::createSideWidget()

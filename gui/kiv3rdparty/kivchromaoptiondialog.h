@@ -27,6 +27,8 @@ public:
     // `accepts` tells whether the segments belong to a light of the dialog's page.
     using SegmentCheck = std::function<bool(const QString &deviceId, const QVector<int> &indexes)>;
 
+    // A zone of the run manager's Chroma cache, taking segments that a known light has.
+    explicit KivChromaGroupDropFrame(const QString &zoneName, QWidget *parent = nullptr);
     KivChromaGroupDropFrame(const QString &zoneName, KivAppChromaGroupRunCache *cache, SegmentCheck accepts,
                             QWidget *parent = nullptr);
 
@@ -103,7 +105,7 @@ public:
     void initUI() override;
     void refreshMarks() override;
     // The menu's value is a zone name.
-    void onRectSelected(const QVariant &rect) override;
+    void applySelectedSegments(const QVariant &areaKey) override;
     // Whether every index is a segment the row shows.
     bool hasSegments(const QVector<int> &indexes) const;
 
@@ -135,6 +137,8 @@ class KivChromaOptionDialog : public KivCtrlFlagEditDialog
     Q_OBJECT
 
 public:
+    // Edits the run manager's Chroma cache and puts back its playing mode.
+    explicit KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo);
     // Without a cache the dialog shows the lights and keeps no zones; without a mode holder it
     // puts back no playing mode.
     KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
@@ -144,10 +148,10 @@ public:
     QString title() override;
     QString dialogStyleSheet() override;
     QString topFrameStyle() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
     QWidget *createSideWidget() override;
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;
     KivDevicesSelectPage *createDevicesSelectPage() override;

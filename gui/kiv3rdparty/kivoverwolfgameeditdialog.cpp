@@ -202,9 +202,9 @@ QString KivOverwolfGameEditDialog::title()
     return QStringLiteral("Overwolf / %1").arg(gameInfo->getGameDisplayName());
 }
 
-void KivOverwolfGameEditDialog::initDialogContent()
+void KivOverwolfGameEditDialog::initContentFrame()
 {
-    KivAppEditDialog::initDialogContent();
+    KivAppEditDialog::initContentFrame();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(0);
@@ -393,7 +393,7 @@ bool KivOverwolfGameEditDialog::saveChanges()
     return store && store->updateGameEventSettings(gameId, eventModes, eventEnables);
 }
 
-void KivOverwolfGameEditDialog::recoverChanges()
+bool KivOverwolfGameEditDialog::recoverChanges()
 {
     const int gameId = gameInfo->getGameId();
     for (KivOverwolfEventSelectCtrl *row : qAsConst(eventRows)) {
@@ -405,6 +405,7 @@ void KivOverwolfGameEditDialog::recoverChanges()
         row->setEventChecked(gameInfo->isEventEnabled(row->eventId()));
     }
     updateChkSelectAll();
+    return true;
 }
 
 } // namespace TavrimelApp

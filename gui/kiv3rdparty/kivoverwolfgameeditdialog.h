@@ -67,12 +67,10 @@ signals:
     void checkStateChanged();
 
 public slots:
+    void mousePressEvent(QMouseEvent *event) override;
     void onLogoCtrlClicked();
     void onBtnPreviewClicked();
     void onCheckBoxClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QString event;
@@ -98,10 +96,10 @@ public:
     ~KivOverwolfGameEditDialog() override;
 
     QString title() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
 
     // Export and import ask this chooser for their files (null: the platform's dialogs).
     void setFileChooser(IKivFileChooser *chooser) { fileChooser = chooser; }

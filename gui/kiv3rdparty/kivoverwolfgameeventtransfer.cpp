@@ -11,12 +11,6 @@
 
 namespace TavrimelApp {
 
-namespace {
-
-constexpr int ToastSeconds = 3;
-
-} // namespace
-
 KivOverwolfGameEventTransfer::KivOverwolfGameEventTransfer(const Tavrimel::KivOverwolfCacheService *store,
                                                            IKivFileChooser *chooser)
     : store(store),
@@ -55,7 +49,7 @@ bool KivOverwolfGameEventTransfer::exportSettings(QWidget *parent, const Tavrime
             file.setEventMode(row->eventId(), mode, row->isEventChecked());
     }
     const bool saved = file.save() && KivQtCommonLib::isFileExist(path);
-    showAppToast(saved ? tr("导出成功") : tr("导出失败"), ToastSeconds);
+    showAppToast(saved ? tr("导出成功") : tr("导出失败"), AppToastWarning);
     return saved;
 }
 
@@ -70,11 +64,11 @@ KivOverwolfGameEventTransfer::importSettings(QWidget *parent, int gameId, const 
     KivOverwolfGameEventConfig file(path);
     file.loadFromUser();
     if (!file.isValid()) {
-        showAppToast(tr("文件导入失败，请检查后重试"), ToastSeconds);
+        showAppToast(tr("文件导入失败，请检查后重试"), AppToastWarning);
         return ImportResult::Refused;
     }
     if (file.getGameId() != gameId) {
-        showAppToast(tr("游戏不匹配，导入失败，请检查后重试"), ToastSeconds);
+        showAppToast(tr("游戏不匹配，导入失败，请检查后重试"), AppToastWarning);
         return ImportResult::GameMismatch;
     }
     for (IKivOverwolfEventRow *row : rows) {
@@ -86,7 +80,7 @@ KivOverwolfGameEventTransfer::importSettings(QWidget *parent, int gameId, const 
         if (mode->getModeId() != row->modeId())
             row->setModeId(mode->getModeId());
     }
-    showAppToast(tr("导入成功"), ToastSeconds);
+    showAppToast(tr("导入成功"), AppToastWarning);
     return ImportResult::Imported;
 }
 

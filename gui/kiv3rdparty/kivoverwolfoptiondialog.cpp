@@ -69,7 +69,7 @@ void KivOverwolfOptionTitleFrame::resizeEvent(QResizeEvent *event)
         logoArea = QRect(-6, h - a, a * 24 / 21, a);
         textWidth = std::max(bannerArea.width() - 2 * margin - a * 24 / 21 - button->width(), 1);
         titleHeight = static_cast<int>(getTextHeight(titleSize, true));
-        wrapped = wrapText(description, descriptionSize, textWidth, false, QFont::StyleNormal, wrappedDescription);
+        wrapped = wrapText(description, descriptionSize, textWidth, false, false, wrappedDescription);
         return titleHeight + static_cast<int>(wrapped.height());
     };
     int needed = measure();
@@ -236,7 +236,7 @@ void KivOverwolfGameShortcut::paintEvent(QPaintEvent *)
     const QRectF nameArea = area.adjusted(0, 0, -32, 0);
     QString wrapped;
     double pixels = 14;
-    while (wrapText(gameInfo->getGameDisplayName(), pixels, nameArea.width(), true, QFont::StyleNormal, wrapped).height()
+    while (wrapText(gameInfo->getGameDisplayName(), pixels, nameArea.width(), true, false, wrapped).height()
                >= nameArea.height()
            && pixels > 1)
         pixels -= 1;
@@ -399,11 +399,11 @@ QString KivOverwolfOptionDialog::title()
     return optionFrame->title();
 }
 
-void KivOverwolfOptionDialog::initDialogContent()
+void KivOverwolfOptionDialog::initContentFrame()
 {
     InitKivAppOverwolfCacheService();
     GetKivAppOverwolfCacheService()->loadCache();
-    KivCtrlFlagEditDialog::initDialogContent();
+    KivCtrlFlagEditDialog::initContentFrame();
     optionFrame->initUI();
     passSelectedIds();
 }

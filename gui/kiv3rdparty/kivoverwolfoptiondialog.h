@@ -173,7 +173,7 @@ public:
     ~KivOverwolfOptionDialog() override;
 
     QString title() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     int pageWidth() override;
     QWidget *createSideWidget() override;
     int ctrlFlag() override;

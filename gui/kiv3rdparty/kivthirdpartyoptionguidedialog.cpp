@@ -33,7 +33,7 @@ KivThirdPartyOptionGuideDialog::KivThirdPartyOptionGuideDialog(const QString &gu
     int height = HeaderHeight + HeaderGap;
     for (const QString &step : steps) {
         QString wrapped;
-        const QSizeF size = wrapText(step, StepPixelSize, StepTextWidth, false, QFont::StyleNormal, wrapped);
+        const QSizeF size = wrapText(step, StepPixelSize, StepTextWidth, false, false, wrapped);
         // The label wraps the step itself, at words where there are words, so a line never
         // breaks inside one; the measured wrap is the least height it gets.
         auto *label = new QLabel(step, this);

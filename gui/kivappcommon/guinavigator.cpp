@@ -100,11 +100,11 @@ QColor GuiNavigatorButton::textColor()
 
 QSize GuiNavigatorButton::fitSize(int maxWidth, int maxHeight)
 {
-    const QFont::Style style = isTextItalic() ? QFont::StyleItalic : QFont::StyleNormal;
+    const bool italic = isTextItalic();
     for (int size = m_maxFontPixelSize; size >= MinFitPixelSize; --size) {
         m_fontPixelSize = size;
-        const int w = static_cast<int>(getTextWidth(m_text, size, isChecked(), style) + 10);
-        const int h = static_cast<int>(getTextHeight(size, isChecked(), style) + 2);
+        const int w = static_cast<int>(getTextWidth(m_text, size, isChecked(), italic) + 10);
+        const int h = static_cast<int>(getTextHeight(size, isChecked(), italic) + 2);
         if (w < maxWidth && h < maxHeight)
             return QSize(w, h);
     }

@@ -12,6 +12,11 @@ KivAppToggleButton::KivAppToggleButton(QWidget *parent)
                                  "                       QPushButton:checked{border-image:url(:/images/images/scene_edit_on.png);}"));
 }
 
+KivAppCheckBox::KivAppCheckBox(QWidget *parent, int size, int look)
+    : KivAppCheckBox(look == SwitchLook, size, parent)
+{
+}
+
 KivAppCheckBox::KivAppCheckBox(bool switchLook, int size, QWidget *parent)
     : QCheckBox(parent)
 {

@@ -20,6 +20,9 @@ class KivAppCheckBox : public QCheckBox
     Q_OBJECT
 
 public:
+    enum Look : int { TickLook = 0, SwitchLook = 1 };
+
+    KivAppCheckBox(QWidget *parent, int size, int look);
     KivAppCheckBox(bool switchLook, int size, QWidget *parent = nullptr);
 };
 

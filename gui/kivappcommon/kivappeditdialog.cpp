@@ -3,6 +3,8 @@
 #include "kivapppushbutton.h"
 #include "kivmessagebox.h"
 
+#include "kivqtlogger.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -19,13 +21,13 @@ KivAppEditDialog::KivAppEditDialog(bool pageMode, bool hasPreview)
 {
 }
 
-void KivAppEditDialog::initTopContent()
+void KivAppEditDialog::initTopFrame()
 {
     if (pageMode)
         buildButtonRow();
 }
 
-void KivAppEditDialog::initDialogContent()
+void KivAppEditDialog::initContentFrame()
 {
     if (!pageMode)
         buildButtonRow();
@@ -69,18 +71,22 @@ void KivAppEditDialog::buildButtonRow()
     }
 }
 
-void KivAppEditDialog::onBtnSaveClicked()
+bool KivAppEditDialog::onBtnSaveClicked()
 {
+    m_saveAccepted = false;
     accept();
+    return m_saveAccepted;
 }
 
-void KivAppEditDialog::onBtnPreviewClicked()
+bool KivAppEditDialog::onBtnPreviewClicked()
 {
+    return false;
 }
 
 void KivAppEditDialog::accept()
 {
-    if (saveChanges())
+    m_saveAccepted = saveChanges();
+    if (m_saveAccepted)
         KivAppFunctionDialog::accept();
 }
 
@@ -90,7 +96,8 @@ void KivAppEditDialog::reject()
         accept();
         return;
     }
-    recoverChanges();
+    if (!recoverChanges())
+        KIV_LOG_WARN(QStringLiteral("%1: the stored state could not be restored").arg(metaObject()->className()));
     KivAppFunctionDialog::reject();
 }
 

@@ -15,14 +15,8 @@ class KivAppEditDialog : public KivAppFunctionDialog
 public:
     KivAppEditDialog(bool pageMode, bool hasPreview);
 
-    void initTopContent() override;
-    void initDialogContent() override;
-
-    virtual bool isChanged() = 0;
-    // True lets the dialog close.
-    virtual bool saveChanges() = 0;
-    // Restores the stored state after an edit is discarded.
-    virtual void recoverChanges() = 0;
+    void initTopFrame() override;
+    void initContentFrame() override;
 
     KivAppPushButton *getSaveButton() const { return m_btnSave; }
     KivAppPushButton *getPreviewButton() const { return m_btnPreview; }
@@ -30,8 +24,17 @@ public:
 public slots:
     void accept() override;
     void reject() override;
-    virtual void onBtnSaveClicked();
-    virtual void onBtnPreviewClicked();
+    // True when the save went through and the dialog closes.
+    virtual bool onBtnSaveClicked();
+    // True when something was shown on the lights.
+    virtual bool onBtnPreviewClicked();
+
+public:
+    virtual bool isChanged() = 0;
+    // True lets the dialog close.
+    virtual bool saveChanges() = 0;
+    // Restores the stored state after an edit is discarded; false when it could not.
+    virtual bool recoverChanges() = 0;
 
 protected:
     KivAppPushButton *m_btnSave = nullptr;
@@ -42,6 +45,7 @@ private:
     void buildButtonRow();
 
     bool m_hasPreview;
+    bool m_saveAccepted = false;
 };
 
 } // namespace TavrimelApp

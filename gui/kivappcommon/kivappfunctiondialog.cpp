@@ -60,7 +60,7 @@ void KivAppFunctionDialog::onDialogShowing()
     kivTopFrame = new QFrame(this);
     kivTopFrame->setObjectName(QStringLiteral("kivTopFrame"));
     kivTopFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    initDialogButtons();
+    createCloseButton();
     if (pageMode)
         buildPageTitleBar();
     else
@@ -78,11 +78,11 @@ void KivAppFunctionDialog::onDialogShowing()
     kivContentFrame->setStyleSheet(contentStyle);
     m_mainLayout->addWidget(kivContentFrame);
 
-    initTopContent();
-    initDialogContent();
+    initTopFrame();
+    initContentFrame();
 }
 
-void KivAppFunctionDialog::initDialogButtons()
+void KivAppFunctionDialog::createCloseButton()
 {
     m_closeLayout = new QHBoxLayout();
     m_closeLayout->setSpacing(10);

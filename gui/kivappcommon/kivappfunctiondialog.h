@@ -24,9 +24,9 @@ public:
     void onDialogShowing() override;
 
     virtual QString topFrameStyle();
-    virtual void initDialogButtons();
-    virtual void initTopContent() = 0;
-    virtual void initDialogContent() = 0;
+    virtual void createCloseButton();
+    virtual void initTopFrame() = 0;
+    virtual void initContentFrame() = 0;
 
     bool isPageMode() const;
 

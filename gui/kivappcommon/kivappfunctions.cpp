@@ -66,9 +66,9 @@ const AppLang *findLang(int langId)
     return nullptr;
 }
 
-QFont measuringFont(double pixelSize, bool bold, QFont::Style style)
+QFont measuringFont(double pixelSize, bool bold, bool italic)
 {
-    return getAppFont(pixelSize, bold ? QFont::Bold : QFont::Normal, style);
+    return getAppFont(pixelSize, bold ? QFont::Bold : QFont::Normal, italic ? QFont::StyleItalic : QFont::StyleNormal);
 }
 
 } // namespace
@@ -113,34 +113,34 @@ QFont getAppFont(double pixelSize, int weight, QFont::Style style)
     return font;
 }
 
-QString getElidedText(const QString &text, double pixelSize, double width, bool bold, QFont::Style style)
+QString getElidedText(const QString &text, double pixelSize, double width, bool bold, bool italic)
 {
-    return QFontMetricsF(measuringFont(pixelSize, bold, style)).elidedText(text, Qt::ElideRight, width);
+    return QFontMetricsF(measuringFont(pixelSize, bold, italic)).elidedText(text, Qt::ElideRight, width);
 }
 
-double getTextHeight(double pixelSize, bool bold, QFont::Style style)
+double getTextHeight(double pixelSize, bool bold, bool italic)
 {
-    return QFontMetricsF(measuringFont(pixelSize, bold, style)).height();
+    return QFontMetricsF(measuringFont(pixelSize, bold, italic)).height();
 }
 
-double getTextWidth(const QString &text, double pixelSize, bool bold, QFont::Style style)
+double getTextWidth(const QString &text, double pixelSize, bool bold, bool italic)
 {
-    return QFontMetricsF(measuringFont(pixelSize, bold, style)).horizontalAdvance(text);
+    return QFontMetricsF(measuringFont(pixelSize, bold, italic)).horizontalAdvance(text);
 }
 
-double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic)
 {
     double size = pixelSize;
     // The font stops getting smaller at 1 px; so does the search.
-    while (getTextWidth(text, size, bold, style) > maxWidth && size - 0.25 >= 1.0)
+    while (getTextWidth(text, size, bold, italic) > maxWidth && size - 0.25 >= 1.0)
         size -= 0.25;
     return size;
 }
 
-QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style,
-                QString &wrapped)
+void wrapText(QSizeF &size, const QString &text, double pixelSize, double maxWidth, bool bold, bool italic,
+              QString &wrapped)
 {
-    const QFontMetricsF metrics(measuringFont(pixelSize, bold, style));
+    const QFontMetricsF metrics(measuringFont(pixelSize, bold, italic));
     QString line;
     int lineCount = 1;
     wrapped.clear();
@@ -156,19 +156,27 @@ QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bol
     }
     wrapped += line;
     const double width = lineCount == 1 ? metrics.horizontalAdvance(wrapped) : maxWidth;
-    return QSizeF(width, metrics.height() * lineCount);
+    size = QSizeF(width, metrics.height() * lineCount);
 }
 
-QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic, QString &wrapped)
+{
+    QSizeF size;
+    wrapText(size, text, pixelSize, maxWidth, bold, italic, wrapped);
+    return size;
+}
+
+QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic)
 {
     QString wrapped;
-    wrapText(text, pixelSize, maxWidth, bold, style, wrapped);
+    QSizeF size;
+    wrapText(size, text, pixelSize, maxWidth, bold, italic, wrapped);
     return wrapped;
 }
 
-QStringList getWrappedTextLines(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style)
+QStringList getWrappedTextLines(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic)
 {
-    return getWrappedText(text, pixelSize, maxWidth, bold, style).split(QLatin1Char('\n'));
+    return getWrappedText(text, pixelSize, maxWidth, bold, italic).split(QLatin1Char('\n'));
 }
 
 void loadAppLang()

@@ -26,18 +26,20 @@ QString getAppFontFamily();
 QString getAppFontFamilyQuoted();
 // Weight as QFont takes it (50 normal, 75 bold).
 QFont getAppFont(double pixelSize, int weight, QFont::Style style = QFont::StyleNormal);
-QString getElidedText(const QString &text, double pixelSize, double width, bool bold = false,
-                      QFont::Style style = QFont::StyleNormal);
-double getTextHeight(double pixelSize, bool bold = false, QFont::Style style = QFont::StyleNormal);
-double getTextWidth(const QString &text, double pixelSize, bool bold = false, QFont::Style style = QFont::StyleNormal);
+QString getElidedText(const QString &text, double pixelSize, double width, bool bold = false, bool italic = false);
+double getTextHeight(double pixelSize, bool bold = false, bool italic = false);
+double getTextWidth(const QString &text, double pixelSize, bool bold = false, bool italic = false);
 double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold = false,
-                           QFont::Style style = QFont::StyleNormal);
-QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, QFont::Style style,
-                QString &wrapped);
-QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold = false,
-                       QFont::Style style = QFont::StyleNormal);
+                           bool italic = false);
+// Breaks the text character by character into lines no wider than maxWidth; `size` gets the
+// height of all lines and, for more than one line, maxWidth as width (the width they fill).
+void wrapText(QSizeF &size, const QString &text, double pixelSize, double maxWidth, bool bold, bool italic,
+              QString &wrapped);
+// The same, answering the size.
+QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic, QString &wrapped);
+QString getWrappedText(const QString &text, double pixelSize, double maxWidth, bool bold = false, bool italic = false);
 QStringList getWrappedTextLines(const QString &text, double pixelSize, double maxWidth, bool bold = false,
-                                QFont::Style style = QFont::StyleNormal);
+                                bool italic = false);
 
 // Interface language, as a Windows LANGID.
 void loadAppLang();

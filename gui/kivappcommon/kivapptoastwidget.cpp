@@ -58,9 +58,7 @@ KivAppToastWidget::KivAppToastWidget()
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_label = new QLabel(this);
-    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding: 6px 10px; "
-                                          "color: rgb(255,255,255); font: 16px %1;")
-                               .arg(getAppFontFamilyQuoted()));
+    applyStyle(AppToastPlain);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumHeight(LabelMinimumHeight);
     layout->addWidget(m_label);
@@ -77,10 +75,11 @@ KivAppToastWidget::~KivAppToastWidget()
     delete m_timer;
 }
 
-void KivAppToastWidget::showToast(const QString &text, int seconds)
+void KivAppToastWidget::showToast(const QString &text, int seconds, int type)
 {
     if (seconds <= 0)
         return;
+    applyStyle(type);
     const QWidget *window = getMainWindow();
     const QScreen *screen = QGuiApplication::primaryScreen();
     // Without a main window the toast sits at the top of the primary screen.
@@ -110,6 +109,21 @@ void KivAppToastWidget::fitLabel(int widest)
     m_label->setFixedSize(width, qMax(LabelMinimumHeight, height));
 }
 
+// A warning reads amber on the toast's dark ground, framed in the same amber.
+void KivAppToastWidget::applyStyle(int type)
+{
+    const int style = type == AppToastWarning ? AppToastWarning : AppToastPlain;
+    if (style == m_type)
+        return;
+    m_type = style;
+    const QString colours = style == AppToastWarning
+                                ? QStringLiteral("color: rgb(255,188,109); border: 1px solid rgb(255,188,109);")
+                                : QStringLiteral("color: rgb(255,255,255); border: 0px;");
+    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding: 6px 10px; "
+                                          "%1 font: 16px %2;")
+                               .arg(colours, getAppFontFamilyQuoted()));
+}
+
 QString KivAppToastWidget::text() const
 {
     return m_label->text();
@@ -123,7 +137,12 @@ void KivAppToastWidget::timer_tick()
     }
 }
 
-void showAppToast(const QString &text, int seconds)
+void showAppToast(const QString &text, int type)
+{
+    showAppToastFor(text, type, AppToastSeconds);
+}
+
+void showAppToastFor(const QString &text, int type, int seconds)
 {
     if (seconds <= 0)
         return;
@@ -134,7 +153,7 @@ void showAppToast(const QString &text, int seconds)
     }
     if (!s_toast)
         s_toast = new KivAppToastWidget();
-    s_toast->showToast(text, seconds);
+    s_toast->showToast(text, seconds, type);
 }
 
 void disposeAppToast()

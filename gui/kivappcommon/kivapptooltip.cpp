@@ -29,6 +29,11 @@ constexpr int MaxPlainTipChars = 256;
 
 } // namespace
 
+KivAppToolTip::KivAppToolTip(QWidget *target)
+    : KivAppToolTip(QString(), 2, target, false)
+{
+}
+
 KivAppToolTip::KivAppToolTip(const QString &text, int position, QWidget *target, bool keepOpen)
     : QWidget(target)
     , m_target(target)

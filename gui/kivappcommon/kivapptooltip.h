@@ -20,6 +20,8 @@ class KivAppToolTip : public QWidget
     Q_OBJECT
 
 public:
+    // An empty tip above the target, for a subclass to fill.
+    explicit KivAppToolTip(QWidget *target);
     KivAppToolTip(const QString &text, int position, QWidget *target, bool keepOpen);
     ~KivAppToolTip() override;
 

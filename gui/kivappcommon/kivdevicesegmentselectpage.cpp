@@ -25,7 +25,6 @@ namespace TavrimelApp {
 namespace {
 constexpr int ChineseSimplified = 2052;
 constexpr int ChineseTraditional = 1028;
-constexpr int ToastSeconds = 3;
 constexpr int LogoSize = 60;
 constexpr int TabButtonMargin = 8;
 constexpr int TipWidth = 450;
@@ -506,7 +505,7 @@ void KivDeviceSegmentSelectCtrl::onBtnCheckStateChanged(int)
         return;
     if (checkBox->isChecked() && hasNothingConfigured()) {
         checkBox->setChecked(false);
-        showAppToast(tr("请先配置拾色区域"), ToastSeconds);
+        showAppToast(tr("请先配置拾色区域"), AppToastWarning);
         return;
     }
     checked = checkBox->isChecked();
@@ -616,7 +615,7 @@ void KivDeviceSegmentSelectCtrl::needShowSelectMenu(QPoint globalPos)
 {
     QVariant value;
     if (rectMenu->popupAt(globalPos, value))
-        onRectSelected(value);
+        applySelectedSegments(value);
     if (KivDeviceSegmentSelectView *view = currentView())
         view->clearSelection();
 }

@@ -107,7 +107,7 @@ public:
     QLabel *getHelpIcon() const { return helpIcon; }
 
     virtual void refreshMarks() = 0;
-    virtual void onRectSelected(const QVariant &rect) = 0;
+    virtual void applySelectedSegments(const QVariant &areaKey) = 0;
 
 signals:
     void selectedStatusChanged(bool selected);

@@ -272,16 +272,20 @@ void KivDeviceSegmentSelectView::clearSegmentMarks()
         item->setMark(QString());
 }
 
-void KivDeviceSegmentSelectView::setSegmentMarks(const QMap<QString, QList<int>> *marks)
+void KivDeviceSegmentSelectView::setSegmentMarks(QMap<QString, QList<int>> marks)
 {
-    if (!marks)
-        return;
-    for (auto it = marks->cbegin(); it != marks->cend(); ++it) {
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
         for (int index : it.value()) {
             if (KivDeviceSegmentShapeItem *item = items.value(index))
                 item->setMark(it.key());
         }
     }
+}
+
+void KivDeviceSegmentSelectView::setSegmentMarks(const QMap<QString, QList<int>> *marks)
+{
+    if (marks)
+        setSegmentMarks(*marks);
 }
 
 void KivDeviceSegmentSelectView::clearSelection()

@@ -116,6 +116,8 @@ public:
     void addSegmentItem(KivDeviceSegmentShapeItem *item, QPointF pos);
     void clearSegmentMarks();
     // Last key wins for an index listed under several; indexes without an item are ignored.
+    void setSegmentMarks(QMap<QString, QList<int>> marks);
+    // The same; null marks nothing.
     void setSegmentMarks(const QMap<QString, QList<int>> *marks);
     void clearSelection();
     QList<int> getSelectedSegments() const;

@@ -136,11 +136,11 @@ void KivMessageBox::setAcceptButtonText(const QString &text)
     m_btnAccept->setText(text);
 }
 
-void showAppMessageBox(int type, const QString &text, QWidget *parent)
+int showAppMessageBox(int type, const QString &text, QWidget *parent)
 {
     KIV_LOG(logLevelOf(type), text);
     KivMessageBox box(type, text, 0);
-    box.exec(parent ? parent : getMainWindow());
+    return box.exec(parent ? parent : getMainWindow());
 }
 
 bool showAppQuestionBox(const QString &text, const QString &acceptText, QWidget *parent)

@@ -40,8 +40,9 @@ private:
     KivAppPushButton *m_btnCancel = nullptr;
 };
 
-// Shown modally over the parent, or over the main window when the parent is null.
-void showAppMessageBox(int type, const QString &text, QWidget *parent = nullptr);
+// Shown modally over the parent, or over the main window when the parent is null; 1 when the
+// user confirmed it.
+int showAppMessageBox(int type, const QString &text, QWidget *parent = nullptr);
 // True when accepted; a non-blank accept-button text replaces "ok".
 bool showAppQuestionBox(const QString &text, const QString &acceptText = QString(), QWidget *parent = nullptr);
 

@@ -86,7 +86,7 @@ bool KivAppDamagedLightCacheNotice::tell()
     // Another damaged file told a moment ago (the scene store's) stays readable beside this one.
     if (const KivAppToastWidget *shown = getAppToast(); shown && shown->isVisible())
         text = shown->text() + QLatin1Char('\n') + text;
-    showAppToast(text, ToastSeconds);
+    showAppToastFor(text, AppToastWarning, ToastSeconds);
     KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(copy));
     return true;
 }

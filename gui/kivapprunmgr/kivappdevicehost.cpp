@@ -58,9 +58,9 @@ void KivAppDeviceHost::removeDeviceFromChromaGroups(const QString &lightId)
     emit chroma->saveCache();
 }
 
-void KivAppDeviceHost::showAppToast(const QString &text, int seconds)
+void KivAppDeviceHost::showAppToast(const QString &text, int type)
 {
-    TavrimelApp::showAppToast(text, seconds);
+    TavrimelApp::showAppToast(text, type);
 }
 
 } // namespace TavrimelApp

@@ -21,7 +21,7 @@ public:
     void removeDeviceFromDesktopCapture(const QString &lightId) override;
     void removeDeviceFromAudioCapture(const QString &lightId) override;
     void removeDeviceFromChromaGroups(const QString &lightId) override;
-    void showAppToast(const QString &text, int seconds) override;
+    void showAppToast(const QString &text, int type) override;
 
 private:
     TavrimelAppRunMgr &runMgr;

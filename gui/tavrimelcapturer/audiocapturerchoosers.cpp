@@ -302,7 +302,7 @@ void AudioCapturerRgbSelectCtrl::paintContent(QPainter *painter, const QRect &re
     painter->setPen(Qt::white);
     const int pixelSize = fittedPixelSize(cardTextPixelSize(), a, false);
     QString wrapped;
-    const QSizeF text = wrapText(name, pixelSize, rect.width(), false, QFont::StyleNormal, wrapped);
+    const QSizeF text = wrapText(name, pixelSize, rect.width(), false, false, wrapped);
     const int t = std::max(a, int(std::ceil(text.height())));
     const QRect dots(rect.x(), std::max(rect.y() + (height() - a - t + 5) / 2, 5), rect.width(), a);
     paintColors(painter, dots, true);

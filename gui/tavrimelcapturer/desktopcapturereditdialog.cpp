@@ -175,7 +175,7 @@ void DesktopKivDeviceSelectCtrl::refreshMarks()
     updateConfigLabel(text);
 }
 
-void DesktopKivDeviceSelectCtrl::onRectSelected(const QVariant &rect)
+void DesktopKivDeviceSelectCtrl::applySelectedSegments(const QVariant &rect)
 {
     if (getViews().isEmpty() || !editCache)
         return;
@@ -256,9 +256,9 @@ KivDevicesSelectPage *DesktopCapturerEditDialog::createDevicesSelectPage()
     return desktopDevicesPage;
 }
 
-void DesktopCapturerEditDialog::initDialogContent()
+void DesktopCapturerEditDialog::initContentFrame()
 {
-    KivCtrlFlagEditDialog::initDialogContent();
+    KivCtrlFlagEditDialog::initContentFrame();
     initSpeedButton();
     desktopDevicesPage->insertTopWidget(speedButton);
 }
@@ -373,13 +373,13 @@ bool DesktopCapturerEditDialog::saveChanges()
     return true;
 }
 
-void DesktopCapturerEditDialog::recoverChanges()
+bool DesktopCapturerEditDialog::recoverChanges()
 {
     if (editCache)
         editCache->rollBackCache();
     if (settings)
         settings->setDesktopCaptureSpeed(openingCaptureSpeed);
-    KivCtrlFlagEditDialog::recoverChanges();
+    return KivCtrlFlagEditDialog::recoverChanges();
 }
 
 // The rows follow the edit copy; the snapshot taken at opening stays what Cancel puts back.

@@ -70,7 +70,7 @@ public:
     int nameWidth() override;
     void refreshMarks() override;
     // The area chosen in the row's menu takes the row's selected segments.
-    void onRectSelected(const QVariant &rect) override;
+    void applySelectedSegments(const QVariant &rect) override;
 
 public slots:
     void onBtnCheckStateChanged(int state) override;
@@ -115,10 +115,10 @@ public:
     void onParentDialogShown() override;
     void accept() override;
     void reject() override;
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
     QWidget *createSideWidget() override;
     void getCtrlFlagDeviceIds(QStringList &ids) override;
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;

@@ -27,7 +27,7 @@ public:
     virtual void removeDeviceFromChromaGroups(const QString &lightId) = 0;
 
     // GUI thread.
-    virtual void showAppToast(const QString &text, int seconds) = 0;
+    virtual void showAppToast(const QString &text, int type) = 0;
 };
 
 } // namespace TavrimelApp

@@ -13,7 +13,6 @@
 namespace TavrimelApp {
 
 namespace {
-constexpr int ToastSeconds = 3;
 
 QList<TavrimelDeviceAppInfo *> registeredLights()
 {
@@ -36,13 +35,13 @@ KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKi
 
 KivCtrlFlagEditDialog::~KivCtrlFlagEditDialog() = default;
 
-void KivCtrlFlagEditDialog::initDialogContent()
+void KivCtrlFlagEditDialog::initContentFrame()
 {
     if (pageMode) {
         initEditFrame();
         return;
     }
-    KivAppEditDialog::initDialogContent();
+    KivAppEditDialog::initContentFrame();
     initDevicesSelectPage();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(30, 0, 30, 0);
@@ -187,14 +186,13 @@ bool KivCtrlFlagEditDialog::saveChanges()
     devicePage->getSelectedDeviceIds(selected);
     // The dialog closes after a save; one that could not reach the daemon says so.
     if (!applyDeviceIds(selected))
-        showAppToast(tr("The lights cannot be reached now, the change is not saved"), ToastSeconds);
+        showAppToast(tr("The lights cannot be reached now, the change is not saved"), AppToastWarning);
     return true;
 }
 
-void KivCtrlFlagEditDialog::recoverChanges()
+bool KivCtrlFlagEditDialog::recoverChanges()
 {
-    if (devicePage)
-        applyDeviceIds(openingIds);
+    return !devicePage || applyDeviceIds(openingIds);
 }
 
 void KivCtrlFlagEditDialog::on_parentClosed()

@@ -25,10 +25,10 @@ public:
     KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode = nullptr);
     ~KivCtrlFlagEditDialog() override;
 
-    void initDialogContent() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
 
     virtual void initEditFrame();
     virtual int pageWidth();

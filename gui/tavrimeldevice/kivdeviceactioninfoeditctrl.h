@@ -45,6 +45,8 @@ public:
     virtual void updateActionInfo();
     void setActionInfo(const Tavrimel::TavrimelActionInfo &info);
     void clearSlidersFocus();
+    // True when this editor sets the background light.
+    bool isBackgroundSelected() const { return type == Tavrimel::ETAVRIMEL_LIGHTTYPE_BG; }
     bool isColorChecked() const;
     void updateLayoutSpacing();
 

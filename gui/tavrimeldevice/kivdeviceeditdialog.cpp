@@ -52,9 +52,9 @@ QString KivDeviceEditDialog::title()
     return QString();
 }
 
-void KivDeviceEditDialog::initDialogButtons()
+void KivDeviceEditDialog::createCloseButton()
 {
-    KivAppFunctionDialog::initDialogButtons();
+    KivAppFunctionDialog::createCloseButton();
     m_closeLayout->setSpacing(20);
     btnMore = new QToolButton(kivTopFrame);
     btnMore->setFixedSize(40, 40);
@@ -86,7 +86,7 @@ void KivDeviceEditDialog::initDialogButtons()
     m_closeLayout->insertWidget(0, btnMore);
 }
 
-void KivDeviceEditDialog::initTopContent()
+void KivDeviceEditDialog::initTopFrame()
 {
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
     auto *column = new QVBoxLayout(m_topAreaFrame);
@@ -124,7 +124,7 @@ void KivDeviceEditDialog::initTopContent()
     power->initUI();
 }
 
-void KivDeviceEditDialog::initDialogContent()
+void KivDeviceEditDialog::initContentFrame()
 {
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
     page = new KivDeviceActionInfoEditPage(light, true, kivContentFrame);

@@ -1,6 +1,7 @@
 #include "tavrimeldeviceappinfo.h"
 
 #include "ikivdeviceapphost.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappdaemonconnectrunmgr.h"
 #include "kivqtlogger.h"
 
@@ -189,7 +190,13 @@ QString TavrimelDeviceAppInfo::getStatusText() const
 
 QString TavrimelDeviceAppInfo::getLightTypeName(int lightType)
 {
-    return lightType == ETAVRIMEL_LIGHTTYPE_BG ? tr("Back Light") : tr("Main Light");
+    return TavrimelApp::getLightTypeName(lightType);
+}
+
+QString getLightTypeName(int lightType)
+{
+    return lightType == ETAVRIMEL_LIGHTTYPE_BG ? TavrimelDeviceAppInfo::tr("Back Light")
+                                               : TavrimelDeviceAppInfo::tr("Main Light");
 }
 
 int TavrimelDeviceAppInfo::getSegmentCount() const
@@ -396,12 +403,12 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
     if (!host) {
         KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(toast));
     } else if (add) {
-        host->showAppToast(toast, ToastSeconds);
+        host->showAppToast(toast, AppToastWarning);
     } else {
         // The removal's toast follows once the stores have had their moment to save; the light's
         // record may be gone by then, the toast is not (its host may be, and the toast with it).
         IKivDeviceAppHost *const toastHost = host;
-        QTimer::singleShot(RemoveSettleMs, toastHost, [toastHost, toast] { toastHost->showAppToast(toast, ToastSeconds); });
+        QTimer::singleShot(RemoveSettleMs, toastHost, [toastHost, toast] { toastHost->showAppToast(toast, AppToastWarning); });
     }
 }
 

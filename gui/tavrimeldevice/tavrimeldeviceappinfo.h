@@ -28,7 +28,6 @@ class TavrimelDeviceAppInfo : public QObject
 public:
     // A power command the topology has not confirmed within this time counts as lost.
     static constexpr int PendingPowerLifetimeMs = 5000;
-    static constexpr int ToastSeconds = 3;
     static constexpr int RemoveSettleMs = 30;
     // How long a light just added shows as connecting while the daemon opens its session; the
     // first report of the registered light's session ends it sooner.
@@ -136,5 +135,8 @@ private:
     bool connecting = false;
     QDeadlineTimer connectingUntil;
 };
+
+// "Back Light" for light type 2, else "Main Light".
+QString getLightTypeName(int lightType);
 
 } // namespace TavrimelApp

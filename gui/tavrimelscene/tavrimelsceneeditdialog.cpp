@@ -31,7 +31,6 @@ constexpr int HeaderSpacing = 20;
 constexpr int NameAreaWidth = 950;
 constexpr int TipAbove = 2;
 constexpr int TipBelow = 4;
-constexpr int ToastSeconds = 3;
 constexpr int FallbackWindowWidth = 1200;
 constexpr int ScrollBarRoom = 12;
 
@@ -101,18 +100,18 @@ bool TavrimelSceneEditDialog::usesTemplate() const
     return editMode == NewFromTemplate || storedScene->hasRefModel();
 }
 
-void TavrimelSceneEditDialog::initTopContent()
+void TavrimelSceneEditDialog::initTopFrame()
 {
-    KivAppEditDialog::initTopContent();
+    KivAppEditDialog::initTopFrame();
     for (KivAppPushButton *button : {m_btnSave, m_btnPreview}) {
         if (button)
             button->setUnclickableTip(tr("请先选择设备"), TipAbove);
     }
 }
 
-void TavrimelSceneEditDialog::initDialogContent()
+void TavrimelSceneEditDialog::initContentFrame()
 {
-    KivAppEditDialog::initDialogContent();
+    KivAppEditDialog::initContentFrame();
     const QString family = getAppFontFamilyQuoted();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(Margin, Margin, Margin, Margin);
@@ -350,24 +349,25 @@ bool TavrimelSceneEditDialog::saveChanges()
         if (addToHomeButton && addToHomeButton->isChecked() && runMgr->addHomePageScene(editScene->getId()))
             toast = tr("情景创建成功，并已添加至首页");
     }
-    showAppToast(toast, ToastSeconds);
+    showAppToast(toast, AppToastWarning);
     return true;
 }
 
-void TavrimelSceneEditDialog::recoverChanges()
+bool TavrimelSceneEditDialog::recoverChanges()
 {
+    return true;
 }
 
-void TavrimelSceneEditDialog::onBtnPreviewClicked()
+bool TavrimelSceneEditDialog::onBtnPreviewClicked()
 {
     updateSceneActionInfo();
     if (editScene->getActionInfoCount() == 0) {
         if (!isParentClosed())
             showAppMessageBox(0, tr("     请至少选择一个设备，并设置情景效果。"), m_btnPreview);
-        return;
+        return false;
     }
-    if (TavrimelSceneRunMgr *runMgr = getTavrimelSceneRunMgr())
-        runMgr->executeTavrimelScene(*editScene);
+    TavrimelSceneRunMgr *runMgr = getTavrimelSceneRunMgr();
+    return runMgr && runMgr->executeTavrimelScene(*editScene);
 }
 
 void TavrimelSceneEditDialog::onDeleteButtonClicked()
@@ -379,7 +379,7 @@ void TavrimelSceneEditDialog::onDeleteButtonClicked()
         showAppMessageBox(1, tr("情景删除失败"), deleteButton);
         return;
     }
-    showAppToast(tr("情景删除成功"), ToastSeconds);
+    showAppToast(tr("情景删除成功"), AppToastWarning);
     deleted = true;
     reject();
 }

@@ -37,11 +37,11 @@ public:
     ~TavrimelSceneEditDialog() override;
 
     QString title() override;
-    void initTopContent() override;
-    void initDialogContent() override;
+    void initTopFrame() override;
+    void initContentFrame() override;
     bool isChanged() override;
     bool saveChanges() override;
-    void recoverChanges() override;
+    bool recoverChanges() override;
 
     bool isSaved() const { return saved; }
     bool isDeleted() const { return deleted; }
@@ -59,7 +59,7 @@ public:
 public slots:
     void onDeleteButtonClicked();
     void onNameTextEditFinished();
-    void onBtnPreviewClicked() override;
+    bool onBtnPreviewClicked() override;
     void onRecoverButtonClicked();
     void editSceneLogo();
     void updateStatistics();

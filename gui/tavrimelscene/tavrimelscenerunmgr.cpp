@@ -129,9 +129,9 @@ void TavrimelSceneRunMgr::load()
     KIV_LOG_INFO(QStringLiteral("sceneModel count :%1").arg(sceneModels.size()));
     const QString damaged = dbService->takeDamagedCopy();
     if (!damaged.isEmpty())
-        showAppToast(tr("Your scenes could not be read. The damaged file was kept as %1 and a new one was started.")
-                         .arg(damaged),
-                     DamagedStoreToastSeconds);
+        showAppToastFor(tr("Your scenes could not be read. The damaged file was kept as %1 and a new one was started.")
+                            .arg(damaged),
+                        AppToastWarning, DamagedStoreToastSeconds);
     dbService->getTavrimelSceneInfoList(scenes);
     QStringList pinnedIds;
     dbService->getTavrimelHomePageSceneInfoList(pinnedIds);

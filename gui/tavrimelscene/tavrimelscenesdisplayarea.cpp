@@ -82,10 +82,6 @@ void TavrimelScenesDisplayArea::refresh()
     setWidget(contentWidget);
 }
 
-void TavrimelScenesDisplayArea::onHomePageSceneChanged()
-{
-}
-
 void TavrimelScenesDisplayArea::updateItemWidth()
 {
     itemWidth = (width() - 60) / Columns;

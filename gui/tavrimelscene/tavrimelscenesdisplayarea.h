@@ -27,6 +27,11 @@ public:
     explicit TavrimelScenesDisplayArea(QWidget *parent = nullptr);
     ~TavrimelScenesDisplayArea() override;
 
+public slots:
+    virtual void refresh();
+    virtual void onHomePageSceneChanged() = 0;
+
+public:
     void setOptionEnabled(bool on);
     bool isOptionEnabled() const { return optionEnabled; }
     const QList<TavrimelSceneShortcutCtrl *> &getItems() const { return items; }
@@ -39,10 +44,6 @@ public:
     virtual int rowCount() const = 0;
     virtual void layoutItems() = 0;
     virtual void createItems() = 0;
-
-public slots:
-    void refresh();
-    virtual void onHomePageSceneChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

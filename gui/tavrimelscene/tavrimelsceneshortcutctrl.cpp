@@ -24,9 +24,6 @@ namespace {
 constexpr int OptionButtonSize = 26;
 constexpr int TipBelow = 4;
 constexpr int BarHeight = 36;
-constexpr int HomeLogoSize = 52;
-constexpr int ManageLogoSize = 72;
-constexpr int ToastSeconds = 3;
 // The corner radius of the card's image.
 constexpr int CardCorner = 20;
 
@@ -335,7 +332,7 @@ void TavrimelSceneShortcutCtrl_ManageArea::onbtnOptionClicked()
     if (runMgr->homePageSceneCount() < TavrimelSceneRunMgr::MaxHomePageScenes)
         runMgr->addHomePageScene(sceneId);
     else
-        showAppToast(tr("首页至多允许添加4个情景"), ToastSeconds);
+        showAppToast(tr("首页至多允许添加4个情景"), AppToastWarning);
 }
 
 void TavrimelSceneShortcutCtrl_ManageArea::onEditClicked()

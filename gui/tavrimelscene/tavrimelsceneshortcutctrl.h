@@ -30,8 +30,10 @@ public:
     // Ticks that show the loading frames; the check mark follows until the name returns.
     static constexpr int LoadingTicks = 8;
     static constexpr int LastTick = 13;
+    static constexpr int HomeLogoSize = 52;
+    static constexpr int ManageLogoSize = 72;
 
-    TavrimelSceneShortcutCtrl(const TavrimelSceneInfo *scene, int logoSize);
+    explicit TavrimelSceneShortcutCtrl(const TavrimelSceneInfo *scene, int logoSize = HomeLogoSize);
     ~TavrimelSceneShortcutCtrl() override;
 
     void onHoverChanged(bool hovered) override;
@@ -56,7 +58,7 @@ public:
     KivAppLogoCtrl *getLogoCtrl() const { return logoCtrl; }
 
 public slots:
-    void waiting_tick();
+    virtual void waiting_tick();
     virtual void onbtnOptionClicked() = 0;
 
 protected:

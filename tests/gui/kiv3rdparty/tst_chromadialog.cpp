@@ -155,7 +155,7 @@ private slots:
             QVERIFY(view);
             for (int segment : {4, 7})
                 view->segmentItem(segment)->setChecked(true);
-            row->onRectSelected(QStringLiteral("D"));
+            row->applySelectedSegments(QStringLiteral("D"));
             QCOMPARE(zonesOf(*cache(), strip()), QStringLiteral("A:3,5 B: C: D:4,7"));
             QCOMPARE(row->getConfigLabel()->text(), ChromaTest::addedLabel({"A", "D"}));
             content->reject();

@@ -194,7 +194,7 @@ private slots:
         int wrappedSteps = 0;
         for (const QString &step : SampleSteps) {
             QString wrapped;
-            const int measured = int(wrapText(step, 16, 550, false, QFont::StyleNormal, wrapped).height()) + 17;
+            const int measured = int(wrapText(step, 16, 550, false, false, wrapped).height()) + 17;
             wrappedSteps += wrapped.contains(QLatin1Char('\n')) ? 1 : 0;
             const auto found = std::find_if(labels.cbegin(), labels.cend(), [&](QLabel *l) { return l->text() == step; });
             QVERIFY(found != labels.cend());

@@ -72,7 +72,7 @@ public:
         updateConfigLabel(QStringList(current.keys()).join(QStringLiteral(", ")));
         ++refreshCount;
     }
-    void onRectSelected(const QVariant &rect) override { chosenRects << rect; }
+    void applySelectedSegments(const QVariant &rect) override { chosenRects << rect; }
 
     QMap<QString, QList<int>> marks;
     QList<QVariant> chosenRects;

@@ -62,7 +62,11 @@ public:
         ++saves;
         return saveSucceeds;
     }
-    void recoverChanges() override { ++recovers; }
+    bool recoverChanges() override
+    {
+        ++recovers;
+        return true;
+    }
     void reject() override
     {
         ++rejects;

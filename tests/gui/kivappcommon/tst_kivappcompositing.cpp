@@ -83,7 +83,7 @@ private slots:
             const auto closer = qScopeGuard([box] { box->reject(); });
             QTRY_COMPARE(host->geometry(), main.window.geometry());
             QTRY_VERIFY_WITH_TIMEOUT(isNear(hostPixel = screenPixel(outsideFrame), dimmed), 10000);
-            showAppToast(QStringLiteral("Three lights added"), 30);
+            showAppToastFor(QStringLiteral("Three lights added"), AppToastPlain, 30);
             KivAppToastWidget *toast = getAppToast();
             QVERIFY(QTest::qWaitForWindowExposed(toast));
             QTRY_VERIFY_WITH_TIMEOUT(cornerShown(toastCorner = screenPixel(toast->geometry().topLeft() + QPoint(1, 1))), 10000);

@@ -304,11 +304,11 @@ private slots:
 
     void toastHidesAfterItsTime()
     {
-        showAppToast(QStringLiteral("nothing"), 0);
+        showAppToastFor(QStringLiteral("nothing"), AppToastPlain, 0);
         QCOMPARE(getAppToast(), nullptr);
         QElapsedTimer clock;
         clock.start();
-        showAppToast(QStringLiteral("Saved"), 2);
+        showAppToastFor(QStringLiteral("Saved"), AppToastPlain, 2);
         KivAppToastWidget *toast = getAppToast();
         QVERIFY(toast && toast->isVisible());
         QCOMPARE(toast->text(), QStringLiteral("Saved"));

@@ -102,11 +102,12 @@ private slots:
                                    qMax(getTextWidth(QStringLiteral("b"), 16), getTextWidth(QStringLiteral("c"), 16)));
         QVERIFY(widest < getTextWidth(QStringLiteral("ab"), 16));
         QString wrapped;
-        QSizeF size = wrapText(QStringLiteral("abc"), 16, widest, false, QFont::StyleNormal, wrapped);
+        QSizeF size;
+        wrapText(size, QStringLiteral("abc"), 16, widest, false, false, wrapped);
         QCOMPARE(wrapped, QStringLiteral("a\nb\nc"));
         QCOMPARE(size, QSizeF(widest, 3 * getTextHeight(16)));
         QCOMPARE(getWrappedTextLines(QStringLiteral("abc"), 16, 1), (QStringList{QString(), "a", "b", "c"}));
-        size = wrapText(QStringLiteral("abc"), 16, 500, false, QFont::StyleNormal, wrapped);
+        size = wrapText(QStringLiteral("abc"), 16, 500, false, false, wrapped);
         QCOMPARE(size, QSizeF(getTextWidth(QStringLiteral("abc"), 16), getTextHeight(16)));
         // A line never starts with a blank.
         QCOMPARE(getWrappedText(QStringLiteral("ab cd"), 16, getTextWidth(QStringLiteral("ab"), 16)),

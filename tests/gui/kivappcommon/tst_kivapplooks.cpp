@@ -506,7 +506,7 @@ private slots:
             const QFrame *frame = host->dialogFrame();
             // The title band and the first lines under it.
             title = QRect(frame->mapToGlobal(QPoint(0, 0)), QSize(frame->width(), 90));
-            showAppToast(QStringLiteral("Three lights added"), 30);
+            showAppToastFor(QStringLiteral("Three lights added"), AppToastPlain, 30);
             KivAppToastWidget *toast = getAppToast();
             QTRY_VERIFY(toast->isVisible());
             toastRect = toast->geometry();

@@ -241,9 +241,9 @@ public:
         resize(420, 800);
     }
     QString title() override { return QStringLiteral("Edit light"); }
-    void initTopContent() override
+    void initTopFrame() override
     {
-        KivAppEditDialog::initTopContent();
+        KivAppEditDialog::initTopFrame();
         auto *layout = new QVBoxLayout(m_topAreaFrame);
         layout->setContentsMargins(30, 10, 30, 20);
         auto *name = new KivAppNameLineEdit(360, m_topAreaFrame);
@@ -251,7 +251,7 @@ public:
         layout->addWidget(name);
         layout->addStretch();
     }
-    void initDialogContent() override
+    void initContentFrame() override
     {
         auto *layout = new QVBoxLayout(kivContentFrame);
         layout->setContentsMargins(30, 20, 30, 20);
@@ -261,11 +261,11 @@ public:
         layout->addWidget(new QLabel(QStringLiteral("Brightness"), kivContentFrame));
         layout->addWidget(slider);
         layout->addStretch();
-        KivAppEditDialog::initDialogContent();
+        KivAppEditDialog::initContentFrame();
     }
     bool isChanged() override { return false; }
     bool saveChanges() override { return true; }
-    void recoverChanges() override {}
+    bool recoverChanges() override { return true; }
 };
 
 } // namespace

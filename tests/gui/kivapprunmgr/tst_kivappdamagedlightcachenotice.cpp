@@ -106,7 +106,7 @@ void TstKivAppDamagedLightCacheNotice::toastNamesTheCopyBesideAnotherNotice()
     QVERIFY(folder.isValid());
     const QString copy = folder.filePath(QStringLiteral("kivlocalcache.db3.damaged-20261214-080000"));
     QVERIFY(touch(copy));
-    TavrimelApp::showAppToast(QStringLiteral("Your scenes could not be read."), 10);
+    TavrimelApp::showAppToastFor(QStringLiteral("Your scenes could not be read."), TavrimelApp::AppToastWarning, 10);
     QTRY_VERIFY(TavrimelApp::getAppToast()->isVisible());
 
     QVERIFY(KivAppDamagedLightCacheNotice(folder.path()).tell());
@@ -125,7 +125,7 @@ void TstKivAppDamagedLightCacheNotice::toastNamesTheCopyBesideAnotherNotice()
 
     // A short message keeps to one line.
     const QString shortText = QStringLiteral("The export is done");
-    TavrimelApp::showAppToast(shortText, 10);
+    TavrimelApp::showAppToastFor(shortText, TavrimelApp::AppToastWarning, 10);
     QVERIFY2(label->width() > QFontMetrics(label->font()).horizontalAdvance(shortText),
              qPrintable(QStringLiteral("%1 px for the text").arg(label->width())));
 }

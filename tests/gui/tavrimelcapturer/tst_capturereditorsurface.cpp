@@ -68,7 +68,7 @@ KIV_DECLARES(DesktopCapturerEditDialog, dialogStyleSheet, QString());
 KIV_DECLARES(DesktopCapturerEditDialog, onParentDialogShown, void());
 KIV_DECLARES(DesktopCapturerEditDialog, accept, void());
 KIV_DECLARES(DesktopCapturerEditDialog, reject, void());
-KIV_DECLARES(DesktopCapturerEditDialog, initDialogContent, void());
+KIV_DECLARES(DesktopCapturerEditDialog, initContentFrame, void());
 KIV_DECLARES(DesktopCapturerEditDialog, isChanged, bool());
 KIV_DECLARES(DesktopCapturerEditDialog, saveChanges, bool());
 KIV_DECLARES(DesktopCapturerEditDialog, createSideWidget, QWidget *());

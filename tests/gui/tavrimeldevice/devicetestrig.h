@@ -52,9 +52,9 @@ public:
     void removeDeviceFromDesktopCapture(const QString &id) override { record(QStringLiteral("desktop:") + id); }
     void removeDeviceFromAudioCapture(const QString &id) override { record(QStringLiteral("audio:") + id); }
     void removeDeviceFromChromaGroups(const QString &id) override { record(QStringLiteral("chroma:") + id); }
-    void showAppToast(const QString &text, int seconds) override
+    void showAppToast(const QString &text, int type) override
     {
-        record(QStringLiteral("toast:%1:%2").arg(text).arg(seconds));
+        record(QStringLiteral("toast:%1:%2").arg(text).arg(type));
     }
 
     QStringList calls() const
