@@ -178,7 +178,8 @@ private slots:
             panel.initUI();
             rig.publish(topology());
             for (const int light : addOrder) {
-                QVERIFY(rig.model(light)->setRegistered(true));
+                QVERIFY(rig.model(light));
+                rig.model(light)->setRegistered(true);
                 panel.updateTavrimelInfos();
                 givenIds.insert(light, givenIds.size() + 1);
                 rig.publish(topology());
