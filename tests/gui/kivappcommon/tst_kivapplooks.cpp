@@ -47,6 +47,43 @@ public:
     IMainWindowStackedContent *createAudioCapturerCover() override { return nullptr; }
 };
 
+// The program's texts in one language while it lives; the pages made meanwhile have none of the
+// shell's parts behind them.
+class ShownLanguage
+{
+public:
+    explicit ShownLanguage(int langId)
+    {
+        ok = translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId)));
+        QCoreApplication::installTranslator(&translator);
+        initAppLang(langId);
+        setAppShellParts(&parts);
+    }
+    ~ShownLanguage()
+    {
+        QCoreApplication::removeTranslator(&translator);
+        setAppShellParts(nullptr);
+    }
+    bool loaded() const { return ok; }
+
+private:
+    QTranslator translator;
+    NoShellParts parts;
+    bool ok = false;
+};
+
+// A page shown on the screen at the given size and told that it shows.
+template <typename Page>
+bool showPage(Page &page, int width, int height)
+{
+    page.resize(width, height);
+    page.show();
+    if (!QTest::qWaitForWindowExposed(&page))
+        return false;
+    page.onPageShow();
+    return true;
+}
+
 // The rectangle of the light (text) pixels of a control drawn over nothing.
 QRect inkBounds(const QImage &image)
 {
@@ -125,21 +162,10 @@ private slots:
     void homeTitleNotCut()
     {
         QFETCH(int, langId);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId))));
-        QCoreApplication::installTranslator(&translator);
-        const auto restore = qScopeGuard([&translator] {
-            QCoreApplication::removeTranslator(&translator);
-            setAppShellParts(nullptr);
-        });
-        initAppLang(langId);
-        NoShellParts parts;
-        setAppShellParts(&parts);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
         KivAppHomePage page;
-        page.resize(1100, 300);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.onPageShow();
+        QVERIFY(showPage(page, 1100, 300));
         QLabel *title = nullptr;
         for (QLabel *candidate : page.findChildren<QLabel *>())
             title = candidate->text() == KivAppHomePage::tr("常用情景") ? candidate : title;
@@ -175,26 +201,12 @@ private slots:
     void headingsBoldInEveryScript()
     {
         QFETCH(int, langId);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId))));
-        QCoreApplication::installTranslator(&translator);
-        const auto restore = qScopeGuard([&translator] {
-            QCoreApplication::removeTranslator(&translator);
-            setAppShellParts(nullptr);
-        });
-        initAppLang(langId);
-        NoShellParts parts;
-        setAppShellParts(&parts);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
         KivAppHomePage home;
-        home.resize(1100, 300);
-        home.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&home));
-        home.onPageShow();
+        QVERIFY(showPage(home, 1100, 300));
         KivFaqTabPage faq(QStringLiteral("FAQ"), QStringLiteral("FAQ"));
-        faq.resize(1100, 600);
-        faq.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&faq));
-        faq.onPageShow();
+        QVERIFY(showPage(faq, 1100, 600));
         QVERIFY(!faq.entries().isEmpty());
 
         QList<QLabel *> headings;
@@ -227,16 +239,10 @@ private slots:
     // half, alone in its columns), not the far end of a left-to-right line.
     void arabicParagraphEndsOnTheLeft()
     {
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_ar.qm")));
-        QCoreApplication::installTranslator(&translator);
-        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        initAppLang(1025);
+        const ShownLanguage language(1025);
+        QVERIFY(language.loaded());
         KivAboutTabPage about(QStringLiteral("ABOUT"), QStringLiteral("About"));
-        about.resize(1200, 800);
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        about.onPageShow();
+        QVERIFY(showPage(about, 1200, 800));
         QLabel *paragraphs = nullptr;
         for (QLabel *candidate : about.findChildren<QLabel *>())
             paragraphs = candidate->wordWrap() ? candidate : paragraphs;
