@@ -664,7 +664,7 @@ void TavrimelAppRunMgr::onSystemSleep()
                 daemon->stop();
             DisposeTavrimelConnectRunMgr();
         },
-        [this] {
+        [] {
             // Supervision and the bridge have stopped: the machine may sleep now.
             if (IKivAppPowerNotifier *power = activeAppPowerNotifier())
                 power->releaseSleepDelay();
