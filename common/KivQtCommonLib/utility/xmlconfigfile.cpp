@@ -1,5 +1,7 @@
 #include "utility/xmlconfigfile.h"
 
+#include "utility/savefilecommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -67,11 +69,12 @@ bool writeAndCommit(QSaveFile &file, const QDomDocument &document, QString &erro
     stream.setCodec("utf-8");
     document.save(stream, FileIndent, QDomNode::EncodingFromDocument);
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    if (stream.status() != QTextStream::Ok) {
         error = file.errorString();
+        file.cancelWriting();
         return false;
     }
-    return true;
+    return commitSaveFile(file, error);
 }
 
 } // namespace
