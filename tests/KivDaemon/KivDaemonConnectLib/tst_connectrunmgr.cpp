@@ -5,12 +5,24 @@
 #include "kivdiscoverwindow.h"
 #include "logcapture.h"
 #include "passcounting.h"
+#include "platform/userruntimefolder.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace KivDaemonConnectLib;
 using KivQtCommonLib::QtSharedMemoryHelper;
@@ -35,6 +47,110 @@ QString readBlock(const QString &name)
     QString error;
     return block.getSharedMemory(text, error, true) ? text : kFailedRead;
 }
+
+// A listener of another user on a loopback port, in a child process: it accepts every connection
+// and counts what it is sent. Its totals come when the test lets it end.
+class ForeignListener
+{
+public:
+    static constexpr uid_t Uid = 65534;
+
+    ~ForeignListener()
+    {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    bool start()
+    {
+        int control[2];
+        int report[2];
+        if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
+            return false;
+        child = ::fork();
+        if (child == 0) {
+            ::close(control[1]);
+            ::close(report[0]);
+            ::_exit(listen(control[0], report[1]));
+        }
+        ::close(control[0]);
+        ::close(report[1]);
+        controlFd = control[1];
+        reportFd = report[0];
+        quint16 port = 0;
+        return child > 0 && ::read(reportFd, &port, sizeof port) == ssize_t(sizeof port) && (listenPort = port) != 0;
+    }
+
+    // Ends the listener: "connections bytes".
+    QByteArray totals()
+    {
+        ::close(controlFd);
+        char text[64] = {};
+        const ssize_t got = ::read(reportFd, text, sizeof text - 1);
+        ::close(reportFd);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+        return got > 0 ? QByteArray(text, int(got)) : QByteArray();
+    }
+
+    quint16 port() const { return listenPort; }
+
+private:
+    static int listen(int control, int report)
+    {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (server < 0 || ::setresgid(Uid, Uid, Uid) != 0 || ::setresuid(Uid, Uid, Uid) != 0
+            || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 16) != 0
+            || ::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return 2;
+        const quint16 port = ntohs(address.sin_port);
+        if (::write(report, &port, sizeof port) != ssize_t(sizeof port))
+            return 3;
+        long connections = 0;
+        long bytes = 0;
+        std::vector<pollfd> watched{{control, POLLIN, 0}, {server, POLLIN, 0}};
+        for (;;) {
+            if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0)
+                return 4;
+            if (watched[0].revents != 0)
+                break;
+            if (watched[1].revents & POLLIN) {
+                const int peer = ::accept(server, nullptr, nullptr);
+                if (peer >= 0) {
+                    ++connections;
+                    watched.push_back({peer, POLLIN, 0});
+                }
+            }
+            for (size_t i = 2; i < watched.size(); ++i) {
+                if (watched[i].revents == 0)
+                    continue;
+                char buffer[4096];
+                const ssize_t got = ::read(watched[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    bytes += got;
+                } else {
+                    ::close(watched[i].fd);
+                    watched.erase(watched.begin() + long(i));
+                    --i;
+                }
+            }
+        }
+        char text[64];
+        const int size = std::snprintf(text, sizeof text, "%ld %ld", connections, bytes);
+        return ::write(report, text, size_t(size)) == size ? 0 : 5;
+    }
+
+    pid_t child = -1;
+    int controlFd = -1;
+    int reportFd = -1;
+    quint16 listenPort = 0;
+};
 
 using CountingRunMgr = KivTest::PassCounting<KivDaemonConnectRunMgr>;
 
@@ -83,6 +199,7 @@ private slots:
     void relaysOverTheConnection();
     void followsAPortChangeAndDropsALostEndpoint();
     void refusesAnEndpointOffThisMachine();
+    void refusesAListenerOfAnotherUser();
     void topologyBeforeAnyReadAndAfterAWrongMethod();
     void discoveryWindowReachesTheBlock();
     void instanceMadeWithFalseNeverWritesTheDiscoveryBlock();
@@ -303,6 +420,43 @@ void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
     QVERIFY(!runMgr->isConnecting());
     QVERIFY(runMgr->daemonIp().isEmpty());
     QCOMPARE(runMgr->daemonPort(), quint16(0));
+}
+
+// Another user listened on the endpoint's port first: the connection is refused before anything
+// is sent on it, and the user is told once however often it is tried again.
+void TestConnectRunMgr::refusesAListenerOfAnotherUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to listen as another user");
+    QStringList told;
+    QMutex toldMutex;
+    KivQtCommonLib::Platform::setRefusalListener([&](const QString &path, const QString &reason) {
+        QMutexLocker locker(&toldMutex);
+        told << path + QLatin1Char('|') + reason;
+    });
+    ForeignListener stranger;
+    QVERIFY2(stranger.start(), "the listener of another user did not start");
+    const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(stranger.port());
+    publish(endpointBlock, settings.tcpPortBlock, endpoint);
+    auto runMgr = startRunMgr(false);
+    QTRY_VERIFY(runMgr->isConnecting());
+    runMgr->useConnector([](KivDaemonConnector &c) {
+        c.setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, true, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
+    });
+    const QString refusal = QStringLiteral("held by uid %1").arg(ForeignListener::Uid);
+    QTRY_COMPARE(logs.count(refusal, QtLog::LevelError), 1);
+    // Tried again after the rest, and refused again without a second notice.
+    const QString connected = QStringLiteral("TCPClient peer[%1] [connected]").arg(endpoint);
+    QTRY_VERIFY(logs.count(connected, QtLog::LevelWarn) >= 2);
+    runMgr.reset();
+    KivQtCommonLib::Platform::setRefusalListener(nullptr);
+    const QList<QByteArray> totals = stranger.totals().split(' ');
+    QCOMPARE(totals.size(), 2);
+    QVERIFY2(totals[0].toInt() >= 1, totals[0].constData());
+    QCOMPARE(totals[1], QByteArray("0"));
+    QCOMPARE(logs.count(refusal, QtLog::LevelError), 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(endpoint + QLatin1Char('|')) && told[0].contains(refusal), qPrintable(told[0]));
 }
 
 void TestConnectRunMgr::topologyBeforeAnyReadAndAfterAWrongMethod()
