@@ -100,6 +100,7 @@ void TavrimelRunCache::onRunningElapsed(int *sleepMs)
         housekeepingTimer.restart();
         readOwnAddresses();
         readDiscoverState();
+        dropSilentDiscoveredLights();
         checkCachedLights();
         checkKeepAlive();
     }
@@ -351,6 +352,23 @@ void TavrimelRunCache::appendDiscoverLight(std::unique_ptr<KivUdpLight> session)
     session->reviceKplMsg(false);
     discoveredLights.insert(did, session.release());
     discoveredOrder.append(did);
+}
+
+// A discovered light that stopped answering is no longer offered; it goes, and its descriptors
+// with it, so that a flood of forged replies leaves nothing behind once it is over.
+void TavrimelRunCache::dropSilentDiscoveredLights()
+{
+    QMutexLocker locker(&mapMutex);
+    for (auto it = discoveredLights.begin(); it != discoveredLights.end();) {
+        if (it.value()->isKplAlive()) {
+            ++it;
+            continue;
+        }
+        discoveredOrder.removeOne(it.key());
+        // Never started: deleting it joins no thread.
+        delete it.value();
+        it = discoveredLights.erase(it);
+    }
 }
 
 TavrimelRunCache::Light TavrimelRunCache::registeNewLight(const QString &did)

@@ -144,6 +144,7 @@ private:
     void probeAddresses(const QStringList &addresses);
 
     void clearDiscoverLight();
+    void dropSilentDiscoveredLights();
 
     const Timing timing;
     QElapsedTimer housekeepingTimer;
