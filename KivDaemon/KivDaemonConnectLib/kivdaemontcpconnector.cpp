@@ -65,12 +65,15 @@ bool KivDaemonTcpConnector::isOwnUsersEndpoint()
         checkedLocalPort = tcpSocket->localPort();
         return true;
     }
-    const QString endpoint = QStringLiteral("%1:%2").arg(host).arg(daemonPort);
-    KivQtCommonLib::Platform::reportRefusal(
-        endpoint, QStringLiteral("the daemon endpoint %1 is held by uid %2, not by uid %3: refused, nothing sent to it")
-                      .arg(endpoint)
-                      .arg(uid)
-                      .arg(self));
+    // Retried after every rest: logged once per holder. The program tells the user of the port.
+    if (uid != refusedUid) {
+        refusedUid = uid;
+        KIV_LOG_ERROR(QStringLiteral("the daemon endpoint %1:%2 is held by uid %3, not by uid %4: refused, nothing sent to it")
+                          .arg(host)
+                          .arg(daemonPort)
+                          .arg(uid)
+                          .arg(self));
+    }
     return false;
 }
 

@@ -33,6 +33,7 @@ private:
     quint16 daemonPort;
     // The local port of the connection whose listener was found to be ours.
     quint16 checkedLocalPort = 0;
+    qint64 refusedUid = -2;
 };
 
 } // namespace KivDaemonConnectLib

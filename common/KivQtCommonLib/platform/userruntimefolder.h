@@ -27,7 +27,7 @@ KIVCOMMONLIB_EXPORT qint64 currentUserId();
 using RefusalListener = std::function<void(const QString &path, const QString &reason)>;
 KIVCOMMONLIB_EXPORT void setRefusalListener(RefusalListener listener);
 // Logs a refusal and tells the listener, once per path and reason: callers retry often.
-KIVCOMMONLIB_EXPORT void reportRefusal(const QString &path, const QString &reason);
+void reportRefusal(const QString &path, const QString &reason);
 
 } // namespace Platform
 } // namespace KivQtCommonLib

@@ -5,24 +5,16 @@
 #include "kivdiscoverwindow.h"
 #include "logcapture.h"
 #include "passcounting.h"
-#include "platform/userruntimefolder.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QCoreApplication>
 #include <QtTest>
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace KivDaemonConnectLib;
 using KivQtCommonLib::QtSharedMemoryHelper;
@@ -53,34 +45,23 @@ QString readBlock(const QString &name)
 class ForeignListener
 {
 public:
-    static constexpr uid_t Uid = 65534;
-
-    ~ForeignListener()
-    {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
-
     bool start()
     {
         int control[2];
         int report[2];
         if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
             return false;
-        child = ::fork();
-        if (child == 0) {
+        const bool started = stranger.start([&control, &report] {
             ::close(control[1]);
             ::close(report[0]);
-            ::_exit(listen(control[0], report[1]));
-        }
+            return listen(control[0], report[1]);
+        });
         ::close(control[0]);
         ::close(report[1]);
         controlFd = control[1];
         reportFd = report[0];
         quint16 port = 0;
-        return child > 0 && ::read(reportFd, &port, sizeof port) == ssize_t(sizeof port) && (listenPort = port) != 0;
+        return started && ::read(reportFd, &port, sizeof port) == ssize_t(sizeof port) && (listenPort = port) != 0;
     }
 
     // Ends the listener: "connections bytes".
@@ -90,8 +71,7 @@ public:
         char text[64] = {};
         const ssize_t got = ::read(reportFd, text, sizeof text - 1);
         ::close(reportFd);
-        ::waitpid(child, nullptr, 0);
-        child = -1;
+        stranger.waitForExit(10000);
         return got > 0 ? QByteArray(text, int(got)) : QByteArray();
     }
 
@@ -105,8 +85,7 @@ private:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (server < 0 || ::setresgid(Uid, Uid, Uid) != 0 || ::setresuid(Uid, Uid, Uid) != 0
-            || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 16) != 0
+        if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 16) != 0
             || ::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             return 2;
         const quint16 port = ntohs(address.sin_port);
@@ -114,20 +93,24 @@ private:
             return 3;
         long connections = 0;
         long bytes = 0;
-        std::vector<pollfd> watched{{control, POLLIN, 0}, {server, POLLIN, 0}};
+        // Fixed room: the forked copy of a threaded process does not allocate.
+        pollfd watched[64] = {{control, POLLIN, 0}, {server, POLLIN, 0}};
+        nfds_t count = 2;
         for (;;) {
-            if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0)
+            if (::poll(watched, count, -1) < 0)
                 return 4;
             if (watched[0].revents != 0)
                 break;
             if (watched[1].revents & POLLIN) {
                 const int peer = ::accept(server, nullptr, nullptr);
-                if (peer >= 0) {
+                if (peer >= 0 && count < 64) {
                     ++connections;
-                    watched.push_back({peer, POLLIN, 0});
+                    watched[count++] = {peer, POLLIN, 0};
+                } else if (peer >= 0) {
+                    ::close(peer);
                 }
             }
-            for (size_t i = 2; i < watched.size(); ++i) {
+            for (nfds_t i = 2; i < count; ++i) {
                 if (watched[i].revents == 0)
                     continue;
                 char buffer[4096];
@@ -136,8 +119,7 @@ private:
                     bytes += got;
                 } else {
                     ::close(watched[i].fd);
-                    watched.erase(watched.begin() + long(i));
-                    --i;
+                    watched[i--] = watched[--count];
                 }
             }
         }
@@ -146,7 +128,7 @@ private:
         return ::write(report, text, size_t(size)) == size ? 0 : 5;
     }
 
-    pid_t child = -1;
+    KivTest::Stranger stranger;
     int controlFd = -1;
     int reportFd = -1;
     quint16 listenPort = 0;
@@ -423,17 +405,11 @@ void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
 }
 
 // Another user listened on the endpoint's port first: the connection is refused before anything
-// is sent on it, and the user is told once however often it is tried again.
+// is sent on it, and the refusal is logged once however often it is tried again.
 void TestConnectRunMgr::refusesAListenerOfAnotherUser()
 {
-    if (::geteuid() != 0)
+    if (!KivTest::canActAsStranger())
         QSKIP("needs root to listen as another user");
-    QStringList told;
-    QMutex toldMutex;
-    KivQtCommonLib::Platform::setRefusalListener([&](const QString &path, const QString &reason) {
-        QMutexLocker locker(&toldMutex);
-        told << path + QLatin1Char('|') + reason;
-    });
     ForeignListener stranger;
     QVERIFY2(stranger.start(), "the listener of another user did not start");
     const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(stranger.port());
@@ -443,20 +419,17 @@ void TestConnectRunMgr::refusesAListenerOfAnotherUser()
     runMgr->useConnector([](KivDaemonConnector &c) {
         c.setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, true, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
     });
-    const QString refusal = QStringLiteral("held by uid %1").arg(ForeignListener::Uid);
+    const QString refusal = QStringLiteral("held by uid %1").arg(KivTest::StrangerUid);
     QTRY_COMPARE(logs.count(refusal, QtLog::LevelError), 1);
     // Tried again after the rest, and refused again without a second notice.
     const QString connected = QStringLiteral("TCPClient peer[%1] [connected]").arg(endpoint);
     QTRY_VERIFY(logs.count(connected, QtLog::LevelWarn) >= 2);
     runMgr.reset();
-    KivQtCommonLib::Platform::setRefusalListener(nullptr);
     const QList<QByteArray> totals = stranger.totals().split(' ');
     QCOMPARE(totals.size(), 2);
     QVERIFY2(totals[0].toInt() >= 1, totals[0].constData());
     QCOMPARE(totals[1], QByteArray("0"));
     QCOMPARE(logs.count(refusal, QtLog::LevelError), 1);
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].startsWith(endpoint + QLatin1Char('|')) && told[0].contains(refusal), qPrintable(told[0]));
 }
 
 void TestConnectRunMgr::topologyBeforeAnyReadAndAfterAWrongMethod()
