@@ -221,6 +221,7 @@ void TavrimelAppBootstrap::connectRunMgr()
     connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, this, &TavrimelAppBootstrap::onNeedShowSplashWindow);
     connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, this, &TavrimelAppBootstrap::onAppReadyed, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, this, &TavrimelAppBootstrap::onAppNoticeCrash);
+    connect(runMgr, &TavrimelAppRunMgr::portTaken, this, &TavrimelAppBootstrap::onPortTaken, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, this, &TavrimelAppBootstrap::sendAppStatus, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, window.get(), &TavrimelAppMainWindow::setWindowState,
             Qt::QueuedConnection);
@@ -401,6 +402,13 @@ void TavrimelAppBootstrap::removeSplashWindow()
     splashScreen->hide();
     delete splashScreen;
     splashScreen = nullptr;
+}
+
+// The splash would promise a start that cannot come: it gives way to the notice.
+void TavrimelAppBootstrap::onPortTaken(const QString &message)
+{
+    removeSplashWindow();
+    appShellDialogs()->notePortTaken(message);
 }
 
 void TavrimelAppBootstrap::onNeedShowSplashWindow()

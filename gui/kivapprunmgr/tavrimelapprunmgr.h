@@ -2,6 +2,7 @@
 
 #include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivapprunmgr/ikivapprunmgrshell.h"
+#include "kivapprunmgr/kivappportcheck.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "platform/kivappclock.h"
@@ -86,6 +87,8 @@ signals:
     void needOptionPlayingCtrl(int ctrlFlag);
     // Raised from any thread; also the device layer's crash notice.
     void noticeCrashRpt(int code);
+    // A port the suite needs is held by another user: what the user is told. From the watchdog.
+    void portTaken(const QString &message);
     void onAppStatusCheck();
     void systemSleepDone();
     void systemResumeDone();
@@ -114,6 +117,7 @@ private:
     bool checkOptionCache(const KivAppWatchdogTimings &timings);
     bool checkReadiness();
     void checkLiveness(qint64 now, const KivAppWatchdogTimings &timings);
+    void checkPorts();
     void onReady();
     // Title and logo of a mode; false for a mode that cannot play.
     bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
@@ -131,6 +135,7 @@ private:
     IMainWindowStackedContent *playingCover = nullptr;
     int playingCoverFlag = 0;
     KivAppReadinessCheck readiness;
+    KivAppPortCheck portCheck;
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;

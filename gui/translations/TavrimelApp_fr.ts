@@ -1530,4 +1530,23 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé : ajoutez à nouveau vos lumières.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>la connexion à son service d&apos;éclairage</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>la recherche des lampes sur le réseau</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>la commande d&apos;une lampe</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : un autre utilisateur de cet ordinateur (uid %4) l&apos;occupe. Un seul utilisateur d&apos;un ordinateur peut exécuter Tavrimel Hub à la fois. Relancez-le une fois que le Tavrimel Hub de l&apos;autre utilisateur est fermé.</translation>
+    </message>
+</context>
 </TS>

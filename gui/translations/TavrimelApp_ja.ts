@@ -1530,4 +1530,23 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。ライトをもう一度追加してください。</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>ライトサービスへの接続</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>ネットワーク上のライトの検索</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>ライトの操作</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このコンピューターの別のユーザー (uid %4) が使用しています。Tavrimel Hub を同時に実行できるのは、1 台のコンピューターにつき 1 人のユーザーだけです。別のユーザーの Tavrimel Hub が終了してから、もう一度起動してください。</translation>
+    </message>
+</context>
 </TS>

@@ -1530,4 +1530,23 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Не удалось прочитать ваши лампы. Повреждённый файл сохранён как %1, создан новый: добавьте лампы заново.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>подключения к службе светильников</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>поиска светильников в сети</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>управления светильником</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: его занимает другой пользователь этого компьютера (uid %4). Запускать Tavrimel Hub одновременно может только один пользователь компьютера. Запустите его снова, когда Tavrimel Hub другого пользователя завершит работу.</translation>
+    </message>
+</context>
 </TS>

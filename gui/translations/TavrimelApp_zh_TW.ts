@@ -1530,4 +1530,23 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1，並建立了新檔案：請重新新增您的燈具。</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>連線燈光服務</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>在網路中尋找燈</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>控制燈</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub 無法使用%3所需的 %1 連接埠 %2：此電腦的另一位使用者（uid %4）佔用了它。同一台電腦同一時間只能有一位使用者執行 Tavrimel Hub。請在另一位使用者的 Tavrimel Hub 結束後再次啟動。</translation>
+    </message>
+</context>
 </TS>
