@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace QtLog {
 
@@ -79,8 +80,10 @@ bool LogConfigLoader::load()
         KIV_CORE_LOG(QStringLiteral("打开日志配置文件失败，无法加载配置参数"));
         return false;
     }
+    // The stream reader keeps characters beyond U+FFFF whole.
+    QXmlStreamReader reader(&file);
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!document.setContent(&reader, false))
         return false;
 
     QDomElement fallback;

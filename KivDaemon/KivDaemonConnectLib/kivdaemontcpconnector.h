@@ -21,11 +21,19 @@ public:
     QString hostText() const { return host; }
     quint16 endpointPort() const { return daemonPort; }
 
+protected:
+    void socketRun() override;
+
 protected slots:
     void onSocketReadReady(const QByteArray &chunk) override;
 
 private:
+    bool isOwnUsersEndpoint();
+
     quint16 daemonPort;
+    // The local port of the connection whose listener was found to be ours.
+    quint16 checkedLocalPort = 0;
+    qint64 refusedUid = -2;
 };
 
 } // namespace KivDaemonConnectLib

@@ -36,8 +36,7 @@ quint16 KivDaemonService::configuredPort()
     if (!KivQtCommonLib::TavrimelConfig::loadInstance())
         return defaultPort;
     const KivQtCommonLib::KivDaemonServiceConfig *config = KivQtCommonLib::TavrimelConfig::getInstance()->daemonServiceConfig();
-    const int port = config ? config->tcpServerConfig()->serverPort() : 0;
-    return port > 0 && port <= 65535 ? quint16(port) : defaultPort;
+    return config ? config->tcpServerConfig()->endpointPort() : defaultPort;
 }
 
 bool KivDaemonService::start(quint16 port, QString &error)

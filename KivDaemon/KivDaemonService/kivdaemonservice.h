@@ -3,6 +3,7 @@
 #include "kivdaemonendpoint.h"
 #include "kivdaemonpublisher.h"
 #include "kivdaemonreplyrouter.h"
+#include "kivdaemonserviceconfig.h"
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ class KivDaemonService : public KivQtCommonLib::QtHeartBeatAttachedProcess
 
 public:
     static const QString heartBeatName;
-    static constexpr quint16 defaultPort = 25255;
+    static constexpr quint16 defaultPort = KivQtCommonLib::KivDaemonTcpServerConfig::DefaultPort;
 
     KivDaemonService(int argc, char **argv);
     ~KivDaemonService() override;

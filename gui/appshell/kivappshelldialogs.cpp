@@ -49,6 +49,13 @@ QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
     return box;
 }
 
+void showNotice(QMessageBox *box)
+{
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 } // namespace
 
 bool KivAppShellDialogs::runCrashNotice(int crashCode)
@@ -95,10 +102,14 @@ void KivAppShellDialogs::showPrivateFileRefused(const QString &path, const QStri
 
 void KivAppShellDialogs::notePrivateFileRefused(const QString &path, const QString &reason)
 {
-    QMessageBox *box = privateFileRefusedBox(path, reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showNotice(privateFileRefusedBox(path, reason));
+}
+
+void KivAppShellDialogs::notePortTaken(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"), message, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    showNotice(box);
 }
 
 IKivAppShellDialogs *appShellDialogs()

@@ -31,6 +31,9 @@ public:
     // (`reason`): modally where the program then ends, or as a notice that stays while it runs.
     virtual void showPrivateFileRefused(const QString &path, const QString &reason) = 0;
     virtual void notePrivateFileRefused(const QString &path, const QString &reason) = 0;
+    // Tells the user, as a notice that stays while the program runs, that a port the suite needs
+    // is held by another user.
+    virtual void notePortTaken(const QString &message) = 0;
 };
 
 // The crash notice with its report export, and the update checker with its update dialog.
@@ -43,6 +46,7 @@ public:
     void showSettingsUnreadable(const QString &path) override;
     void showPrivateFileRefused(const QString &path, const QString &reason) override;
     void notePrivateFileRefused(const QString &path, const QString &reason) override;
+    void notePortTaken(const QString &message) override;
 };
 
 // The dialogs in use: the program's own unless a test installed others (null restores them).

@@ -222,6 +222,7 @@ void TavrimelAppBootstrap::connectRunMgr()
     connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, w, &TavrimelAppMainWindow::onNeedShowSplashWindow);
     connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, w, &TavrimelAppMainWindow::onAppReadyed, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, w, &TavrimelAppMainWindow::onAppNoticeCrash);
+    connect(runMgr, &TavrimelAppRunMgr::portTaken, this, &TavrimelAppBootstrap::onPortTaken, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, w, &TavrimelAppMainWindow::sendAppStatus, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, w, &TavrimelAppMainWindow::setWindowState, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, w, &TavrimelAppMainWindow::setCoverShowState,
@@ -401,6 +402,13 @@ void TavrimelAppBootstrap::removeSplashWindow()
     splashScreen->hide();
     delete splashScreen;
     splashScreen = nullptr;
+}
+
+// The splash would promise a start that cannot come: it gives way to the notice.
+void TavrimelAppBootstrap::onPortTaken(const QString &message)
+{
+    removeSplashWindow();
+    appShellDialogs()->notePortTaken(message);
 }
 
 void TavrimelAppBootstrap::onNeedShowSplashWindow()

@@ -60,6 +60,7 @@ public:
 public slots:
     bool setTranslation(int langId);
     void onNeedShowSplashWindow();
+    void onPortTaken(const QString &message);
     void onAppReadyed();
     void onAppNoticeCrash();
     void sendAppStatus();

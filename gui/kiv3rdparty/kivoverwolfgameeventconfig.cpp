@@ -16,16 +16,6 @@ QString flagText(bool on)
     return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
-// An attribute without the characters an XML file cannot carry. The XML reader turns a character
-// reference beyond U+FFFF into U+FFFF, which an export would then write and no import could read.
-QString textAttribute(const QDomElement &element, const QString &attribute)
-{
-    QString text = element.attribute(attribute);
-    text.remove(QChar(0xFFFE));
-    text.remove(QChar(0xFFFF));
-    return text;
-}
-
 bool readFlag(const QDomElement &element, const QString &attribute)
 {
     return element.attribute(attribute).toUpper() == QLatin1String("TRUE");
@@ -125,8 +115,8 @@ void KivOverwolfGameEventConfig::readEvents(const QDomElement &eventsElement)
     const QDomNodeList nodes = eventsElement.elementsByTagName(QStringLiteral("event"));
     for (int i = 0; i < nodes.size(); ++i) {
         const QDomElement event = nodes.at(i).toElement();
-        const QString eventId = textAttribute(event, QStringLiteral("eventid"));
-        const QString modeId = textAttribute(event, QStringLiteral("modeid"));
+        const QString eventId = event.attribute(QStringLiteral("eventid"));
+        const QString modeId = event.attribute(QStringLiteral("modeid"));
         if (eventId.isEmpty() || modeId.isEmpty() || events.contains(eventId))
             continue;
         events.insert(eventId, {readFlag(event, QStringLiteral("enable")), modeId});
@@ -139,14 +129,14 @@ void KivOverwolfGameEventConfig::readModes(const QDomElement &root)
     const QDomNodeList nodes = root.elementsByTagName(QStringLiteral("mode"));
     for (int i = 0; i < nodes.size(); ++i) {
         const QDomElement element = nodes.at(i).toElement();
-        const QString modeId = textAttribute(element, QStringLiteral("modeid"));
-        const QString modeName = textAttribute(element, QStringLiteral("modename"));
+        const QString modeId = element.attribute(QStringLiteral("modeid"));
+        const QString modeName = element.attribute(QStringLiteral("modename"));
         if (modeId.isEmpty() || modeName.isEmpty() || modes.count(modeId))
             continue;
         auto mode = std::make_unique<Tavrimel::KivOverwolfModeData>();
         mode->setModeId(modeId);
         mode->setModeName(modeName);
-        mode->setModeLogo(textAttribute(element, QStringLiteral("modelogo")));
+        mode->setModeLogo(element.attribute(QStringLiteral("modelogo")));
         mode->setDefault(readFlag(element, QStringLiteral("isdefault")));
         modes[modeId] = std::move(mode);
     }

@@ -4,6 +4,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
+#include "utility/savefilecommit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +72,9 @@ QString KivAppDamagedLightCacheNotice::takeUntold()
     if (newest.isEmpty())
         return QString();
     QSaveFile marker(markerPath());
-    if (!marker.open(QIODevice::WriteOnly) || marker.write(newest.toUtf8()) < 0 || !marker.commit())
+    QString error;
+    if (!marker.open(QIODevice::WriteOnly) || marker.write(newest.toUtf8()) < 0
+        || !KivQtCommonLib::commitSaveFile(marker, error))
         KIV_LOG_WARN(QStringLiteral("damaged light cache [%1]: the marker [%2] could not be written, it may be told again")
                          .arg(newest, markerPath()));
     return QDir(folder).filePath(newest);

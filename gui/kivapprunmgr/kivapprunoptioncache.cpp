@@ -10,6 +10,7 @@
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "utility/savefilecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,11 +213,13 @@ bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteA
 {
     for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
         QSaveFile file(path);
+        QString error;
         if (!file.open(QIODevice::WriteOnly)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Aopen file failed [%2]").arg(step, path));
-        } else if (file.write(data) != data.size() || !file.commit()) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Awrite file failed [%2] %3")
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Aopen file failed [%2] %3")
                               .arg(step, path, file.errorString()));
+        } else if (file.write(data) != data.size() || !KivQtCommonLib::commitSaveFile(file, error)) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Awrite file failed [%2] %3")
+                              .arg(step, path, error.isEmpty() ? file.errorString() : error));
         } else {
             KIV_LOG_DEBUG(QStringLiteral("KivAppRunOptionCache %1 succeed").arg(step));
             return true;

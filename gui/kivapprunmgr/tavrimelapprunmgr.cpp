@@ -325,6 +325,7 @@ void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
     }
     gateStartMs = now;
     emit onAppStatusCheck();
+    checkPorts();
 
     if (checkOptionCache(timings) && checkReadiness())
         checkLiveness(now, timings);
@@ -378,6 +379,23 @@ bool TavrimelAppRunMgr::checkReadiness()
         return true;
     }
     return true;
+}
+
+// Another user's suite, or any program of theirs, may hold a port first: the daemon host then
+// cannot listen, or no light answers, and the user would wait for nothing.
+void TavrimelAppRunMgr::checkPorts()
+{
+    const KivQtCommonLib::TavrimelConfig *settings = KivQtCommonLib::TavrimelConfig::getInstance();
+    const KivQtCommonLib::KivDaemonServiceConfig *config = settings ? settings->daemonServiceConfig() : nullptr;
+    const quint16 endpointPort =
+        config ? config->tcpServerConfig()->endpointPort() : KivQtCommonLib::KivDaemonTcpServerConfig::DefaultPort;
+    QList<quint16> lightIds;
+    for (TavrimelDeviceAppInfo *light : registeredLights())
+        lightIds.append(light->getTavrimelInfo().getId());
+    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts(endpointPort, lightIds))) {
+        KIV_LOG_ERROR(KivAppPortCheck::logText(taken));
+        emit portTaken(KivAppPortCheck::message(taken));
+    }
 }
 
 void TavrimelAppRunMgr::onReady()

@@ -2,6 +2,7 @@
 
 #include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivapprunmgr/ikivapprunmgrshell.h"
+#include "kivapprunmgr/kivappportcheck.h"
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "platform/kivappclock.h"
@@ -119,6 +120,8 @@ signals:
     // Raised from any thread; also the device layer's crash notice.
     void noticeCrashRpt(int code);
     void onAppStatusCheck();
+    // A port the suite needs is held by another user: what the user is told. From the watchdog.
+    void portTaken(const QString &message);
 
 public slots:
     bool startPlaying(int ctrlFlag, bool showTip) override;
@@ -144,6 +147,7 @@ private:
     bool checkOptionCache(const KivAppWatchdogTimings &timings);
     bool checkReadiness();
     void checkLiveness(qint64 now, const KivAppWatchdogTimings &timings);
+    void checkPorts();
     void onReady();
     // Title and logo of a mode; false for a mode that cannot play.
     bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
@@ -161,6 +165,7 @@ private:
     IMainWindowStackedContent *playingCover = nullptr;
     int playingCoverFlag = 0;
     KivAppReadinessCheck readiness;
+    KivAppPortCheck portCheck;
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;

@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>التشغيل مع بدء النظام</translation>
+        <translation>التشغيل التلقائي عند بدء التشغيل</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>تعذّرت قراءة أضوائك. تم الاحتفاظ بالملف التالف باسم %1 وبدء ملف جديد: أضف أضواءك مرة أخرى.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>الاتصال بخدمة الإضاءة</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>البحث عن المصابيح في الشبكة</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>التحكم في مصباح</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: يشغله مستخدم آخر لهذا الحاسوب (معرّف المستخدم %4). لا يمكن إلا لمستخدم واحد للحاسوب تشغيل Tavrimel Hub في الوقت نفسه. شغّله مرة أخرى بعد أن ينتهي Tavrimel Hub الخاص بالمستخدم الآخر.</translation>
     </message>
 </context>
 </TS>

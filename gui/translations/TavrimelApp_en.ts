@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Start with the system</translation>
+        <translation>Automatic startup</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>the connection to its light service</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>finding lights on the network</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>controlling a light</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</translation>
     </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Iniciar con el sistema</translation>
+        <translation>Inicio automático</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>No se pudieron leer tus luces. El archivo dañado se guardó como %1 y se creó uno nuevo: vuelve a añadir tus luces.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>la conexión con su servicio de luces</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>buscar luces en la red</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>controlar una luz</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub no puede usar el puerto %1 %2, que necesita para %3: otro usuario de este equipo (uid %4) lo ocupa. Solo un usuario de un equipo puede ejecutar Tavrimel Hub a la vez. Vuelva a iniciarlo cuando el Tavrimel Hub del otro usuario haya terminado.</translation>
     </message>
 </context>
 </TS>

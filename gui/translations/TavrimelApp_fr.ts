@@ -533,7 +533,7 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Lancer au démarrage</translation>
+        <translation>Démarrage automatique</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé : ajoutez à nouveau vos lumières.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>la connexion à son service d&apos;éclairage</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>la recherche des lampes sur le réseau</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>la commande d&apos;une lampe</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : un autre utilisateur de cet ordinateur (uid %4) l&apos;occupe. Un seul utilisateur d&apos;un ordinateur peut exécuter Tavrimel Hub à la fois. Relancez-le une fois que le Tavrimel Hub de l&apos;autre utilisateur est fermé.</translation>
     </message>
 </context>
 </TS>

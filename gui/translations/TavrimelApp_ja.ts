@@ -533,7 +533,7 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>システム起動時に開始</translation>
+        <translation>自動起動</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。ライトをもう一度追加してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>ライトサービスへの接続</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>ネットワーク上のライトの検索</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>ライトの操作</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このコンピューターの別のユーザー (uid %4) が使用しています。Tavrimel Hub を同時に実行できるのは、1 台のコンピューターにつき 1 人のユーザーだけです。別のユーザーの Tavrimel Hub が終了してから、もう一度起動してください。</translation>
     </message>
 </context>
 </TS>

@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Back Light</source>
-        <translation>배경 조명</translation>
+        <translation>백라이트</translation>
     </message>
     <message>
         <source>Main Light</source>
@@ -533,7 +533,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>시스템 시작 시 실행</translation>
+        <translation>자동 시작</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -779,7 +779,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::KivPelinBackLightSelectView</name>
     <message>
         <source>背光源</source>
-        <translation>배경 조명</translation>
+        <translation>백라이트</translation>
     </message>
 </context>
 <context>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>조명을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다. 조명을 다시 추가하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>조명 서비스 연결</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>네트워크에서 조명 찾기</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>조명 제어</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub가 %3에 필요한 %1 포트 %2을(를) 사용할 수 없습니다. 이 컴퓨터의 다른 사용자(uid %4)가 사용 중입니다. 한 컴퓨터에서는 한 번에 한 사용자만 Tavrimel Hub를 실행할 수 있습니다. 다른 사용자의 Tavrimel Hub가 종료된 후 다시 시작하세요.</translation>
     </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@ Tavrimel Hub позволяет управлять всеми светильни
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Запускать вместе с системой</translation>
+        <translation>Автозапуск</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>Не удалось прочитать ваши лампы. Повреждённый файл сохранён как %1, создан новый: добавьте лампы заново.</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>подключения к службе светильников</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>поиска светильников в сети</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>управления светильником</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: его занимает другой пользователь этого компьютера (uid %4). Запускать Tavrimel Hub одновременно может только один пользователь компьютера. Запустите его снова, когда Tavrimel Hub другого пользователя завершит работу.</translation>
     </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>开机自动运行</translation>
+        <translation>开机自启动</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>无法读取您的灯具。已将损坏的文件保留为 %1，并新建了一个文件：请重新添加您的灯具。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>连接灯光服务</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>在网络中查找灯</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>控制灯</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub 无法使用%3所需的 %1 端口 %2：此电脑的另一位用户（uid %4）占用了它。同一台电脑同一时间只能有一位用户运行 Tavrimel Hub。请在另一位用户的 Tavrimel Hub 退出后再次启动。</translation>
     </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>開機自動執行</translation>
+        <translation>開機自動啟動</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1528,6 +1528,25 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     <message>
         <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
         <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1，並建立了新檔案：請重新新增您的燈具。</translation>
+    </message>
+</context>
+<context>
+    <name>TavrimelApp::KivAppPortCheck</name>
+    <message>
+        <source>the connection to its light service</source>
+        <translation>連線燈光服務</translation>
+    </message>
+    <message>
+        <source>finding lights on the network</source>
+        <translation>在網路中尋找燈</translation>
+    </message>
+    <message>
+        <source>controlling a light</source>
+        <translation>控制燈</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
+        <translation>Tavrimel Hub 無法使用%3所需的 %1 連接埠 %2：此電腦的另一位使用者（uid %4）佔用了它。同一台電腦同一時間只能有一位使用者執行 Tavrimel Hub。請在另一位使用者的 Tavrimel Hub 結束後再次啟動。</translation>
     </message>
 </context>
 </TS>

@@ -175,6 +175,7 @@ public:
     {
         refusedNoted << path << reason;
     }
+    void notePortTaken(const QString &message) override { portsTaken << message; }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
@@ -189,6 +190,7 @@ public:
     // Path and reason of each refusal told, modally and as a notice.
     QStringList refusedShown;
     QStringList refusedNoted;
+    QStringList portsTaken;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

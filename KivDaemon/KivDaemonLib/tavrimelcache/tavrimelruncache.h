@@ -150,6 +150,7 @@ private:
     void probeAddresses(const QStringList &addresses);
 
     void clearDiscoverLight();
+    void dropSilentDiscoveredLights();
 
     const Timing timing;
     QElapsedTimer housekeepingTimer;

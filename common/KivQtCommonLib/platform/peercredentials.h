@@ -20,5 +20,10 @@ KIVCOMMONLIB_EXPORT qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort
 // without sock_diag; its cost grows with the number of sockets on the machine.
 qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 
+// The uid of another user's socket that holds `port` on this machine, from the kernel's socket
+// tables: a TCP listener, or (`udp`) a bound UDP socket; -1 when no other user holds it, or when
+// a socket of our own holds it as well (then the port is ours to use).
+KIVCOMMONLIB_EXPORT qint64 foreignPortHolderUid(bool udp, quint16 port);
+
 } // namespace Platform
 } // namespace KivQtCommonLib

@@ -112,6 +112,32 @@ bool addressBytes(const QHostAddress &address, bool ipv6, quint8 *bytes)
     return true;
 }
 
+// Who holds a local port in a table: "sl local rem st ... uid". TCP rows count only in the
+// listening state (0A).
+struct PortHolders
+{
+    bool own = false;
+    qint64 foreign = -1;
+};
+
+void findPortHolders(const QByteArray &table, quint16 port, bool listenersOnly, qint64 self, PortHolders &holders)
+{
+    QByteArray portText;
+    appendPort(portText, port);
+    const QList<QByteArray> rows = table.split('\n');
+    for (int i = 1; i < rows.size(); ++i) {
+        const QList<QByteArray> fields = rows.at(i).simplified().split(' ');
+        if (fields.size() < 8 || !fields.at(1).endsWith(portText) || (listenersOnly && fields.at(3) != "0A"))
+            continue;
+        bool ok = false;
+        const qint64 uid = fields.at(7).toLongLong(&ok);
+        if (ok && uid == self)
+            holders.own = true;
+        else if (ok)
+            holders.foreign = uid;
+    }
+}
+
 enum class Lookup { Found, Missing, Unavailable };
 
 // One exact query of the kernel's socket table over sock_diag: the cost does not grow with the
@@ -217,6 +243,15 @@ qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QH
             return uid;
     }
     return -1;
+}
+
+qint64 foreignPortHolderUid(bool udp, quint16 port)
+{
+    const qint64 self = qint64(::geteuid());
+    PortHolders holders;
+    for (const char *table : {udp ? "/proc/net/udp" : "/proc/net/tcp", udp ? "/proc/net/udp6" : "/proc/net/tcp6"})
+        findPortHolders(readTable(table), port, !udp, self, holders);
+    return holders.own ? -1 : holders.foreign;
 }
 
 } // namespace Platform

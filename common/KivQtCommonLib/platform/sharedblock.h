@@ -28,6 +28,7 @@ public:
     // A new block of size bytes, all zero, mapped read-write. A file of ours that nobody holds
     // any more (its writer was killed) is taken over; one that a process holds stays.
     bool create(int size);
+    // A file that no process holds (its writer was killed) counts as no block, and goes.
     bool attach(bool writable);
     // The last process to detach removes the file.
     bool detach();
@@ -51,6 +52,8 @@ private:
     bool checkOwner(const struct stat &info);
     // Whether the path still names the open file (its last holder may have removed it).
     bool isStillNamed() const;
+    // Removes the file when nobody else holds it, and closes it.
+    void removeUnheldFile();
     bool mapFile(bool writable, int size);
     bool fail(Error error, const QString &text);
     bool failWithErrno(const QString &what);

@@ -54,6 +54,17 @@ bool setLock(int fd, off_t byte, short type, bool wait)
 
 bool isHeldElsewhere() { return errno == EAGAIN || errno == EACCES; }
 
+// Whether another open file holds the byte: our own lock on it does not count.
+bool isHeldByOthers(int fd, off_t byte)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 } // namespace
 
 SharedBlock::SharedBlock(const QString &name) : name(name) {}
@@ -219,6 +230,11 @@ bool SharedBlock::attach(bool writable)
         closeFile();
         return failed;
     }
+    // A block that no process holds was left by a killed writer: what it says is no longer true.
+    if (!isHeldByOthers(file, HolderLockByte)) {
+        removeUnheldFile();
+        return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist (left by a process that ended)"));
+    }
     struct stat info {};
     if (!isStillNamed() || ::fstat(file, &info) != 0 || info.st_size <= 0 || info.st_size > INT_MAX) {
         closeFile();
@@ -239,11 +255,16 @@ bool SharedBlock::detach()
         return failWithErrno(QStringLiteral("SharedBlock::detach"));
     memory = nullptr;
     blockSize = 0;
-    // Holding the file alone means nobody else has it mapped: the block ends with us.
+    removeUnheldFile();
+    return true;
+}
+
+// Holding the file alone means nobody else has it mapped: the block ends with us.
+void SharedBlock::removeUnheldFile()
+{
     if (setLock(file, HolderLockByte, F_WRLCK, false) && isStillNamed())
         ::unlink(QFile::encodeName(path).constData());
     closeFile();
-    return true;
 }
 
 bool SharedBlock::lock()

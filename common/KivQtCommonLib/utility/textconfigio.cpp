@@ -1,5 +1,7 @@
 #include "utility/textconfigio.h"
 
+#include "utility/savefilecommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -39,11 +41,12 @@ bool saveFile(const QString &filePath, QString &lastError, const std::function<b
     if (!write(stream))
         return false;
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    if (stream.status() != QTextStream::Ok) {
         lastError = file.errorString();
+        file.cancelWriting();
         return false;
     }
-    return true;
+    return commitSaveFile(file, lastError);
 }
 
 bool loadContent(const QString &content, const std::function<bool(QTextStream &)> &parse)

@@ -1,8 +1,11 @@
 #include "utility/xmlconfigfile.h"
 
+#include "utility/savefilecommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace KivQtCommonLib {
 
@@ -17,6 +20,19 @@ const QString EmptyContentError = QStringLiteral("传入的文件内容为空。
 
 constexpr int FileIndent = 4;
 
+// Qt's older XML reader cuts a character reference beyond U+FFFF to 16 bits (a changed or lone
+// surrogate character); the stream reader keeps the character and refuses references to what XML
+// cannot carry.
+bool parseDocument(QXmlStreamReader &reader, QDomDocument &document, QString &error)
+{
+    QString parseError;
+    if (!document.setContent(&reader, false, &parseError)) {
+        error = parseError;
+        return false;
+    }
+    return true;
+}
+
 bool parseFile(const QString &path, QDomDocument &document, QString &error)
 {
     if (path.isEmpty()) {
@@ -28,12 +44,8 @@ bool parseFile(const QString &path, QDomDocument &document, QString &error)
         error = OpenReadError;
         return false;
     }
-    QString parseError;
-    if (!document.setContent(&file, false, &parseError)) {
-        error = parseError;
-        return false;
-    }
-    return true;
+    QXmlStreamReader reader(&file);
+    return parseDocument(reader, document, error);
 }
 
 bool openForSave(const QString &path, QSaveFile &file, QString &error)
@@ -57,11 +69,12 @@ bool writeAndCommit(QSaveFile &file, const QDomDocument &document, QString &erro
     stream.setCodec("utf-8");
     document.save(stream, FileIndent, QDomNode::EncodingFromDocument);
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    if (stream.status() != QTextStream::Ok) {
         error = file.errorString();
+        file.cancelWriting();
         return false;
     }
-    return true;
+    return commitSaveFile(file, error);
 }
 
 } // namespace
@@ -119,12 +132,8 @@ bool XmlConfigFile::LoadFromContent(const QString &content, QDomDocument &docume
         error = EmptyContentError;
         return false;
     }
-    QString parseError;
-    if (!document.setContent(content, false, &parseError)) {
-        error = parseError;
-        return false;
-    }
-    return true;
+    QXmlStreamReader reader(content);
+    return parseDocument(reader, document, error);
 }
 
 bool XmlConfigFile::SaveToContent(const QDomDocument &document, QString &content)

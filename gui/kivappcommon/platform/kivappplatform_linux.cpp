@@ -1,6 +1,7 @@
 #include "kivappplatform_linux.h"
 
 #include "platform/kivusersettingsstore.h"
+#include "utility/savefilecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,8 @@ bool KivAppXdgAutostart::writeProgram(const QString &program)
         << ExecKey << encodeExec(program) << "\n"
         << "Terminal=false\n";
     out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    QString error;
+    return out.status() == QTextStream::Ok && KivQtCommonLib::commitSaveFile(file, error);
 }
 
 bool KivAppXdgAutostart::removeEntry()

@@ -2,6 +2,7 @@
 
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
+#include "utility/savefilecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,8 @@ bool KivUserServiceRegistry::save(const QList<KivServiceRecord> &records)
         return fail(AccessDenied);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(QJsonObject{{ServicesKey, list}}).toJson());
-    return file.commit() || fail(AccessDenied);
+    QString commitError;
+    return KivQtCommonLib::commitSaveFile(file, commitError) || fail(AccessDenied);
 }
 
 int KivUserServiceRegistry::open(QList<KivServiceRecord> *records, const QString &name)

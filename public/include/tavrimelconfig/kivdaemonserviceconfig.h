@@ -30,7 +30,14 @@ class KivDaemonTcpServerConfig : public BaseXmlConfigItem
     Q_OBJECT
 
 public:
+    static constexpr quint16 DefaultPort = 25255;
+
     int serverPort() const { return m_serverPort; }
+    // The port the endpoint listens on: the setting's, or DefaultPort without a valid one.
+    quint16 endpointPort() const
+    {
+        return m_serverPort > 0 && m_serverPort <= 65535 ? quint16(m_serverPort) : DefaultPort;
+    }
 
 protected:
     QString tagName() override { return QStringLiteral("TcpServer"); }

@@ -6,11 +6,15 @@
 #include "logcapture.h"
 #include "passcounting.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
+#include "stranger.h"
 
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
 
 using namespace KivDaemonConnectLib;
 using KivQtCommonLib::QtSharedMemoryHelper;
@@ -35,6 +39,100 @@ QString readBlock(const QString &name)
     QString error;
     return block.getSharedMemory(text, error, true) ? text : kFailedRead;
 }
+
+// A listener of another user on a loopback port, in a child process: it accepts every connection
+// and counts what it is sent. Its totals come when the test lets it end.
+class ForeignListener
+{
+public:
+    bool start()
+    {
+        int control[2];
+        int report[2];
+        if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
+            return false;
+        const bool started = stranger.start([&control, &report] {
+            ::close(control[1]);
+            ::close(report[0]);
+            return listen(control[0], report[1]);
+        });
+        ::close(control[0]);
+        ::close(report[1]);
+        controlFd = control[1];
+        reportFd = report[0];
+        quint16 port = 0;
+        return started && ::read(reportFd, &port, sizeof port) == ssize_t(sizeof port) && (listenPort = port) != 0;
+    }
+
+    // Ends the listener: "connections bytes".
+    QByteArray totals()
+    {
+        ::close(controlFd);
+        char text[64] = {};
+        const ssize_t got = ::read(reportFd, text, sizeof text - 1);
+        ::close(reportFd);
+        stranger.waitForExit(10000);
+        return got > 0 ? QByteArray(text, int(got)) : QByteArray();
+    }
+
+    quint16 port() const { return listenPort; }
+
+private:
+    static int listen(int control, int report)
+    {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 16) != 0
+            || ::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return 2;
+        const quint16 port = ntohs(address.sin_port);
+        if (::write(report, &port, sizeof port) != ssize_t(sizeof port))
+            return 3;
+        long connections = 0;
+        long bytes = 0;
+        // Fixed room: the forked copy of a threaded process does not allocate.
+        pollfd watched[64] = {{control, POLLIN, 0}, {server, POLLIN, 0}};
+        nfds_t count = 2;
+        for (;;) {
+            if (::poll(watched, count, -1) < 0)
+                return 4;
+            if (watched[0].revents != 0)
+                break;
+            if (watched[1].revents & POLLIN) {
+                const int peer = ::accept(server, nullptr, nullptr);
+                if (peer >= 0 && count < 64) {
+                    ++connections;
+                    watched[count++] = {peer, POLLIN, 0};
+                } else if (peer >= 0) {
+                    ::close(peer);
+                }
+            }
+            for (nfds_t i = 2; i < count; ++i) {
+                if (watched[i].revents == 0)
+                    continue;
+                char buffer[4096];
+                const ssize_t got = ::read(watched[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    bytes += got;
+                } else {
+                    ::close(watched[i].fd);
+                    watched[i--] = watched[--count];
+                }
+            }
+        }
+        char text[64];
+        const int size = std::snprintf(text, sizeof text, "%ld %ld", connections, bytes);
+        return ::write(report, text, size_t(size)) == size ? 0 : 5;
+    }
+
+    KivTest::Stranger stranger;
+    int controlFd = -1;
+    int reportFd = -1;
+    quint16 listenPort = 0;
+};
 
 using CountingRunMgr = KivTest::PassCounting<KivDaemonConnectRunMgr>;
 
@@ -83,6 +181,7 @@ private slots:
     void relaysOverTheConnection();
     void followsAPortChangeAndDropsALostEndpoint();
     void refusesAnEndpointOffThisMachine();
+    void refusesAListenerOfAnotherUser();
     void topologyBeforeAnyReadAndAfterAWrongMethod();
     void discoveryWindowReachesTheBlock();
     void instanceMadeWithFalseNeverWritesTheDiscoveryBlock();
@@ -305,6 +404,34 @@ void TestConnectRunMgr::refusesAnEndpointOffThisMachine()
     QVERIFY(!runMgr->isConnecting());
     QVERIFY(runMgr->daemonIp().isEmpty());
     QCOMPARE(runMgr->daemonPort(), quint16(0));
+}
+
+// Another user listened on the endpoint's port first: the connection is refused before anything
+// is sent on it, and the refusal is logged once however often it is tried again.
+void TestConnectRunMgr::refusesAListenerOfAnotherUser()
+{
+    if (!KivTest::canActAsStranger())
+        QSKIP("needs root to listen as another user");
+    ForeignListener stranger;
+    QVERIFY2(stranger.start(), "the listener of another user did not start");
+    const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(stranger.port());
+    publish(endpointBlock, settings.tcpPortBlock, endpoint);
+    auto runMgr = startRunMgr(false);
+    QTRY_VERIFY(runMgr->isConnecting());
+    runMgr->useConnector([](KivDaemonConnector &c) {
+        c.setPower("a", Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, true, Tavrimel::ETAVRIMEL_EFFECT_SMOOTH, 300);
+    });
+    const QString refusal = QStringLiteral("held by uid %1").arg(KivTest::StrangerUid);
+    QTRY_COMPARE(logs.count(refusal, QtLog::LevelError), 1);
+    // Tried again after the rest, and refused again without a second notice.
+    const QString connected = QStringLiteral("TCPClient peer[%1] [connected]").arg(endpoint);
+    QTRY_VERIFY(logs.count(connected, QtLog::LevelWarn) >= 2);
+    runMgr.reset();
+    const QList<QByteArray> totals = stranger.totals().split(' ');
+    QCOMPARE(totals.size(), 2);
+    QVERIFY2(totals[0].toInt() >= 1, totals[0].constData());
+    QCOMPARE(totals[1], QByteArray("0"));
+    QCOMPARE(logs.count(refusal, QtLog::LevelError), 1);
 }
 
 void TestConnectRunMgr::topologyBeforeAnyReadAndAfterAWrongMethod()

@@ -88,6 +88,12 @@ qint64 statusKb(qint64 pid, const QByteArray &field)
     return -1;
 }
 
+// The descriptors a process has open.
+int descriptorCount(qint64 pid)
+{
+    return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
 QByteArray line(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\r\n"; }
 
 // A discovery reply; "{from}" is the helper's sender address.
@@ -313,16 +319,27 @@ void TestKivDaemonServiceHostile::attacks()
         for (int i = 0; i < 20; ++i)
             QVERIFY(client->request({{"method", "get.topology"}}, AnswerMs).contains("nodes"));
         break;
-    case ManyIds:
+    case ManyIds: {
         setWindow(true);
         QVERIFY(waitForPublished([&](const QMap<QString, QJsonObject> &nodes) { return nodes.contains(dids[0]); }));
+        const int before = descriptorCount(pid);
         QVERIFY(startHelper(helper, {"udp", "10.77.0.210", KivTest::daemonIp(), QString::number(SearchPort), "150000", "60",
                                      QString::fromUtf8(reply(QStringLiteral("0xf{n}")))}));
         QVERIFY(helper.waitForFinished(60000));
         QTest::qWait(2000);
         QVERIFY2(DaemonHost::publishedTopology().size() <= MaxDiscoveredLights + lights.lights(),
                  qPrintable(QString::number(DaemonHost::publishedTopology().size())));
+        // The forged lights fall silent and are forgotten, with their descriptors.
+        const int during = descriptorCount(pid);
+        int after = during;
+        QDeadlineTimer forgotten(60000);
+        while ((after = descriptorCount(pid)) > before && !forgotten.hasExpired())
+            QTest::qWait(200);
+        qInfo("daemon host descriptors: %d before the forged replies, %d after them, %d once they were forgotten",
+              before, during, after);
+        QVERIFY2(after <= before, qPrintable(QStringLiteral("%1 before, %2 during, %3 after").arg(before).arg(during).arg(after)));
         break;
+    }
     case BadReplies: {
         setWindow(true);
         QVERIFY(waitForPublished([&](const QMap<QString, QJsonObject> &nodes) { return nodes.contains(dids[0]); }));

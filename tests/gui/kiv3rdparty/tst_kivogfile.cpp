@@ -173,6 +173,15 @@ private slots:
         QTest::newRow("another program's XML")
             << QByteArray("<?xml version=\"1.0\"?><TavrimelHub><KivProcessList/></TavrimelHub>") << false;
         QTest::newRow("not XML") << QByteArray("gameid=101 events modes") << false;
+        // No name is read changed: a character XML cannot carry makes the file damaged.
+        QTest::newRow("lone surrogate reference")
+            << kivog("101", eventXml("kill", "flow", "TRUE"), modeXml("flow", "Fl&#xDFFF;ow")) << false;
+        QTest::newRow("surrogate pair of references")
+            << kivog("101", eventXml("kill", "flow", "TRUE"), modeXml("flow", "Fl&#xD83D;&#xDE00;ow")) << false;
+        QTest::newRow("non-character reference")
+            << kivog("101", eventXml("kill", "flow", "TRUE"), modeXml("flow", "Fl&#xFFFE;ow")) << false;
+        QTest::newRow("reference beyond the last code point")
+            << kivog("101", eventXml("kill", "flow", "TRUE"), modeXml("flow", "Fl&#x110000;ow")) << false;
         QTest::newRow("empty") << QByteArray() << false;
         QByteArray large = ValidFile;
         large.insert(large.indexOf("<events>"), "<!--" + QByteArray(KivOverwolfGameEventConfig::MaxFileSize, 'x') + "-->");
@@ -229,17 +238,38 @@ private slots:
         QVERIFY(enable);
     }
 
-    // The XML reader turns a reference beyond U+FFFF into U+FFFF, which no file can carry back.
-    void nameKeepsNoCharacterAFileCannotCarry()
+    void charactersBeyondTheBasicPlane_data()
     {
-        const auto config = readFile(kivog("103", eventXml("kill", "blue", "TRUE"),
-                                           modeXml("blue", QStringLiteral("Blu&#x10FFFF;e"), QStringLiteral("mode&#xFFFE;_blue"))));
+        QTest::addColumn<QString>("nameInFile");
+        QTest::addColumn<uint>("character");
+        QTest::newRow("plane 5 reference") << QStringLiteral("Blu&#x05DFFF;e") << 0x5DFFFu;
+        QTest::newRow("decimal reference") << QStringLiteral("Blu&#128512;e") << 0x1F600u;
+        QTest::newRow("last code point") << QStringLiteral("Blu&#x10FFFF;e") << 0x10FFFFu;
+        QTest::newRow("written as is") << QStringLiteral("Blu\U0001F600e") << 0x1F600u;
+    }
+
+    // A name read whole is exported whole and reads back the same.
+    void charactersBeyondTheBasicPlane()
+    {
+        QFETCH(QString, nameInFile);
+        QFETCH(uint, character);
+        const QString name = QStringLiteral("Blu") + QString::fromUcs4(&character, 1) + QStringLiteral("e");
+        const auto config = readFile(kivog("103", eventXml("kill", "blue", "TRUE"), modeXml("blue", nameInFile, nameInFile)));
         QVERIFY(config->isValid());
         bool enable = false;
         const KivOverwolfModeData *kill = config->getEventMode(QStringLiteral("kill"), &enable);
         QVERIFY(kill);
-        QCOMPARE(kill->getModeName(), QStringLiteral("Blue"));
-        QCOMPARE(kill->getModeLogo(), QStringLiteral("mode_blue"));
+        QCOMPARE(kill->getModeName(), name);
+        QCOMPARE(kill->getModeLogo(), name);
+
+        const QString file = path(QStringLiteral("beyond.kivog"));
+        KivOverwolfGameEventConfig copy(file);
+        copy.setGameId(103);
+        copy.setEventMode(QStringLiteral("kill"), kill, true);
+        QVERIFY(copy.save());
+        KivOverwolfGameEventConfig back(file);
+        QVERIFY(back.loadFromUser());
+        QCOMPARE(back.getEventMode(QStringLiteral("kill"), &enable)->getModeName(), name);
     }
 
     void writtenShapeAndRoundTrip()

@@ -18,11 +18,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -131,6 +135,73 @@ int saveWithoutWriteAccess()
     return 0;
 }
 
+const QStringList CacheFiles{QStringLiteral("runoption.kivlocal"), QStringLiteral("localcache/kivdesktop.kivlocal"),
+                             QStringLiteral("localcache/kivchroma.kivlocal"), QStringLiteral("localcache/kivaudio.kivlocal")};
+
+// Changes every stored setting; `round` makes each save's content differ from the round before.
+void changeEverySetting(KivAppRunOptionCache &cache, int round)
+{
+    cache.setWindowGeometry(QRect(round, round, 800 + round, 600));
+    cache.setDesktopCaptureSpeed(1 + round % 2);
+    cache.saveDesktopToLocal();
+    cache.getChromaGroupRunCache()->parseFromProtoData(chromaList(1 + round, "light-1", {0, round}));
+    cache.saveChromaToLocal();
+    cache.saveAudioToLocal();
+}
+
+QString cacheFileSizes()
+{
+    QStringList sizes;
+    for (const QString &name : CacheFiles)
+        sizes << QString::number(QFileInfo(pathCombine(getAppDataPath(), name)).size());
+    return sizes.join(QLatin1Char(' '));
+}
+
+// Fills the file system that holds `folder` until a write fails for want of space.
+bool fillUp(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(pathCombine(folder, QStringLiteral("filler"))).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(4096, 'f');
+    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+// Saves every file on a small tmpfs of its own as the data home, fills it, then a cache loaded
+// from those files saves every setting again. Prints the files' sizes before and after the
+// filling, one line each, then the number of saves logged as failed.
+int saveOnAFullDisk()
+{
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", home.constData(), "tmpfs", 0, "size=256k,mode=0700") != 0) {
+        std::perror("full disk: a private tmpfs needs root");
+        return 2;
+    }
+    LogCapture log;
+    if (!log.start())
+        return 3;
+    {
+        KivAppRunOptionCache cache;
+        changeEverySetting(cache, 1);
+    }
+    std::printf("%s\n", qPrintable(cacheFileSizes()));
+    if (!fillUp(QString::fromLocal8Bit(home)))
+        return 4;
+    {
+        KivAppRunOptionCache cache;
+        cache.loadFromLocal();
+        changeEverySetting(cache, 2);
+    }
+    std::printf("%s\n%d\n", qPrintable(cacheFileSizes()), log.count(QStringLiteral("gave up"), QtLog::LevelError));
+    return 0;
+}
+
 // What a second process finds in the blocks: one child of this program reads them on request
 // for the whole run.
 class BlockReader
@@ -189,6 +260,7 @@ private slots:
     void unreadableFilesLeaveTheOthersLoaded();
     void failedSaveKeepsThePreviousFile();
     void killedSaveLeavesAWholeFile();
+    void fullDiskKeepsEveryFile();
 
     void appModeBlockWithoutFiles();
     void appModeIsPublishedAtOnce();
@@ -572,6 +644,26 @@ void TestRunOptionCache::killedSaveLeavesAWholeFile()
     }
 }
 
+// A full disk: every save fails, is logged, and leaves its file as it was.
+void TestRunOptionCache::fullDiskKeepsEveryFile()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-on-a-full-disk")});
+    QVERIFY2(child.waitForFinished(60000), "the saving child did not end");
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(!lines.at(0).split(QLatin1Char(' ')).contains(QStringLiteral("0")), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), lines.at(0));
+    QVERIFY2(lines.at(2).toInt() >= CacheFiles.size(), qPrintable(lines.at(2)));
+}
+
 void TestRunOptionCache::appModeBlockWithoutFiles()
 {
     auto cache = loadedCache();
@@ -720,6 +812,10 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("--read-blocks")) {
         QCoreApplication app(argc, argv);
         return readBlocks();
+    }
+    if (mode == QLatin1String("--save-on-a-full-disk")) {
+        QCoreApplication app(argc, argv);
+        return saveOnAFullDisk();
     }
     if (mode == QLatin1String("--save-in-loop") || mode == QLatin1String("--save-without-write-access")) {
         QCoreApplication app(argc, argv);

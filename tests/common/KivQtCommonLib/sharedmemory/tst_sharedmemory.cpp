@@ -225,6 +225,27 @@ private slots:
         QCOMPARE(readInOtherProcess(name), QStringLiteral("value:after"));
     }
 
+    // What a killed writer left is no longer true: a reader finds no block, and the file goes.
+    void blockOfKilledWriterReadsAsAbsent()
+    {
+        const QString name = nextName();
+        HelperProcess writer;
+        QVERIFY(writer.startHelper({QStringLiteral("hold"), name}));
+        QCOMPARE(writer.nextLine(), QStringLiteral("ready"));
+        QVERIFY(writer.command(QStringLiteral("write 127.0.0.1:25255")).startsWith(QLatin1String("ok ")));
+        QCOMPARE(readInOtherProcess(name), QStringLiteral("value:127.0.0.1:25255"));
+        writer.killHard();
+        QVERIFY(QFile::exists(blockFile(name)));
+
+        QtSharedMemoryHelper reader(name);
+        QString text = QStringLiteral("old");
+        QString err;
+        QVERIFY(!reader.getSharedMemory(text, err, true));
+        QVERIFY(text.isEmpty());
+        QVERIFY(!QFile::exists(blockFile(name)));
+        QVERIFY(readInOtherProcess(name).startsWith(QLatin1String("fail ")));
+    }
+
     void otherUserCannotReadBlock()
     {
         if (!ShmTest::canRunAsNobody())

@@ -270,6 +270,35 @@ private slots:
         QVERIFY(reloaded->getGameInfo(104)->isEventEnabled(Quoted));
     }
 
+    // Names with a character beyond U+FFFF come out of the store and go back into it whole.
+    void namesBeyondTheBasicPlane()
+    {
+        const QString event = QStringLiteral("kill \U0005DFFF");
+        const QString modeId = QStringLiteral("m\U0001F600");
+        const QString modeName = QStringLiteral("Blu\U0005DFFFe");
+        QString error;
+        QVERIFY2(KivTest::execSql(dbPath(), {QStringLiteral("INSERT INTO eventlist VALUES ('%1', 'red')").arg(event),
+                                             QStringLiteral("INSERT INTO gameeventlist VALUES (104, '%1', 0)").arg(event),
+                                             QStringLiteral("INSERT INTO modelist VALUES ('%1', '%2', '%2', 0, 1, 255, 0, 60, '')")
+                                                 .arg(modeId, modeName)},
+                                  &error),
+                 qPrintable(error));
+        auto store = newStore();
+        QVERIFY(store->loadCache());
+        QCOMPARE(lookup(*store, 104, event), QStringLiteral("red"));
+        QVERIFY(store->updateGameEventSettings(104, EventModes{{event, modeId}}, EventEnables{{event, true}}));
+        QCOMPARE(choiceRows(104), QStringList{event + QLatin1Char('|') + modeId});
+
+        auto reloaded = newStore();
+        QVERIFY(reloaded->loadCache());
+        const KivOverwolfModeData *mode = reloaded->getGameEventModeData(104, event);
+        QVERIFY(mode);
+        QCOMPARE(mode->getModeId(), modeId);
+        QCOMPARE(mode->getModeName(), modeName);
+        QCOMPARE(mode->getModeLogo(), modeName);
+        QVERIFY(reloaded->getGameInfo(104)->isEventEnabled(event));
+    }
+
     // A loader that fails empties its own map; the loaders after it keep what they had.
     void failingLoaderEndsTheLoad()
     {

@@ -1,0 +1,128 @@
+// The ports of the suite that another user holds: which are told, when, and what the user reads.
+
+#include "kivapprunmgr/kivappportcheck.h"
+#include "stranger.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+#include <fcntl.h>
+
+using namespace TavrimelApp;
+using Port = KivAppPortCheck::Port;
+using Use = KivAppPortCheck::Use;
+
+namespace {
+
+QStringList described(const QList<Port> &ports)
+{
+    QStringList text;
+    for (const Port &port : ports)
+        text << QStringLiteral("%1/%2/%3/%4").arg(QLatin1String(port.udp ? "udp" : "tcp")).arg(port.number).arg(int(port.use)).arg(port.uid);
+    return text;
+}
+
+// A TCP listener and a bound UDP socket of the stranger on loopback ports of the system's choice.
+int holdPorts(int control, int report)
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 ports[2] = {};
+    const int types[2] = {SOCK_STREAM, SOCK_DGRAM};
+    for (int i = 0; i < 2; ++i) {
+        const int fd = ::socket(AF_INET, types[i], 0);
+        address.sin_port = 0;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || (types[i] == SOCK_STREAM && ::listen(fd, 4) != 0)
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return 2;
+        ports[i] = ntohs(address.sin_port);
+    }
+    if (::write(report, ports, sizeof ports) != ssize_t(sizeof ports))
+        return 3;
+    char byte = 0;
+    // Held until the test closes its end.
+    return ::read(control, &byte, 1) == 0 ? 0 : 4;
+}
+
+} // namespace
+
+class TestKivAppPortCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void neededPorts()
+    {
+        QCOMPARE(described(KivAppPortCheck::neededPorts(25255, {1, 3})),
+                 (QStringList{"tcp/25255/0/-1", "udp/1982/1/-1", "udp/38001/2/-1", "udp/38003/2/-1"}));
+    }
+
+    // Told once while taken; again once it was free and is taken anew.
+    void toldOncePerTaking()
+    {
+        QMap<quint16, qint64> holders;
+        KivAppPortCheck check([&holders](bool, quint16 port) { return holders.value(port, -1); });
+        const QList<Port> needed = KivAppPortCheck::neededPorts(25255, {2});
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        holders.insert(25255, 1001);
+        holders.insert(38002, 1002);
+        QCOMPARE(described(check.newlyTaken(needed)), (QStringList{"tcp/25255/0/1001", "udp/38002/2/1002"}));
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        holders.remove(25255);
+        holders.insert(1982, 1001);
+        QCOMPARE(described(check.newlyTaken(needed)), QStringList{"udp/1982/1/1001"});
+        holders.insert(25255, 1003);
+        QCOMPARE(described(check.newlyTaken(needed)), QStringList{"tcp/25255/0/1003"});
+    }
+
+    void texts()
+    {
+        const Port taken{1982, true, Use::Discovery, 65534};
+        QCOMPARE(KivAppPortCheck::logText(taken), QStringLiteral("UDP port 1982 (light discovery) is held by uid 65534: "
+                                                                 "the suite cannot use it"));
+        const QString message = KivAppPortCheck::message(taken);
+        QVERIFY2(message.contains(QLatin1String("UDP port 1982")) && message.contains(QLatin1String("finding lights"))
+                     && message.contains(QLatin1String("uid 65534")),
+                 qPrintable(message));
+    }
+
+    // The kernel's tables: another user's listener and UDP socket are found, our own are not.
+    void portsOfAnotherUser()
+    {
+        if (!KivTest::canActAsStranger())
+            QSKIP("needs root to bind as another user");
+        int control[2];
+        int report[2];
+        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        KivTest::Stranger stranger;
+        QVERIFY(stranger.start([&control, &report] {
+            ::close(control[1]);
+            return holdPorts(control[0], report[1]);
+        }));
+        ::close(control[0]);
+        ::close(report[1]);
+        quint16 held[2] = {};
+        const bool reported = ::read(report[0], held, sizeof held) == ssize_t(sizeof held);
+        ::close(report[0]);
+        QVERIFY2(reported, "the stranger's ports");
+
+        QTcpServer ownListener;
+        QVERIFY(ownListener.listen(QHostAddress::LocalHost, 0));
+        KivAppPortCheck check;
+        const QList<Port> needed{{held[0], false, Use::DaemonEndpoint, -1},
+                                 {held[1], true, Use::Discovery, -1},
+                                 {ownListener.serverPort(), false, Use::DaemonEndpoint, -1}};
+        QCOMPARE(described(check.newlyTaken(needed)),
+                 (QStringList{QStringLiteral("tcp/%1/0/65534").arg(held[0]), QStringLiteral("udp/%1/1/65534").arg(held[1])}));
+        ::close(control[1]);
+        QCOMPARE(stranger.waitForExit(10000), 0);
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKivAppPortCheck)
+#include "tst_kivappportcheck.moc"
