@@ -222,7 +222,8 @@ void TavrimelAppBootstrap::connectRunMgr()
     connect(runMgr, &TavrimelAppRunMgr::needShowSplashWindow, w, &TavrimelAppMainWindow::onNeedShowSplashWindow);
     connect(runMgr, &TavrimelAppRunMgr::onAppReadyed, w, &TavrimelAppMainWindow::onAppReadyed, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, w, &TavrimelAppMainWindow::onAppNoticeCrash);
-    connect(runMgr, &TavrimelAppRunMgr::portTaken, this, &TavrimelAppBootstrap::onPortTaken, Qt::QueuedConnection);
+    connect(runMgr->portNotices(), &KivAppPortNotice::portTaken, this, &TavrimelAppBootstrap::onPortTaken,
+            Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, w, &TavrimelAppMainWindow::sendAppStatus, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, w, &TavrimelAppMainWindow::setWindowState, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, w, &TavrimelAppMainWindow::setCoverShowState,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -45,6 +46,15 @@ public:
 private:
     HolderLookup lookup;
     QSet<quint32> taken;
+};
+
+// Tells of a port found taken; raised from the watchdog's thread, so receivers connect queued.
+class KivAppPortNotice : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void portTaken(const QString &message);
 };
 
 } // namespace TavrimelApp

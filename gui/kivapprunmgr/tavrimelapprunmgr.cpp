@@ -61,11 +61,6 @@ TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &s
     s_runMgr.store(this);
 }
 
-IKivAppStartupOptions *TavrimelAppRunMgr::startupOptions() const
-{
-    return optionPageStartup.get();
-}
-
 IKivAppModeHolder *TavrimelAppRunMgr::appModeHolder() const
 {
     return modeHolder.get();
@@ -394,7 +389,7 @@ void TavrimelAppRunMgr::checkPorts()
         lightIds.append(light->getTavrimelInfo().getId());
     for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts(endpointPort, lightIds))) {
         KIV_LOG_ERROR(KivAppPortCheck::logText(taken));
-        emit portTaken(KivAppPortCheck::message(taken));
+        emit portNotice.portTaken(KivAppPortCheck::message(taken));
     }
 }
 

@@ -80,10 +80,10 @@ public:
 
     // From the start step to the stop step; null outside them.
     KivAppRunOptionCache *runOptionCache() const { return optionCache; }
-    // The start-up options for the Options tab; as long as the run manager lives.
-    IKivAppStartupOptions *startupOptions() const;
     // The playing mode for the dialogs and covers; as long as the run manager lives.
     IKivAppModeHolder *appModeHolder() const;
+    // Where a port the suite needs and another user holds is told.
+    KivAppPortNotice *portNotices() { return &portNotice; }
 
     // The run-option cache's options. Without a cache the getters answer their defaults (null,
     // 0, an empty text or rectangle, false, speed 2) and the setters do nothing.
@@ -120,8 +120,6 @@ signals:
     // Raised from any thread; also the device layer's crash notice.
     void noticeCrashRpt(int code);
     void onAppStatusCheck();
-    // A port the suite needs is held by another user: what the user is told. From the watchdog.
-    void portTaken(const QString &message);
 
 public slots:
     bool startPlaying(int ctrlFlag, bool showTip) override;
@@ -166,6 +164,7 @@ private:
     int playingCoverFlag = 0;
     KivAppReadinessCheck readiness;
     KivAppPortCheck portCheck;
+    KivAppPortNotice portNotice;
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;
