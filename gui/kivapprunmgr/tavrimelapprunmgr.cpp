@@ -310,20 +310,17 @@ void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
     const KivAppWatchdogTimings timings = clock->timings();
     const qint64 now = clock->nowMs();
     passStartMs.store(now);
-    // Nothing happens between checks: the thread sleeps until the next one is due. A check that
-    // fell due while this pass worked runs at once: a clock that moves only when told would
-    // otherwise never end the rest.
+    // Nothing happens between checks: the thread sleeps until the next one is due.
     const auto sleepUntilNextCheck = [&] {
-        const qint64 untilCheck = gateStartMs + timings.checkIntervalMs - clock->nowMs();
-        *sleepMs = untilCheck <= 0 ? 0 : int(qMax<qint64>(timings.passSleepMs, untilCheck));
+        *sleepMs = int(qMax<qint64>(timings.passSleepMs, gateStartMs + timings.checkIntervalMs - clock->nowMs()));
     };
     if (now - gateStartMs < timings.checkIntervalMs) {
         sleepUntilNextCheck();
         return;
     }
     gateStartMs = now;
-    emit onAppStatusCheck();
     checkPorts();
+    emit onAppStatusCheck();
 
     if (checkOptionCache(timings) && checkReadiness())
         checkLiveness(now, timings);
