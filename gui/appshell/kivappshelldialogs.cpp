@@ -32,21 +32,24 @@ QString unbroken(QString text)
     return text.replace(QLatin1Char('/'), QLatin1Char('/') + joiner).replace(QLatin1Char('-'), QLatin1Char('-') + joiner);
 }
 
-QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
+// A notice of the shell. Its text may hold any character (paths, system texts); the button
+// carries the program's own word, in the user's language.
+QMessageBox *noticeBox(const QString &text)
 {
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, QStringLiteral("Tavrimel Hub"),
-        QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
-                                    "Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
-                                    "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a "
-                                    "folder of your own, then start Tavrimel Hub again.")
-            .arg(leftToRight(unbroken(path)), leftToRight(unbroken(reason))),
-        QMessageBox::Ok);
-    // The path and the reason may hold any character.
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"), text, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
-    // The program's own word for the button, in the user's language.
     box->button(QMessageBox::Ok)->setText(QCoreApplication::translate("TavrimelApp::KivMessageBox", "ok"));
     return box;
+}
+
+QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
+{
+    return noticeBox(QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
+                                                 "Tavrimel Hub cannot use %1: it must belong to you alone, with no "
+                                                 "access for other users.\n\n%2\n\nRemove or correct it, or set "
+                                                 "XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub "
+                                                 "again.")
+                         .arg(leftToRight(unbroken(path)), leftToRight(unbroken(reason))));
 }
 
 void showNotice(QMessageBox *box)
@@ -107,9 +110,7 @@ void KivAppShellDialogs::notePrivateFileRefused(const QString &path, const QStri
 
 void KivAppShellDialogs::notePortTaken(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"), message, QMessageBox::Ok);
-    box->setTextFormat(Qt::PlainText);
-    showNotice(box);
+    showNotice(noticeBox(message));
 }
 
 IKivAppShellDialogs *appShellDialogs()
