@@ -5,9 +5,10 @@
 #include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
 
-#include <QAbstractButton>
+#include "kivappcommon/kivmessagebox.h"
+
 #include <QCoreApplication>
-#include <QMessageBox>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,45 +19,66 @@ namespace {
 KivAppShellDialogs s_shellDialogs;
 IKivAppShellDialogs *s_dialogs = nullptr;
 
+constexpr int ErrorType = 2;
+constexpr int NoticeWidth = 560;
+
 // A path or a system text keeps its left-to-right order inside a right-to-left sentence.
 QString leftToRight(const QString &text)
 {
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
-// A path breaks only where its text has a blank, not at each slash or hyphen: a word joiner
-// follows them (it shows nothing).
-QString unbroken(QString text)
+// A path breaks only where its text has a blank, not at each slash, hyphen or full stop: a word
+// joiner follows every mark (it shows nothing).
+QString unbroken(const QString &text)
 {
-    const QString joiner(QChar(0x2060));
-    return text.replace(QLatin1Char('/'), QLatin1Char('/') + joiner).replace(QLatin1Char('-'), QLatin1Char('-') + joiner);
+    const QChar joiner(0x2060);
+    QString joined;
+    joined.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        joined += c;
+        if (!c.isLetterOrNumber() && !c.isSpace())
+            joined += joiner;
+    }
+    return joined;
 }
 
-// A notice of the shell. Its text may hold any character (paths, system texts); the button
-// carries the program's own word, in the user's language.
-QMessageBox *noticeBox(const QString &text)
+// A path or a system text may hold any character: the box shows it as plain text. The box is
+// wider than the program's questions, so that a usual path fits on one line.
+void runNotice(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"), text, QMessageBox::Ok);
-    box->setTextFormat(Qt::PlainText);
-    box->button(QMessageBox::Ok)->setText(QCoreApplication::translate("TavrimelApp::KivMessageBox", "ok"));
-    return box;
+    KivMessageBox box(ErrorType, text, 0);
+    box.setBoxWidth(NoticeWidth);
+    box.exec(getMainWindow());
 }
 
-QMessageBox *privateFileRefusedBox(const QString &path, const QString &reason)
+// Met while the program runs, from whatever was working then: shown once that work is over.
+void showNotice(const QString &text)
 {
-    return noticeBox(QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
-                                                 "Tavrimel Hub cannot use %1: it must belong to you alone, with no "
-                                                 "access for other users.\n\n%2\n\nRemove or correct it, or set "
-                                                 "XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub "
-                                                 "again.")
-                         .arg(leftToRight(unbroken(path)), leftToRight(unbroken(reason))));
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] { runNotice(text); });
 }
 
-void showNotice(QMessageBox *box)
+// The cause in the user's language; the figures as the system gives them.
+QString refusalReason(const KivQtCommonLib::Platform::Refusal &refusal)
 {
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    using KivQtCommonLib::Platform::Refusal;
+    switch (refusal.cause) {
+    case Refusal::SymbolicLink: return KivAppShellDialogs::tr("It is a symbolic link.");
+    case Refusal::NotAFolder: return KivAppShellDialogs::tr("It is not a folder.");
+    case Refusal::NotAPlainFile: return KivAppShellDialogs::tr("It is not a plain file.");
+    case Refusal::OtherOwner: return KivAppShellDialogs::tr("It belongs to another user (uid %1).").arg(refusal.owner);
+    case Refusal::OpenToOthers:
+        return KivAppShellDialogs::tr("Other users have access to it (mode %1).").arg(refusal.mode, 4, 8, QLatin1Char('0'));
+    case Refusal::Unusable: break;
+    }
+    return KivAppShellDialogs::tr("The system refuses it: %1").arg(leftToRight(refusal.systemError));
+}
+
+QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
+{
+    return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.\n\n%2\n\n"
+              "Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.")
+        .arg(leftToRight(unbroken(refusal.path)), refusalReason(refusal));
 }
 
 } // namespace
@@ -86,31 +108,24 @@ void KivAppShellDialogs::disposeUpdateCheck()
 
 void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrimel Hub"),
-                    QCoreApplication::translate("TavrimelApp::KivAppShellDialogs",
-                                                "The settings file %1 is damaged and cannot be read. Reinstall "
-                                                "Tavrimel Hub, or restore the file from a backup, then start it again.")
-                        .arg(path),
-                    QMessageBox::Ok);
-    // The path may hold any character.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    runNotice(tr("The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file "
+                 "from a backup, then start it again.")
+                  .arg(leftToRight(unbroken(path))));
 }
 
-void KivAppShellDialogs::showPrivateFileRefused(const QString &path, const QString &reason)
+void KivAppShellDialogs::showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal)
 {
-    const std::unique_ptr<QMessageBox> box(privateFileRefusedBox(path, reason));
-    box->exec();
+    runNotice(privateFileRefusedText(refusal));
 }
 
-void KivAppShellDialogs::notePrivateFileRefused(const QString &path, const QString &reason)
+void KivAppShellDialogs::notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal)
 {
-    showNotice(privateFileRefusedBox(path, reason));
+    showNotice(privateFileRefusedText(refusal));
 }
 
 void KivAppShellDialogs::notePortTaken(const QString &message)
 {
-    showNotice(noticeBox(message));
+    showNotice(message);
 }
 
 IKivAppShellDialogs *appShellDialogs()

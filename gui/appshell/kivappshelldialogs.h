@@ -1,8 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "platform/userruntimefolder.h"
 
-class QString;
+#include <QCoreApplication>
+
+#include <functional>
 
 namespace TavrimelApp {
 
@@ -27,10 +29,10 @@ public:
     // Tells the user that the settings file at `path` cannot be read and what to do; the program
     // then ends.
     virtual void showSettingsUnreadable(const QString &path) = 0;
-    // Tells the user that a folder or file at `path` that must be theirs alone is not, and why
-    // (`reason`): modally where the program then ends, or as a notice that stays while it runs.
-    virtual void showPrivateFileRefused(const QString &path, const QString &reason) = 0;
-    virtual void notePrivateFileRefused(const QString &path, const QString &reason) = 0;
+    // Tells the user that a folder or file that must be theirs alone is not, and why: modally
+    // where the program then ends, or as a notice that stays while it runs.
+    virtual void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
+    virtual void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
     // Tells the user, as a notice that stays while the program runs, that a port the suite needs
     // is held by another user.
     virtual void notePortTaken(const QString &message) = 0;
@@ -39,13 +41,15 @@ public:
 // The crash notice with its report export, and the update checker with its update dialog.
 class KivAppShellDialogs : public IKivAppShellDialogs
 {
+    Q_DECLARE_TR_FUNCTIONS(TavrimelApp::KivAppShellDialogs)
+
 public:
     bool runCrashNotice(int crashCode) override;
     void runStartupUpdateCheck(const std::function<void(bool accepted)> &answered) override;
     void disposeUpdateCheck() override;
     void showSettingsUnreadable(const QString &path) override;
-    void showPrivateFileRefused(const QString &path, const QString &reason) override;
-    void notePrivateFileRefused(const QString &path, const QString &reason) override;
+    void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override;
+    void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override;
     void notePortTaken(const QString &message) override;
 };
 

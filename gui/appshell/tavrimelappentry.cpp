@@ -33,10 +33,11 @@ bool checkRuntimeFolder(TavrimelAppBootstrap &app)
 {
     QString folder;
     QString reason;
-    if (KivQtCommonLib::Platform::userRuntimeFolder(&folder, &reason))
+    KivQtCommonLib::Platform::Refusal refusal;
+    if (KivQtCommonLib::Platform::userRuntimeFolder(&folder, &reason, &refusal))
         return true;
     prepareEarlyMessage(app);
-    appShellDialogs()->showPrivateFileRefused(folder, reason);
+    appShellDialogs()->showPrivateFileRefused(refusal);
     return false;
 }
 
@@ -47,10 +48,10 @@ class RefusalNotices
 public:
     RefusalNotices()
     {
-        KivQtCommonLib::Platform::setRefusalListener([](const QString &path, const QString &reason) {
+        KivQtCommonLib::Platform::setRefusalListener([](const KivQtCommonLib::Platform::Refusal &refusal) {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [path, reason] { appShellDialogs()->notePrivateFileRefused(path, reason); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [refusal] { appShellDialogs()->notePrivateFileRefused(refusal); },
+                Qt::QueuedConnection);
         });
     }
     ~RefusalNotices() { KivQtCommonLib::Platform::setRefusalListener(nullptr); }

@@ -262,8 +262,9 @@ void AppDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     QWidget *mainWindow = getMainWindow();
-    if (m_content && mainWindow) {
-        const QRect r = mainWindow->geometry();
+    if (m_content) {
+        // Before the program has a main window (a notice at start) the host is just the frame.
+        const QRect r = mainWindow ? mainWindow->geometry() : QRect(QPoint(0, 0), frameSizeFor(m_content));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setFixedSize(r.size());
         setMaximumSize(r.size());
@@ -299,16 +300,24 @@ void AppDialog::moveEvent(QMoveEvent *event)
         moveHost(*m_placement);
 }
 
+QSize AppDialog::frameSizeFor(IAppDialogContent *content) const
+{
+    const QSize size = content->dialogSize();
+    const QMargins frameMargins = m_ui->verticalLayout->contentsMargins();
+    int h = size.height() + frameMargins.top() + frameMargins.bottom();
+    if (content->showTitleBar())
+        h += m_ui->frameTitle->height() + m_ui->verticalLayout->spacing();
+    return QSize(size.width() + frameMargins.left() + frameMargins.right(), h);
+}
+
 void AppDialog::placeFrame(const QRect &r)
 {
     const int W = r.width();
     const int H = r.height();
     const QSize size = m_content->dialogSize();
-    const QMargins frameMargins = m_ui->verticalLayout->contentsMargins();
-    const int w = size.width() + frameMargins.left() + frameMargins.right();
-    int h = size.height() + frameMargins.top() + frameMargins.bottom();
-    if (m_content->showTitleBar())
-        h += m_ui->frameTitle->height() + m_ui->verticalLayout->spacing();
+    const QSize frame = frameSizeFor(m_content);
+    const int w = frame.width();
+    const int h = frame.height();
 
     const int mode = m_content->displayMode();
     if (mode == IAppDialogContent::BesideParent || mode == IAppDialogContent::CentredOverWindow) {
@@ -318,7 +327,7 @@ void AppDialog::placeFrame(const QRect &r)
         if (!anchor.isValid())
             return;
         m_ui->gridLayout->setContentsMargins(
-            anchoredFrameMargins(mode, anchor, W, H, w, h, getMainWindow()->isHidden()));
+            anchoredFrameMargins(mode, anchor, W, H, w, h, !getMainWindow() || getMainWindow()->isHidden()));
     } else if (mode == IAppDialogContent::CentredOnParentRect) {
         m_ui->gridLayout->setContentsMargins(rightCentredFrameMargins(m_content->parentRect().width(), W, H, w, h));
     } else if (mode == IAppDialogContent::SidePanel) {

@@ -73,6 +73,8 @@ protected:
 
 private:
     void buildUi();
+    // The frame around the content: its size, the margins and the title bar when shown.
+    QSize frameSizeFor(IAppDialogContent *content) const;
     void placeFrame(const QRect &mainGeometry);
     // Moves the host where the user or the stack wants it; the placement of its showing is done.
     void moveHost(const QPoint &target);

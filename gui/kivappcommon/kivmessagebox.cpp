@@ -14,6 +14,8 @@ namespace TavrimelApp {
 namespace {
 
 constexpr int FontPixelSize = 16;
+constexpr int BoxWidth = 360;
+constexpr int SideMargin = 16;
 constexpr int QuestionType = 3;
 constexpr int WithCancel = 1;
 
@@ -43,7 +45,7 @@ KivMessageBox::KivMessageBox(int type, const QString &text, int option)
     , m_text(text)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    setFixedWidth(360);
+    setFixedWidth(BoxWidth);
     setAttribute(Qt::WA_TranslucentBackground);
     initMessageBox();
 }
@@ -86,7 +88,7 @@ void KivMessageBox::initMessageBox()
                       .arg(FontPixelSize)
                       .arg(family));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 32, 16, 32);
+    layout->setContentsMargins(SideMargin, 32, SideMargin, 32);
     layout->setSpacing(12);
     layout->setAlignment(Qt::AlignHCenter);
 
@@ -102,7 +104,7 @@ void KivMessageBox::initMessageBox()
                                .arg(FontPixelSize)
                                .arg(family));
     m_label->setContentsMargins(2, 2, 0, 0);
-    m_label->setMaximumWidth(328);
+    m_label->setMaximumWidth(BoxWidth - 2 * SideMargin);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->adjustSize();
@@ -134,6 +136,13 @@ void KivMessageBox::onBtnRejectClicked()
 void KivMessageBox::setAcceptButtonText(const QString &text)
 {
     m_btnAccept->setText(text);
+}
+
+void KivMessageBox::setBoxWidth(int width)
+{
+    setFixedWidth(width);
+    m_label->setMaximumWidth(width - 2 * SideMargin);
+    adjustSize();
 }
 
 int showAppMessageBox(int type, const QString &text, QWidget *parent)

@@ -22,6 +22,8 @@ public:
     bool showTitleBar() override;
 
     void setAcceptButtonText(const QString &text);
+    // For a long text: the box and its text take this width instead of the usual one.
+    void setBoxWidth(int width);
     int type() const;
     KivAppPushButton *acceptButton() const;
     KivAppPushButton *cancelButton() const;

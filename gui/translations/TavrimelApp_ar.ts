@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 احذفه أو صحّحه، أو اضبط XDG_RUNTIME_DIR على مجلد خاص بك، ثم شغّل Tavrimel Hub مرة أخرى.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>إنه رابط رمزي.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>إنه ليس مجلدًا.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>إنه ليس ملفًا عاديًا.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>إنه ملك مستخدم آخر (uid %1).</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>يستطيع مستخدمون آخرون الوصول إليه (الوضع %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>يرفضه النظام: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>It is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>It is not a folder.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>It is not a plain file.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>It belongs to another user (uid %1).</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>Other users have access to it (mode %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>The system refuses it: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva a iniciar Tavrimel Hub.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>Es un enlace simbólico.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>No es una carpeta.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>No es un archivo normal.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>Pertenece a otro usuario (uid %1).</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>Otros usuarios tienen acceso a él (modo %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>El sistema lo rechaza: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier à vous, puis relancez Tavrimel Hub.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>C'est un lien symbolique.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>Ce n'est pas un dossier.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Ce n'est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>Il appartient à un autre utilisateur (uid %1).</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>D'autres utilisateurs y ont accès (mode %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>Le système le refuse : %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 削除または修正するか、XDG_RUNTIME_DIR を自分専用のフォルダーに設定してから、Tavrimel Hub を再起動してください。</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>シンボリックリンクです。</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>フォルダーではありません。</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>別のユーザー (uid %1) のものです。</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>他のユーザーがアクセスできます (モード %1)。</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>システムが拒否しました: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

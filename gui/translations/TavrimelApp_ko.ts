@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 삭제하거나 수정하거나 XDG_RUNTIME_DIR을 본인 전용 폴더로 설정한 다음 Tavrimel Hub를 다시 시작하세요.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>심볼릭 링크입니다.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>폴더가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>다른 사용자(uid %1)의 소유입니다.</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>다른 사용자가 접근할 수 있습니다(모드 %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>시스템이 거부했습니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

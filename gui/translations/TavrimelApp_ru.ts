@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 Удалите или исправьте его либо укажите в XDG_RUNTIME_DIR собственную папку, затем снова запустите Tavrimel Hub.</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>Это символическая ссылка.</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>Это не папка.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>Принадлежит другому пользователю (uid %1).</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>К нему есть доступ у других пользователей (режим %1).</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>Система отказывает в доступе: %1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 请删除或更正它，或将 XDG_RUNTIME_DIR 设为您自己的文件夹，然后重新启动 Tavrimel Hub。</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>它是一个符号链接。</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>它不是文件夹。</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>它属于另一个用户（uid %1）。</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>其他用户可以访问它（权限 %1）。</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>系统拒绝了它：%1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -868,6 +868,30 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 
 請刪除或更正它，或將 XDG_RUNTIME_DIR 設為您自己的資料夾，然後重新啟動 Tavrimel Hub。</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>它是符號連結。</translation>
+    </message>
+    <message>
+        <source>It is not a folder.</source>
+        <translation>它不是資料夾。</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>它不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>It belongs to another user (uid %1).</source>
+        <translation>它屬於另一位使用者（uid %1）。</translation>
+    </message>
+    <message>
+        <source>Other users have access to it (mode %1).</source>
+        <translation>其他使用者可以存取它（權限 %1）。</translation>
+    </message>
+    <message>
+        <source>The system refuses it: %1</source>
+        <translation>系統拒絕了它：%1</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -167,13 +167,14 @@ public:
     }
     void disposeUpdateCheck() override { ++updateDisposals; }
     void showSettingsUnreadable(const QString &path) override { unreadableSettings.append(path); }
-    void showPrivateFileRefused(const QString &path, const QString &reason) override
+    void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override
     {
-        refusedShown << path << reason;
+        refusedShown << refusal.path << refusal.text;
+        refusedCauses << refusal.cause;
     }
-    void notePrivateFileRefused(const QString &path, const QString &reason) override
+    void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override
     {
-        refusedNoted << path << reason;
+        refusedNoted << refusal.path << refusal.text;
     }
     void notePortTaken(const QString &message) override { portsTaken << message; }
 
@@ -190,6 +191,7 @@ public:
     // Path and reason of each refusal told, modally and as a notice.
     QStringList refusedShown;
     QStringList refusedNoted;
+    QList<KivQtCommonLib::Platform::Refusal::Cause> refusedCauses;
     QStringList portsTaken;
 };
 

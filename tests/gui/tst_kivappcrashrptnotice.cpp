@@ -4,6 +4,8 @@
 #include "appshell/kivappcrashexporttask.h"
 #include "appshell/kivappcrashrptnoticedialog.h"
 #include "appshell/kivappshelldialogs.h"
+#include "kivappcommon/kivmessagebox.h"
+#include "kivappcommon/kivapppushbutton.h"
 #include "platform/kivappfileshower.h"
 #include "platform/kivapprecordingfileshower.h"
 
@@ -15,11 +17,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,13 +36,23 @@ class TestKivAppCrashRptNotice : public QObject
     Q_OBJECT
 
 private:
-    static QMessageBox *findChildBox()
+    // How many lines of the wrapped label its first left-to-right run (the path) takes.
+    static int firstIsolateLines(QLabel *label)
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(widget))
-                return box;
-        }
-        return nullptr;
+        const QString text = label->text();
+        const int first = text.indexOf(QChar(0x2066));
+        const int last = text.indexOf(QChar(0x2069));
+        if (first < 0 || last < first)
+            return 0;
+        QTextLayout layout(text, label->font());
+        QTextOption option(label->alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(label->contentsRect().width());
+        layout.endLayout();
+        return layout.lineForTextPosition(last).lineNumber() - layout.lineForTextPosition(first).lineNumber() + 1;
     }
 
     // crashrpt with `crashFiles` files and Logs with `logFiles` files, of `fileSize` bytes each.
@@ -346,33 +358,54 @@ private slots:
         QCOMPARE(dialog.exec(&main.window), 1);
     }
 
-    // The notice of a refused private folder, as a user reads it in a few scripts and directions.
+    // The notice of a refused private folder, as a user reads it in a few scripts and directions:
+    // the program's own box, the reason in the user's language, the path whole on one line.
     void screenshotsOfRefusedFolderNotice()
     {
-        const QString folder = QStringLiteral("/home/someone/.cache/kiv-runtime-desktop");
-        const QString reason = QStringLiteral("runtime folder %1 has mode 0777: group and others must have no access")
-                                   .arg(folder);
+        KitDoubles doubles;
+        KivQtCommonLib::Platform::Refusal refusal;
+        refusal.path = QStringLiteral("/home/someone/.cache/kiv-runtime-desk.32LnAawWsb");
+        refusal.cause = KivQtCommonLib::Platform::Refusal::OpenToOthers;
+        refusal.mode = 0777;
+        refusal.text = QStringLiteral("runtime folder %1 has mode 0777: group and others must have no access").arg(refusal.path);
         const QStringList codes{"en", "ar", "ja", "ru"};
         for (const QString &code : codes) {
             QTranslator language;
             QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
             QCoreApplication::installTranslator(&language);
-            KivAppShellDialogs().notePrivateFileRefused(folder, reason);
             const QString ok = QCoreApplication::translate("TavrimelApp::KivMessageBox", "ok");
+            QString shown;
+            QString button;
+            int pathLines = 0;
+            bool answered = false;
+            whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+                QLabel *text = nullptr;
+                for (QLabel *label : box->findChildren<QLabel *>()) {
+                    if (label->text().contains(QStringLiteral("XDG_RUNTIME_DIR")))
+                        text = label;
+                }
+                if (text) {
+                    shown = text->text();
+                    pathLines = firstIsolateLines(text);
+                }
+                button = box->acceptButton()->text();
+                host->grab().save(KivTest::screenshotPath(QStringLiteral("private_folder_refused_%1.png").arg(code)));
+                box->onBtnAcceptClicked();
+                answered = true;
+            });
+            KivAppShellDialogs().notePrivateFileRefused(refusal);
+            QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
             QCoreApplication::removeTranslator(&language);
-            QPointer<QMessageBox> box;
-            QTRY_VERIFY_WITH_TIMEOUT((box = findChildBox()) && box->isVisible(), 20000);
-            // The shown text holds the path and the reason whole; word joiners keep the path from
-            // breaking at its slashes and hyphens.
-            const QString shown = QString(box->text()).remove(QChar(0x2060));
-            QVERIFY2(shown.contains(folder) && shown.contains(reason), qPrintable(box->text()));
-            QVERIFY2(!box->text().contains(QStringLiteral("/h")), qPrintable(box->text()));
-            QCOMPARE(box->button(QMessageBox::Ok)->text(), ok);
-            QVERIFY2(code == QLatin1String("en") || !box->text().startsWith(QLatin1String("Tavrimel Hub cannot")),
-                     qPrintable(code));
-            QVERIFY(box->grab().save(KivTest::screenshotPath(QStringLiteral("private_folder_refused_%1.png").arg(code))));
-            box->close();
-            QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 20000);
+
+            // Word joiners keep the path from breaking at its slashes and hyphens; isolates keep
+            // it left to right in a right-to-left sentence.
+            const QString plain = QString(shown).remove(QRegularExpression(QStringLiteral("[\\x{2060}\\x{2066}\\x{2069}]")));
+            QVERIFY2(plain.contains(refusal.path) && plain.contains(QStringLiteral("0777")), qPrintable(shown));
+            QCOMPARE(pathLines, 1);
+            QCOMPARE(button, ok);
+            const bool english = code == QLatin1String("en");
+            QVERIFY2(english == plain.contains(QStringLiteral("Other users have access")), qPrintable(code + shown));
+            QVERIFY2(english || !plain.startsWith(QLatin1String("Tavrimel Hub cannot")), qPrintable(code));
         }
     }
 

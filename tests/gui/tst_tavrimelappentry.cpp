@@ -331,19 +331,22 @@ private slots:
     // before, is used.
     void runtimeFolderRefused_data()
     {
+        using KivQtCommonLib::Platform::Refusal;
         QTest::addColumn<QString>("prepared");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("ours, 0700") << "0700" << true;
-        QTest::newRow("open to all") << "0777" << false;
-        QTest::newRow("a link to a private folder") << "link" << false;
-        QTest::newRow("another user's") << "other" << false;
-        QTest::newRow("a file") << "file" << false;
+        QTest::addColumn<int>("cause");
+        QTest::newRow("ours, 0700") << "0700" << true << -1;
+        QTest::newRow("open to all") << "0777" << false << int(Refusal::OpenToOthers);
+        QTest::newRow("a link to a private folder") << "link" << false << int(Refusal::SymbolicLink);
+        QTest::newRow("another user's") << "other" << false << int(Refusal::OtherOwner);
+        QTest::newRow("a file") << "file" << false << int(Refusal::NotAFolder);
     }
 
     void runtimeFolderRefused()
     {
         QFETCH(QString, prepared);
         QFETCH(bool, usable);
+        QFETCH(int, cause);
         if (prepared == QLatin1String("other") && ::geteuid() != 0)
             QSKIP("needs root to give a folder to another user");
         QTemporaryDir parent;
@@ -370,6 +373,9 @@ private slots:
         QCOMPARE(doubles.dialogs.refusedShown.size(), 2);
         QCOMPARE(doubles.dialogs.refusedShown.at(0), folder);
         QVERIFY2(doubles.dialogs.refusedShown.at(1).contains(folder), qPrintable(doubles.dialogs.refusedShown.at(1)));
+        // The cause the message words in the user's language.
+        QCOMPARE(doubles.dialogs.refusedCauses, QList<KivQtCommonLib::Platform::Refusal::Cause>{
+                                                    KivQtCommonLib::Platform::Refusal::Cause(cause)});
     }
 
     // A file in the private folder under one of the program's block names that is not the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivcommonlib_export.h"
+#include "userruntimefolder.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ private:
     bool openFile(bool create);
     void closeFile();
     bool checkOwner(const struct stat &info);
+    // Reports a file that is not ours alone and fails with Foreign.
+    bool refuse(Refusal::Cause cause, const QString &text, qint64 owner = -1, int mode = 0);
     // Whether the path still names the open file (its last holder may have removed it).
     bool isStillNamed() const;
     // Removes the file when nobody else holds it, and closes it.

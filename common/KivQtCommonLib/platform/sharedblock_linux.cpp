@@ -105,10 +105,10 @@ bool SharedBlock::openFile(bool create)
         if (errno == ENOENT)
             return fail(NotFound, QStringLiteral("SharedBlock::attach: doesn't exist"));
         if (errno == ELOOP || errno == EISDIR) {
-            const QString what = errno == ELOOP ? QStringLiteral("a symbolic link") : QStringLiteral("a folder");
-            const QString text = QStringLiteral("shared memory block [%1]: %2 is %3: refused").arg(name, path, what);
-            reportRefusal(path, text);
-            return fail(Foreign, text);
+            const bool link = errno == ELOOP;
+            const QString what = link ? QStringLiteral("a symbolic link") : QStringLiteral("a folder");
+            return refuse(link ? Refusal::SymbolicLink : Refusal::NotAPlainFile,
+                          QStringLiteral("shared memory block [%1]: %2 is %3: refused").arg(name, path, what));
         }
         return failWithErrno(QStringLiteral("SharedBlock file %1").arg(path));
     }
@@ -139,20 +139,32 @@ bool SharedBlock::checkOwner(const struct stat &info)
 {
     const qint64 self = currentUserId();
     const mode_t mode = info.st_mode & 07777;
-    QString text;
     if (!S_ISREG(info.st_mode))
-        text = QStringLiteral("shared memory block [%1]: %2 is not a plain file: refused").arg(name, path);
-    else if (qint64(info.st_uid) != self || (mode & (S_IWGRP | S_IWOTH)) != 0)
-        text = QStringLiteral("shared memory block [%1] belongs to uid %2 (file %3, mode %4), not to uid %5 alone: "
-                              "refused")
-                   .arg(name)
-                   .arg(info.st_uid)
-                   .arg(path)
-                   .arg(mode, 4, 8, QLatin1Char('0'))
-                   .arg(self);
-    else
+        return refuse(Refusal::NotAPlainFile,
+                      QStringLiteral("shared memory block [%1]: %2 is not a plain file: refused").arg(name, path));
+    const bool otherOwner = qint64(info.st_uid) != self;
+    if (!otherOwner && (mode & (S_IWGRP | S_IWOTH)) == 0)
         return true;
-    reportRefusal(path, text);
+    return refuse(otherOwner ? Refusal::OtherOwner : Refusal::OpenToOthers,
+                  QStringLiteral("shared memory block [%1] belongs to uid %2 (file %3, mode %4), not to uid %5 alone: "
+                                 "refused")
+                      .arg(name)
+                      .arg(info.st_uid)
+                      .arg(path)
+                      .arg(mode, 4, 8, QLatin1Char('0'))
+                      .arg(self),
+                  qint64(info.st_uid), int(mode));
+}
+
+bool SharedBlock::refuse(Refusal::Cause cause, const QString &text, qint64 owner, int mode)
+{
+    Refusal refusal;
+    refusal.path = path;
+    refusal.cause = cause;
+    refusal.owner = owner;
+    refusal.mode = mode;
+    refusal.text = text;
+    reportRefusal(refusal);
     return fail(Foreign, text);
 }
 

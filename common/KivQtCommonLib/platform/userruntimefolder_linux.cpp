@@ -21,33 +21,56 @@ namespace {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+Refusal refusalOf(const QString &path, Refusal::Cause cause, const QString &text)
+{
+    Refusal refusal;
+    refusal.path = path;
+    refusal.cause = cause;
+    refusal.text = text;
+    return refusal;
+}
+
+// The system's refusal, with errno's text.
+Refusal systemRefusal(const QString &folder, const QString &what)
+{
+    Refusal refusal = refusalOf(folder, Refusal::Unusable, QString());
+    refusal.systemError = systemError();
+    refusal.text = QStringLiteral("runtime folder %1%2: %3").arg(folder, what, refusal.systemError);
+    return refusal;
+}
+
 // Someone who can write into the folder, or whose folder it is, could put a name there first.
-bool isPrivateFolder(const QString &folder, QString *error)
+bool isPrivateFolder(const QString &folder, Refusal *refusal)
 {
     struct stat info {};
     if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) {
-        *error = QStringLiteral("runtime folder %1: %2").arg(folder, systemError());
+        *refusal = systemRefusal(folder, QString());
         return false;
     }
     if (S_ISLNK(info.st_mode)) {
-        *error = QStringLiteral("runtime folder %1 is a symbolic link, not a folder").arg(folder);
+        *refusal = refusalOf(folder, Refusal::SymbolicLink,
+                             QStringLiteral("runtime folder %1 is a symbolic link, not a folder").arg(folder));
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        *error = QStringLiteral("runtime folder %1 is not a folder").arg(folder);
+        *refusal = refusalOf(folder, Refusal::NotAFolder, QStringLiteral("runtime folder %1 is not a folder").arg(folder));
         return false;
     }
     if (qint64(info.st_uid) != currentUserId()) {
-        *error = QStringLiteral("runtime folder %1 belongs to uid %2, not to uid %3")
-                     .arg(folder)
-                     .arg(info.st_uid)
-                     .arg(currentUserId());
+        *refusal = refusalOf(folder, Refusal::OtherOwner,
+                             QStringLiteral("runtime folder %1 belongs to uid %2, not to uid %3")
+                                 .arg(folder)
+                                 .arg(info.st_uid)
+                                 .arg(currentUserId()));
+        refusal->owner = qint64(info.st_uid);
         return false;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *error = QStringLiteral("runtime folder %1 has mode %2: group and others must have no access")
-                     .arg(folder)
-                     .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        *refusal = refusalOf(folder, Refusal::OpenToOthers,
+                             QStringLiteral("runtime folder %1 has mode %2: group and others must have no access")
+                                 .arg(folder)
+                                 .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+        refusal->mode = int(info.st_mode & 07777);
         return false;
     }
     return true;
@@ -76,44 +99,46 @@ void setRefusalListener(RefusalListener listener)
     refusalListener = std::move(listener);
 }
 
-void reportRefusal(const QString &path, const QString &reason)
+void reportRefusal(const Refusal &refusal)
 {
     static QSet<QString> told;
     RefusalListener listener;
     {
         QMutexLocker locker(&refusalMutex);
-        if (told.contains(reason))
+        if (told.contains(refusal.text))
             return;
-        told.insert(reason);
+        told.insert(refusal.text);
         listener = refusalListener;
     }
-    KIV_LOG_ERROR(reason);
+    KIV_LOG_ERROR(refusal.text);
     // Outside the lock: the listener may well look at the folder again.
     if (listener)
-        listener(path, reason);
+        listener(refusal);
 }
 
-bool userRuntimeFolder(QString *folder, QString *error)
+bool userRuntimeFolder(QString *folder, QString *error, Refusal *refusal)
 {
     QString &path = *folder;
     path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    Refusal found;
+    bool usable = true;
     if (path.isEmpty()) {
         path = fallbackFolder();
         // Made with our mode or found: the check below tells whose it is.
         QDir().mkpath(QFileInfo(path).path());
         if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-            *error = QStringLiteral("runtime folder %1 cannot be made: %2").arg(path, systemError());
-            reportRefusal(path, *error);
-            return false;
+            found = systemRefusal(path, QStringLiteral(" cannot be made"));
+            usable = false;
         }
     }
-    if (!isPrivateFolder(path, error)) {
-        reportRefusal(path, *error);
-        return false;
-    }
-    return true;
+    if (usable && isPrivateFolder(path, &found))
+        return true;
+    *error = found.text;
+    if (refusal)
+        *refusal = found;
+    reportRefusal(found);
+    return false;
 }
-
 QString userRuntimePath(const QString &fileName, QString *error)
 {
     QString folder;

@@ -363,9 +363,7 @@ private slots:
         QVERIFY(KivTest::prepareFolder(folder, prepared));
 
         QStringList told;
-        Platform::setRefusalListener([&told](const QString &refused, const QString &reason) {
-            told << refused << reason;
-        });
+        Platform::setRefusalListener([&told](const Platform::Refusal &refusal) { told << refusal.path << refusal.text; });
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
         qunsetenv("XDG_RUNTIME_DIR");
