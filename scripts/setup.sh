@@ -13,7 +13,7 @@ packages=(
     python3 python3-pyftpdlib
     xvfb xauth openbox xdotool x11-xserver-utils x11-utils
     qttools5-dev qttools5-dev-tools librsvg2-bin
-    fonts-dejavu-core fonts-droid-fallback fonts-nanum
+    fonts-dejavu-core fonts-droid-fallback fonts-ipaexfont-gothic fonts-nanum
     libqt5x11extras5-dev xcompmgr
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-dpms0-dev
     dbus

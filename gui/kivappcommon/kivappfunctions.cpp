@@ -20,15 +20,18 @@ namespace TavrimelApp {
 namespace {
 
 // The bundled font (an open font shipped with the program; it has Latin, Cyrillic and Arabic) and the
-// CJK font that covers Chinese and Japanese. Korean comes from a system font found through fontconfig.
+// CJK font that covers Chinese and Japanese. Japanese and Korean come from system fonts found
+// through fontconfig.
 const QString AppFontFileName = QStringLiteral("DejaVuSans.ttf");
 const QString AppFallbackFontFileName = QStringLiteral("DroidSansFallbackFull.ttf");
+const QString JapaneseFallbackFamily = QStringLiteral("IPAexGothic");
 const QString KoreanFallbackFamily = QStringLiteral("NanumGothic");
 const QString DefaultFontFamily = QStringLiteral("Verdana");
 constexpr int DefaultLangId = 1033;
 constexpr int ChineseSimplified = 2052;
 constexpr int ChineseTraditional = 1028;
 constexpr int Arabic = 1025;
+constexpr int Japanese = 1041;
 
 struct AppLang
 {
@@ -50,6 +53,8 @@ const AppLang AppLangs[] = {
 };
 
 QString s_fontFamily;
+// The CJK fonts behind the application font, the Chinese one first.
+QStringList s_fallbackFamilies;
 int s_langId = DefaultLangId;
 QPointer<QWidget> s_mainWindow;
 QString s_updateAppPath;
@@ -64,6 +69,20 @@ const AppLang *findLang(int langId)
             return &lang;
     }
     return nullptr;
+}
+
+// Tried in this order for a character the application font lacks, before any other font. Han
+// characters take the shapes and the size of the user's language: the Chinese font draws them
+// smaller than the kana beside them, so Japanese goes to a Japanese font first.
+void applyFontFallbacks()
+{
+    if (s_fallbackFamilies.isEmpty())
+        return;
+    QStringList order = s_fallbackFamilies;
+    if (s_langId == Japanese)
+        order.move(order.indexOf(JapaneseFallbackFamily), 0);
+    QFont::removeSubstitutions(s_fontFamily);
+    QFont::insertSubstitutions(s_fontFamily, order);
 }
 
 QFont measuringFont(double pixelSize, bool bold, bool italic)
@@ -84,9 +103,8 @@ void initAppFont()
         QStringList fallbacks;
         if (KivQtCommonLib::isFileExist(fallback))
             fallbacks = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fallback));
-        fallbacks << KoreanFallbackFamily;
-        // Tried in this order for a character the application font lacks, before any other font.
-        QFont::insertSubstitutions(s_fontFamily, fallbacks);
+        s_fallbackFamilies = fallbacks << JapaneseFallbackFamily << KoreanFallbackFamily;
+        applyFontFallbacks();
         QApplication::setFont(QFont(s_fontFamily));
     } else {
         s_fontFamily = DefaultFontFamily;
@@ -187,6 +205,7 @@ void loadAppLang()
 void initAppLang(int langId)
 {
     s_langId = findLang(langId) ? langId : DefaultLangId;
+    applyFontFallbacks();
     KIV_LOG_WARN(QStringLiteral("initAppLang[value:%1][%2]").arg(langId).arg(getAppLangName(s_langId)));
 }
 

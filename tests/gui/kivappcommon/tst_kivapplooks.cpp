@@ -234,6 +234,30 @@ private slots:
         }
     }
 
+    // Japanese han characters are drawn by a Japanese font, where kana are clearly smaller than
+    // kanji (the katakana ro about four fifths of the kanji ta); the Chinese font behind the
+    // other languages draws its kana nearly as large as its kanji (nine tenths), so a line
+    // looked like two sizes. A size no other test draws, so that no font cached before the
+    // language is used.
+    void japaneseDrawnByAJapaneseFont()
+    {
+        const ShownLanguage language(1041);
+        QVERIFY(language.loaded());
+        const auto inkHeight = [](const QString &text) {
+            QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setFont(getAppFont(61, QFont::Normal));
+            painter.setPen(Qt::white);
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+            painter.end();
+            return inkBounds(image).height();
+        };
+        const int kanji = inkHeight(QStringLiteral("田"));
+        const int kana = inkHeight(QStringLiteral("ロ"));
+        QVERIFY2(kana * 100 <= kanji * 85, qPrintable(QStringLiteral("kanji %1 px, kana %2 px").arg(kanji).arg(kana)));
+    }
+
     // A sentence of the About tab that holds a Latin name reads right to left in Arabic: as
     // drawn, its full stop is the leftmost mark of its line (a small dot on the line's lower
     // half, alone in its columns), not the far end of a left-to-right line.
