@@ -158,13 +158,7 @@ bool SharedBlock::checkOwner(const struct stat &info)
 
 bool SharedBlock::refuse(Refusal::Cause cause, const QString &text, qint64 owner, int mode)
 {
-    Refusal refusal;
-    refusal.path = path;
-    refusal.cause = cause;
-    refusal.owner = owner;
-    refusal.mode = mode;
-    refusal.text = text;
-    reportRefusal(refusal);
+    reportRefusal(Refusal(path, cause, text, owner, mode));
     return fail(Foreign, text);
 }
 

@@ -24,6 +24,12 @@ struct KIVCOMMONLIB_EXPORT Refusal
         OpenToOthers,  // mode
     };
 
+    Refusal() = default;
+    Refusal(const QString &path, Cause cause, const QString &text, qint64 owner = -1, int mode = 0)
+        : path(path), cause(cause), owner(owner), mode(mode), text(text)
+    {
+    }
+
     QString path;
     Cause cause = Unusable;
     qint64 owner = -1;

@@ -21,19 +21,10 @@ namespace {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-Refusal refusalOf(const QString &path, Refusal::Cause cause, const QString &text)
-{
-    Refusal refusal;
-    refusal.path = path;
-    refusal.cause = cause;
-    refusal.text = text;
-    return refusal;
-}
-
 // The system's refusal, with errno's text.
 Refusal systemRefusal(const QString &folder, const QString &what)
 {
-    Refusal refusal = refusalOf(folder, Refusal::Unusable, QString());
+    Refusal refusal(folder, Refusal::Unusable, QString());
     refusal.systemError = systemError();
     refusal.text = QStringLiteral("runtime folder %1%2: %3").arg(folder, what, refusal.systemError);
     return refusal;
@@ -48,29 +39,31 @@ bool isPrivateFolder(const QString &folder, Refusal *refusal)
         return false;
     }
     if (S_ISLNK(info.st_mode)) {
-        *refusal = refusalOf(folder, Refusal::SymbolicLink,
-                             QStringLiteral("runtime folder %1 is a symbolic link, not a folder").arg(folder));
+        *refusal = Refusal(folder, Refusal::SymbolicLink,
+                           QStringLiteral("runtime folder %1 is a symbolic link, not a folder").arg(folder));
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        *refusal = refusalOf(folder, Refusal::NotAFolder, QStringLiteral("runtime folder %1 is not a folder").arg(folder));
+        *refusal = Refusal(folder, Refusal::NotAFolder, QStringLiteral("runtime folder %1 is not a folder").arg(folder));
         return false;
     }
-    if (qint64(info.st_uid) != currentUserId()) {
-        *refusal = refusalOf(folder, Refusal::OtherOwner,
-                             QStringLiteral("runtime folder %1 belongs to uid %2, not to uid %3")
-                                 .arg(folder)
-                                 .arg(info.st_uid)
-                                 .arg(currentUserId()));
-        refusal->owner = qint64(info.st_uid);
+    const qint64 owner = qint64(info.st_uid);
+    if (owner != currentUserId()) {
+        *refusal = Refusal(folder, Refusal::OtherOwner,
+                           QStringLiteral("runtime folder %1 belongs to uid %2, not to uid %3")
+                               .arg(folder)
+                               .arg(owner)
+                               .arg(currentUserId()),
+                           owner);
         return false;
     }
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *refusal = refusalOf(folder, Refusal::OpenToOthers,
-                             QStringLiteral("runtime folder %1 has mode %2: group and others must have no access")
-                                 .arg(folder)
-                                 .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
-        refusal->mode = int(info.st_mode & 07777);
+    const int mode = int(info.st_mode & 07777);
+    if ((mode & (S_IRWXG | S_IRWXO)) != 0) {
+        *refusal = Refusal(folder, Refusal::OpenToOthers,
+                           QStringLiteral("runtime folder %1 has mode %2: group and others must have no access")
+                               .arg(folder)
+                               .arg(mode, 4, 8, QLatin1Char('0')),
+                           owner, mode);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -288,13 +289,14 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("otherUser");
         QTest::addColumn<int>("mode");
-        QTest::newRow("another user's, open to all") << "file" << true << 0666;
-        QTest::newRow("another user's, private") << "file" << true << 0600;
-        QTest::newRow("ours, writable by others") << "file" << false << 0662;
-        QTest::newRow("ours, writable by the group") << "file" << false << 0620;
-        QTest::newRow("a link to ours") << "link" << false << 0600;
-        QTest::newRow("a FIFO") << "fifo" << false << 0600;
-        QTest::newRow("a folder") << "folder" << false << 0700;
+        QTest::addColumn<int>("cause");
+        QTest::newRow("another user's, open to all") << "file" << true << 0666 << int(Platform::Refusal::OtherOwner);
+        QTest::newRow("another user's, private") << "file" << true << 0600 << int(Platform::Refusal::OtherOwner);
+        QTest::newRow("ours, writable by others") << "file" << false << 0662 << int(Platform::Refusal::OpenToOthers);
+        QTest::newRow("ours, writable by the group") << "file" << false << 0620 << int(Platform::Refusal::OpenToOthers);
+        QTest::newRow("a link to ours") << "link" << false << 0600 << int(Platform::Refusal::SymbolicLink);
+        QTest::newRow("a FIFO") << "fifo" << false << 0600 << int(Platform::Refusal::NotAPlainFile);
+        QTest::newRow("a folder") << "folder" << false << 0700 << int(Platform::Refusal::NotAPlainFile);
     }
 
     void foreignBlockIsRefused()
@@ -302,10 +304,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, otherUser);
         QFETCH(int, mode);
+        QFETCH(int, cause);
         if (otherUser && ::geteuid() != 0)
             QSKIP("needs root to make a block as another user");
         LogCapture logs;
         QVERIFY(logs.start());
+        // The cause the program words for its user, with the file's owner and mode.
+        QList<Platform::Refusal> told;
+        Platform::setRefusalListener([&told](const Platform::Refusal &refusal) { told << refusal; });
+        const auto forget = qScopeGuard([] { Platform::setRefusalListener(nullptr); });
         const QString name = nextName();
         const QString path = blockFile(name);
         QVERIFY(squat(name, kind, otherUser ? OtherUid : ::geteuid(), mode_t(mode), "FAKE value"));
@@ -325,6 +332,13 @@ private slots:
         QVERIFY2(err.contains(QLatin1String("refused")), qPrintable(err));
 
         QCOMPARE(logs.lines().filter(QStringLiteral("shared memory block [%1]").arg(name)).size(), 1);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().path, path);
+        QCOMPARE(int(told.first().cause), cause);
+        if (kind == QLatin1String("file")) {
+            QCOMPARE(told.first().owner, qint64(otherUser ? OtherUid : ::geteuid()));
+            QCOMPARE(told.first().mode, mode);
+        }
         struct stat after {};
         QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0);
         QCOMPARE(after.st_ino, planted.st_ino);
