@@ -422,7 +422,10 @@ void TavrimelSceneActionInfoEditCtrl::setParamChip(QLabel *chip, const TavrimelS
         chip->hide();
         return;
     }
-    const QString text = prefix + shown;
+    // Every chip of a row reads in the language's direction, whether or not a light type's name
+    // leads it, and its figures ("100% 4000k") in their own order after a name in Arabic letters.
+    const QString value = isAppLangArabic() ? QChar(0x2068) + shown + QChar(0x2069) : shown;
+    const QString text = getAppDirectedText(prefix + value);
     chip->setText(text);
     chip->setFixedWidth(static_cast<int>(getTextWidth(text, ChipFontSize, true)) + 12);
     const bool off = param.getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_PowerOff;
