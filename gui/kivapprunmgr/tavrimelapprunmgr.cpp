@@ -304,15 +304,16 @@ void TavrimelAppRunMgr::onStop()
     KIV_LOG_INFO(QStringLiteral("TavrimelAppRunMgr stopRun"));
 }
 
-void TavrimelAppRunMgr::onRunningElapsed(int *sleepMs)
+void TavrimelAppRunMgr::onRunningElapsed(int *)
 {
     const IKivAppClock *clock = appClock();
     const KivAppWatchdogTimings timings = clock->timings();
     const qint64 now = clock->nowMs();
     passStartMs.store(now);
-    // Nothing happens between checks: the thread sleeps until the next one is due.
+    // Nothing happens between checks: the thread sleeps until the next one is due, a time on the
+    // clock, so that the clock moving while this pass ends does not move the check with it.
     const auto sleepUntilNextCheck = [&] {
-        *sleepMs = int(qMax<qint64>(timings.passSleepMs, gateStartMs + timings.checkIntervalMs - clock->nowMs()));
+        setNextPassAt(qMax<qint64>(clock->nowMs() + timings.passSleepMs, gateStartMs + timings.checkIntervalMs));
     };
     if (now - gateStartMs < timings.checkIntervalMs) {
         sleepUntilNextCheck();

@@ -37,6 +37,9 @@ class RecordingDesktopCapturer : public KivDesktopCapturer::DesktopCapturerBase
 public:
     QList<QByteArray> received;
 
+    // The worker ends before this object does: the service lets its capturer go without stopping it.
+    ~RecordingDesktopCapturer() override { stopAndJoin(); }
+
     void askForSettings() { emit needSendCapturerRequest(); }
 
 public slots:
@@ -52,6 +55,7 @@ class RecordingSpeakerCapturer : public KivDesktopCapturer::SpeakerCapturerBase
 
 public:
     explicit RecordingSpeakerCapturer(const QString &id) : id(id) {}
+    ~RecordingSpeakerCapturer() override { stopAndJoin(); }
 
     AudioFormat audioFormat() const override { return {}; }
     QString deviceId() const override { return id; }

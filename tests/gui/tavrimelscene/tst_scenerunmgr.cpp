@@ -56,6 +56,8 @@ public:
     std::atomic<bool> calling{false};
     std::atomic<int> result{-1};
 
+    ~CreatingWorker() override { stopAndJoin(); }
+
 protected:
     void onRunningElapsed(int *) override
     {
