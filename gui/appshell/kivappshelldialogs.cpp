@@ -1,11 +1,10 @@
 #include "kivappshelldialogs.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivmessagebox.h"
 #include "kivappcrashrptnoticedialog.h"
 #include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
-
-#include "kivappcommon/kivmessagebox.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -76,8 +75,9 @@ QString refusalReason(const KivQtCommonLib::Platform::Refusal &refusal)
 
 QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
 {
-    return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for other users.\n\n%2\n\n"
-              "Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start Tavrimel Hub again.")
+    return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
+                                  "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a folder "
+                                  "of your own, then start Tavrimel Hub again.")
         .arg(leftToRight(unbroken(refusal.path)), refusalReason(refusal));
 }
 

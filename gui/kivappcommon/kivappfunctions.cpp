@@ -20,8 +20,8 @@ namespace TavrimelApp {
 namespace {
 
 // The bundled font (an open font shipped with the program; it has Latin, Cyrillic and Arabic) and the
-// CJK font that covers Chinese and Japanese. Japanese and Korean come from system fonts found
-// through fontconfig.
+// CJK font that covers Chinese (and Japanese where no Japanese font is found). Japanese and Korean
+// come from system fonts found through fontconfig.
 const QString AppFontFileName = QStringLiteral("DejaVuSans.ttf");
 const QString AppFallbackFontFileName = QStringLiteral("DroidSansFallbackFull.ttf");
 const QString JapaneseFallbackFamily = QStringLiteral("IPAexGothic");
@@ -72,8 +72,9 @@ const AppLang *findLang(int langId)
 }
 
 // Tried in this order for a character the application font lacks, before any other font. Han
-// characters take the shapes and the size of the user's language: the Chinese font draws them
-// smaller than the kana beside them, so Japanese goes to a Japanese font first.
+// characters take the shapes of the user's language, and the Chinese font draws kana nearly as
+// large as kanji, so that a Japanese line looked like two sizes: Japanese goes to a Japanese font
+// first.
 void applyFontFallbacks()
 {
     if (s_fallbackFamilies.isEmpty())

@@ -132,6 +132,7 @@ bool userRuntimeFolder(QString *folder, QString *error, Refusal *refusal)
     reportRefusal(found);
     return false;
 }
+
 QString userRuntimePath(const QString &fileName, QString *error)
 {
     QString folder;
