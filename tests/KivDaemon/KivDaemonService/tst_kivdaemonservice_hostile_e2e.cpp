@@ -29,6 +29,9 @@ constexpr qint64 MemoryBoundKb = 64 * 1024;
 constexpr quint16 SearchPort = 1982;
 constexpr quint16 UdpSessionPortBase = 38000;
 constexpr int MaxDiscoveredLights = 1024;
+// What the host may hold for each discovered light, with its socket, in the sanitizer build
+// (about 55 kB measured): replies with ever new ids fill the table of discovered lights first.
+constexpr qint64 DiscoveredLightKb = 64;
 
 enum Attack { Flood, Pipeline, ForgedMoves, ManyIds, BadReplies, LineBreaks, Nul, PortTakeover };
 
@@ -75,8 +78,8 @@ int takeOverPorts(int control, in_addr_t lanAddress, const std::array<quint16, 2
     return int(bound - 1) + received;
 }
 
-// A field of /proc/PID/status in kB (VmRSS, VmHWM).
-qint64 statusKb(qint64 pid, const QByteArray &field)
+// A number of /proc/PID/status: VmRSS and VmHWM in kB, Threads.
+qint64 statusField(qint64 pid, const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -283,7 +286,7 @@ void TestKivDaemonServiceHostile::attacks()
     if (attack == Flood || attack == Pipeline || attack == ForgedMoves || attack == PortTakeover)
         QVERIFY(registerLight(0));
     const qint64 pid = host.handle().processId();
-    const qint64 baselineKb = statusKb(pid, "VmRSS");
+    const qint64 baselineKb = statusField(pid, "VmRSS");
 
     QProcess helper;
     QProcess floods[3];
@@ -335,8 +338,9 @@ void TestKivDaemonServiceHostile::attacks()
         QDeadlineTimer forgotten(60000);
         while ((after = descriptorCount(pid)) > before && !forgotten.hasExpired())
             QTest::qWait(200);
-        qInfo("daemon host descriptors: %d before the forged replies, %d after them, %d once they were forgotten",
-              before, during, after);
+        qInfo("daemon host descriptors: %d before the forged replies, %d after them, %d once they were forgotten "
+              "(%lld kB in memory then)",
+              before, during, after, statusField(pid, "VmRSS"));
         QVERIFY2(after <= before, qPrintable(QStringLiteral("%1 before, %2 during, %3 after").arg(before).arg(during).arg(after)));
         break;
     }
@@ -411,8 +415,11 @@ void TestKivDaemonServiceHostile::attacks()
     // The flooded light, the only one registered, is gone.
     if (attack == Flood)
         QCOMPARE(answer.value("nodes").toArray(), QJsonArray());
-    const qint64 peakKb = statusKb(pid, "VmHWM");
-    QVERIFY2(peakKb <= baselineKb + MemoryBoundKb, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(baselineKb).arg(peakKb)));
+    const qint64 peakKb = statusField(pid, "VmHWM");
+    qInfo("daemon host memory: %lld kB before the attack, %lld kB at its peak, %lld threads", baselineKb, peakKb,
+          statusField(pid, "Threads"));
+    const qint64 boundKb = MemoryBoundKb + (attack == ManyIds ? MaxDiscoveredLights * DiscoveredLightKb : 0);
+    QVERIFY2(peakKb <= baselineKb + boundKb, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(baselineKb).arg(peakKb)));
     QVERIFY2(host.stop(StopMs), qPrintable(host.lastError()));
     for (QProcess *process : {&helper, &floods[0], &floods[1], &floods[2]}) {
         process->kill();
