@@ -378,6 +378,8 @@ private slots:
             QString button;
             int pathLines = 0;
             bool answered = false;
+            // No main window, as at start: the host shows the box whole, at its notice width.
+            bool placed = false;
             whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
                 QLabel *text = nullptr;
                 for (QLabel *label : box->findChildren<QLabel *>()) {
@@ -391,10 +393,13 @@ private slots:
                 button = box->acceptButton()->text();
                 host->grab().save(KivTest::screenshotPath(QStringLiteral("private_folder_refused_%1.png").arg(code)));
                 box->onBtnAcceptClicked();
+                placed = host->isAncestorOf(box) && box->isVisibleTo(host) && box->width() == 560
+                    && host->rect().contains(QRect(box->mapTo(host, QPoint(0, 0)), box->size()));
                 answered = true;
             });
             KivAppShellDialogs().notePrivateFileRefused(refusal);
             QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+            QVERIFY2(placed, qPrintable(code));
             QCoreApplication::removeTranslator(&language);
 
             // Word joiners keep the path from breaking at its slashes and hyphens; isolates keep
