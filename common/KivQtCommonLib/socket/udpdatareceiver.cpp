@@ -214,12 +214,19 @@ bool UdpDataReceiver::sendSocketData(const ThreadSocketBase::sendDataCache &item
     const QHostAddress destination(item.address);
     const qint64 written = destination.isNull() ? -1 : udpSocket->writeDatagram(item.data, destination, item.port);
     if (written != item.data.size()) {
-        KIV_LOG_WARN(QStringLiteral("sendUdpData[%1 %2:%3]faild : %4")
-                         .arg(messageSummaryForLog(item.data), item.address)
-                         .arg(item.port)
-                         .arg(destination.isNull() ? QStringLiteral("invalid address") : udpSocket->errorString()));
-        return false;
+        // Counted as sent: a datagram the system refuses now is refused again, and kept first in
+        // the queue it would hold back every datagram behind it. One line per streak, not per try.
+        if (!refusalStreak) {
+            KIV_LOG_WARN(QStringLiteral("sendUdpData[%1 %2:%3]faild : %4 (dropped; further refusals unlogged "
+                                        "until a datagram goes out)")
+                             .arg(messageSummaryForLog(item.data), item.address)
+                             .arg(item.port)
+                             .arg(destination.isNull() ? QStringLiteral("invalid address") : udpSocket->errorString()));
+        }
+        refusalStreak = true;
+        return true;
     }
+    refusalStreak = false;
     KIV_LOG_DEBUG(QStringLiteral("sendUdpData[%1 %2:%3]finished")
                       .arg(maskTokenForLog(item.data), item.address)
                       .arg(item.port));

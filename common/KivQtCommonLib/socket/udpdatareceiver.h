@@ -69,6 +69,7 @@ private:
     bool joinGroup(QUdpSocket &socket, const QString &group);
     void readPendingDatagrams();
 
+    bool refusalStreak = false; // socket thread only: the last datagram was refused
     mutable QMutex addressMutex;
     QString ip;
     QString localInterfaceIp;

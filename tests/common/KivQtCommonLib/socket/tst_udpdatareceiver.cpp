@@ -1,4 +1,5 @@
 #include "datagramcollector.h"
+#include "logcapture.h"
 #include "socket/udpdatareceiver.h"
 
 #include <QMutex>
@@ -121,34 +122,46 @@ private slots:
         QTRY_COMPARE(collector.payloads(), (QList<QByteArray>{"bright 10", "power on", "plain", "plain"}));
     }
 
-    void refusedDatagramIsAFailure_data()
+    void refusedDatagramCountsAsSent_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<quint16>("port");
-        QTest::newRow("port 0") << kLoopback << quint16(0);
-        QTest::newRow("not an address") << QStringLiteral("light.invalid") << quint16(9);
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("port 0") << kLoopback << quint16(0) << QByteArray("refused");
+        QTest::newRow("not an address") << QStringLiteral("light.invalid") << quint16(9) << QByteArray("refused");
+        QTest::newRow("too large for a datagram") << kLoopback << quint16(9) << QByteArray(70000, 'x');
     }
 
-    void refusedDatagramIsAFailure()
+    // A refused datagram does not hold back the queue, and one streak of refusals is one line.
+    void refusedDatagramCountsAsSent()
     {
         QFETCH(QString, address);
         QFETCH(quint16, port);
+        QFETCH(QByteArray, data);
+        LogCapture logs;
+        QVERIFY(logs.start());
         UdpDataReceiver target(kLoopback, 0);
         DatagramCollector collector;
         listen(target, collector);
         QTRY_VERIFY(target.getInitStatus());
 
         RecordingReceiver sender(kLoopback, 0);
-        sender.setData_timeout_limit(1);
-        sender.sendUdpData(QString(), "refused", address, port);
-        sender.startSocket();
-        QTRY_VERIFY(sender.results().size() >= 3);
-        QVERIFY(!sender.results().contains(true));
-        // Once the refused datagram is too old it is dropped and the queue moves on.
-        QTest::qWait(1200);
+        // Kept until sent: a refused datagram that stayed first would hold "after" back for good.
+        sender.setData_timeout_limit(0);
+        for (int n = 0; n < 3; ++n)
+            sender.sendUdpData(QString(), data, address, port);
         sender.sendUdpData(QString(), "after", kLoopback, target.localPort());
-        QTRY_COMPARE(collector.payloads(), QList<QByteArray>{"after"});
-        QCOMPARE(sender.results().last(), true);
+        sender.startSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(collector.payloads(), QList<QByteArray>{"after"}, 10000);
+        QCOMPARE(sender.results(), (QList<bool>{true, true, true, true}));
+        QCOMPARE(logs.count(QStringLiteral("faild"), QtLog::LevelWarn), 1);
+
+        // A datagram went out in between: the next refusal starts a new streak.
+        sender.sendUdpData(QString(), data, address, port);
+        sender.sendUdpData(QString(), "again", kLoopback, target.localPort());
+        QTRY_COMPARE_WITH_TIMEOUT(collector.payloads(), (QList<QByteArray>{"after", "again"}), 10000);
+        QCOMPARE(logs.count(QStringLiteral("faild"), QtLog::LevelWarn), 2);
+        QCOMPARE(logs.count(QStringLiteral("sendSocketData"), QtLog::LevelError), 0);
     }
 
     void anyAddressWithSystemPort()
