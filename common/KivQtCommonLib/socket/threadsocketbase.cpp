@@ -56,8 +56,14 @@ bool ThreadSocketBase::startSocket()
 {
     if (!stopped.load())
         return true;
-    // A thread that ended on its own must be joined before it can run again.
-    wait();
+    // A thread that ended on its own, or overran an earlier stop, must be joined before it can run
+    // again; one stuck in a call would hold the caller for good.
+    if (!wait(StopWaitMs)) {
+        KIV_LOG_ERROR(QStringLiteral("ThreadSocketBase::startSocket: thread of %1 did not end within %2 ms, not started")
+                          .arg(QString::fromLatin1(metaObject()->className()))
+                          .arg(StopWaitMs));
+        return false;
+    }
     stopped.store(false);
     start(QThread::InheritPriority);
     QThread::msleep(kStartSettleMs);

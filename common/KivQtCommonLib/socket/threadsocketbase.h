@@ -49,6 +49,7 @@ public:
     // How long stopSocket waits for the thread; one that overruns is logged and left to end.
     static constexpr unsigned long StopWaitMs = 5000;
 
+    // False when the thread of an earlier run does not end within StopWaitMs.
     virtual bool startSocket();
     // Waits until the thread has ended, also when an earlier askStopSocket told it to stop; at
     // most StopWaitMs.

@@ -54,17 +54,20 @@ qint64 QtThreadRunMgr::elapsedTimeLength() const
     return qMax<qint64>(clock.load()->nowMs() - passStart, 0);
 }
 
-void QtThreadRunMgr::start(QThread::Priority priority)
+bool QtThreadRunMgr::start(QThread::Priority priority)
 {
     if (!stopped.load())
-        return;
+        return true;
 
     const bool workerAlive = QThread::isRunning();
-    if (workerAlive && !isWorkerThread()) {
-        // A worker that overran an earlier stop must end before a new one begins.
-        KIV_LOG_WARN(QStringLiteral("QtThreadRunMgr::start: previous worker of %1 has not ended yet, waiting")
-                         .arg(workerName()));
-        QThread::wait();
+    // A worker that overran an earlier stop must end before a new one begins; one stuck in its
+    // step would hold the caller for good.
+    if (workerAlive && !isWorkerThread() && !QThread::wait(StopWaitMs)) {
+        KIV_LOG_ERROR(QStringLiteral("QtThreadRunMgr::start: previous worker of %1 did not end within %2 ms, "
+                                     "not started")
+                          .arg(workerName())
+                          .arg(StopWaitMs));
+        return false;
     }
 
     stopped.store(false);
@@ -73,6 +76,7 @@ void QtThreadRunMgr::start(QThread::Priority priority)
     // Restarted from inside a step (stop then start on the worker): the loop just goes on.
     if (!(workerAlive && isWorkerThread()))
         QThread::start(priority);
+    return true;
 }
 
 void QtThreadRunMgr::stop()

@@ -39,7 +39,8 @@ public:
     static constexpr int DefaultSleepMs = 50;
 
 public slots:
-    void start(QThread::Priority priority = QThread::InheritPriority);
+    // False when a worker that overran an earlier stop does not end within StopWaitMs.
+    bool start(QThread::Priority priority = QThread::InheritPriority);
     void stop();
 
 public:

@@ -27,12 +27,12 @@ void QtThreadTimer::setInterval(int ms)
     wakeUp();
 }
 
-void QtThreadTimer::start(int ms)
+bool QtThreadTimer::start(int ms)
 {
     stop();
     setInterval(ms);
     intervalStartMs.store(runClock()->nowMs());
-    QtThreadRunMgr::start(QThread::InheritPriority);
+    return QtThreadRunMgr::start(QThread::InheritPriority);
 }
 
 void QtThreadTimer::onRunningElapsed(int *)

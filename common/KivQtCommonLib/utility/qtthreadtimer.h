@@ -23,7 +23,7 @@ public:
     void setInterval(int ms);
 
 public slots:
-    void start(int ms = 0);
+    bool start(int ms = 0);
 
 signals:
     void timeout();

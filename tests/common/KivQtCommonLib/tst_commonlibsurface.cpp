@@ -129,7 +129,7 @@ private slots:
 
 void TestCommonLibSurface::runnerAndTimer()
 {
-    void (QtThreadRunMgr::*start)(QThread::Priority) = &QtThreadRunMgr::start;
+    bool (QtThreadRunMgr::*start)(QThread::Priority) = &QtThreadRunMgr::start;
     void (QtThreadRunMgr::*stop)() = &QtThreadRunMgr::stop;
     bool (QtThreadRunMgr::*isRunning)() const = &QtThreadRunMgr::isRunning;
     qint64 (QtThreadRunMgr::*elapsed)() const = &QtThreadRunMgr::elapsedTimeLength;
@@ -139,7 +139,7 @@ void TestCommonLibSurface::runnerAndTimer()
     void (QtThreadRunMgr::*onEnd)() = &QtThreadRunMgr::onRunningEnd;
     int (QtThreadTimer::*getInterval)() const = &QtThreadTimer::getInterval;
     void (QtThreadTimer::*setInterval)(int) = &QtThreadTimer::setInterval;
-    void (QtThreadTimer::*timerStart)(int) = &QtThreadTimer::start;
+    bool (QtThreadTimer::*timerStart)(int) = &QtThreadTimer::start;
     void (QtThreadTimer::*timeout)() = &QtThreadTimer::timeout;
     QVERIFY(start && stop && isRunning && elapsed && onStart && onStop && onBegin && onEnd && getInterval
             && setInterval && timerStart && timeout);

@@ -1,9 +1,13 @@
+#include "logcapture.h"
 #include "socket/threadsocketbase.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <numeric>
 #include <stdexcept>
 
@@ -40,6 +44,10 @@ public:
     // The subclass's next timed work; -1: none.
     std::atomic<int> dueMs{-1};
     QByteArray followUp; // queued from inside sendSocketData when this item goes out
+    // While `hold` is set, every pass signals `held` and waits for `resume`.
+    std::atomic<bool> hold{false};
+    QSemaphore held;
+    QSemaphore resume;
 
 protected:
     int nextPassDueMs() const override { return dueMs.load(); }
@@ -48,6 +56,10 @@ protected:
     void socketRun() override
     {
         ++passes;
+        if (hold.load()) {
+            held.release();
+            resume.acquire();
+        }
         if (throwsLeft.load() > 0) {
             --throwsLeft;
             throw std::runtime_error("pass failed");
@@ -224,6 +236,30 @@ private slots:
         socket.stopSocket();
         QVERIFY2(socket.isFinished(), "the thread ended within the stop's bounded wait");
         QCOMPARE(socket.disposals.load(), 1);
+    }
+
+    // A thread that overran its stop is waited for a bounded time by the next start, which
+    // then fails and logs it; once the thread has ended, a start works again.
+    void startAfterAnOverrunningStopIsBounded()
+    {
+        LogCapture logs;
+        QVERIFY(logs.start());
+        RecordingSocket socket;
+        socket.hold = true;
+        QVERIFY(socket.startSocket());
+        socket.held.acquire();
+        socket.stopSocket();
+        auto started = std::async(std::launch::async, [&socket] { return socket.startSocket(); });
+        const bool returned = started.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        socket.hold = false;
+        socket.resume.release();
+        QVERIFY2(returned, "startSocket returned while the earlier thread was still in its pass");
+        QVERIFY(!started.get());
+        QCOMPARE(logs.count(QStringLiteral("did not end"), QtLog::LevelError), 1);
+        QVERIFY2(socket.wait(30000), "the earlier thread ended once its pass returned");
+        QCOMPARE(socket.inits.load(), 1);
+        QVERIFY(socket.startSocket());
+        QTRY_COMPARE(socket.inits.load(), 2);
     }
 
     void idleClockRestartsOnSend()

@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "utility/qtthreadrunmgr.h"
 #include "utility/qtthreadtimer.h"
 #include "utility/runclock.h"
@@ -11,7 +12,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 
 using KivQtCommonLib::ManualRunClock;
 using KivQtCommonLib::QtThreadRunMgr;
@@ -357,6 +360,34 @@ private slots:
         QVERIFY(runner.wait(5000));
         QCOMPARE(runner.steps(), QStringList({"start", "begin", "stop", "end"}));
         QCOMPARE(runner.threadOf("end"), static_cast<QThread *>(&runner));
+    }
+
+    // The next start waits a bounded time for a worker that overran its stop, then fails and
+    // logs it; once the worker has ended, a start works again.
+    void startAfterAnOverrunningStopIsBounded()
+    {
+        LogCapture logs;
+        QVERIFY(logs.start());
+        RecordingRunner runner;
+        QSemaphore entered;
+        QSemaphore release;
+        runner.blockEachPass(entered, release);
+        QVERIFY(runner.start());
+        entered.acquire();
+        runner.stop();
+        auto started = std::async(std::launch::async, [&runner] { return runner.start(); });
+        const bool returned = started.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        // Enough for any pass that follows, so that no worker stays blocked whatever happened.
+        release.release(1000);
+        QVERIFY2(returned, "start returned while the earlier worker was still in its step");
+        QVERIFY(!started.get());
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(logs.count(QStringLiteral("did not end"), QtLog::LevelError), 1);
+        QVERIFY2(runner.wait(30000), "the earlier worker ended once its step returned");
+        QCOMPARE(runner.steps(), QStringList({"start", "begin", "stop", "end"}));
+        QVERIFY(runner.start());
+        QVERIFY(runner.isRunning());
+        runner.stop();
     }
 
     void elapsedTimeLengthCountsTheCurrentPass()
