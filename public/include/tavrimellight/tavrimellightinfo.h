@@ -298,17 +298,13 @@ public:
             allowctrl &= ~mask;
     }
 
+    // Both numbers follow the model alone: a light that reports another model than before must
+    // not keep the segment size of the old one.
     void setModel(const std::string &value)
     {
         model = value;
-        if (model == "Vormex2") {
-            ledsPerSegment = 5;
-            modelValue = 210;
-        } else if (model == "TesselGrid") {
-            ledsPerSegment = 5;
-        } else if (model == "falor8") {
-            modelValue = 28;
-        }
+        ledsPerSegment = model == "Vormex2" || model == "TesselGrid" ? 5 : 1;
+        modelValue = model == "Vormex2" ? 210 : model == "falor8" ? 28 : 1;
     }
 
     void setLightType(int value)

@@ -16,6 +16,7 @@ private slots:
     void defaultInfoHasNoActionsAndCopyHasOne();
     void lightTypeSelectsActionRecords();
     void copyIsDeep();
+    void setModelIsExact_data();
     void setModelIsExact();
     void deviceAndLightType_data();
     void deviceAndLightType();
@@ -187,18 +188,34 @@ void TestTavrimelLightInfo::copyIsDeep()
     QCOMPARE(copy.getBgActionInfo()->getRgb(), 0x00FF00u);
 }
 
+void TestTavrimelLightInfo::setModelIsExact_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("ledsPerSegment");
+    QTest::addColumn<int>("modelValue");
+    QTest::newRow("Vormex2") << "" << "Vormex2" << 5 << 210;
+    QTest::newRow("lower case is another model") << "" << "vormex2" << 1 << 1;
+    QTest::newRow("TesselGrid") << "" << "TesselGrid" << 5 << 1;
+    QTest::newRow("falor8") << "" << "falor8" << 1 << 28;
+    QTest::newRow("falor8 after TesselGrid") << "TesselGrid" << "falor8" << 1 << 28;
+    QTest::newRow("another model after Vormex2") << "Vormex2" << "color4" << 1 << 1;
+    QTest::newRow("TesselGrid after Vormex2") << "Vormex2" << "TesselGrid" << 5 << 1;
+}
+
+// The numbers follow the model set last, never one set before it.
 void TestTavrimelLightInfo::setModelIsExact()
 {
+    QFETCH(QString, before);
+    QFETCH(QString, model);
+    QFETCH(int, ledsPerSegment);
+    QFETCH(int, modelValue);
     TavrimelInfo info;
-    info.setModel("vormex2");
-    QCOMPARE(info.getLedsPerSegment(), 1);
-    QCOMPARE(info.getModelValue(), 1);
-    info.setModel("TesselGrid");
-    QCOMPARE(info.getLedsPerSegment(), 5);
-    QCOMPARE(info.getModelValue(), 1);
-    info.setModel("falor8");
-    QCOMPARE(info.getModelValue(), 28);
-    QCOMPARE(info.getLedsPerSegment(), 5);
+    if (!before.isEmpty())
+        info.setModel(before.toStdString());
+    info.setModel(model.toStdString());
+    QCOMPARE(info.getLedsPerSegment(), ledsPerSegment);
+    QCOMPARE(info.getModelValue(), modelValue);
 }
 
 void TestTavrimelLightInfo::deviceAndLightType_data()
