@@ -281,7 +281,10 @@ bool LocalSocketServer::sendSocketByUid(const QUuid &uid, const QByteArray &byte
         return false;
     KIV_LOG_DEBUG(QStringLiteral("LocalSocketServer sendSocket[%1]").arg(uid.toString()));
     const QPointer<LocalSocket> &socket = sockets.first();
-    return socket && socket->sendSocketData(bytes);
+    if (socket && !socket->isDisposed())
+        socket->sendSocketData(bytes);
+    // The uid is still kept: a client that has gone is told apart by the next sweep, not here.
+    return true;
 }
 
 } // namespace KivQtCommonLib

@@ -221,6 +221,8 @@ private slots:
         const QUuid gone = server.received.first().first;
 
         leaves.reset();
+        // Kept until the sweep: the uid still names a client of the server.
+        QVERIFY(server.sendSocketByUid(gone, "late"));
         QTRY_VERIFY((server.checkListen(), server.clientCount() == 1));
         QVERIFY(!server.sendSocketByUid(gone, "late"));
     }
