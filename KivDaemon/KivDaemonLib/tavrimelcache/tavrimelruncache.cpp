@@ -43,6 +43,7 @@ TavrimelRunCache::~TavrimelRunCache()
     // The worker uses everything below; it must be gone first.
     stopAndJoin();
     clearDiscoverLight();
+    clearDiscoverTcpLight();
     clear();
     // Starts still queued find their lights stopped and do nothing.
     starters.waitForDone();
@@ -314,6 +315,15 @@ bool TavrimelRunCache::acceptAddressChange(const QString &did, const QString &ip
 
 TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLight> session)
 {
+    const Light light = appendUdpLight(std::move(session));
+    appendTcpLight(light);
+    return light;
+}
+
+TavrimelRunCache::Light TavrimelRunCache::appendUdpLight(std::unique_ptr<KivUdpLight> session)
+{
+    if (!session)
+        return nullptr;
     KivUdpLight *udp = session.get();
     const QString did = udp->getDid();
     KIV_LOG_WARN(QStringLiteral("find new tavrimel [id:%1][name:%2]").arg(did, udp->getName()));
@@ -322,13 +332,20 @@ TavrimelRunCache::Light TavrimelRunCache::appendLight(std::unique_ptr<KivUdpLigh
     auto light = std::make_shared<TavrimelLightSessions>(std::move(session), timing.tcp);
     lights.insert(did, light);
     KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendUdpLight [deviceId:%1]").arg(did));
-    KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendTcpLight [deviceId:%1]").arg(did));
     connect(udp, &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet,
-            Qt::QueuedConnection);
-    connect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp,
             Qt::QueuedConnection);
     connect(udp, &KivUdpLight::socketError, KivDaemonEvents::instance(), &KivDaemonEvents::socketError);
     return light;
+}
+
+bool TavrimelRunCache::appendTcpLight(const Light &light)
+{
+    if (!light)
+        return false;
+    KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendTcpLight [deviceId:%1]").arg(light->did()));
+    connect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp,
+            Qt::QueuedConnection);
+    return true;
 }
 
 void TavrimelRunCache::startLight(const Light &light)
@@ -440,11 +457,23 @@ void TavrimelRunCache::probeAddresses(const QStringList &addresses)
 
 void TavrimelRunCache::removeLight(const QString &did)
 {
+    removeTcpLight(did);
+    removeUdpLight(did);
+}
+
+void TavrimelRunCache::removeTcpLight(const QString &did)
+{
+    const Light light = lights.value(did);
+    if (light)
+        disconnect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp);
+}
+
+void TavrimelRunCache::removeUdpLight(const QString &did)
+{
     const Light light = lights.take(did);
     if (!light)
         return;
     disconnect(light->udp(), &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet);
-    disconnect(light->tcp(), &KivTcpLight::reciveLightPropResult, this, &TavrimelRunCache::onReadLightProp);
     removedLights.append(light);
     KIV_LOG_WARN(QStringLiteral("remove udplight did:%1").arg(did));
     // Stopped by the worker's next pass.
@@ -485,6 +514,17 @@ void TavrimelRunCache::clear()
     }
     stopRemovedLights();
     KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::clear"));
+}
+
+void TavrimelRunCache::clearDiscoverTcpLight()
+{
+    {
+        QMutexLocker locker(&mapMutex);
+        const QStringList ids = lights.keys();
+        for (const QString &did : ids)
+            removeTcpLight(did);
+    }
+    KIV_LOG_INFO(QStringLiteral("clearDiscoverTcpLight"));
 }
 
 void TavrimelRunCache::clearDiscoverLight()

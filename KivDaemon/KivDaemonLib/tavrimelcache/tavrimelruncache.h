@@ -135,12 +135,19 @@ private:
     // Whether a registered light may take the address of a reply now.
     bool acceptAddressChange(const QString &did, const QString &ip);
     Light takeDiscoveredLight(const QString &did);
+    // A registered light's sessions: the UDP session with the pair made from it, then the TCP
+    // session's wiring.
     Light appendLight(std::unique_ptr<KivUdpLight> session);
+    Light appendUdpLight(std::unique_ptr<KivUdpLight> session);
+    bool appendTcpLight(const Light &light);
     void appendDiscoverLight(std::unique_ptr<KivUdpLight> session);
     // The address to probe for a registered light without sessions; empty when there is none.
     QString reconnectLight(const Tavrimel::TavrimelInfo &info);
     // Takes the light out of the map; the worker stops its sessions (stopRemovedLights).
     void removeLight(const QString &did);
+    // The TCP session's reports stop reaching us; its pair leaves with removeUdpLight.
+    void removeTcpLight(const QString &did);
+    void removeUdpLight(const QString &did);
 
     // These take mapMutex themselves.
     Light findLight(const QString &did);
@@ -150,6 +157,7 @@ private:
     void probeAddresses(const QStringList &addresses);
 
     void clearDiscoverLight();
+    void clearDiscoverTcpLight();
     void dropSilentDiscoveredLights();
 
     const Timing timing;

@@ -27,7 +27,7 @@ bool KivEffectResendCache::isEffectMethod(const QString &method)
 void KivEffectResendCache::sent(int id, const QString &method, const QJsonArray &params)
 {
     QMutexLocker locker(&mutex);
-    remove(method == methodActivateFx ? methodDeactivateFx : methodActivateFx);
+    removeLocked(method == methodActivateFx ? methodDeactivateFx : methodActivateFx);
     auto it = entries.find(method);
     if (it == entries.end()) {
         Entry entry;
@@ -47,6 +47,12 @@ void KivEffectResendCache::sent(int id, const QString &method, const QJsonArray 
 
 void KivEffectResendCache::remove(const QString &method)
 {
+    QMutexLocker locker(&mutex);
+    removeLocked(method);
+}
+
+void KivEffectResendCache::removeLocked(const QString &method)
+{
     const auto it = entries.find(method);
     if (it == entries.end())
         return;
@@ -63,7 +69,7 @@ bool KivEffectResendCache::answered(int id)
         if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
             const QString method = entry.first;
             KIV_LOG_DEBUG(QStringLiteral("recive cmd[method:%1 id:%2] result").arg(method).arg(id));
-            remove(method);
+            removeLocked(method);
             return true;
         }
     }
@@ -95,11 +101,13 @@ int KivEffectResendCache::size() const
     return int(entries.size());
 }
 
-void KivEffectResendCache::clear()
+std::vector<QString> KivEffectResendCache::methods() const
 {
     QMutexLocker locker(&mutex);
-    while (!entries.empty())
-        remove(entries.begin()->first);
+    std::vector<QString> waiting;
+    for (const auto &entry : entries)
+        waiting.push_back(entry.first);
+    return waiting;
 }
 
 } // namespace KivDaemonLib

@@ -26,7 +26,9 @@ public:
     // One resend pass: the commands to send again.
     std::vector<Command> pass();
     int size() const;
-    void clear();
+    // The methods with a command waiting, and the dropping of one.
+    std::vector<QString> methods() const;
+    void remove(const QString &method);
 
 private:
     struct Entry
@@ -38,7 +40,7 @@ private:
     };
 
     // Caller holds mutex.
-    void remove(const QString &method);
+    void removeLocked(const QString &method);
 
     mutable QMutex mutex;
     std::map<QString, Entry> entries;

@@ -382,7 +382,19 @@ bool KivTcpLight::readActionProp(const QJsonObject &params, const QString &key, 
     return true;
 }
 
+std::vector<int> KivTcpLight::parseTesselTopology(const QString &text)
+{
+    const std::vector<int> types = tesselTypes(text);
+    record->update([&types](Tavrimel::TavrimelInfo &info) { info.setTesselTopology(types); });
+    return types;
+}
+
 void KivTcpLight::parseTesselTopology(const QString &text, Tavrimel::TavrimelInfo &info)
+{
+    info.setTesselTopology(tesselTypes(text));
+}
+
+std::vector<int> KivTcpLight::tesselTypes(const QString &text)
 {
     std::vector<int> types;
     for (const QString &piece : text.split(QLatin1Char(','))) {
@@ -391,7 +403,7 @@ void KivTcpLight::parseTesselTopology(const QString &text, Tavrimel::TavrimelInf
             break;
         types.push_back(int(qMin(type, unsigned(std::numeric_limits<int>::max()))));
     }
-    info.setTesselTopology(types);
+    return types;
 }
 
 bool KivTcpLight::bindClientPort()

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace KivDaemonLib {
 
@@ -72,10 +73,15 @@ protected:
     static void readActionProps(const QJsonArray &result, int &position, Tavrimel::TavrimelActionInfo *action);
     static bool readActionProp(const QJsonObject &params, const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType,
                                Tavrimel::TavrimelActionInfo *action);
+    // Stores the module types the text lists into the light's record and returns them.
+    std::vector<int> parseTesselTopology(const QString &text);
+    // The same into a record the caller is already changing (inside a record update).
     static void parseTesselTopology(const QString &text, Tavrimel::TavrimelInfo &info);
 
 private:
     KivTcpLight(const Tavrimel::TavrimelInfo &info, std::shared_ptr<KivLightRecord> record);
+
+    static std::vector<int> tesselTypes(const QString &text);
 
     void runCheck();
     void handleMessage(const QByteArray &line);

@@ -32,7 +32,8 @@ KivUdpLight::~KivUdpLight()
     // The loop calls our overrides; it must end while this object is still whole.
     stopLight();
     stopAndJoinSocket();
-    effects.clear();
+    for (const QString &method : effects.methods())
+        removeCommandCache(method);
 }
 
 void KivUdpLight::setTiming(const Timing &timing)
@@ -335,7 +336,7 @@ int KivUdpLight::sendMsg_command(const QString &method, const QJsonArray &params
     const int id = createMsgId();
     const bool effect = KivEffectResendCache::isEffectMethod(method);
     if (effect)
-        effects.sent(id, method, params);
+        updateCommandCache(id, method, params);
     sendMessage(id, method, params, true);
     if (effect)
         QThread::msleep(20);
@@ -343,6 +344,16 @@ int KivUdpLight::sendMsg_command(const QString &method, const QJsonArray &params
 }
 
 int KivUdpLight::pendingEffectCommands() const { return effects.size(); }
+
+// The cache also drops the opposite effect method's command.
+void KivUdpLight::updateCommandCache(int msgId, const QString &method, const QJsonArray &params)
+{
+    effects.sent(msgId, method, params);
+}
+
+void KivUdpLight::removeCommandCache(const QString &method) { effects.remove(method); }
+
+bool KivUdpLight::checkCommandIsReponse(int msgId) { return effects.answered(msgId); }
 
 void KivUdpLight::socketRun()
 {
@@ -442,7 +453,7 @@ void KivUdpLight::onDataRecived(const QByteArray &recv_data, const QHostAddress 
         return;
     }
     if (object.contains(QStringLiteral("result")))
-        effects.answered(id);
+        checkCommandIsReponse(id);
     TAVRIMELREQUESTINFO request;
     if (takeRequest(id, request)) {
         if (request.method == QLatin1String("get_prop"))

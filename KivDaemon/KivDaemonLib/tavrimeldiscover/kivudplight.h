@@ -138,6 +138,10 @@ private:
     void sendMessage(int id, const QString &method, const QJsonArray &params, bool withToken);
     void sendTranslated(const Command &command);
     void checkCommandNeedResend();
+    // The effect commands waiting for the light's answer, kept in the resend cache.
+    void updateCommandCache(int msgId, const QString &method, const QJsonArray &params);
+    void removeCommandCache(const QString &method);
+    bool checkCommandIsReponse(int msgId);
     bool handleTokenReply(const QJsonObject &object, const QString &text);
     void handleHeartBeat(const QByteArray &data, const QString &text);
     QString tagDidName() const;

@@ -30,6 +30,14 @@ protected:
     }
 };
 
+// A session written against the TCP session's readers.
+class TcpLightReaders : public KivTcpLight
+{
+public:
+    using KivTcpLight::KivTcpLight;
+    std::vector<int> topology(const QString &text) { return parseTesselTopology(text); }
+};
+
 class DiscoverSteps : public TavrimelDiscover
 {
 public:
@@ -166,6 +174,17 @@ void TestDaemonLibSurface::sessionsAndDiscovery()
              && std::is_base_of<KivCommandLight, KivTcpLight>::value));
     DiscoverSteps steps;
     QVERIFY(steps.getLocalIps().isEmpty());
+
+    // The topology reader takes the light's text alone and keeps what it read in the record.
+    auto record = std::make_shared<KivLightRecord>();
+    record->update([](TavrimelInfo &info) {
+        info.setId(1);
+        info.setIp("10.77.0.2");
+        info.setPort(55443);
+    });
+    TcpLightReaders reader(record);
+    QCOMPARE(reader.topology(QStringLiteral("1,3,0,4")), (std::vector<int>{1, 3}));
+    QCOMPARE(record->snapshot().getTesselNodeCount(), 2u);
 }
 
 void TestDaemonLibSurface::runAndTopologyCaches()
