@@ -179,6 +179,7 @@ private slots:
         std::unique_ptr<KivAppAboutPage> made(factory == 0   ? new KivAppAboutPage(&main.window)
                                               : factory == 1 ? new KivAppAboutPage(&main.window, createUpdateTabPage)
                                                              : new KivAppAboutPage(&main.window, none));
+        made->setGeometry(0, 0, main.window.width(), main.window.height());
         made->show();
         QCoreApplication::processEvents();
         QStringList names;
