@@ -44,8 +44,8 @@ void KivAppAboutNavigatorButton::paintBackground(QPainter *painter)
     GuiNavigatorButton::paintBackground(painter);
 }
 
-KivAppAboutNavigator::KivAppAboutNavigator(QWidget *parent)
-    : GuiNavigator(QSize(NavigatorWidth, 796), parent)
+KivAppAboutNavigator::KivAppAboutNavigator(QWidget *parent, bool withUpdate)
+    : GuiNavigator(QSize(NavigatorWidth, 796), parent), m_withUpdate(withUpdate)
 {
 }
 
@@ -57,8 +57,10 @@ void KivAppAboutNavigator::initButtons()
         m_buttonLayout->setSpacing(0);
         m_buttonLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    for (const QString &name : {FaqName, OptionName, UpdateName, AboutName})
-        addButton(name);
+    for (const QString &name : {FaqName, OptionName, UpdateName, AboutName}) {
+        if (name != UpdateName || m_withUpdate)
+            addButton(name);
+    }
     m_buttonLayout->addStretch();
     select(FaqName);
 }
@@ -119,7 +121,8 @@ void KivAppAboutPage::onPageShow()
     row->setContentsMargins(0, 0, 36, 0);
     layout->addLayout(row, 1);
 
-    m_navigator = new KivAppAboutNavigator(this);
+    BaseTabPage *update = m_createUpdateTab ? m_createUpdateTab(UpdateName, tabText(UpdateName), this) : nullptr;
+    m_navigator = new KivAppAboutNavigator(this, update != nullptr);
     m_navigator->setFixedWidth(NavigatorWidth);
     m_navigator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_navigator->setStyleSheet(NavigatorStyle);
@@ -133,7 +136,7 @@ void KivAppAboutPage::onPageShow()
     m_tabPages = new QList<BaseTabPage *>();
     QList<BaseTabPage *> tabs{new KivFaqTabPage(FaqName, tabText(FaqName), this),
                               new KivOptionTabPage(OptionName, tabText(OptionName), this, m_startupOptions)};
-    if (BaseTabPage *update = m_createUpdateTab ? m_createUpdateTab(UpdateName, tabText(UpdateName), this) : nullptr)
+    if (update)
         tabs << update;
     tabs << new KivAboutTabPage(AboutName, tabText(AboutName), this);
     for (BaseTabPage *tab : qAsConst(tabs)) {

@@ -30,10 +30,14 @@ class KivAppAboutNavigator : public GuiNavigator
     Q_OBJECT
 
 public:
-    explicit KivAppAboutNavigator(QWidget *parent = nullptr);
+    // Without `withUpdate` the Update button is left out, for a page that has no Update tab.
+    explicit KivAppAboutNavigator(QWidget *parent = nullptr, bool withUpdate = true);
 
     void initButtons() override;
     GuiNavigatorButton *createButton(const QString &name) override;
+
+private:
+    bool m_withUpdate;
 };
 
 // The main window's page of help, options, updates and the maker's information.
@@ -45,7 +49,8 @@ public:
     // Makes the Update tab, which belongs to the program shell with the update check it shows.
     using UpdateTabFactory = std::function<BaseTabPage *(const QString &name, const QString &title, QWidget *parent)>;
 
-    // Without `createUpdateTab` the page has no Update tab. `startupOptions` (null: the
+    // Without `createUpdateTab` the page has neither an Update tab nor its button: the tab
+    // belongs to the program shell, which hands it over. `startupOptions` (null: the
     // process-wide ones) is handed to the Options tab and outlives the page.
     explicit KivAppAboutPage(QWidget *parent = nullptr, UpdateTabFactory createUpdateTab = UpdateTabFactory(),
                              IKivAppStartupOptions *startupOptions = nullptr);

@@ -125,6 +125,11 @@ void KivDeviceLightTypeTabButton::paintEvent(QPaintEvent *)
     }
 }
 
+KivDeviceLightToolTip::KivDeviceLightToolTip(TavrimelDeviceAppInfo *light, QWidget *helpIcon)
+    : KivDeviceLightToolTip(light ? appDeviceList()->describe(*light) : KivSelectableDevice(), helpIcon)
+{
+}
+
 KivDeviceLightToolTip::KivDeviceLightToolTip(const KivSelectableDevice &light, QWidget *helpIcon)
     : KivAppToolTip(QStringLiteral("KivDeviceLightToolTip"), 4, helpIcon, true)
 {

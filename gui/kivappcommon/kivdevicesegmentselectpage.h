@@ -52,6 +52,8 @@ class KivDeviceLightToolTip : public KivAppToolTip
     Q_OBJECT
 
 public:
+    // A light the device list cannot describe (null) gets the tip without its lamp pictures.
+    KivDeviceLightToolTip(TavrimelDeviceAppInfo *light, QWidget *helpIcon);
     KivDeviceLightToolTip(const KivSelectableDevice &light, QWidget *helpIcon);
 
     QPushButton *getNoMoreButton() const { return noMoreButton; }

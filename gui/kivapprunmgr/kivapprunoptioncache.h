@@ -64,6 +64,8 @@ public:
     QRect getWindowGeometry() const override { return m_windowGeometry; }
     QString getSceneIdStartup() override { return m_sceneIdStartup; }
     bool isSystemSleep() const override { return m_isSystemSleep.load(); }
+    bool isMonitorOn() const { return m_isMonitorOn.load(); }
+    bool isLidOpen() const { return m_isLidOpen.load(); }
     KivAppAudioCapturerEditCache *getAudioCapturerEditCache() const { return m_audioCapturerEditCache; }
     KivAppDesktopCapturerRectRunCahce *getDesktopCapturerRectRunCache() const { return m_desktopCapturerRectRunCache; }
     KivAppChromaGroupRunCache *getChromaGroupRunCache() const { return m_chromaGroupRunCache; }

@@ -260,6 +260,26 @@ bool TavrimelProcessMgr::stopProcess(KivProcessInfo &info)
     return ok;
 }
 
+bool TavrimelProcessMgr::isProcessRunning(const KivProcessInfo &info)
+{
+    return QProcessEx::GetStateByPid(info.pid) == QProcessEx::ProcessRunning;
+}
+
+// The image name alone would also match another program of that name elsewhere; the table
+// gives resolved paths.
+QList<qint64> TavrimelProcessMgr::findProcessCopies(const KivProcessInfo &info)
+{
+    const QString executable = QFileInfo(info.exePath).canonicalFilePath();
+    QList<qint64> copies;
+    if (executable.isEmpty())
+        return copies;
+    for (qint64 pid : QProcessEx::GetPidByProcessName(QFileInfo(executable).fileName())) {
+        if (QProcessEx::GetProcessPathByPid(pid) == executable)
+            copies.append(pid);
+    }
+    return copies;
+}
+
 bool TavrimelProcessMgr::needRestartProcess(KivProcessInfo &info)
 {
     const QString &name = info.processName;

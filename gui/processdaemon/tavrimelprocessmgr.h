@@ -60,10 +60,11 @@ protected:
     virtual bool stopProcess(KivProcessInfo &info);
     virtual bool needRestartProcess(KivProcessInfo &info);
     virtual KivProcessStatusInfo *sampleProcessStatus(qint64 pid) = 0;
-    // Whether the entry's started process still runs.
-    virtual bool isProcessRunning(const KivProcessInfo &info) = 0;
-    // Processes of our user that run exactly the entry's executable, its own among them.
-    virtual QList<qint64> findProcessCopies(const KivProcessInfo &info) = 0;
+    // Whether the entry's started process still runs; by default the process table's answer.
+    virtual bool isProcessRunning(const KivProcessInfo &info);
+    // Processes that run exactly the entry's executable, its own among them; by default those
+    // of the process table.
+    virtual QList<qint64> findProcessCopies(const KivProcessInfo &info);
     // Called before a pass visits the entries.
     virtual void onPassBegin() {}
 

@@ -8,6 +8,7 @@
 #include "appshell/tavrimelapptraymenu.h"
 #include "appshell/tavrimelappupdater.h"
 #include "kivappcommon/imainwindowstackedcontent.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "processdaemon/tavrimellinuxprocessmgr.h"
 #include "processdaemon/tavrimellinuxservicemgr.h"
@@ -55,6 +56,15 @@ public:
     {
         return TavrimelProcessMgr::startWinProcess(program, arguments, pid);
     }
+};
+
+// A platform class that overrides what the base lists for it and nothing else.
+class ThreeOverridesProcessMgr : public TavrimelProcessMgr
+{
+protected:
+    bool startWinProcess(const QString &, const QStringList &, qint64 *) override { return false; }
+    bool stopProcess(KivProcessInfo &) override { return true; }
+    KivProcessStatusInfo *sampleProcessStatus(qint64) override { return nullptr; }
 };
 
 } // namespace
@@ -169,6 +179,20 @@ private slots:
         QCOMPARE(int(std::size(getInt) + std::size(setInt) + std::size(getBool) + std::size(setBool)) + 7, 22);
     }
 
+    // The run-option cache's power flags, read and written as the run manager's callers do.
+    void runOptionCacheFlags()
+    {
+        bool (KivAppRunOptionCache::*getFlag[])() const = {&KivAppRunOptionCache::isSystemSleep,
+                                                          &KivAppRunOptionCache::isMonitorOn,
+                                                          &KivAppRunOptionCache::isLidOpen};
+        void (KivAppRunOptionCache::*setFlag[])(bool) = {&KivAppRunOptionCache::setIsSystemSleep,
+                                                        &KivAppRunOptionCache::setIsMonitorOn,
+                                                        &KivAppRunOptionCache::setIsLidOpen};
+        QCOMPARE(int(std::size(getFlag)), int(std::size(setFlag)));
+        for (auto get : getFlag)
+            QVERIFY(get);
+    }
+
     // Signals 0 to 7, then slots 8 to 18, with nothing in between.
     void runManagerSignalsAndSlots()
     {
@@ -262,6 +286,9 @@ private slots:
         QCOMPARE(ownMethods(TavrimelProcessDaemon::staticMetaObject, expected.size() + 1), expected);
         QCOMPARE(TavrimelProcessMgr::staticMetaObject.methodCount(), QObject::staticMetaObject.methodCount());
         static_assert(std::is_default_constructible<TavrimelLinuxServiceMgr>::value, "made without arguments");
+        static_assert(!std::is_abstract<ThreeOverridesProcessMgr>::value, "the three overrides make it concrete");
+        ThreeOverridesProcessMgr threeOverrides;
+        threeOverrides.checkProcesses();
 
         ProcessMgrProbe manager;
         qint64 pid = 0;

@@ -6,6 +6,7 @@
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappstartupoptions.h"
+#include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
@@ -13,11 +14,13 @@
 #include "tavrimeldevice/ikivappmodeholder.h"
 #include "tavrimeldevice/kivctrlflageditdialog.h"
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
+#include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/kivdevicemanualdiscoverdialog.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QLabel>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -111,6 +114,7 @@ private slots:
     void faqEntryWithoutParent();
     void deviceModel();
     void discoveryDialogs();
+    void lightToolTipFromTheLight();
     void lampViewsDrawThroughTheOverride();
     void ctrlFlagDialogTakesTheProcessWideMode();
 };
@@ -124,9 +128,10 @@ void TestKitDevicesSurface::aboutPageAndItsTabs()
     QVERIFY(isSet<void (KivAppAboutPage::*)(const QString &)>(&KivAppAboutPage::onNavigatorSelectedChanged));
     QVERIFY(leadsWith(KivAppAboutPage::staticMetaObject, {"onNavigatorSelectedChanged(QString)"}));
     QVERIFY(leadsWith(KivAboutTabPage::staticMetaObject, {"openUrl(QString)", "openEMailUrl(QString)"}));
-    // Without an Update tab maker the page holds the other three.
+    // Without an Update tab maker the page holds the other three, and no button for it.
     page->onPageShow();
     QCOMPARE(page->tabPages().size(), 3);
+    QCOMPARE(page->navigator()->buttons().size(), 3);
     QCOMPARE(page->currentTab()->pageName(), QStringLiteral("FAQ"));
 }
 
@@ -221,6 +226,25 @@ void TestKitDevicesSurface::discoveryDialogs()
 
     KivDeviceManualDiscoverDialog manual(QStringLiteral("Address:"), QStringLiteral("Discover"));
     QCOMPARE(manual.title(), QStringLiteral("Address:"));
+}
+
+// Made from the light's model and its help icon, as the segment rows make it.
+void TestKitDevicesSurface::lightToolTipFromTheLight()
+{
+    setAppDeviceList(bridgeDeviceList());
+    const auto unregister = qScopeGuard([] { setAppDeviceList(nullptr); });
+    Tavrimel::TavrimelInfo record = lightRecord("0x4", "pelinlamp");
+    record.setDeviceType(Tavrimel::DEVICE_TYPE_PELIN);
+    TavrimelDeviceAppInfo pelin(record);
+    QLabel helpIcon;
+    KivDeviceLightToolTip tip(&pelin, &helpIcon);
+    KivDeviceLightToolTip described(appDeviceList()->describe(pelin), &helpIcon);
+    QVERIFY(tip.getNoMoreButton());
+    // Only the two-lamp light's tip holds its pictures, at a fixed height.
+    QCOMPARE(tip.maximumHeight(), described.maximumHeight());
+    TavrimelDeviceAppInfo single(lightRecord("0x5", "miral1"));
+    QVERIFY(KivDeviceLightToolTip(&single, &helpIcon).maximumHeight() > tip.maximumHeight());
+    QVERIFY(KivDeviceLightToolTip(nullptr, &helpIcon).maximumHeight() > tip.maximumHeight());
 }
 
 void TestKitDevicesSurface::lampViewsDrawThroughTheOverride()

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <memory>
+
 using namespace TavrimelApp;
 
 namespace {
@@ -155,6 +157,40 @@ private slots:
         QCOMPARE(page->currentTab()->pageName(), QStringLiteral("ABOUT"));
         page->navigator()->onButtonClicked(QStringLiteral("FAQ"));
         saveScreenshot(QStringLiteral("about_faq.png"));
+    }
+
+    // A navigator button that switches to no tab would do nothing when clicked.
+    void everyButtonShowsItsTab_data()
+    {
+        QTest::addColumn<int>("factory");
+        QTest::addColumn<bool>("hasUpdate");
+        QTest::newRow("parent alone") << 0 << false;
+        QTest::newRow("the shell's Update tab") << 1 << true;
+        QTest::newRow("a factory that makes no tab") << 2 << false;
+    }
+
+    void everyButtonShowsItsTab()
+    {
+        QFETCH(int, factory);
+        QFETCH(bool, hasUpdate);
+        const KivAppAboutPage::UpdateTabFactory none = [](const QString &, const QString &, QWidget *) {
+            return static_cast<BaseTabPage *>(nullptr);
+        };
+        std::unique_ptr<KivAppAboutPage> made(factory == 0   ? new KivAppAboutPage(&main.window)
+                                              : factory == 1 ? new KivAppAboutPage(&main.window, createUpdateTabPage)
+                                                             : new KivAppAboutPage(&main.window, none));
+        made->setGeometry(0, 0, main.window.width(), main.window.height());
+        made->show();
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (GuiNavigatorButton *button : made->navigator()->buttons()) {
+            names << button->name();
+            made->navigator()->onButtonClicked(button->name());
+            QVERIFY2(made->currentTab() && made->currentTab()->pageName() == button->name(),
+                     qPrintable(button->name()));
+        }
+        QCOMPARE(names.contains(QStringLiteral("UPDATE")), hasUpdate);
+        QCOMPARE(made->tabPages().size(), names.size());
     }
 
     void faqKeepsOneEntryOpen()

@@ -9,8 +9,13 @@
 #include "supervisedchild.h"
 #include "testfiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace KivQtCommonLib;
@@ -52,6 +57,20 @@ struct Manager
             mgr.checkProcesses();
         }
     }
+};
+
+// A platform class that supplies only the three operations the base leaves to it: whether a
+// program runs, and its copies, come from the process table.
+class ProcessTableMgr : public TavrimelProcessMgr
+{
+public:
+    using TavrimelProcessMgr::findProcessCopies;
+    using TavrimelProcessMgr::isProcessRunning;
+
+protected:
+    bool startWinProcess(const QString &, const QStringList &, qint64 *) override { return false; }
+    bool stopProcess(KivProcessInfo &) override { return false; }
+    KivProcessStatusInfo *sampleProcessStatus(qint64) override { return nullptr; }
 };
 
 } // namespace
@@ -364,6 +383,38 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("startProcess[%1] failed: [%2]file is not exist").arg(name, exePath),
                            QtLog::LevelError),
                  2);
+    }
+
+    // Two copies of one program in two folders: only the one the entry names is its copy.
+    void processTableAnswersByDefault()
+    {
+        QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/copies-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString started = folder.filePath(QStringLiteral("a/sleep"));
+        const QString other = folder.filePath(QStringLiteral("b/sleep"));
+        for (const QString &copy : {started, other}) {
+            QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+            QVERIFY2(QFile::copy(QStringLiteral("/bin/sleep"), copy), qPrintable(copy));
+        }
+        QProcess sleeper;
+        sleeper.start(started, {QStringLiteral("60")});
+        QVERIFY2(sleeper.waitForStarted(10000), "starting the copy of sleep");
+        const auto end = qScopeGuard([&sleeper] {
+            sleeper.kill();
+            sleeper.waitForFinished(10000);
+        });
+
+        ProcessTableMgr mgr;
+        KivProcessInfo running = entry(QStringLiteral("sleep"), started);
+        running.pid = sleeper.processId();
+        QVERIFY(mgr.isProcessRunning(running));
+        QCOMPARE(mgr.findProcessCopies(running), QList<qint64>{sleeper.processId()});
+        QVERIFY(mgr.findProcessCopies(entry(QStringLiteral("sleep"), other)).isEmpty());
+
+        sleeper.kill();
+        QVERIFY2(sleeper.waitForFinished(10000), "ending the copy of sleep");
+        QVERIFY(!mgr.isProcessRunning(running));
+        QVERIFY(mgr.findProcessCopies(running).isEmpty());
     }
 
     // A start whose child is not seen running waits up to 20 s; a stop of supervision ends
