@@ -1,6 +1,7 @@
 #include "desktop/desktoprectrgbcalculatecache.h"
 
 #include "kivqtlogger.h"
+#include "tavrimelconfig.h"
 #include "tavrimellight/tavrimellightinfo.h"
 
 #include <QColor>
@@ -30,6 +31,14 @@ void HueBin::add(const HueBin &other)
     red += other.red;
     green += other.green;
     blue += other.blue;
+}
+
+void HueBin::addPixel(QRgb pixel)
+{
+    count += 1;
+    red += qRed(pixel);
+    green += qGreen(pixel);
+    blue += qBlue(pixel);
 }
 
 DesktopRectRgbCalculateCache::DesktopRectRgbCalculateCache(const QRect &rect, const QRect &screenGeometry,
@@ -118,22 +127,26 @@ bool DesktopRectRgbCalculateCache::sampleRect(const QImage &picture, int horizon
             int saturation = 0;
             int value = 0;
             toHsv(pixel, hue, saturation, value);
-            HueBin *bin = &lowBin;
-            if (hue >= 0 && !alphaTooLow && saturation >= satLimit && value >= valueLimit) {
-                double shifted = hue + width / 2;
-                if (shifted > 359)
-                    shifted -= 360;
-                const int index = int(shifted / width);
-                // Hues past the last full bin border bin 0.
-                bin = &hueBins[index < bins ? index : 0];
+            if (hue < 0 || alphaTooLow || saturation < satLimit || value < valueLimit) {
+                appendLowSample(pixel);
+                continue;
             }
-            bin->count += 1;
-            bin->red += qRed(pixel);
-            bin->green += qGreen(pixel);
-            bin->blue += qBlue(pixel);
+            double shifted = hue + width / 2;
+            if (shifted > 359)
+                shifted -= 360;
+            const int index = int(shifted / width);
+            // Hues past the last full bin border bin 0.
+            hueBins[index < bins ? index : 0].addPixel(pixel);
         }
     }
     return pickColor();
+}
+
+void DesktopRectRgbCalculateCache::appendLowSample(QRgb pixel) { lowBin.addPixel(pixel); }
+
+DesktopRectRgbCalculateCache::SampleSettings DesktopRectRgbCalculateCache::configuredSettings()
+{
+    return KivQtCommonLib::TavrimelConfig::getInstance()->desktopCapturerConfig()->sampleSettings();
 }
 
 bool DesktopRectRgbCalculateCache::pickColor()

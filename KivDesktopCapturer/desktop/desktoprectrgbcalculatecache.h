@@ -21,6 +21,7 @@ struct HueBin
     qint64 blue = 0;
 
     void add(const HueBin &other);
+    void addPixel(QRgb pixel);
 };
 
 // Turns the pixels of one rectangle of a screen picture into one light colour and brightness:
@@ -42,6 +43,8 @@ public:
     // gives no sample at all.
     bool sampleRect(const QImage &image, int horizontalStep, int verticalStep, int alphaLimit, int satLimit,
                     int valueLimit, int binWidth);
+    // Counts a sample without a usable hue.
+    void appendLowSample(QRgb pixel);
 
     quint32 resultRgb() const { return rgb; }
     quint8 resultBright() const { return bright; }
@@ -59,6 +62,8 @@ public:
     static QSize sampleSteps(const QSize &screenSize, const SampleSettings &settings);
     // Qt's HSV of an opaque colour (hue -1 for grey), without a QColor per pixel.
     static void toHsv(QRgb rgb, int &hue, int &saturation, int &value);
+    // The sampling settings of the suite's configuration.
+    static SampleSettings configuredSettings();
 
 private:
     bool pickColor();

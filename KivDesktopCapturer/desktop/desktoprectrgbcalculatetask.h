@@ -35,7 +35,8 @@ public:
     static constexpr int MergeDistance = 10;
 
     DesktopRectRgbCalculateTask(const ScreenImgInfo &screen, const Tavrimel::KivDesktopCapturerRectData &rect,
-                                const LightRecords &lights, const SampleSettings &settings);
+                                const LightRecords &lights,
+                                const SampleSettings &settings = DesktopRectRgbCalculateCache::configuredSettings());
     ~DesktopRectRgbCalculateTask();
 
     // The whole work of the task; safe on any thread.

@@ -1,11 +1,9 @@
 #include "desktop/desktoprgbcalculatetask.h"
 
 #include "kivqtlogger.h"
-#include "tavrimelconfig.h"
 
 #include <QMutexLocker>
 #include <QSemaphore>
-#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -63,8 +61,8 @@ void DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QL
 void DesktopRgbCalculateTask::run()
 {
     QMutexLocker locker(&mutex);
-    const KivQtCommonLib::KivDesktopSampleSettings settings =
-        KivQtCommonLib::TavrimelConfig::getInstance()->desktopCapturerConfig()->sampleSettings();
+    // One reading of the settings for every rectangle of the pass.
+    const DesktopRectRgbCalculateCache::SampleSettings settings = DesktopRectRgbCalculateCache::configuredSettings();
     std::vector<std::unique_ptr<DesktopRectRgbCalculateTask>> rectTasks;
     QSemaphore done;
     const QMap<QString, Tavrimel::KivDesktopCapturerRectData *> &rects = passRects.rects();

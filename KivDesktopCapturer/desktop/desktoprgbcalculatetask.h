@@ -8,10 +8,9 @@
 #include <QList>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
-
-class QThreadPool;
 
 namespace KivDesktopCapturer {
 
@@ -24,7 +23,8 @@ class DesktopRgbCalculateTask : public QThread
     Q_OBJECT
 
 public:
-    DesktopRgbCalculateTask(int taskId, QThreadPool *pool, QObject *parent = nullptr);
+    explicit DesktopRgbCalculateTask(int taskId, QThreadPool *pool = QThreadPool::globalInstance(),
+                                     QObject *parent = nullptr);
     ~DesktopRgbCalculateTask() override;
 
     int taskId() const { return id; }

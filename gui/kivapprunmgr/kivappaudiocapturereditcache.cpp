@@ -23,13 +23,13 @@ QStringList KivAppAudioCapturerEditCache::getModelGroupNames() const
     return names;
 }
 
-const KivAppAudioCapturerModelGroup *KivAppAudioCapturerEditCache::findModelGroup(const QString &groupName) const
+KivAppAudioCapturerModelGroup *KivAppAudioCapturerEditCache::findModelGroup(const QString &groupName) const
 {
     return m_modelsConfig.findGroup(groupName);
 }
 
-const KivAppAudioCapturerModel *KivAppAudioCapturerEditCache::findModel(const QString &groupName,
-                                                                        const QString &modelName) const
+KivAppAudioCapturerModel *KivAppAudioCapturerEditCache::findModel(const QString &groupName,
+                                                                  const QString &modelName) const
 {
     const KivAppAudioCapturerModelGroup *group = findModelGroup(groupName);
     return group ? group->findModel(modelName) : nullptr;

@@ -21,8 +21,8 @@ public:
     void loadModels();
     const KivAppAudioCapturerModelsConfig &modelsConfig() const { return m_modelsConfig; }
     QStringList getModelGroupNames() const;
-    const KivAppAudioCapturerModelGroup *findModelGroup(const QString &groupName) const;
-    const KivAppAudioCapturerModel *findModel(const QString &groupName, const QString &modelName) const;
+    KivAppAudioCapturerModelGroup *findModelGroup(const QString &groupName) const;
+    KivAppAudioCapturerModel *findModel(const QString &groupName, const QString &modelName) const;
 
     bool hasDeviceCapturerData(const QString &deviceId) const { return findData(deviceId) != nullptr; }
     // A light without settings gets the default mode and the first model of the first group.

@@ -37,7 +37,7 @@ bool readRgb(const QDomElement &element, int &rgb)
 
 } // namespace
 
-const KivAppAudioCapturerModel *KivAppAudioCapturerModelGroup::findModel(const QString &modelName) const
+KivAppAudioCapturerModel *KivAppAudioCapturerModelGroup::findModel(const QString &modelName) const
 {
     for (const auto &model : models) {
         if (model->name == modelName)
@@ -46,7 +46,7 @@ const KivAppAudioCapturerModel *KivAppAudioCapturerModelGroup::findModel(const Q
     return nullptr;
 }
 
-const KivAppAudioCapturerModelGroup *KivAppAudioCapturerModelsConfig::findGroup(const QString &groupName) const
+KivAppAudioCapturerModelGroup *KivAppAudioCapturerModelsConfig::findGroup(const QString &groupName) const
 {
     for (const auto &group : m_groups) {
         if (group->name == groupName)

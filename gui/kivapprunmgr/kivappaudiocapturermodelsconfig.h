@@ -33,7 +33,7 @@ public:
 
     QString displayName() const { return localName.isEmpty() ? name : localName; }
     // The first model with that id, or null.
-    const KivAppAudioCapturerModel *findModel(const QString &modelName) const;
+    KivAppAudioCapturerModel *findModel(const QString &modelName) const;
 };
 
 // The colour models shipped in "audiocapturermodels.kiv", in groups; read only. Display names
@@ -45,7 +45,7 @@ class KivAppAudioCapturerModelsConfig : public KivQtCommonLib::BaseXmlConfig
 public:
     const std::vector<std::unique_ptr<KivAppAudioCapturerModelGroup>> &groups() const { return m_groups; }
     // The first group with that id, or null.
-    const KivAppAudioCapturerModelGroup *findGroup(const QString &groupName) const;
+    KivAppAudioCapturerModelGroup *findGroup(const QString &groupName) const;
 
 protected:
     QString configDir() override;

@@ -5,6 +5,8 @@
 #include "kivprotobytes.h"
 #include "kivqtlogger.h"
 
+#include <utility>
+
 using Tavrimel::KivDesktopCapturerRectData;
 using Tavrimel::KivProtoBytes;
 
@@ -110,6 +112,12 @@ const KivAppDesktopCapturerScreenData::RectMap *KivAppDesktopCapturerScreenData:
         return nullptr;
     const auto it = m_templates.constFind(m_selectedTemplate);
     return it == m_templates.cend() ? nullptr : &it.value();
+}
+
+KivAppDesktopCapturerScreenData::RectMap *KivAppDesktopCapturerScreenData::selectedTemplateRects()
+{
+    // Looked up first: the index operator would insert an empty template for a miss.
+    return std::as_const(*this).selectedTemplateRects() ? &m_templates[m_selectedTemplate] : nullptr;
 }
 
 bool KivAppDesktopCapturerScreenData::isEmpty() const

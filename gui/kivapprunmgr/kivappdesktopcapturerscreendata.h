@@ -52,6 +52,7 @@ public:
 
     // Null when no template is selected or the name is unknown.
     const RectMap *selectedTemplateRects() const;
+    RectMap *selectedTemplateRects();
     // No rectangle of any template has a segment.
     bool isEmpty() const;
     // Same index, template choice, templates, rectangle names and devices; geometry not compared.

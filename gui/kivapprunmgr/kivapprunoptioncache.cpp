@@ -110,7 +110,7 @@ void KivAppRunOptionCache::setAppMode(int mode)
 {
     m_appMode.store(mode);
     if (!writeAppModeToMemory())
-        retryWrite(false, QByteArray(), QByteArray());
+        retryWrite(false);
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
@@ -466,7 +466,7 @@ void KivAppRunOptionCache::onRunningBegin()
     emit needCheckListen();
     // The release took KIV_APP_MODE away from the capture program: put the mode back at once.
     if (!writeAppModeToMemory())
-        retryWrite(false, QByteArray(), QByteArray());
+        retryWrite(false);
 }
 
 void KivAppRunOptionCache::onRunningElapsed(int *sleepMs)
@@ -479,36 +479,35 @@ void KivAppRunOptionCache::onRunningElapsed(int *sleepMs)
     *sleepMs = int(qBound<qint64>(1, m_listenCheckIntervalMs.load() + 1 - m_checkListenTimer.elapsed(),
                                   qMax(m_listenCheckIntervalMs.load(), 1)));
     bool withCaptureData = false;
-    QByteArray audioHex;
-    QByteArray chromaHex;
     {
         QMutexLocker locker(&m_requestMutex);
         if (!m_writePending)
             return;
         m_writePending = false;
         withCaptureData = m_writeCaptureData;
-        audioHex = m_audioCaptureHex;
-        chromaHex = m_chromaGroupHex;
+        m_passAudioCaptureHex = m_audioCaptureHex;
+        m_passChromaGroupHex = m_chromaGroupHex;
     }
     bool written = writeAppModeToMemory();
     written = writePCModeSharedMemory() && written;
     if (withCaptureData) {
         emit needCheckListen();
-        written = writeChromaGroupToMemory(chromaHex) && written;
-        written = writeAudioCaptureDataToMemory(audioHex) && written;
+        written = writeChromaGroupToMemory() && written;
+        written = writeAudioCaptureDataToMemory() && written;
     }
     if (!written)
-        retryWrite(withCaptureData, audioHex, chromaHex);
+        retryWrite(withCaptureData);
 }
 
-void KivAppRunOptionCache::retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex)
+void KivAppRunOptionCache::retryWrite(bool withCaptureData)
 {
     QMutexLocker locker(&m_requestMutex);
     if (m_writePending)
         return;
     m_writeCaptureData = withCaptureData;
-    m_audioCaptureHex = audioHex;
-    m_chromaGroupHex = chromaHex;
+    // Only the worker retries with capture data: the pass copies are its own.
+    m_audioCaptureHex = withCaptureData ? m_passAudioCaptureHex : QByteArray();
+    m_chromaGroupHex = withCaptureData ? m_passChromaGroupHex : QByteArray();
     m_writePending = true;
 }
 
@@ -572,19 +571,21 @@ bool KivAppRunOptionCache::writePCModeSharedMemory()
     return true;
 }
 
-bool KivAppRunOptionCache::writeAudioCaptureDataToMemory(const QByteArray &hexText)
+bool KivAppRunOptionCache::writeAudioCaptureDataToMemory()
 {
-    if (!writeBlock(m_audioCaptureMemory, hexText, QStringLiteral("write audio capture data")))
-        return false;
-    KIV_LOG_DEBUG(QStringLiteral("write audio capture data[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
-    return true;
+    return writeHexBlock(m_audioCaptureMemory, m_passAudioCaptureHex, QStringLiteral("write audio capture data"));
 }
 
-bool KivAppRunOptionCache::writeChromaGroupToMemory(const QByteArray &hexText)
+bool KivAppRunOptionCache::writeChromaGroupToMemory()
 {
-    if (!writeBlock(m_chromaGroupMemory, hexText, QStringLiteral("write chroma group")))
+    return writeHexBlock(m_chromaGroupMemory, m_passChromaGroupHex, QStringLiteral("write chroma group"));
+}
+
+bool KivAppRunOptionCache::writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what)
+{
+    if (!writeBlock(block, hexText, what))
         return false;
-    KIV_LOG_DEBUG(QStringLiteral("write chroma group[%1][%2] succeed").arg(hexText.size()).arg(QString(hexText)));
+    KIV_LOG_DEBUG(QStringLiteral("%1[%2][%3] succeed").arg(what).arg(hexText.size()).arg(QString(hexText)));
     return true;
 }
 

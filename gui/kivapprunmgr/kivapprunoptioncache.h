@@ -143,11 +143,13 @@ private:
     // A block that must grow cannot be replaced while another process holds it: the request
     // stays for the worker's next pass (the next request or listen check), unless a newer
     // request is already waiting.
-    void retryWrite(bool withCaptureData, const QByteArray &audioHex, const QByteArray &chromaHex);
+    void retryWrite(bool withCaptureData);
     bool writeAppModeToMemory();
     bool writePCModeSharedMemory();
-    bool writeAudioCaptureDataToMemory(const QByteArray &hexText);
-    bool writeChromaGroupToMemory(const QByteArray &hexText);
+    // Both write the capture data taken for the worker's current pass.
+    bool writeAudioCaptureDataToMemory();
+    bool writeChromaGroupToMemory();
+    bool writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what);
     void releaseAllSharedMemory();
     void releaseSharedMemory(SharedBlock &block);
 
@@ -177,6 +179,9 @@ private:
     bool m_writePending = false;
     QByteArray m_audioCaptureHex;
     QByteArray m_chromaGroupHex;
+    // The worker's copy of the capture data of the request it serves.
+    QByteArray m_passAudioCaptureHex;
+    QByteArray m_passChromaGroupHex;
 
     // KIV_APP_MODE is written by setAppMode on the GUI thread and by the worker.
     QMutex m_appModeMutex;

@@ -30,7 +30,7 @@ public:
 
     void onHoverChanged(bool hovered) override;
     virtual void paintContent(QPainter *painter, const QRect &rect) = 0;
-    virtual QList<QColor> colors() const = 0;
+    virtual QList<QColor> colors() = 0;
 
     bool isChecked() const { return checked; }
     // Repaints on a change; a card that becomes checked says so.
@@ -59,7 +59,7 @@ public:
 
     int mode() const { return modeValue; }
     void setColors(const QList<QColor> &list);
-    QList<QColor> colors() const override { return colorList; }
+    QList<QColor> colors() override { return colorList; }
     void paintContent(QPainter *painter, const QRect &rect) override;
 
     static QString modeName(int mode);
@@ -122,7 +122,7 @@ public:
 
     QString modelName() const { return model; }
     QString displayName() const { return name; }
-    QList<QColor> colors() const override { return colorList; }
+    QList<QColor> colors() override { return colorList; }
     void paintContent(QPainter *painter, const QRect &rect) override;
 
 private:

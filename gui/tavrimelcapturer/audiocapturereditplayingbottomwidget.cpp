@@ -190,19 +190,26 @@ void AudioCapturerEditPlayingBottomWidget::onBtnPlayClicked()
     setPlayState(btnPlay->isChecked());
 }
 
-void AudioCapturerEditPlayingBottomWidget::onReciveSocketData(const QByteArray &bytes)
+bool AudioCapturerEditPlayingBottomWidget::parseSpecDataFromProtoData(const QByteArray &data)
 {
-    const bool noSourceBefore = reader.hasNoSoundSource();
     QString error;
-    if (!reader.append(bytes, error))
+    const bool parsed = reader.append(data, error);
+    if (!parsed)
         KIV_LOG_ERROR(error);
-    if (reader.hasNoSoundSource() != noSourceBefore)
-        update();
     QList<int> newest;
     if (reader.takeLatest(newest)) {
         QMutexLocker locker(&valuesMutex);
         values = newest;
     }
+    return parsed;
+}
+
+void AudioCapturerEditPlayingBottomWidget::onReciveSocketData(const QByteArray &bytes)
+{
+    const bool noSourceBefore = reader.hasNoSoundSource();
+    parseSpecDataFromProtoData(bytes);
+    if (reader.hasNoSoundSource() != noSourceBefore)
+        update();
 }
 
 void AudioCapturerEditPlayingBottomWidget::onUpdateTimerTick()

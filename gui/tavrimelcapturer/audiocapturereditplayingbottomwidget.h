@@ -86,6 +86,9 @@ public:
     quint8 recordPosition() const { return recordPos; }
     quint8 armPosition() const { return armPos; }
     QList<int> spectrumValues();
+    // Hands the bytes of a read to the stream reader and takes the newest spectrum it completes;
+    // false, with the error logged and the bars kept, when the stream does not parse.
+    bool parseSpecDataFromProtoData(const QByteArray &data);
     // While the capture program has no sound source the strip says so in place of the bars.
     bool hasNoSoundSource() const { return reader.hasNoSoundSource(); }
     AudioCapturerPlayButton *playButton() const { return btnPlay; }

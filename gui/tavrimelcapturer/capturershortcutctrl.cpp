@@ -163,7 +163,7 @@ void CapturerShortcutCtrl::updateBtnPlay()
     update();
 }
 
-QPixmap CapturerShortcutCtrl::renderCard() const
+QPixmap CapturerShortcutCtrl::renderCard()
 {
     QPixmap pixmap(size());
     pixmap.fill(Qt::transparent);
@@ -177,7 +177,7 @@ QPixmap CapturerShortcutCtrl::renderCard() const
     return pixmap;
 }
 
-void CapturerShortcutCtrl::paintPill(QPainter &painter) const
+void CapturerShortcutCtrl::paintPill(QPainter &painter)
 {
     const int n = m_logoIndex;
     painter.save();
@@ -277,22 +277,22 @@ void AudioCapturerShortcutCtrl::initUI()
     editButton()->hide();
 }
 
-QString AudioCapturerShortcutCtrl::cardName() const
+QString AudioCapturerShortcutCtrl::cardName()
 {
     return QStringLiteral("music");
 }
 
-int AudioCapturerShortcutCtrl::ctrlFlag() const
+int AudioCapturerShortcutCtrl::ctrlFlag()
 {
     return 4;
 }
 
-QString AudioCapturerShortcutCtrl::title() const
+QString AudioCapturerShortcutCtrl::title()
 {
     return tr("AudioCapturer Title");
 }
 
-QColor AudioCapturerShortcutCtrl::cardColor() const
+QColor AudioCapturerShortcutCtrl::cardColor()
 {
     return QColor(132, 69, 181);
 }
@@ -313,22 +313,22 @@ DesktopCapturerShortcutCtrl::DesktopCapturerShortcutCtrl(QWidget *parent, IKivAp
 {
 }
 
-QString DesktopCapturerShortcutCtrl::cardName() const
+QString DesktopCapturerShortcutCtrl::cardName()
 {
     return QStringLiteral("desktop");
 }
 
-int DesktopCapturerShortcutCtrl::ctrlFlag() const
+int DesktopCapturerShortcutCtrl::ctrlFlag()
 {
     return CtrlFlagDesktopCapture;
 }
 
-QString DesktopCapturerShortcutCtrl::title() const
+QString DesktopCapturerShortcutCtrl::title()
 {
     return tr("DesktopCapturer Title");
 }
 
-QColor DesktopCapturerShortcutCtrl::cardColor() const
+QColor DesktopCapturerShortcutCtrl::cardColor()
 {
     return QColor(83, 69, 174);
 }

@@ -41,7 +41,7 @@ public:
     QPushButton *editButton() const { return m_editButton; }
     QPropertyAnimation *logoAnimation() const { return m_logoAnimation; }
     // The card as it paints now, into a transparent pixmap of its size.
-    QPixmap renderCard() const;
+    QPixmap renderCard();
 
     void onHoverChanged(bool hovered) override;
     bool containsGlobalPos(const QPoint &global) override;
@@ -53,10 +53,10 @@ public slots:
 
 public:
     virtual void initUI();
-    virtual QString cardName() const = 0;
-    virtual int ctrlFlag() const = 0;
-    virtual QString title() const = 0;
-    virtual QColor cardColor() const = 0;
+    virtual QString cardName() = 0;
+    virtual int ctrlFlag() = 0;
+    virtual QString title() = 0;
+    virtual QColor cardColor() = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,7 +67,7 @@ protected:
 
 private:
     void updateGeometryParts();
-    void paintPill(QPainter &painter) const;
+    void paintPill(QPainter &painter);
 
     QPropertyAnimation *m_logoAnimation = nullptr;
     QPushButton *m_editButton = nullptr;
@@ -91,10 +91,10 @@ public:
                                        IKivAppPlayingModes *playingModes = processPlayingModes());
 
     void initUI() override;
-    QString cardName() const override;
-    int ctrlFlag() const override;
-    QString title() const override;
-    QColor cardColor() const override;
+    QString cardName() override;
+    int ctrlFlag() override;
+    QString title() override;
+    QColor cardColor() override;
 
 public slots:
     // The audio editor is the mode's cover.
@@ -111,10 +111,10 @@ public:
         IKivAppDesktopCaptureSettings *captureSettings = processDesktopCaptureSettings(),
         IKivAppModeHolder *appMode = processAppModeHolder());
 
-    QString cardName() const override;
-    int ctrlFlag() const override;
-    QString title() const override;
-    QColor cardColor() const override;
+    QString cardName() override;
+    int ctrlFlag() override;
+    QString title() override;
+    QColor cardColor() override;
 
 public slots:
     // Runs the desktop capture editor modally.

@@ -12,9 +12,12 @@
 #include "desktop/desktopcapturer.h"
 #include "desktop/desktopgrabhelper.h"
 #include "desktop/desktopinforunmgr.h"
+#include "desktop/desktoprectrgbcalculatecache.h"
+#include "desktop/desktoprectrgbcalculatetask.h"
 #include "desktop/desktoprgbcalculatetask.h"
 #include "kivdesktopcapturerservice.h"
 #include "platform/kivserviceprocessrunner.h"
+#include "tavrimelconfig.h"
 
 #include <QMetaMethod>
 #include <QTest>
@@ -142,6 +145,13 @@ static_assert(std::is_same_v<decltype(&DesktopCapturer::onDesktopCaptureFinished
                              void (DesktopCapturer::*)(const CaptureCommands &, const LightRecords &)>);
 static_assert(std::is_same_v<decltype(any<DesktopRgbCalculateTask>().startNewTask(LightRecords(), {})), void>);
 static_assert(std::is_constructible_v<PassSteps, int, QThreadPool *>);
+// A pass task made with its id alone computes on the global pool; a rectangle task made without
+// settings reads the configuration's.
+static_assert(std::is_constructible_v<DesktopRgbCalculateTask, int>);
+static_assert(std::is_constructible_v<PassSteps, int>);
+static_assert(std::is_constructible_v<DesktopRectRgbCalculateTask, ScreenImgInfo, Tavrimel::KivDesktopCapturerRectData,
+                                      LightRecords>);
+static_assert(std::is_same_v<decltype(any<DesktopRectRgbCalculateCache>().appendLowSample(QRgb())), void>);
 static_assert(
     std::is_same_v<decltype(any<const CaptureCommandData>().sendCommandMsg(any<const Tavrimel::TavrimelInfo>(), 300)),
                    void>);
@@ -245,6 +255,24 @@ private slots:
         QCOMPARE(grabber->parent(), &owner);
         QCOMPARE(capturer->parent(), &owner);
         QVERIFY(!capturer->getTaskCache());
+        const DesktopRgbCalculateTask pass(0);
+        QCOMPARE(pass.taskId(), 0);
+        QVERIFY(pass.isIdle());
+
+        const Tavrimel::KivDesktopCapturerRectData rect;
+        DesktopRectRgbCalculateTask rectTask(ScreenImgInfo(), rect, LightRecords());
+        const auto &configured = KivQtCommonLib::TavrimelConfig::getInstance()->desktopCapturerConfig()->sampleSettings();
+        const auto &taken = rectTask.findOrCreateCache(QRect(0, 0, 10, 10))->settings();
+        QCOMPARE(taken.hue_partion_num, configured.hue_partion_num);
+        QCOMPARE(taken.valid_sample_percent, configured.valid_sample_percent);
+
+        // A low sample counts: a rectangle that samples nothing of its own takes its colour.
+        DesktopRectRgbCalculateCache cache(QRect(0, 0, 10, 1), QRect(0, 0, 10, 10), configured);
+        cache.appendLowSample(qRgb(10, 20, 30));
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(cache.sampleRect(picture, 1, 1, 10, 25, 25, 30));
+        QCOMPARE(cache.resultRgb(), quint32(0x0A141E));
 
         LoopBuffer ring(64, false);
         QCOMPARE(ring.size(), qint64(64));

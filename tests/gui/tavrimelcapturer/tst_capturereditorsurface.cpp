@@ -5,11 +5,15 @@
 // the signals and slots by name in their order (a class may add more after them).
 
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappaudiocapturermodelsconfig.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
+#include "kivapprunmgr/kivappdesktopcapturerscreendata.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "kivapprunoptioncache.pb.h"
+#include "tavrimelcapturer/audiocapturerchoosers.h"
 #include "tavrimelcapturer/audiocapturereditdialog.h"
+#include "tavrimelcapturer/audiocapturereditplayingbottomwidget.h"
 #include "tavrimelcapturer/capturerplayingcover.h"
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimelcapturer/desktopcapturereditdialog.h"
@@ -103,6 +107,39 @@ static_assert(std::is_default_constructible_v<AudioKivDevicesSelectPage>);
 static_assert(std::is_constructible_v<AudioKivDeviceSelectCtrl, TavrimelDeviceAppInfo *>);
 static_assert(std::is_constructible_v<AudioCapturerShortcutCtrl, QWidget *>);
 static_assert(std::is_constructible_v<DesktopCapturerShortcutCtrl, QWidget *>);
+
+// Edit caches: the models and a screen's rectangles come out as pointers callers may change.
+template <typename T>
+T &any();
+static_assert(std::is_same_v<decltype(any<const KivAppAudioCapturerEditCache>().findModelGroup(QString())),
+                             KivAppAudioCapturerModelGroup *>);
+static_assert(std::is_same_v<decltype(any<const KivAppAudioCapturerEditCache>().findModel(QString(), QString())),
+                             KivAppAudioCapturerModel *>);
+static_assert(std::is_same_v<decltype(any<const KivAppAudioCapturerModelsConfig>().findGroup(QString())),
+                             KivAppAudioCapturerModelGroup *>);
+static_assert(std::is_same_v<decltype(any<KivAppDesktopCapturerScreenData>().selectedTemplateRects()),
+                             KivAppDesktopCapturerScreenData::RectMap *>);
+
+// The spectrum strip parses what its socket reads.
+KIV_DECLARES(AudioCapturerEditPlayingBottomWidget, parseSpecDataFromProtoData, bool(const QByteArray &));
+
+// A card and a chooser card written with their operations as a subclass writes them.
+class LampCard : public CapturerShortcutCtrl
+{
+public:
+    void needEditCapturer() override {}
+    QString cardName() override { return QStringLiteral("lamp"); }
+    int ctrlFlag() override { return 8; }
+    QString title() override { return QStringLiteral("Lamp Sync"); }
+    QColor cardColor() override { return QColor(20, 40, 60); }
+};
+
+class SwatchCard : public AudioCapturerCheckBox
+{
+public:
+    void paintContent(QPainter *, const QRect &) override {}
+    QList<QColor> colors() override { return {Qt::red, Qt::blue}; }
+};
 
 // An editing cover made as a subclass makes it: with a title and a ctrl flag.
 class TitledEditCover : public CapturerEditPlayingCover
@@ -284,6 +321,19 @@ void TstCapturerEditorSurface::madeWithTheirArguments()
     QCOMPARE(editCover.contentName(), QStringLiteral("Lamp Sync"));
     QCOMPARE(editCover.ctrlFlag(), 8);
     QCOMPARE(editCover.pageWidth(), 460);
+
+    // The base paints and clicks with what a subclass's overrides give.
+    LampCard lampCard;
+    lampCard.resize(386, 580);
+    lampCard.show();
+    QCOMPARE(lampCard.renderCard().size(), QSize(386, 580));
+    QVERIFY(lampCard.editButton()->styleSheet().contains(QStringLiteral("card_edit_lamp.png")));
+    SwatchCard swatch;
+    swatch.resize(120, 120);
+    swatch.setChecked(true);
+    // Checked, it is framed in the subclass's colours: red where the gradient begins.
+    const QColor frame = swatch.grab().toImage().pixelColor(30, 1);
+    QVERIFY2(frame.red() > 200 && frame.blue() < 100, qPrintable(frame.name()));
 
     CapturerPlayingCover cover(QStringLiteral("Screen Sync"),
                                QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);
