@@ -43,19 +43,25 @@ bool KivDaemonService::start(quint16 port, QString &error)
 {
     if (running)
         return true;
-    // A port taken by another host ends this one before it touches the lights.
+    // Any local user can hold the configured port, even without listening on it: the clients
+    // read the port from the private endpoint block, so a free one serves them as well.
     if (!endpoint.listen(port, error)) {
+        KIV_LOG_WARN(QStringLiteral("KivDaemonService: %1, listening on a free port instead").arg(error));
+        if (!endpoint.listen(0, error)) {
+            KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
+            return false;
+        }
+    }
+    // The block is ours alone while we live: a second host of this user ends here, before it
+    // touches the lights or what the first one published.
+    if (!publisher.publishEndpoint(LoopbackAddress, endpoint.port(), error)) {
         KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
+        endpoint.close();
         return false;
     }
     // The library's workers post to this thread, which runs the event loop.
     KivDaemonLib::Init_KivDaemon();
     running = true;
-    if (!publisher.publishEndpoint(LoopbackAddress, endpoint.port(), error)) {
-        KIV_LOG_ERROR(QStringLiteral("KivDaemonService start failed: %1").arg(error));
-        stop();
-        return false;
-    }
     publisher.start();
     startHeartBeat();
     KIV_LOG_INFO(QStringLiteral("KivDaemonService listening on %1:%2").arg(LoopbackAddress).arg(endpoint.port()));

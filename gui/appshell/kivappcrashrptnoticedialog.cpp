@@ -181,6 +181,11 @@ bool KivAppCrashRptNoticeDialog::needRestart() const
     return m_needRestart;
 }
 
+bool KivAppCrashRptNoticeDialog::isAnswered() const
+{
+    return m_answered;
+}
+
 int KivAppCrashRptNoticeDialog::crashCode() const
 {
     return m_crashCode;
@@ -200,6 +205,7 @@ void KivAppCrashRptNoticeDialog::onBtnRestartClicked()
 {
     KIV_LOG_ERROR(QStringLiteral("crashRpt dialog : restart app"));
     m_needRestart = true;
+    m_answered = true;
     accept();
 }
 
@@ -207,6 +213,7 @@ void KivAppCrashRptNoticeDialog::onBtnExitClicked()
 {
     KIV_LOG_ERROR(QStringLiteral("crashRpt dialog : exit app"));
     m_needRestart = false;
+    m_answered = true;
     accept();
 }
 

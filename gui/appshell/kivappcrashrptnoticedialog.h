@@ -30,6 +30,8 @@ public:
     void onDialogShowing() override;
 
     bool needRestart() const;
+    // Whether one of its own buttons chose; closed by other means it has no answer.
+    bool isAnswered() const;
     int crashCode() const;
     // 0 notice, 1 exporting, 2 export finished.
     int currentPage() const;
@@ -58,6 +60,7 @@ private:
     QSize buttonSize{434, 40};
     int m_crashCode;
     bool m_needRestart = false;
+    bool m_answered = false;
     QFrame *mainPage = nullptr;
     KivAppPushButton *restartButton = nullptr;
     KivAppPushButton *exitButton = nullptr;

@@ -42,6 +42,16 @@ QString unbroken(const QString &text)
     return joined;
 }
 
+// A long path gives up folders in its middle, never its start or its file name.
+QString shortenedPath(const QString &path)
+{
+    constexpr int MaxPathChars = 96;
+    if (path.size() <= MaxPathChars)
+        return path;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return path.left(qMax(0, MaxPathChars - name.size() - 2)) + QChar(0x2026) + QLatin1Char('/') + name;
+}
+
 // A path or a system text may hold any character: the box shows it as plain text. The box is
 // wider than the program's questions, so that a usual path fits on one line.
 void runNotice(const QString &text)
@@ -78,15 +88,22 @@ QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
     return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
                                   "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a folder "
                                   "of your own, then start Tavrimel Hub again.")
-        .arg(leftToRight(unbroken(refusal.path)), refusalReason(refusal));
+        .arg(leftToRight(unbroken(shortenedPath(refusal.path))), refusalReason(refusal));
 }
 
 } // namespace
 
+// Nothing is shown over the crash notice, and only its own buttons answer it: a box closed by
+// other means (its parent closing) is shown again.
 bool KivAppShellDialogs::runCrashNotice(int crashCode)
 {
+    closePortNotices();
+    crashNoticeUp = true;
     KivAppCrashRptNoticeDialog dialog(crashCode);
-    dialog.exec(getMainWindow());
+    do
+        dialog.exec(getMainWindow());
+    while (!dialog.isAnswered());
+    crashNoticeUp = false;
     return dialog.needRestart();
 }
 
@@ -110,7 +127,7 @@ void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
 {
     runNotice(tr("The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file "
                  "from a backup, then start it again.")
-                  .arg(leftToRight(unbroken(path))));
+                  .arg(leftToRight(unbroken(shortenedPath(path)))));
 }
 
 void KivAppShellDialogs::showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal)
@@ -123,9 +140,38 @@ void KivAppShellDialogs::notePrivateFileRefused(const KivQtCommonLib::Platform::
     showNotice(privateFileRefusedText(refusal));
 }
 
-void KivAppShellDialogs::notePortTaken(const QString &message)
+void KivAppShellDialogs::notePortTaken(const QString &cause, const QString &message)
 {
-    showNotice(message);
+    if (crashNoticeUp)
+        return;
+    KivMessageBox *shown = portNotices.value(cause);
+    if (shown) {
+        shown->setText(message);
+        return;
+    }
+    if (toldCauses.contains(cause))
+        return;
+    toldCauses.insert(cause);
+    // Shown once the work that met the cause is over; the box ends with its own modal loop.
+    QPointer<KivMessageBox> box = new KivMessageBox(ErrorType, message, 0);
+    box->setBoxWidth(NoticeWidth);
+    portNotices.insert(cause, box);
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, box, cause] {
+        if (box && !crashNoticeUp && portNotices.value(cause) == box)
+            box->exec(getMainWindow());
+        if (portNotices.value(cause) == box)
+            portNotices.remove(cause);
+        delete box.data();
+    });
+}
+
+void KivAppShellDialogs::closePortNotices()
+{
+    for (const QPointer<KivMessageBox> &box : qAsConst(portNotices)) {
+        if (box)
+            box->reject();
+    }
+    portNotices.clear();
 }
 
 IKivAppShellDialogs *appShellDialogs()

@@ -3,10 +3,15 @@
 #include "platform/userruntimefolder.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 
 #include <functional>
 
 namespace TavrimelApp {
+
+class KivMessageBox;
 
 // The dialogs the program shell runs on its own: the crash notice the run manager shows for
 // the first crash code, the update offer of the start step, the notice of a settings file
@@ -34,8 +39,10 @@ public:
     virtual void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
     virtual void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
     // Tells the user, as a notice that stays while the program runs, that a port the suite needs
-    // is held by another user.
-    virtual void notePortTaken(const QString &message) = 0;
+    // is held by another user: one notice per cause and run, a later message replacing the shown one.
+    virtual void notePortTaken(const QString &cause, const QString &message) = 0;
+    // Closes the port notices: no port is taken any more.
+    virtual void closePortNotices() = 0;
 };
 
 // The crash notice with its report export, and the update checker with its update dialog.
@@ -50,7 +57,14 @@ public:
     void showSettingsUnreadable(const QString &path) override;
     void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override;
     void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override;
-    void notePortTaken(const QString &message) override;
+    void notePortTaken(const QString &cause, const QString &message) override;
+    void closePortNotices() override;
+
+private:
+    QHash<QString, QPointer<KivMessageBox>> portNotices;
+    // One notice per cause and run: a cause told before is not told again once its box closed.
+    QSet<QString> toldCauses;
+    bool crashNoticeUp = false;
 };
 
 // The dialogs in use: the program's own unless a test installed others (null restores them).

@@ -224,6 +224,8 @@ void TavrimelAppBootstrap::connectRunMgr()
     connect(runMgr, &TavrimelAppRunMgr::noticeCrashRpt, w, &TavrimelAppMainWindow::onAppNoticeCrash);
     connect(runMgr->portNotices(), &KivAppPortNotice::portTaken, this, &TavrimelAppBootstrap::onPortTaken,
             Qt::QueuedConnection);
+    connect(runMgr->portNotices(), &KivAppPortNotice::portsFree, this, [] { appShellDialogs()->closePortNotices(); },
+            Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, w, &TavrimelAppMainWindow::sendAppStatus, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, w, &TavrimelAppMainWindow::setWindowState, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, w, &TavrimelAppMainWindow::setCoverShowState,
@@ -406,10 +408,10 @@ void TavrimelAppBootstrap::removeSplashWindow()
 }
 
 // The splash would promise a start that cannot come: it gives way to the notice.
-void TavrimelAppBootstrap::onPortTaken(const QString &message)
+void TavrimelAppBootstrap::onPortTaken(const QString &cause, const QString &message)
 {
     removeSplashWindow();
-    appShellDialogs()->notePortTaken(message);
+    appShellDialogs()->notePortTaken(cause, message);
 }
 
 void TavrimelAppBootstrap::onNeedShowSplashWindow()

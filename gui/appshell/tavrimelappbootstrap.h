@@ -60,7 +60,7 @@ public:
 public slots:
     bool setTranslation(int langId);
     void onNeedShowSplashWindow();
-    void onPortTaken(const QString &message);
+    void onPortTaken(const QString &cause, const QString &message);
     void onAppReadyed();
     void onAppNoticeCrash();
     void sendAppStatus();

@@ -160,4 +160,13 @@ bool showAppQuestionBox(const QString &text, const QString &acceptText, QWidget 
     return box.exec(parent ? parent : getMainWindow()) == 1;
 }
 
+void KivMessageBox::setText(const QString &text)
+{
+    m_text = text;
+    if (m_label) {
+        m_label->setText(text);
+        m_label->adjustSize();
+    }
+}
+
 } // namespace TavrimelApp

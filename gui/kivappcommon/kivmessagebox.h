@@ -24,6 +24,8 @@ public:
     void setAcceptButtonText(const QString &text);
     // For a long text: the box and its text take this width instead of the usual one.
     void setBoxWidth(int width);
+    // Replaces the text, shown or not.
+    void setText(const QString &text);
     int type() const;
     KivAppPushButton *acceptButton() const;
     KivAppPushButton *cancelButton() const;

@@ -1,8 +1,11 @@
 #include "kivappportcheck.h"
 
 #include "platform/peercredentials.h"
+#include "platform/udpportbinding.h"
 
 #include <QCoreApplication>
+#include <QTcpSocket>
+#include <QUdpSocket>
 
 namespace TavrimelApp {
 
@@ -38,16 +41,30 @@ QString useName(KivAppPortCheck::Use use)
     return QString();
 }
 
+// Our own user's sockets share the port with the probe; another user's refuse it. The cost does
+// not grow with the sockets on other ports, as a pass over the socket tables does.
+bool canBind(bool udp, quint16 port)
+{
+    if (udp) {
+        QUdpSocket socket;
+        QString error;
+        return KivQtCommonLib::Platform::bindUdpForOwnUser(socket, QHostAddress::AnyIPv4, port, &error);
+    }
+    QTcpSocket socket;
+    return socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress);
+}
+
 } // namespace
 
-KivAppPortCheck::KivAppPortCheck(HolderLookup lookup)
-    : lookup(lookup ? std::move(lookup) : HolderLookup(&KivQtCommonLib::Platform::foreignPortHolderUid))
+KivAppPortCheck::KivAppPortCheck(HolderLookup lookup, BindProbe probe)
+    : lookup(lookup ? std::move(lookup) : HolderLookup(&KivQtCommonLib::Platform::foreignPortHolderUid)),
+      probe(probe ? std::move(probe) : BindProbe(&canBind))
 {
 }
 
-QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts(quint16 endpointPort, const QList<quint16> &lightIds)
+QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts(const QList<quint16> &lightIds)
 {
-    QList<Port> ports{{endpointPort, false, Use::DaemonEndpoint, -1}, {DiscoveryPort, true, Use::Discovery, -1}};
+    QList<Port> ports{{DiscoveryPort, true, Use::Discovery, -1}};
     for (const quint16 id : lightIds)
         ports.append({quint16((SessionPortBase + id) % 65536), true, Use::LightSession, -1});
     return ports;
@@ -56,17 +73,28 @@ QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts(quint16 endpointPort, 
 QList<KivAppPortCheck::Port> KivAppPortCheck::newlyTaken(const QList<Port> &needed)
 {
     QList<Port> found;
-    QSet<quint32> takenNow;
+    QHash<quint32, qint64> busyNow;
     for (Port port : needed) {
-        port.uid = lookup(port.udp, port.number);
-        if (port.uid < 0)
+        const quint32 key = portKey(port);
+        if (probe(port.udp, port.number))
             continue;
-        takenNow.insert(portKey(port));
-        if (!taken.contains(portKey(port)))
+        const auto known = busy.constFind(key);
+        const bool newlyBusy = known == busy.constEnd();
+        port.uid = newlyBusy ? lookup(port.udp, port.number) : known.value();
+        busyNow.insert(key, port.uid);
+        if (newlyBusy && port.uid >= 0)
             found.append(port);
     }
-    taken = takenNow;
+    busy = busyNow;
     return found;
+}
+
+int KivAppPortCheck::takenCount() const
+{
+    int count = 0;
+    for (const qint64 uid : busy)
+        count += uid >= 0 ? 1 : 0;
+    return count;
 }
 
 QString KivAppPortCheck::message(const Port &taken)
@@ -88,6 +116,11 @@ QString KivAppPortCheck::logText(const Port &taken)
         .arg(taken.number)
         .arg(useName(taken.use))
         .arg(taken.uid);
+}
+
+QString KivAppPortCheck::causeKey(const Port &taken)
+{
+    return QStringLiteral("port/%1/%2").arg(protocolName(taken)).arg(taken.number);
 }
 
 } // namespace TavrimelApp

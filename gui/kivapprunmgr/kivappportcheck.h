@@ -2,16 +2,17 @@
 
 #include <QList>
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 
 namespace TavrimelApp {
 
-// The ports of this machine that the suite needs and another user holds: the daemon endpoint's
-// TCP port, the lights' discovery port and the registered lights' session ports. The suite
-// cannot take such a port back, only tell the user: each is reported once while it stays taken.
+// The ports of this machine that the suite needs and another user holds: the lights' discovery
+// port and the registered lights' session ports (the daemon endpoint moves to a free port). The
+// suite cannot take such a port back, only tell the user: each is reported once while it stays
+// taken. Only a failed bind of our own sends it to the socket tables, once per taking.
 class KivAppPortCheck
 {
 public:
@@ -26,26 +27,34 @@ public:
     };
     // The uid of another user's socket on a port (TCP: a listener), or -1.
     using HolderLookup = std::function<qint64(bool udp, quint16 port)>;
+    // Whether a socket of ours may bind the port now, sharing it with our own user's sockets.
+    using BindProbe = std::function<bool(bool udp, quint16 port)>;
 
     // Fixed by the lights' protocol and the daemon host.
     static constexpr quint16 DiscoveryPort = 1982;
     static constexpr int SessionPortBase = 38000;
 
-    // Without a lookup the kernel's socket tables are asked.
-    explicit KivAppPortCheck(HolderLookup lookup = {});
+    // Without a lookup the kernel's socket tables are asked; without a probe a socket is bound.
+    explicit KivAppPortCheck(HolderLookup lookup = {}, BindProbe probe = {});
 
-    // The ports the suite needs with the daemon endpoint on endpointPort and these light ids.
-    static QList<Port> neededPorts(quint16 endpointPort, const QList<quint16> &lightIds);
+    // The ports the suite needs with these light ids.
+    static QList<Port> neededPorts(const QList<quint16> &lightIds);
     // The ports among `needed` that another user holds now and did not at the last check.
     QList<Port> newlyTaken(const QList<Port> &needed);
+    // How many of the ports of the last check another user holds.
+    int takenCount() const;
 
     // What the user is told about a taken port, translated; and the line for the log.
     static QString message(const Port &taken);
     static QString logText(const Port &taken);
+    // The cause a notice of this port stands for.
+    static QString causeKey(const Port &taken);
 
 private:
     HolderLookup lookup;
-    QSet<quint32> taken;
+    BindProbe probe;
+    // Ports whose bind failed at the last check, with the holder found then.
+    QHash<quint32, qint64> busy;
 };
 
 // Tells of a port found taken; raised from the watchdog's thread, so receivers connect queued.
@@ -54,7 +63,10 @@ class KivAppPortNotice : public QObject
     Q_OBJECT
 
 signals:
-    void portTaken(const QString &message);
+    // One notice per cause: a later message of the same cause replaces the earlier one.
+    void portTaken(const QString &cause, const QString &message);
+    // None of the ports is taken any more.
+    void portsFree();
 };
 
 } // namespace TavrimelApp

@@ -323,7 +323,8 @@ void TavrimelAppRunMgr::onRunningElapsed(int *)
     checkPorts();
     emit onAppStatusCheck();
 
-    if (checkOptionCache(timings) && checkReadiness())
+    // While a port is taken the start cannot come: the give-up waits with the user.
+    if (checkOptionCache(timings) && (portCheck.takenCount() > 0 || checkReadiness()))
         checkLiveness(now, timings);
     sleepUntilNextCheck();
 }
@@ -377,21 +378,22 @@ bool TavrimelAppRunMgr::checkReadiness()
     return true;
 }
 
-// Another user's suite, or any program of theirs, may hold a port first: the daemon host then
-// cannot listen, or no light answers, and the user would wait for nothing.
+// Another user's suite, or any program of theirs, may hold a port first: no light answers, and
+// the user would wait for nothing.
 void TavrimelAppRunMgr::checkPorts()
 {
-    const KivQtCommonLib::TavrimelConfig *settings = KivQtCommonLib::TavrimelConfig::getInstance();
-    const KivQtCommonLib::KivDaemonServiceConfig *config = settings ? settings->daemonServiceConfig() : nullptr;
-    const quint16 endpointPort =
-        config ? config->tcpServerConfig()->endpointPort() : KivQtCommonLib::KivDaemonTcpServerConfig::DefaultPort;
     QList<quint16> lightIds;
     for (TavrimelDeviceAppInfo *light : registeredLights())
         lightIds.append(light->getTavrimelInfo().getId());
-    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts(endpointPort, lightIds))) {
+    const int takenBefore = portCheck.takenCount();
+    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts(lightIds))) {
         KIV_LOG_ERROR(KivAppPortCheck::logText(taken));
-        emit portNotice.portTaken(KivAppPortCheck::message(taken));
+        emit portNotice.portTaken(KivAppPortCheck::causeKey(taken), KivAppPortCheck::message(taken));
     }
+    // A table read after a failed bind is not the pass's own work.
+    restartPassTimer();
+    if (takenBefore > 0 && portCheck.takenCount() == 0)
+        emit portNotice.portsFree();
 }
 
 void TavrimelAppRunMgr::onReady()

@@ -176,7 +176,8 @@ public:
     {
         refusedNoted << refusal.path << refusal.text;
     }
-    void notePortTaken(const QString &message) override { portsTaken << message; }
+    void notePortTaken(const QString &, const QString &message) override { portsTaken << message; }
+    void closePortNotices() override { ++portNoticesClosed; }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
@@ -193,6 +194,7 @@ public:
     QStringList refusedNoted;
     QList<KivQtCommonLib::Platform::Refusal::Cause> refusedCauses;
     QStringList portsTaken;
+    int portNoticesClosed = 0;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

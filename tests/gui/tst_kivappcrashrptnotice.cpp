@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -412,6 +413,77 @@ private slots:
             QVERIFY2(english == plain.contains(QStringLiteral("Other users have access")), qPrintable(code + shown));
             QVERIFY2(english || !plain.startsWith(QLatin1String("Tavrimel Hub cannot")), qPrintable(code));
         }
+    }
+
+    // A port taken and freed ten times is one notice, its text replaced in place; OK closes it
+    // and nothing else; a crash notice closes it and nothing opens over the crash notice, which
+    // only its own buttons answer.
+    void portNoticeIsOneAndNeverOverTheCrashNotice()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        KivAppShellDialogs dialogs;
+        const QString cause = QStringLiteral("port/UDP/1982");
+        const auto message = [](int taking) { return QStringLiteral("UDP port 1982 is held (%1)").arg(taking); };
+        const auto openBoxes = [] {
+            int open = 0;
+            for (QWidget *widget : QApplication::allWidgets())
+                open += qobject_cast<KivMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+            return open;
+        };
+        int shown = 0;
+        QString lastText;
+        bool answered = false;
+        whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+            ++shown;
+            for (int taking = 1; taking < 10; ++taking) {
+                dialogs.notePortTaken(cause, message(taking));
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(openBoxes(), 1);
+            for (QLabel *label : box->findChildren<QLabel *>())
+                lastText += label->text();
+            host->grab().save(KivTest::screenshotPath(QStringLiteral("port_notice.png")));
+            box->onBtnAcceptClicked();
+            answered = true;
+        });
+        dialogs.notePortTaken(cause, message(0));
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(), 0, 10000);
+        QCOMPARE(shown, 1);
+        QVERIFY2(lastText.contains(message(9)), qPrintable(lastText));
+        dialogs.notePortTaken(cause, message(10));
+        QCoreApplication::processEvents();
+        QCOMPARE(openBoxes(), 0);
+
+        // A notice up when the crash notice comes is closed; one told meanwhile is not shown.
+        int crashShown = 0;
+        std::function<void(KivAppCrashRptNoticeDialog *, AppDialog *)> onCrash =
+            [&](KivAppCrashRptNoticeDialog *content, AppDialog *host) {
+                ++crashShown;
+                dialogs.notePortTaken(QStringLiteral("port/UDP/38003"), message(11));
+                QCoreApplication::processEvents();
+                QCOMPARE(openBoxes(), 0);
+                if (crashShown == 1) {
+                    // Closed from outside: no answer, so it comes again.
+                    whenModalShown<KivAppCrashRptNoticeDialog>(onCrash);
+                    host->reject();
+                } else {
+                    content->onBtnRestartClicked();
+                }
+            };
+        bool restart = false;
+        bool crashAnswered = false;
+        whenModalShown<KivMessageBox>([&](KivMessageBox *, AppDialog *) {
+            whenModalShown<KivAppCrashRptNoticeDialog>(onCrash);
+            restart = dialogs.runCrashNotice(1101);
+            crashAnswered = true;
+        });
+        dialogs.notePortTaken(QStringLiteral("port/UDP/38002"), message(10));
+        QTRY_VERIFY_WITH_TIMEOUT(crashAnswered, 20000);
+        QCOMPARE(crashShown, 2);
+        QVERIFY(restart);
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(), 0, 10000);
     }
 
     // Every language's title stays within the notice: a long one shrinks instead of being cut.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QHostAddress>
 #include <QString>
 
@@ -12,7 +14,7 @@ namespace Platform {
 // discovery socket binds the same port) but no other user may bind as well: the system lets only
 // sockets of one uid share a port this way, where address reuse would let another user bind the
 // port on one adapter's address and take its datagrams.
-bool bindUdpForOwnUser(QUdpSocket &socket, const QHostAddress &address, quint16 port, QString *error);
+KIVCOMMONLIB_EXPORT bool bindUdpForOwnUser(QUdpSocket &socket, const QHostAddress &address, quint16 port, QString *error);
 
 } // namespace Platform
 } // namespace KivQtCommonLib

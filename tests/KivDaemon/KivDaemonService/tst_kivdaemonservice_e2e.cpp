@@ -32,6 +32,7 @@ private slots:
     void silencedLightDropsOut();
     void registrationSurvivesRestart();
     void endsWithItsParent();
+    void servesWhenAnotherUserHoldsThePort();
 
 private:
     QStringList readyDids();
@@ -273,6 +274,47 @@ void TestKivDaemonServiceE2E::endsWithItsParent()
     QCOMPARE(host.handle().exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.handle().exitCode(), 0);
     QCOMPARE(DaemonHost::readBlock(QStringLiteral("KIV_GETTOPOlOGY")), QByteArray());
+}
+
+// Bound without listening, the port still refuses our listener; clients find the host through
+// the block wherever it listens.
+void TestKivDaemonServiceE2E::servesWhenAnotherUserHoldsThePort()
+{
+    if (!KivTest::canActAsStranger())
+        QSKIP("needs root to bind as another user");
+    client.reset();
+    host.stop();
+    int bound[2];
+    QVERIFY(::pipe(bound) == 0);
+    KivTest::Stranger stranger;
+    QVERIFY(stranger.start([&bound] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(25255);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            return 1;
+        const char ready = 'b';
+        if (::write(bound[1], &ready, 1) != 1)
+            return 2;
+        for (;;)
+            ::pause();
+    }));
+    ::close(bound[1]);
+    pollfd ready {bound[0], POLLIN, 0};
+    char byte = 0;
+    const bool strangerBound = ::poll(&ready, 1, 10000) == 1 && ::read(bound[0], &byte, 1) == 1;
+    ::close(bound[0]);
+    QVERIFY2(strangerBound, "the other user did not bind 127.0.0.1:25255 within 10 s");
+
+    QVERIFY2(host.start(home.path()), qPrintable(host.lastError()));
+    const QByteArray endpoint = DaemonHost::readBlock(QStringLiteral("KIVDAEMON_TCP_PORT"));
+    QVERIFY2(endpoint.startsWith("127.0.0.1:") && endpoint != "127.0.0.1:25255", endpoint.constData());
+    QVERIFY(connectClient());
+    QTRY_VERIFY_WITH_TIMEOUT(readyDids().contains(dids[0]), 30000);
+    client.reset();
+    QVERIFY2(host.stop(), qPrintable(host.lastError()));
 }
 
 QTEST_GUILESS_MAIN(TestKivDaemonServiceE2E)

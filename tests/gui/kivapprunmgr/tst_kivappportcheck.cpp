@@ -3,7 +3,10 @@
 #include "kivapprunmgr/kivappportcheck.h"
 #include "stranger.h"
 
+#include "platform/peercredentials.h"
+
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -54,28 +57,88 @@ class TestKivAppPortCheck : public QObject
     Q_OBJECT
 
 private slots:
+    // The daemon endpoint moves to a free port: it is not among them.
     void neededPorts()
     {
-        QCOMPARE(described(KivAppPortCheck::neededPorts(25255, {1, 3})),
-                 (QStringList{"tcp/25255/0/-1", "udp/1982/1/-1", "udp/38001/2/-1", "udp/38003/2/-1"}));
+        QCOMPARE(described(KivAppPortCheck::neededPorts({1, 3})),
+                 (QStringList{"udp/1982/1/-1", "udp/38001/2/-1", "udp/38003/2/-1"}));
     }
 
-    // Told once while taken; again once it was free and is taken anew.
+    // Told once while taken; again once it was free and is taken anew. The tables are read once
+    // per taking, after a failed bind.
     void toldOncePerTaking()
     {
         QMap<quint16, qint64> holders;
-        KivAppPortCheck check([&holders](bool, quint16 port) { return holders.value(port, -1); });
-        const QList<Port> needed = KivAppPortCheck::neededPorts(25255, {2});
+        int lookups = 0;
+        KivAppPortCheck check([&](bool, quint16 port) { return ++lookups, holders.value(port, -1); },
+                              [&holders](bool, quint16 port) { return !holders.contains(port); });
+        const QList<Port> needed = KivAppPortCheck::neededPorts({2});
         QVERIFY(check.newlyTaken(needed).isEmpty());
-        holders.insert(25255, 1001);
-        holders.insert(38002, 1002);
-        QCOMPARE(described(check.newlyTaken(needed)), (QStringList{"tcp/25255/0/1001", "udp/38002/2/1002"}));
-        QVERIFY(check.newlyTaken(needed).isEmpty());
-        holders.remove(25255);
+        QCOMPARE(lookups, 0);
         holders.insert(1982, 1001);
-        QCOMPARE(described(check.newlyTaken(needed)), QStringList{"udp/1982/1/1001"});
-        holders.insert(25255, 1003);
-        QCOMPARE(described(check.newlyTaken(needed)), QStringList{"tcp/25255/0/1003"});
+        holders.insert(38002, 1002);
+        QCOMPARE(described(check.newlyTaken(needed)), (QStringList{"udp/1982/1/1001", "udp/38002/2/1002"}));
+        QCOMPARE(check.takenCount(), 2);
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        QCOMPARE(lookups, 2);
+        holders.remove(1982);
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        QCOMPARE(check.takenCount(), 1);
+        holders.insert(1982, 1003);
+        QCOMPARE(described(check.newlyTaken(needed)), QStringList{"udp/1982/1/1003"});
+        QCOMPARE(lookups, 3);
+    }
+
+    // Thousands of another user's sockets on other ports cost the check nothing: it binds its
+    // own ports and reads no table; a port the stranger holds is looked up once.
+    void manyForeignSocketsAreNotRead()
+    {
+        if (!KivTest::canActAsStranger())
+            QSKIP("needs root to bind as another user");
+        int control[2];
+        int report[2];
+        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        KivTest::Stranger stranger;
+        QVERIFY(stranger.start([&control, &report] {
+            ::close(control[1]);
+            for (int i = 0; i < 900; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+                sockaddr_in address {};
+                address.sin_family = AF_INET;
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+                    break;
+            }
+            return holdPorts(control[0], report[1]);
+        }));
+        ::close(control[0]);
+        ::close(report[1]);
+        quint16 held[2] = {};
+        const bool reported = ::read(report[0], held, sizeof held) == ssize_t(sizeof held);
+        ::close(report[0]);
+        QVERIFY2(reported, "the stranger's ports");
+
+        QUdpSocket spare;
+        QVERIFY(spare.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const quint16 freePort = spare.localPort();
+        spare.close();
+        int tableReads = 0;
+        KivAppPortCheck check([&tableReads](bool udp, quint16 port) {
+            ++tableReads;
+            return KivQtCommonLib::Platform::foreignPortHolderUid(udp, port);
+        });
+        const QList<Port> free{{freePort, true, Use::Discovery, -1}};
+        for (int pass = 0; pass < 20; ++pass)
+            QVERIFY(check.newlyTaken(free).isEmpty());
+        QCOMPARE(tableReads, 0);
+        const QList<Port> taken{{held[1], true, Use::Discovery, -1}};
+        QCOMPARE(described(check.newlyTaken(taken)), QStringList{QStringLiteral("udp/%1/1/65534").arg(held[1])});
+        for (int pass = 0; pass < 20; ++pass)
+            QVERIFY(check.newlyTaken(taken).isEmpty());
+        QCOMPARE(tableReads, 1);
+        ::close(control[1]);
+        QCOMPARE(stranger.waitForExit(10000), 0);
     }
 
     void texts()
