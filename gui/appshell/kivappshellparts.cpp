@@ -34,15 +34,6 @@ QMetaMethod findMember(QWidget *part, const char *signature)
     return index < 0 ? QMetaMethod() : meta->method(index);
 }
 
-KivThirdPartyCardNeeds thirdPartyCardNeeds()
-{
-    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
-    KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
-    if (!options)
-        return {};
-    return {runMgr, options, options->getChromaGroupRunCache(), runMgr->appModeHolder()};
-}
-
 IKivAppModeHolder *appModeHolder(const TavrimelAppRunMgr *runMgr)
 {
     return runMgr ? runMgr->appModeHolder() : nullptr;
@@ -62,7 +53,7 @@ BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
     if (pageName == QLatin1String("PAGENAME_SCENE"))
         return new KivAppScenePage(nullptr);
     if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))
-        return new KivAppThirdPartyPage(nullptr, thirdPartyCardNeeds());
+        return new KivAppThirdPartyPage(nullptr);
     return nullptr;
 }
 

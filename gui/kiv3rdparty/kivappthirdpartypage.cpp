@@ -10,6 +10,11 @@
 
 namespace TavrimelApp {
 
+KivAppThirdPartyPage::KivAppThirdPartyPage(QWidget *parent)
+    : KivAppThirdPartyPage(parent, KivThirdPartyCardNeeds::ofRunMgr())
+{
+}
+
 KivAppThirdPartyPage::KivAppThirdPartyPage(QWidget *parent, const KivThirdPartyCardNeeds &cardNeeds)
     : BaseMainWindowTabPage(QStringLiteral("PAGENAME_THIRDPARTY"), QObject::tr("Third Party"), parent),
       cardNeeds(cardNeeds)

@@ -7,7 +7,6 @@
 
 namespace TavrimelApp {
 
-
 // The main window's page of the plug-ins through which the lights follow games: a title, a short
 // explanation and one card per plug-in of the configuration, built the first time it is shown.
 class KivAppThirdPartyPage : public BaseMainWindowTabPage
@@ -15,8 +14,9 @@ class KivAppThirdPartyPage : public BaseMainWindowTabPage
     Q_OBJECT
 
 public:
-    // Each card gets the needs.
-    explicit KivAppThirdPartyPage(QWidget *parent = nullptr, const KivThirdPartyCardNeeds &cardNeeds = {});
+    // Each card gets the needs; without them, the run manager's.
+    explicit KivAppThirdPartyPage(QWidget *parent = nullptr);
+    KivAppThirdPartyPage(QWidget *parent, const KivThirdPartyCardNeeds &cardNeeds);
 
     void onPageShow() override;
 

@@ -170,7 +170,13 @@ KivChromaToolTip::KivChromaToolTip(QWidget *target)
 }
 
 KivChromaOptionFrame::KivChromaOptionFrame(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                           KivAppChromaGroupRunCache *cache, QWidget *parent)
+                                           QWidget *parent)
+    : KivChromaOptionFrame(interfaceInfo, parent, runMgrChromaCache())
+{
+}
+
+KivChromaOptionFrame::KivChromaOptionFrame(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
+                                           QWidget *parent, KivAppChromaGroupRunCache *cache)
     : KivThirdPartyOptionFrame(interfaceInfo, parent), cache(cache)
 {
 }
@@ -265,6 +271,11 @@ bool KivChromaOptionFrame::pageHasSegments(const QString &deviceId, const QVecto
     return row && row->hasSegments(indexes);
 }
 
+KivChromaDeviceSelectCtrl::KivChromaDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText)
+    : KivChromaDeviceSelectCtrl(info, tipText, runMgrChromaCache())
+{
+}
+
 KivChromaDeviceSelectCtrl::KivChromaDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText,
                                                      KivAppChromaGroupRunCache *cache)
     : KivDeviceSegmentSelectCtrl(info, tipText), cache(cache)
@@ -340,7 +351,12 @@ void KivChromaDeviceSelectCtrl::onBtnCheckStateChanged(int state)
         updateRectSelectDisplay();
 }
 
-KivChromaDevicesSelectPage::KivChromaDevicesSelectPage(KivAppChromaGroupRunCache *cache, QWidget *parent)
+KivChromaDevicesSelectPage::KivChromaDevicesSelectPage(QWidget *parent)
+    : KivChromaDevicesSelectPage(parent, runMgrChromaCache())
+{
+}
+
+KivChromaDevicesSelectPage::KivChromaDevicesSelectPage(QWidget *parent, KivAppChromaGroupRunCache *cache)
     : KivDeviceSegmentSelectPage(parent), cache(cache)
 {
 }
@@ -368,7 +384,7 @@ KivChromaOptionDialog::KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyIn
                                              KivAppChromaGroupRunCache *cache, IKivAppModeHolder *appMode)
     : KivCtrlFlagEditDialog(true, false, appMode),
       cache(cache),
-      optionFrame(new KivChromaOptionFrame(interfaceInfo, this->cache))
+      optionFrame(new KivChromaOptionFrame(interfaceInfo, nullptr, this->cache))
 {
     setObjectName(QStringLiteral("KivChromaOptionDialog"));
     optionFrame->setAcceptDrops(true);
@@ -439,7 +455,7 @@ bool KivChromaOptionDialog::hasCtrlFlag(TavrimelDeviceAppInfo *light)
 
 KivDevicesSelectPage *KivChromaOptionDialog::createDevicesSelectPage()
 {
-    devicesPage = new KivChromaDevicesSelectPage(cache);
+    devicesPage = new KivChromaDevicesSelectPage(nullptr, cache);
     return devicesPage;
 }
 

@@ -66,8 +66,11 @@ class KivChromaOptionFrame : public KivThirdPartyOptionFrame
     Q_OBJECT
 
 public:
-    KivChromaOptionFrame(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo, KivAppChromaGroupRunCache *cache,
-                         QWidget *parent = nullptr);
+    // Zones of the run manager's Chroma cache.
+    explicit KivChromaOptionFrame(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
+                                  QWidget *parent = nullptr);
+    KivChromaOptionFrame(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo, QWidget *parent,
+                         KivAppChromaGroupRunCache *cache);
     ~KivChromaOptionFrame() override;
 
     QString description() override;
@@ -100,6 +103,8 @@ class KivChromaDeviceSelectCtrl : public KivDeviceSegmentSelectCtrl
     Q_OBJECT
 
 public:
+    // Marks the zones of the run manager's Chroma cache.
+    KivChromaDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText);
     KivChromaDeviceSelectCtrl(TavrimelDeviceAppInfo *info, const QString &tipText, KivAppChromaGroupRunCache *cache);
 
     void initUI() override;
@@ -121,7 +126,9 @@ class KivChromaDevicesSelectPage : public KivDeviceSegmentSelectPage
     Q_OBJECT
 
 public:
-    explicit KivChromaDevicesSelectPage(KivAppChromaGroupRunCache *cache, QWidget *parent = nullptr);
+    // Rows of the run manager's Chroma cache.
+    explicit KivChromaDevicesSelectPage(QWidget *parent = nullptr);
+    KivChromaDevicesSelectPage(QWidget *parent, KivAppChromaGroupRunCache *cache);
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
     KivChromaDeviceSelectCtrl *findRow(const QString &deviceId) const;

@@ -29,6 +29,15 @@ bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroup
         KIV_LOG_WARN(QStringLiteral("no third-party entry with ctrlflag [%1]: no option dialog").arg(ctrlflag));
         return false;
     }
+    return execThirdPartyOptionDialog(plugin, parent, chromaCache, appMode);
+}
+
+bool execThirdPartyOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin, QWidget *parent,
+                                KivAppChromaGroupRunCache *chromaCache, IKivAppModeHolder *appMode)
+{
+    const int ctrlflag = plugin ? static_cast<int>(plugin->ctrlflag) : 0;
+    if (ctrlflag != CtrlFlagChroma && ctrlflag != CtrlFlagOverwolf)
+        return false;
     if (ctrlflag == CtrlFlagChroma) {
         KivChromaOptionDialog dialog(plugin, chromaCache, appMode);
         dialog.exec(parent);

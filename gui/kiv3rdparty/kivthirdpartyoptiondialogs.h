@@ -2,6 +2,10 @@
 
 class QWidget;
 
+namespace KivQtCommonLib {
+struct Kiv3rdPartyInterfaceInfo;
+} // namespace KivQtCommonLib
+
 namespace TavrimelApp {
 
 class IKivAppModeHolder;
@@ -13,5 +17,8 @@ class KivAppChromaGroupRunCache;
 // Both dialogs put back the playing mode they found in `appMode`, when given.
 bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache = nullptr,
                                 IKivAppModeHolder *appMode = nullptr);
+// The same for this entry of the configuration, by its control flag; false for a null entry.
+bool execThirdPartyOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *plugin, QWidget *parent,
+                                KivAppChromaGroupRunCache *chromaCache = nullptr, IKivAppModeHolder *appMode = nullptr);
 
 } // namespace TavrimelApp

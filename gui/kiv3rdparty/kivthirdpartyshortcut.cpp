@@ -4,6 +4,8 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivapprunmgr/ikivappplayingmodes.h"
+#include "kivapprunmgr/kivapprunoptioncache.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 #include "kivthirdpartyoptiondialogs.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
@@ -57,6 +59,21 @@ QPainterPath badgePath(const QRectF &badge)
 }
 
 } // namespace
+
+KivThirdPartyCardNeeds KivThirdPartyCardNeeds::ofRunMgr()
+{
+    TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    KivAppRunOptionCache *options = runMgr ? runMgr->runOptionCache() : nullptr;
+    if (!options)
+        return {};
+    return {runMgr, options, options->getChromaGroupRunCache(), runMgr->appModeHolder()};
+}
+
+KivThirdPartyShortcut::KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
+                                             QWidget *parent)
+    : KivThirdPartyShortcut(interfaceInfo, parent, KivThirdPartyCardNeeds::ofRunMgr())
+{
+}
 
 KivThirdPartyShortcut::KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
                                              QWidget *parent, const KivThirdPartyCardNeeds &needs)
@@ -146,7 +163,8 @@ void KivThirdPartyShortcut::onBtnPlayClicked()
 
 void KivThirdPartyShortcut::onBtnOptionClicked()
 {
-    execThirdPartyOptionDialog(static_cast<int>(ctrlFlag()), nullptr, needs.chromaCache, needs.appMode);
+    // This card's own entry: another entry may carry the same flag with its own title and address.
+    execThirdPartyOptionDialog(interfaceInfo, nullptr, needs.chromaCache, needs.appMode);
     // A start-up mode whose lights were all deselected in the dialog is dropped.
     if (needs.playingModes)
         needs.playingModes->checkAppModeStartup();

@@ -30,6 +30,9 @@ struct KivThirdPartyCardNeeds
     const IKivAppSystemSleep *systemSleep = nullptr;
     KivAppChromaGroupRunCache *chromaCache = nullptr;
     IKivAppModeHolder *appMode = nullptr;
+
+    // The running program's: its run manager's, all null without one.
+    static KivThirdPartyCardNeeds ofRunMgr();
 };
 
 // A plug-in's card on the third-party page: its artwork and logo and whether the plug-in runs,
@@ -43,9 +46,11 @@ class KivThirdPartyShortcut : public KivAppHoverFrame
 public:
     static constexpr int CheckIntervalMs = 1000;
 
-    // The configuration owns the record and outlives the card.
+    // The configuration owns the record and outlives the card. Without needs, the run manager's.
     explicit KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
-                                   QWidget *parent = nullptr, const KivThirdPartyCardNeeds &needs = {});
+                                   QWidget *parent = nullptr);
+    KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo, QWidget *parent,
+                          const KivThirdPartyCardNeeds &needs);
     ~KivThirdPartyShortcut() override;
 
     int scalePercent() const;

@@ -30,7 +30,9 @@ bool isFlow(const TavrimelSceneParamInfo *param)
 
 } // namespace
 
-TavrimelSceneActionParamEditDialog::TavrimelSceneActionParamEditDialog(QWidget *editButton, int deviceType, int lightType)
+// The editor's rows depend on the device type and light type alone.
+TavrimelSceneActionParamEditDialog::TavrimelSceneActionParamEditDialog(QWidget *editButton, int /*lightTypeBits*/,
+                                                                       int lightType, int deviceType)
     : KivAppMenu(editButton, true)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -118,8 +120,8 @@ void TavrimelSceneActionParamEditDialog::mousePressEvent(QMouseEvent *event)
 
 TavrimelSceneActionParamInfoActionGroup::TavrimelSceneActionParamInfoActionGroup(TavrimelSceneActionInfo *actionInfo,
                                                                                  int lightType, int lightTypeBits,
-                                                                                 int deviceType, QWidget *editButton,
-                                                                                 QMenu *menu)
+                                                                                 QWidget *editButton, QMenu *menu,
+                                                                                 int deviceType)
     : QActionGroup(menu)
     , actionInfo(actionInfo)
     , lightType(lightType)
@@ -128,7 +130,7 @@ TavrimelSceneActionParamInfoActionGroup::TavrimelSceneActionParamInfoActionGroup
     , menu(menu)
 {
     setExclusive(true);
-    paramDialog = new TavrimelSceneActionParamEditDialog(editButton, deviceType, lightType);
+    paramDialog = new TavrimelSceneActionParamEditDialog(editButton, lightTypeBits, lightType, deviceType);
     initActions();
 }
 
@@ -285,7 +287,7 @@ int TavrimelSceneActionParamInfoActionGroup::updateActionTexts()
 }
 
 TavrimelSceneActionInfoEditMenu::TavrimelSceneActionInfoEditMenu(TavrimelSceneActionInfo *actionInfo, int lightTypeBits,
-                                                                 int deviceType, QWidget *editButton)
+                                                                 QWidget *editButton, int deviceType)
     : KivAppMenu(editButton, false)
     , editButton(editButton)
     , lightTypeBits(lightTypeBits)
@@ -304,7 +306,7 @@ TavrimelSceneActionInfoEditMenu::TavrimelSceneActionInfoEditMenu(TavrimelSceneAc
         if (!groups.isEmpty())
             addSeparator();
         groups.insert(lightType, new TavrimelSceneActionParamInfoActionGroup(actionInfo, lightType, lightTypeBits,
-                                                                             deviceType, editButton, this));
+                                                                             editButton, this, deviceType));
     }
     setFixedHeight(groups.size() * GroupHeight + ExtraHeight);
 }
@@ -380,7 +382,7 @@ void TavrimelSceneActionInfoEditCtrl::initUI()
     editButton->setPopupMode(QToolButton::InstantPopup);
     rowLayout->insertWidget(namePosition + 1, editButton, 0, Qt::AlignRight | Qt::AlignVCenter);
 
-    editMenu = new TavrimelSceneActionInfoEditMenu(actionInfo, lightTypeBits, deviceType, editButton);
+    editMenu = new TavrimelSceneActionInfoEditMenu(actionInfo, lightTypeBits, editButton, deviceType);
     editButton->setMenu(editMenu);
     // Whatever the user chose in the menu selects the light.
     connect(editMenu, &QMenu::aboutToHide, this, &TavrimelSceneActionInfoEditCtrl::onBtnEditClicked, Qt::QueuedConnection);

@@ -30,7 +30,8 @@ public:
     static constexpr int ScreenMargin = 10;
     enum Result { Open = 0, Confirmed = 1, Cancelled = 2 };
 
-    TavrimelSceneActionParamEditDialog(QWidget *editButton, int deviceType, int lightType);
+    // The editor's rows follow the device type (0: every row).
+    TavrimelSceneActionParamEditDialog(QWidget *editButton, int lightTypeBits, int lightType, int deviceType = 0);
 
     // Keeps the dialog's bottom 10 px above the primary screen's available bottom.
     void updatePosition() override;
@@ -71,7 +72,7 @@ public:
     static constexpr int MinWidth = 250;
 
     TavrimelSceneActionParamInfoActionGroup(TavrimelSceneActionInfo *actionInfo, int lightType, int lightTypeBits,
-                                            int deviceType, QWidget *editButton, QMenu *menu);
+                                            QWidget *editButton, QMenu *menu, int deviceType = 0);
 
     // Sets texts, check marks and the sub-menu from the parameter; returns the width it needs.
     int updateActionTexts();
@@ -114,8 +115,8 @@ public:
     static constexpr int GroupHeight = 132;
     static constexpr int ExtraHeight = 26;
 
-    TavrimelSceneActionInfoEditMenu(TavrimelSceneActionInfo *actionInfo, int lightTypeBits, int deviceType,
-                                    QWidget *editButton);
+    TavrimelSceneActionInfoEditMenu(TavrimelSceneActionInfo *actionInfo, int lightTypeBits, QWidget *editButton,
+                                    int deviceType = 0);
 
     TavrimelSceneActionParamInfoActionGroup *group(int lightType) const { return groups.value(lightType); }
     int groupCount() const { return groups.size(); }

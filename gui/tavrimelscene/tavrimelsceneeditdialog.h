@@ -32,7 +32,7 @@ public:
     static constexpr int RowSpacing = 15;
 
     // With a scene: edit it; without: a new blank scene.
-    explicit TavrimelSceneEditDialog(const TavrimelSceneInfo *scene);
+    explicit TavrimelSceneEditDialog(const TavrimelSceneInfo *scene = nullptr);
     explicit TavrimelSceneEditDialog(const TavrimelSceneModelInfo &model);
     ~TavrimelSceneEditDialog() override;
 

@@ -58,7 +58,8 @@ public:
     void setActionPower(TavrimelDeviceAppInfo *device, bool on, int lightType);
 
     void removeDeviceFromScenes(const QString &deviceId);
-    // Drops the actions of lights that are no longer registered; stores nothing.
+    // Drops the actions of lights that are no longer registered and stores the cleaned scene at
+    // once; does nothing while the bridge is not ready.
     void removeUnknownDeviceActions(TavrimelSceneInfo &scene);
 
 signals:

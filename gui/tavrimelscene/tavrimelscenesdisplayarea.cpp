@@ -285,7 +285,7 @@ void TavrimelScenesManagmentArea::onEditClicked(const QString &sceneId)
     const TavrimelSceneInfo *stored = runMgr ? runMgr->findTavrimelSceneInfo(sceneId) : nullptr;
     if (!stored)
         return;
-    // The editor gets a cleaned copy: nothing is stored until the user saves.
+    // The editor gets a cleaned copy; the cleaning itself is stored at once.
     TavrimelSceneInfo scene(*stored);
     runMgr->removeUnknownDeviceActions(scene);
     TavrimelSceneEditDialog dialog(&scene);

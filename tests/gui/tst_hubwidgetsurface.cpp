@@ -20,6 +20,8 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/tavrimelsceneactioninfo.h"
+#include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
 #include "tavrimelscene/tavrimelsceneeditdialog.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenesdisplayarea.h"
@@ -76,6 +78,23 @@ public:
     void refreshMarks() override {}
     void applySelectedSegments(const QVariant &areaKey) override { chosen = areaKey; }
     QVariant chosen;
+};
+
+// The Chroma page and dialog, making their rows and page with the arguments alone.
+class OwnChromaPage : public KivChromaDevicesSelectPage
+{
+public:
+    KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override
+    {
+        return new KivChromaDeviceSelectCtrl(light, tr("框选后拖拽分段至左侧Chroma分区"));
+    }
+};
+
+class OwnChromaDialog : public KivChromaOptionDialog
+{
+public:
+    using KivChromaOptionDialog::KivChromaOptionDialog;
+    KivDevicesSelectPage *createDevicesSelectPage() override { return new OwnChromaPage; }
 };
 
 // A scene tile and a display area written against their bases.
@@ -164,6 +183,14 @@ static_assert(std::is_constructible_v<TavrimelSceneShortcutCtrl_ManageArea, cons
 static_assert(std::is_constructible_v<TavrimelScenesHomePageDisplayArea, int>);
 static_assert(std::is_constructible_v<TavrimelScenesManagmentArea>);
 static_assert(std::is_constructible_v<TavrimelSceneEditDialog, const TavrimelSceneInfo *>);
+static_assert(std::is_default_constructible_v<TavrimelSceneEditDialog>);
+// The menu (action, light-type bits, edit button); the parameter dialog (edit button, light-type
+// bits, light type).
+static_assert(std::is_constructible_v<TavrimelSceneActionInfoEditMenu, TavrimelSceneActionInfo *, int, QWidget *>);
+static_assert(std::is_constructible_v<TavrimelSceneActionParamEditDialog, QWidget *, int, int>);
+static_assert(std::is_constructible_v<KivChromaOptionFrame, const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *>);
+static_assert(std::is_constructible_v<KivChromaDeviceSelectCtrl, TavrimelDeviceAppInfo *, QString>);
+static_assert(std::is_default_constructible_v<KivChromaDevicesSelectPage>);
 static_assert(std::is_constructible_v<KivChromaOptionDialog, const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *>);
 static_assert(std::is_constructible_v<KivChromaGroupDropFrame, QString>);
 static_assert(std::is_constructible_v<KivChromaToolTip, QWidget *>);
@@ -251,6 +278,27 @@ private slots:
         KivChromaOptionDialog dialog(&info);
         QCOMPARE(dialog.ctrlFlag(), 8);
         QVERIFY(!dialog.isChanged());
+
+        OwnChromaDialog own(&info);
+        std::unique_ptr<KivDevicesSelectPage> page(own.createDevicesSelectPage());
+        QVERIFY(dynamic_cast<OwnChromaPage *>(page.get()));
+        KivChromaOptionFrame frame(&info);
+        QCOMPARE(frame.description(), dialog.getOptionFrame()->description());
+    }
+
+    // The row's menu and parameter dialog made with the arguments alone: a group per light type,
+    // and the background light's editor.
+    void sceneActionEditorsFromTheirArguments()
+    {
+        QWidget editButton;
+        TavrimelSceneActionInfo action;
+        action.setPowerOn(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN);
+        action.setPowerOn(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG);
+        constexpr int withBackgroundLight = 2;
+        TavrimelSceneActionInfoEditMenu menu(&action, withBackgroundLight, &editButton);
+        QCOMPARE(menu.groupCount(), 2);
+        TavrimelSceneActionParamEditDialog paramDialog(&editButton, withBackgroundLight, Tavrimel::ETAVRIMEL_LIGHTTYPE_BG);
+        QVERIFY(paramDialog.getEditCtrl()->isBackgroundSelected());
     }
 
     void lightTypeNames()

@@ -48,3 +48,8 @@ private:
     QProcess process;
     qint64 pid = -1;
 };
+
+namespace KivQtCommonLib {
+// The class is global; callers that qualify the library's classes find it here as well.
+using ::QProcessEx;
+} // namespace KivQtCommonLib

@@ -30,7 +30,12 @@
 
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace KivQtCommonLib;
+
+// The process class is global and also found under the library's namespace.
+static_assert(std::is_same_v<KivQtCommonLib::QProcessEx, ::QProcessEx>);
 
 namespace {
 

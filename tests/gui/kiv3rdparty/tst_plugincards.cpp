@@ -86,6 +86,10 @@ struct RunningProgram
     {
         return KivQtCommonLib::TavrimelConfig::getInstance()->thirdPartyInterfacesSetting()->findInterface(ctrlflag);
     }
+    static const QList<Kiv3rdPartyInterfaceInfo *> &entries()
+    {
+        return KivQtCommonLib::TavrimelConfig::getInstance()->thirdPartyInterfacesSetting()->interfaces();
+    }
 
     void send(KivAppPowerEvent event) { doubles.power->send(event); }
     TavrimelAppRunMgr *runMgr() { return window.runManager(); }
@@ -333,14 +337,26 @@ private slots:
         QCOMPARE(card.scalePercent(), 100);
     }
 
+    void playWithoutLightsAsks_data()
+    {
+        QTest::addColumn<bool>("givenNeeds");
+        QTest::newRow("needs given") << true;
+        // As the page would make it without needs: the run manager's.
+        QTest::newRow("entry alone") << false;
+    }
+
     // Play without lights for the plug-in asks, with the plug-in's title, to set it up first;
     // declined, nothing plays.
     void playWithoutLightsAsks()
     {
+        QFETCH(bool, givenNeeds);
         const Kiv3rdPartyInterfaceInfo plugin = pluginInfo(uniqueName("CardPlay"), 32);
         RunningProgram program({plugin});
         QVERIFY(program.ready);
-        KivThirdPartyShortcut card(RunningProgram::configured(32), nullptr, program.cardNeeds());
+        std::unique_ptr<KivThirdPartyShortcut> made(
+            givenNeeds ? new KivThirdPartyShortcut(RunningProgram::configured(32), nullptr, program.cardNeeds())
+                       : new KivThirdPartyShortcut(RunningProgram::configured(32)));
+        KivThirdPartyShortcut &card = *made;
         card.show();
         card.setHovered(true);
         const int mode = program.runMgr()->runOptionCache()->getAppMode();
@@ -356,6 +372,45 @@ private slots:
         QVERIFY2(asked.contains(plugin.title), qPrintable(asked));
         QVERIFY(!program.runMgr()->hasPlayingCover());
         QCOMPARE(program.runMgr()->runOptionCache()->getAppMode(), mode);
+    }
+
+    void optionOpensItsOwnEntry_data()
+    {
+        QTest::addColumn<unsigned int>("ctrlflag");
+        QTest::addColumn<int>("entry");
+        for (const unsigned int flag : {8u, 32u}) {
+            QTest::addRow("flag %u, first entry", flag) << flag << 0;
+            QTest::addRow("flag %u, second entry", flag) << flag << 1;
+        }
+    }
+
+    // Two entries of one control flag each have a card; each card's Option opens its own entry's
+    // dialog. The card is made as the page makes it without needs, so the check of the start-up
+    // mode afterwards reaches the run manager.
+    void optionOpensItsOwnEntry()
+    {
+        QFETCH(unsigned int, ctrlflag);
+        QFETCH(int, entry);
+        const QList<Kiv3rdPartyInterfaceInfo> plugins{pluginInfo(uniqueName("CardFirst"), ctrlflag),
+                                                      pluginInfo(uniqueName("CardSecond"), ctrlflag)};
+        RunningProgram program(plugins);
+        QVERIFY(program.ready);
+        QCOMPARE(RunningProgram::entries().size(), 2);
+        KivThirdPartyShortcut card(RunningProgram::entries().at(entry));
+        card.show();
+        card.setHovered(true);
+        // A Chroma start-up mode without lights, which the check afterwards drops.
+        program.runMgr()->runOptionCache()->setAppModeStartup(8);
+
+        QString opened;
+        whenModalShown<IAppDialogContent>([&](IAppDialogContent *content, AppDialog *) {
+            opened = content->title();
+            content->reject();
+        });
+        QTest::mouseClick(card.optionButton(), Qt::LeftButton);
+        // The button answers once its press animation has run.
+        QTRY_COMPARE(opened, plugins.at(entry).title);
+        QTRY_COMPARE(program.runMgr()->runOptionCache()->getAppModeStartup(), 0);
     }
 
     // Option on a flag without a dialog of its own opens nothing but still drops a start-up mode
