@@ -528,6 +528,11 @@ void TavrimelRunCache::getCachedLights(QList<TavrimelInfo> &cached)
     localCache->getRegisteredLights(cached);
 }
 
+QString TavrimelRunCache::unsavedLightCache() const
+{
+    return localCache->isSaveFailing() ? localCache->filePath() : QString();
+}
+
 QString TavrimelRunCache::getDeviceIdByInternalId(int id)
 {
     QMutexLocker locker(&mapMutex);
