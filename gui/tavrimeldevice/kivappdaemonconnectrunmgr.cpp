@@ -8,7 +8,6 @@
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QWaitCondition>
 
@@ -161,11 +160,12 @@ void KivAppDaemonConnectRunMgr::tellUnsavedLights()
     KIV_LOG_ERROR(QStringLiteral("the daemon could not save its light cache [%1]").arg(unsaved));
     if (!host)
         return;
-    // Toasts are widgets: shown on the program's thread.
+    // Toasts are widgets: shown on the host's (the program's) thread, and dropped with the host.
     IKivDeviceAppHost *const toastHost = host;
     const QString message = unsavedLightsMessage(unsaved);
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [toastHost, message] { toastHost->showAppToast(message, AppToastWarning); },
+        toastHost,
+        [toastHost, message] { toastHost->showAppToast(message, AppToastWarning, UnsavedLightsToastSeconds); },
         Qt::QueuedConnection);
 }
 

@@ -40,6 +40,9 @@ public:
     static constexpr int CrashCodeLiveness = 1102;
     static constexpr int MaxLightNameLength = 100;
 
+    // A message that takes longer to read than the usual toast.
+    static constexpr int UnsavedLightsToastSeconds = 10;
+
     // What the user is told while changes to the lights could not be saved in `file`.
     static QString unsavedLightsMessage(const QString &file);
 

@@ -530,7 +530,8 @@ void TavrimelRunCache::getCachedLights(QList<TavrimelInfo> &cached)
 
 QString TavrimelRunCache::unsavedLightCache() const
 {
-    return localCache->isSaveFailing() ? localCache->filePath() : QString();
+    return localCache->isSaveFailing() ? KivQtCommonLib::pathCombine(localCache->filePath(), localCache->fileName())
+                                       : QString();
 }
 
 QString TavrimelRunCache::getDeviceIdByInternalId(int id)

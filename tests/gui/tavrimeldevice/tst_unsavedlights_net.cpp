@@ -1,11 +1,14 @@
-// The daemon host's home on a small private tmpfs that fills up: a rename the host answered
-// "ok" for but could not save reaches the program's toast once, and is saved once space returns.
+// The daemon host's data home on a small private tmpfs that fills up: a rename the host answered
+// "ok" to but could not save reaches the program's toast once, and is saved once space returns.
 
 #include "devicetestrig.h"
 #include "kivdaemonconnectlib.h"
 #include "testlan.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <cerrno>
@@ -34,6 +37,44 @@ bool fillUp(const QString &path)
     const bool full = errno == ENOSPC;
     ::close(fd);
     return full;
+}
+
+QString findFile(const QString &folder, const QString &name)
+{
+    QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+// A column of the light's row in the cache file; an invalid value while there is none.
+QVariant cachedColumn(const QString &cache, const QString &did, const QString &column)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(cache);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT %1 FROM dbtavrimeltopology WHERE did = ?").arg(column));
+            query.addBindValue(did);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return value;
+}
+
+int cachedRegistered(const QString &cache, const QString &did)
+{
+    const QVariant value = cachedColumn(cache, did, QStringLiteral("registered"));
+    return value.isValid() ? value.toInt() : -1;
+}
+
+QString cachedName(const QString &cache, const QString &did)
+{
+    return cachedColumn(cache, did, QStringLiteral("name")).toString();
 }
 
 } // namespace
@@ -80,24 +121,40 @@ void TestUnsavedLightsNet::failedRenameSaveIsToldOnce()
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     QVERIFY(bridge->beginDiscover(60));
     QTRY_COMPARE_WITH_TIMEOUT(DeviceTestRig::listedIds(false).size(), 3, kLongWaitMs);
+    // Only a registered light has a session and a row in the cache that a rename changes.
     const QString did = rig.dids.at(DeviceTestRig::Strip);
-    const auto toasts = [this]() { return rig.deviceHost.calls().filter(QStringLiteral("toast:")); };
-    QVERIFY(toasts().isEmpty());
+    TavrimelDeviceAppInfo *strip = rig.model(DeviceTestRig::Strip);
+    QVERIFY(strip);
+    strip->setRegistered(true);
+    QTRY_VERIFY_WITH_TIMEOUT(strip->isConnected(), kLongWaitMs);
+    const QString cache = findFile(dataHome(), QStringLiteral("kivlocalcache.db3"));
+    QVERIFY2(!cache.isEmpty(), "the host's light cache");
+    QTRY_COMPARE_WITH_TIMEOUT(cachedRegistered(cache, did), 1, kLongWaitMs);
+    const int toastsBefore = rig.deviceHost.calls().filter(QStringLiteral("toast:")).size();
+    const auto toasts = [this, toastsBefore]() {
+        return rig.deviceHost.calls().filter(QStringLiteral("toast:")).mid(toastsBefore);
+    };
 
     QVERIFY2(fillUp(filler()), "filling the host's data home");
     QString message;
     QVERIFY2(bridge->setLightName(did, QStringLiteral("Kept nowhere"), message), qPrintable(message));
     QTRY_COMPARE_WITH_TIMEOUT(rig.node(DeviceTestRig::Strip).value("name").toString(), QStringLiteral("Kept nowhere"),
                               kLongWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, kLongWaitMs);
-    QVERIFY2(toasts().first().contains(dataHome()), qPrintable(toasts().first()));
+    const QString told = QStringLiteral("toast:%1:%2:%3")
+                             .arg(KivAppDaemonConnectRunMgr::unsavedLightsMessage(cache))
+                             .arg(AppToastWarning)
+                             .arg(KivAppDaemonConnectRunMgr::UnsavedLightsToastSeconds);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts(), QStringList{told}, kLongWaitMs);
 
-    // Space again: the retry saves the name and the toast is not repeated.
+    // Space again: the retry saves the name, the bridge logs it and tells no more.
     QVERIFY(QFile::remove(filler()));
     const QString savedAgain = QStringLiteral("the daemon saved its light cache again");
     QTRY_VERIFY_WITH_TIMEOUT(rig.logs.countExact(savedAgain) == 1, kLongWaitMs);
-    QCOMPARE(toasts().size(), 1);
+    QCOMPARE(toasts(), QStringList{told});
     DisposeTavrimelConnectRunMgr();
+    // What the next start reads.
+    QVERIFY2(rig.host.stop(), qPrintable(rig.host.lastError()));
+    QCOMPARE(cachedName(cache, did), QStringLiteral("Kept nowhere"));
 }
 
 int main(int argc, char **argv)
