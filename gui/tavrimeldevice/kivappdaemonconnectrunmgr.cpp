@@ -2,6 +2,7 @@
 
 #include "ikivdeviceapphost.h"
 #include "kivappcommon/ikivdevicelist.h"
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivdevicelookup.h"
 #include "kivdaemonconnectlib.h"
@@ -143,7 +144,7 @@ QString KivAppDaemonConnectRunMgr::unsavedLightsMessage(const QString &file)
 {
     return tr("Your changes to the lights could not be saved in %1: the disk is full or cannot be written. "
               "They are saved once it can be written again, and lost if the suite stops before.")
-        .arg(file);
+        .arg(getLeftToRightText(file));
 }
 
 void KivAppDaemonConnectRunMgr::tellUnsavedLights()
