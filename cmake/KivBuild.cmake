@@ -102,10 +102,14 @@ endfunction()
 #              [XVFB] [SCREENS "-screen 0 1920x1080x24 ..."])
 # Tests labelled net or e2e run inside the private test LAN. XVFB runs the test on a private X
 # display with a window manager (scripts/xvfb.sh) instead of the offscreen platform; SCREENS
-# replaces its default screen.
+# replaces its default screen. The target kiv_tests builds every test.
 function(kiv_add_test name)
     cmake_parse_arguments(ARG "XVFB" "TIMEOUT;SCREENS" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    if(NOT TARGET kiv_tests)
+        add_custom_target(kiv_tests)
+    endif()
+    add_dependencies(kiv_tests ${name})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     kiv_use_test_header(${name})

@@ -5,6 +5,7 @@
 #   scripts/build.sh bench [TARGET...]     the benchmarks and what they need, optimised, into build/bin/
 #   scripts/build.sh test [TARGET...]      programs and tests with AddressSanitizer and
 #                                          UndefinedBehaviorSanitizer, into build-test/bin/ (no benchmarks)
+#   scripts/build.sh bench-tests [TARGET...]  the tests, optimised, into build/bin/, to be built, not run
 #   scripts/build.sh fuzz [TARGET...]      the fuzz targets (clang, libFuzzer), into build-fuzz/bin/
 #
 # TARGET builds only those targets of the kind's folder. The optimised build builds no tests (only
@@ -17,7 +18,7 @@ kind=${1:-release}
 jobs=${KIV_JOBS:-$(nproc)}
 
 usage() {
-    echo "usage: $0 release|bench|test|fuzz [TARGET...]   (KIV_JOBS=N for N parallel jobs)" >&2
+    echo "usage: $0 release|bench|bench-tests|test|fuzz [TARGET...]   (KIV_JOBS=N for N parallel jobs)" >&2
     exit 2
 }
 [ $# -eq 0 ] || shift
@@ -34,6 +35,9 @@ fuzzing=(-DKIV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug 
 case "$kind" in
     release) dir=build;      opts=("${optimised[@]}"); targets=(all) ;;
     bench)   dir=build;      opts=("${optimised[@]}"); targets=(kiv_benchmarks) ;;
+    # The default configuration builds the tests optimised, where a missing piece can show that
+    # the unoptimised sanitizer build never asks for (a vtable an inlined call needs).
+    bench-tests) dir=build;  opts=("${optimised[@]}"); targets=(kiv_tests) ;;
     test)    dir=build-test; opts=("${sanitized[@]}"); targets=(all) ;;
     fuzz)    dir=build-fuzz; opts=("${fuzzing[@]}");   targets=(kiv_fuzzers) ;;
     *) usage ;;

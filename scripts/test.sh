@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with the sanitizers and runs every test, then builds the
-# benchmarks optimised and runs each once at its small size. Ends with the time of every phase.
+# benchmarks optimised and runs each once at its small size, and last builds the tests optimised
+# too (not run), as the default configuration does. Ends with the time of every phase.
 #
 #   scripts/test.sh [CTEST_ARGS...]      e.g. scripts/test.sh -L unit
 #
@@ -61,4 +62,5 @@ run_ctest() { (cd "$root/build-test" && ctest --output-on-failure --parallel "$t
 phase "tests" run_ctest "$@" || ctest_status=1
 phase "optimised benchmark build" "$root/scripts/build.sh" bench || finish
 phase "benchmarks (small size)" "$root/scripts/bench.sh" --small "$root/build/bin"
+phase "optimised test build" "$root/scripts/build.sh" bench-tests
 finish

@@ -147,6 +147,14 @@ bool GetTavrimelTopology(std::list<TavrimelInfo> &lights)
     return true;
 }
 
+bool GetUnsavedLightCache(std::string &file)
+{
+    RunMgrUse runMgr;
+    const QString unsaved = runMgr ? runMgr->unsavedLightCache() : QString();
+    file = unsaved.toStdString();
+    return !unsaved.isEmpty();
+}
+
 void SetPower(const std::string &id, ETAVRIMEL_LIGHTTYPE lightType, bool on, ETAVRIMEL_EFFECT effect, int duration)
 {
     withRunMgr([&](KivDaemonConnectRunMgr &c) { c.setPower(did(id), lightType, on, effect, duration); });

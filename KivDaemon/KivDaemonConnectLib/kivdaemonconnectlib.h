@@ -24,6 +24,9 @@ KIVDAEMONCONNECT_EXPORT bool BeginTavrimelDiscover(int seconds);
 
 // Topology: appends a copy of every light to the list.
 KIVDAEMONCONNECT_EXPORT bool GetTavrimelTopology(std::list<Tavrimel::TavrimelInfo> &lights);
+// True while changes the daemon accepted could not be saved to its light cache (whose file is
+// written to `file`): they are lost when the daemon ends unless a later save succeeds.
+KIVDAEMONCONNECT_EXPORT bool GetUnsavedLightCache(std::string &file);
 
 // Control requests; dropped while the daemon is unreachable.
 KIVDAEMONCONNECT_EXPORT void SetPower(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,

@@ -5,6 +5,8 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "tavrimeltopologyreader.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 
 namespace KivDaemonConnectLib {
@@ -16,6 +18,8 @@ namespace {
 
 // How long a dispose waits for queued requests to be written.
 constexpr int FlushOnDisposeMs = 1000;
+// A path, shown to the user: longer than any the system takes.
+constexpr int maxUnsavedCacheLength = 4096;
 
 } // namespace
 
@@ -147,8 +151,10 @@ bool KivDaemonConnectRunMgr::checkLightToplogy()
         locker.unlock();
         QList<Tavrimel::TavrimelInfo> parsed;
         Tavrimel::ParseTavrimelToplogyFromJson(text, parsed);
+        const QString unsaved = QJsonDocument::fromJson(text).object().value(QStringLiteral("unsaved_cache")).toString();
         locker.relock();
         lightTopology.swap(parsed);
+        unsavedCache = unsaved.left(maxUnsavedCacheLength);
         topologyText = text;
         isTopologyInited = true;
     }
@@ -173,6 +179,12 @@ bool KivDaemonConnectRunMgr::getTavrimelTopology(QList<Tavrimel::TavrimelInfo> &
     }
     topology.append(lightTopology);
     return true;
+}
+
+QString KivDaemonConnectRunMgr::unsavedLightCache()
+{
+    QMutexLocker locker(&topologyMutex);
+    return unsavedCache;
 }
 
 bool KivDaemonConnectRunMgr::openDiscoverWindow(int seconds)

@@ -59,6 +59,8 @@ public:
 
     bool checkLightToplogy();
     bool getTavrimelTopology(QList<Tavrimel::TavrimelInfo> &topology);
+    // The daemon's light cache file while changes it accepted could not be saved; empty otherwise.
+    QString unsavedLightCache();
     bool openDiscoverWindow(int seconds);
     bool isConnecting() const { return connecting.load(); }
 
@@ -127,6 +129,7 @@ private:
     QList<Tavrimel::TavrimelInfo> lightTopology;
     // The block's text that lightTopology was parsed from.
     QByteArray topologyText;
+    QString unsavedCache;
     bool isTopologyInited = false;
 
     // Worker thread only.

@@ -26,6 +26,8 @@ public:
     virtual bool setRegisteredFlag(const QString &did, bool flag) = 0;
     virtual void getLights(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly) = 0;
     virtual void getCachedLights(QList<Tavrimel::TavrimelInfo> &lights) = 0;
+    // The light cache's file while changes the clients were told of could not be saved to it.
+    virtual QString unsavedLightCache() { return QString(); }
     virtual void sendDiscoverMsgByIP(const QString &ip) = 0;
 };
 

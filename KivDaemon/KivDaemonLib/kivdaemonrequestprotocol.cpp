@@ -248,6 +248,10 @@ void KivDaemonRequestProtocol::getTopologyJson(QJsonObject &reply, bool readyOnl
         nodes.append(node);
     }
     reply.insert(KeyNodes, nodes);
+    // The clients were answered "ok" for changes that are not on disk: they tell the user.
+    const QString unsaved = backend.unsavedLightCache();
+    if (!unsaved.isEmpty())
+        reply.insert(QStringLiteral("unsaved_cache"), unsaved);
     KIV_LOG_INFO(QStringLiteral("handle get.topology request : result topology count[%1]").arg(nodes.size()));
 }
 

@@ -71,6 +71,11 @@ public:
         withCache(true, [&](TavrimelRunCache &cache) { cache.getCachedLights(lights); return true; });
     }
 
+    QString unsavedLightCache() override
+    {
+        return withCache(QString(), [](TavrimelRunCache &cache) { return cache.unsavedLightCache(); });
+    }
+
     void sendDiscoverMsgByIP(const QString &ip) override
     {
         if (TavrimelDiscover *runner = discover.load())

@@ -21,12 +21,6 @@ IKivAppShellDialogs *s_dialogs = nullptr;
 constexpr int ErrorType = 2;
 constexpr int NoticeWidth = 560;
 
-// A path or a system text keeps its left-to-right order inside a right-to-left sentence.
-QString leftToRight(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
 // A path breaks only where its text has a blank, not at each slash, hyphen or full stop: a word
 // joiner follows every mark (it shows nothing).
 QString unbroken(const QString &text)
@@ -80,7 +74,7 @@ QString refusalReason(const KivQtCommonLib::Platform::Refusal &refusal)
         return KivAppShellDialogs::tr("Other users have access to it (mode %1).").arg(refusal.mode, 4, 8, QLatin1Char('0'));
     case Refusal::Unusable: break;
     }
-    return KivAppShellDialogs::tr("The system refuses it: %1").arg(leftToRight(refusal.systemError));
+    return KivAppShellDialogs::tr("The system refuses it: %1").arg(getLeftToRightText(refusal.systemError));
 }
 
 QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
@@ -88,7 +82,7 @@ QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
     return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
                                   "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a folder "
                                   "of your own, then start Tavrimel Hub again.")
-        .arg(leftToRight(unbroken(shortenedPath(refusal.path))), refusalReason(refusal));
+        .arg(getLeftToRightText(unbroken(shortenedPath(refusal.path))), refusalReason(refusal));
 }
 
 } // namespace
@@ -127,7 +121,7 @@ void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
 {
     runNotice(tr("The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file "
                  "from a backup, then start it again.")
-                  .arg(leftToRight(unbroken(shortenedPath(path)))));
+                  .arg(getLeftToRightText(unbroken(shortenedPath(path)))));
 }
 
 void KivAppShellDialogs::showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal)

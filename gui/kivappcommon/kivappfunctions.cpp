@@ -254,6 +254,11 @@ QString getAppDirectedText(const QString &text)
     return isAppLangArabic() ? QChar(0x2067) + text + QChar(0x2069) : text;
 }
 
+QString getLeftToRightText(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString getAppHtmlDir()
 {
     return isAppLangArabic() ? QStringLiteral("rtl") : QStringLiteral("ltr");

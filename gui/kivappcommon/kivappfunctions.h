@@ -54,6 +54,8 @@ bool isAppLangArabic();
 // a Latin name inside a sentence stays in place and the full stop ends it on the left. The text
 // of a plain label, set apart in that direction (unchanged in the other languages).
 QString getAppDirectedText(const QString &text);
+// A path or a system text keeps its left-to-right order inside a right-to-left sentence.
+QString getLeftToRightText(const QString &text);
 // The direction as an HTML "dir" value, for rich-text paragraphs.
 QString getAppHtmlDir();
 int getNameMaxLength();

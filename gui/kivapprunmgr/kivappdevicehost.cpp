@@ -58,9 +58,9 @@ void KivAppDeviceHost::removeDeviceFromChromaGroups(const QString &lightId)
     emit chroma->saveCache();
 }
 
-void KivAppDeviceHost::showAppToast(const QString &text, int type)
+void KivAppDeviceHost::showAppToast(const QString &text, int type, int seconds)
 {
-    TavrimelApp::showAppToast(text, type);
+    showAppToastFor(text, type, seconds);
 }
 
 } // namespace TavrimelApp

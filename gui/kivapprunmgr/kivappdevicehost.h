@@ -21,7 +21,7 @@ public:
     void removeDeviceFromDesktopCapture(const QString &lightId) override;
     void removeDeviceFromAudioCapture(const QString &lightId) override;
     void removeDeviceFromChromaGroups(const QString &lightId) override;
-    void showAppToast(const QString &text, int type) override;
+    void showAppToast(const QString &text, int type, int seconds = AppToastSeconds) override;
 
 private:
     TavrimelAppRunMgr &runMgr;

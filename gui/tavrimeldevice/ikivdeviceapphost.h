@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivappcommon/kivapptoastwidget.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,8 +28,8 @@ public:
     // Removes it from every Chroma zone, then asks to save that cache.
     virtual void removeDeviceFromChromaGroups(const QString &lightId) = 0;
 
-    // GUI thread.
-    virtual void showAppToast(const QString &text, int type) = 0;
+    // GUI thread. A message that takes longer to read asks for more seconds.
+    virtual void showAppToast(const QString &text, int type, int seconds = AppToastSeconds) = 0;
 };
 
 } // namespace TavrimelApp

@@ -2,6 +2,8 @@
 
 #include "ikivdeviceapphost.h"
 #include "kivappcommon/ikivdevicelist.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivdevicelookup.h"
 #include "kivdaemonconnectlib.h"
 #include "kivqtlogger.h"
@@ -135,6 +137,37 @@ void KivAppDaemonConnectRunMgr::refreshTopology()
     }
     KIV_LOG_DEBUG(QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology count : %1").arg(topology.size()));
     applyTopology(std::move(topology));
+    tellUnsavedLights();
+}
+
+QString KivAppDaemonConnectRunMgr::unsavedLightsMessage(const QString &file)
+{
+    return tr("Your changes to the lights could not be saved in %1: the disk is full or cannot be written. "
+              "They are saved once it can be written again, and lost if the suite stops before.")
+        .arg(getLeftToRightText(file));
+}
+
+void KivAppDaemonConnectRunMgr::tellUnsavedLights()
+{
+    std::string file;
+    const QString unsaved = Connect::GetUnsavedLightCache(file) ? QString::fromStdString(file) : QString();
+    if (unsaved == toldUnsavedCache)
+        return;
+    toldUnsavedCache = unsaved;
+    if (unsaved.isEmpty()) {
+        KIV_LOG_INFO(QStringLiteral("the daemon saved its light cache again"));
+        return;
+    }
+    KIV_LOG_ERROR(QStringLiteral("the daemon could not save its light cache [%1]").arg(unsaved));
+    if (!host)
+        return;
+    // Toasts are widgets: shown on the host's (the program's) thread, and dropped with the host.
+    IKivDeviceAppHost *const toastHost = host;
+    const QString message = unsavedLightsMessage(unsaved);
+    QMetaObject::invokeMethod(
+        toastHost,
+        [toastHost, message] { toastHost->showAppToast(message, AppToastWarning, UnsavedLightsToastSeconds); },
+        Qt::QueuedConnection);
 }
 
 // The re-created library no longer publishes discovery windows: only a new bridge opens it so.

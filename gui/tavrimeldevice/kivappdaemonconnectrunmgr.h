@@ -40,6 +40,12 @@ public:
     static constexpr int CrashCodeLiveness = 1102;
     static constexpr int MaxLightNameLength = 100;
 
+    // A message that takes longer to read than the usual toast.
+    static constexpr int UnsavedLightsToastSeconds = 10;
+
+    // What the user is told while changes to the lights could not be saved in `file`.
+    static QString unsavedLightsMessage(const QString &file);
+
     // `host` (may be null) outlives the bridge and the models it makes.
     explicit KivAppDaemonConnectRunMgr(IKivDeviceAppHost *host = nullptr, LivenessCheck livenessCheck = LivenessCheck());
     ~KivAppDaemonConnectRunMgr() override;
@@ -89,12 +95,15 @@ protected:
 
 private:
     void recoverLiveness();
+    // Tells the user once each time the daemon's light cache starts failing to save.
+    void tellUnsavedLights();
 
     QList<TavrimelDeviceAppInfo *> deviceAppInfoList;
     std::atomic<bool> ready{false};
     // Bridge thread only.
     uint8_t emptyTopologyCount = 0;
     uint8_t checkFailCount = 0;
+    QString toldUnsavedCache;
     QMutex deviceMutex;
 
     IKivDeviceAppHost *const host;

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>تم تعيين اسم المصباح</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>تعذّر حفظ تغييراتك على الأضواء في %1: القرص ممتلئ أو لا يمكن الكتابة عليه. ستُحفظ حالما تصبح الكتابة ممكنة مجددًا، وتُفقد إذا توقفت الحزمة قبل ذلك.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>Nombre de la luz cambiado</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>Tus cambios en las luces no se pudieron guardar en %1: el disco está lleno o no se puede escribir. Se guardarán en cuanto se pueda escribir de nuevo y se perderán si la suite se detiene antes.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>Nom de la lampe modifié</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>Vos modifications des lampes n’ont pas pu être enregistrées dans %1 : le disque est plein ou protégé en écriture. Elles seront enregistrées dès qu’il sera de nouveau accessible en écriture, et perdues si la suite s’arrête avant.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

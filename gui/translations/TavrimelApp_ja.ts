@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>ライト名を設定しました</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>ライトへの変更を %1 に保存できませんでした。ディスクがいっぱいか、書き込みできません。再び書き込めるようになると保存されますが、それまでにスイートが終了すると失われます。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>조명 이름을 설정했습니다</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>조명 변경 사항을 %1에 저장하지 못했습니다. 디스크가 가득 찼거나 쓸 수 없습니다. 다시 쓸 수 있게 되면 저장되며, 그 전에 제품군이 종료되면 사라집니다.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>Имя светильника изменено</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>Не удалось сохранить изменения ламп в %1: диск заполнен или недоступен для записи. Они будут сохранены, как только запись снова станет возможной, и потеряются, если программа остановится раньше.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>设置灯名成功</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>无法将灯具的更改保存到 %1：磁盘已满或无法写入。磁盘恢复可写后会自动保存；若在此之前程序退出，这些更改将丢失。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

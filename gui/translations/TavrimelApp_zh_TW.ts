@@ -15,6 +15,10 @@
         <source>set light name succeed</source>
         <translation>設定燈名成功</translation>
     </message>
+    <message>
+        <source>Your changes to the lights could not be saved in %1: the disk is full or cannot be written. They are saved once it can be written again, and lost if the suite stops before.</source>
+        <translation>無法將燈具的變更儲存到 %1：磁碟已滿或無法寫入。磁碟恢復可寫入後會自動儲存；若在此之前程式結束，這些變更將遺失。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>

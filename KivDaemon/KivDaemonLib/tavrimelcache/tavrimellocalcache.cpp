@@ -267,6 +267,8 @@ void TavrimelLocalCache::markChanged() { ++mChangeCount; }
 
 bool TavrimelLocalCache::isPersistPending() const { return mChangeCount.load() != mSavedCount.load(); }
 
+bool TavrimelLocalCache::isSaveFailing() const { return mSaveFailing.load() && isPersistPending(); }
+
 void TavrimelLocalCache::persistIfNeeded()
 {
     if (!isPersistPending())
@@ -276,8 +278,10 @@ void TavrimelLocalCache::persistIfNeeded()
     const quint64 target = mChangeCount.load();
     if (mSavedCount.load() == target)
         return;
-    if (save())
+    const bool saved = save();
+    if (saved)
         mSavedCount = target;
+    mSaveFailing = !saved;
 }
 
 void TavrimelLocalCache::checkNeedPersist() { saveChanges(); }

@@ -53,6 +53,8 @@ public:
     bool isLightRegistered(const QString &did);
 
     bool isPersistPending() const;
+    // The last save failed and its changes still wait for the next one.
+    bool isSaveFailing() const;
 
 public slots:
     void checkNeedPersist();
@@ -85,6 +87,7 @@ private:
     // A change is pending while the last change is newer than the last saved one.
     std::atomic<quint64> mChangeCount{0};
     std::atomic<quint64> mSavedCount{0};
+    std::atomic<bool> mSaveFailing{false};
     KivQtCommonLib::QtThreadTimer *mPersistTimer = nullptr;
     int mPersistIntervalMs = defaultPersistIntervalMs;
     QMutex mMutex;

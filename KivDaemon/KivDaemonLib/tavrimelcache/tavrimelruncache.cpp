@@ -568,6 +568,12 @@ void TavrimelRunCache::getCachedLights(QList<TavrimelInfo> &cached)
     localCache->getRegisteredLights(cached);
 }
 
+QString TavrimelRunCache::unsavedLightCache() const
+{
+    return localCache->isSaveFailing() ? KivQtCommonLib::pathCombine(localCache->filePath(), localCache->fileName())
+                                       : QString();
+}
+
 QString TavrimelRunCache::getDeviceIdByInternalId(int id)
 {
     QMutexLocker locker(&mapMutex);

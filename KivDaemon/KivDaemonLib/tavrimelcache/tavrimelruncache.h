@@ -85,6 +85,8 @@ public:
 
     void getLights(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly);
     void getCachedLights(QList<Tavrimel::TavrimelInfo> &lights);
+    // The light cache's file while its last save failed; empty otherwise.
+    QString unsavedLightCache() const;
     QString getDeviceIdByInternalId(int id);
     bool sendMsg_getCommandByDeviceID(const QString &did, const TAVRIMELREQUESTINFO &request, const QJsonArray &params);
     bool sendMsg_getCommandByInternalID(int id, const TAVRIMELREQUESTINFO &request, const QJsonArray &params);

@@ -1,17 +1,32 @@
 #include "utility/savefilecommit.h"
 
+#include "kivqtlogger.h"
+#include "platform/filesync.h"
+
 namespace KivQtCommonLib {
 
-bool commitSaveFile(QSaveFile &file, QString &error)
+namespace {
+
+bool dropSave(QSaveFile &file, const QString &error)
+{
+    KIV_LOG_ERROR(QStringLiteral("save of [%1] failed, the old file stays: %2").arg(file.fileName(), error));
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace
+
+bool commitSaveFile(QSaveFile &file, QString &error, FileDataSync sync)
 {
     if (!file.flush()) {
         error = file.errorString();
-        file.cancelWriting();
-        return false;
+        return dropSave(file, error);
     }
+    if (!(sync ? sync : Platform::syncFileData)(file.handle(), error))
+        return dropSave(file, error);
     if (!file.commit()) {
         error = file.errorString();
-        return false;
+        return dropSave(file, error);
     }
     return true;
 }

@@ -7,9 +7,13 @@
 
 namespace KivQtCommonLib {
 
-// Puts a save file in place only when every byte reached the file system. Qt 5's commit() does
-// not look at the flush it makes first, so on a full disk it would put a short or empty file in
-// place of the old one. On failure the old file stays, the new one is dropped and `error` says why.
-KIVCOMMONLIB_EXPORT bool commitSaveFile(QSaveFile &file, QString &error);
+// Syncs an open file's data to its device: false with the reason in `error` when it failed.
+using FileDataSync = bool (*)(qintptr descriptor, QString &error);
+
+// Puts a save file in place only when every byte reached the device. Qt 5's commit() looks
+// neither at the flush nor at the sync it makes first, so on a full disk or a failing device it
+// would put a short, empty or unwritten file in place of the old one. On failure the old file
+// stays, the new one is dropped, the failure is logged and `error` says why.
+KIVCOMMONLIB_EXPORT bool commitSaveFile(QSaveFile &file, QString &error, FileDataSync sync = nullptr);
 
 } // namespace KivQtCommonLib

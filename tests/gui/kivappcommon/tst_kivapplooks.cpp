@@ -2,8 +2,8 @@
 // home page's title in every language), headings bold in every script, an Arabic sentence with a
 // Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
-// current language, an option's title on its language's side, a toast clear of a dialog's title
-// and a menu inside its dialog.
+// current language, an option's title on its language's side, a toast clear of a dialog's title,
+// the unsaved lights notice whole in every language and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
@@ -16,6 +16,7 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
+#include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
@@ -551,6 +552,39 @@ private slots:
                                                               .arg(toastRect.height())
                                                               .arg(title.y())));
         QVERIFY(main.window.geometry().contains(toastRect));
+    }
+
+    // The notice of light changes that could not be saved, with a long path, is translated and
+    // shown whole inside the window.
+    void unsavedLightsToastWhole_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void unsavedLightsToastWhole()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        const auto hide = qScopeGuard([] { disposeAppToast(); });
+        TestMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        const QString file = QStringLiteral("/home/someone/.local/share/Tavrimel/TavrimelHub/localcache/kivlocalcache.db3");
+        const QString text = KivAppDaemonConnectRunMgr::unsavedLightsMessage(file);
+        QVERIFY(text.contains(file));
+        QVERIFY2(langId == 1033 || !text.startsWith(QStringLiteral("Your changes")), qPrintable(text));
+        showAppToastFor(text, AppToastWarning, KivAppDaemonConnectRunMgr::UnsavedLightsToastSeconds);
+        KivAppToastWidget *toast = getAppToast();
+        QTRY_VERIFY(toast->isVisible());
+        QCOMPARE(toast->text(), text);
+        QVERIFY(main.window.geometry().contains(toast->geometry()));
+        const QLabel *label = toast->findChild<QLabel *>();
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), "every line of the notice shown");
+        QImage shot = main.window.grab().toImage();
+        QPainter(&shot).drawPixmap(toast->geometry().topLeft() - main.window.geometry().topLeft(), toast->grab());
+        QVERIFY(shot.save(screenshotPath(QStringLiteral("looks_unsaved_lights_%1.png").arg(getAppLangCode(langId)))));
     }
 
     // A menu anchored at a dialog's right edge opens inside the dialog.

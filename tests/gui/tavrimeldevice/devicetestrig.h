@@ -52,9 +52,11 @@ public:
     void removeDeviceFromDesktopCapture(const QString &id) override { record(QStringLiteral("desktop:") + id); }
     void removeDeviceFromAudioCapture(const QString &id) override { record(QStringLiteral("audio:") + id); }
     void removeDeviceFromChromaGroups(const QString &id) override { record(QStringLiteral("chroma:") + id); }
-    void showAppToast(const QString &text, int type) override
+    // "toast:text:type", with ":seconds" when they are not the default.
+    void showAppToast(const QString &text, int type, int seconds = TavrimelApp::AppToastSeconds) override
     {
-        record(QStringLiteral("toast:%1:%2").arg(text).arg(type));
+        const QString call = QStringLiteral("toast:%1:%2").arg(text).arg(type);
+        record(seconds == TavrimelApp::AppToastSeconds ? call : call + QStringLiteral(":%1").arg(seconds));
     }
 
     QStringList calls() const

@@ -298,11 +298,15 @@ private slots:
         QVERIFY(cache.load());
         Observer blocker(cacheFile());
         QVERIFY(blocker.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(!cache.isSaveFailing());
         QVERIFY(cache.setDeviceName(QStringLiteral("a"), QStringLiteral("renamed")));
         QVERIFY(cache.isPersistPending());
+        // The save ran on this thread and failed: told until a retry saves it.
+        QVERIFY(cache.isSaveFailing());
         QVERIFY(blocker.exec(QStringLiteral("COMMIT")));
         QCOMPARE(blocker.count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(!cache.isPersistPending(), 10000);
+        QVERIFY(!cache.isSaveFailing());
         QCOMPARE(blocker.rows().value(0).value("name").toString(), QStringLiteral("renamed"));
         QCOMPARE(blocker.count(), 2);
     }
