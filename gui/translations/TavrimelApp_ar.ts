@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>التشغيل التلقائي عند بدء التشغيل</translation>
+        <translation>التشغيل مع بدء النظام</translation>
     </message>
     <message>
         <source>Exit</source>

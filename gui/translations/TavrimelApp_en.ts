@@ -533,7 +533,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Automatic startup</translation>
+        <translation>Start with the system</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -533,7 +533,7 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Inicio automático</translation>
+        <translation>Iniciar con el sistema</translation>
     </message>
     <message>
         <source>Exit</source>

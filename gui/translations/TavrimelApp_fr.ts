@@ -533,7 +533,7 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Démarrage automatique</translation>
+        <translation>Lancer au démarrage</translation>
     </message>
     <message>
         <source>Exit</source>

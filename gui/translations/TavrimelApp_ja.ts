@@ -533,7 +533,7 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>自動起動</translation>
+        <translation>システム起動時に開始</translation>
     </message>
     <message>
         <source>Exit</source>

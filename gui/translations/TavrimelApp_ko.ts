@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Back Light</source>
-        <translation>백라이트</translation>
+        <translation>배경 조명</translation>
     </message>
     <message>
         <source>Main Light</source>
@@ -533,7 +533,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>자동 시작</translation>
+        <translation>시스템 시작 시 실행</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -779,7 +779,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::KivPelinBackLightSelectView</name>
     <message>
         <source>背光源</source>
-        <translation>백라이트</translation>
+        <translation>배경 조명</translation>
     </message>
 </context>
 <context>

@@ -533,7 +533,7 @@ Tavrimel Hub позволяет управлять всеми светильни
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Автозапуск</translation>
+        <translation>Запускать вместе с системой</translation>
     </message>
     <message>
         <source>Exit</source>
