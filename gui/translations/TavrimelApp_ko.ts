@@ -1162,7 +1162,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>添加至“首页”常用情景中</source>
-        <translation>&quot;홈&quot; 즐겨찾기에 추가</translation>
+        <translation>&quot;홈&quot;의 자주 쓰는 장면에 추가</translation>
     </message>
     <message>
         <source>选择执行设备</source>
@@ -1198,7 +1198,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>情景创建成功，并已添加至首页</source>
-        <translation>장면을 만들고 &quot;홈&quot; 즐겨찾기에 추가했습니다</translation>
+        <translation>장면을 만들고 &quot;홈&quot;의 자주 쓰는 장면에 추가했습니다</translation>
     </message>
     <message>
         <source>Are you sure to delete the scene?</source>
