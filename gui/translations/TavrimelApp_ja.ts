@@ -374,7 +374,7 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>起動後にこの機能を開始</translation>
+        <translation>起動後に機能を開始</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>

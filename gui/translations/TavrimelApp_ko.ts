@@ -374,7 +374,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>시작 후 이 기능 실행</translation>
+        <translation>시작 후 기능 실행</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
