@@ -2,6 +2,7 @@
 
 #include "kivappfunctions.h"
 #include "kivappmakerinfo.h"
+#include "kivappplaintext.h"
 
 #include <QDesktopServices>
 #include <QLabel>

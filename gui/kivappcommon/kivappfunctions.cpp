@@ -259,11 +259,6 @@ QString getAppHtmlDir()
     return isAppLangArabic() ? QStringLiteral("rtl") : QStringLiteral("ltr");
 }
 
-QString getAppCaptionLead(const QString &caption)
-{
-    return caption.endsWith(QChar(0xFF1A)) ? caption : caption + QLatin1Char(' ');
-}
-
 int getNameMaxLength()
 {
     return s_langId == ChineseSimplified || s_langId == ChineseTraditional ? 10 : 20;

@@ -56,9 +56,6 @@ bool isAppLangArabic();
 QString getAppDirectedText(const QString &text);
 // The direction as an HTML "dir" value, for rich-text paragraphs.
 QString getAppHtmlDir();
-// A caption ("Current version:") ready for its value: a blank after it, except after a
-// full-width colon, which holds its own space.
-QString getAppCaptionLead(const QString &caption);
 int getNameMaxLength();
 
 // Starting with the user's session.
