@@ -8,6 +8,7 @@
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivappshellparts.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivfaqtabpage.h"
@@ -16,6 +17,9 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
+#include "kivappcommon/kivoptiontabpage.h"
+#include "kivappcommon/kivpelindeviceselectview.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
@@ -127,6 +132,44 @@ private slots:
     void initTestCase() { initAppFont(); }
 
     void cleanup() { initAppLang(1033); }
+
+    // One setting, one name: the tray's start-up line reads as the Options' switch in every
+    // language (a merge that took one side of the translation files undid it once).
+    void trayNamesStartUpAsOptions_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void trayNamesStartUpAsOptions()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        TavrimelAppTrayMenu tray;
+        const QLabel *trayText = tray.autoRunSwitch()->parentWidget()->findChild<QLabel *>();
+        QVERIFY(trayText);
+        KivOptionTabPage options(QStringLiteral("Configration"), QStringLiteral("Configration"));
+        options.onPageShow();
+        const QList<QLabel *> optionTexts = options.autoStartupSwitch()->findChildren<QLabel *>();
+        QVERIFY(!optionTexts.isEmpty());
+        QCOMPARE(trayText->text(), optionTexts.first()->text());
+    }
+
+    // Korean names both light types with one word for light, on the tiles, the scene chips and
+    // the segment views alike.
+    void koreanLightTypesNamedAlike()
+    {
+        const ShownLanguage language(1042);
+        QVERIFY(language.loaded());
+        const QString main = QStringLiteral("메인 조명");
+        const QString back = QStringLiteral("배경 조명");
+        QCOMPARE(getLightTypeName(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN), main);
+        QCOMPARE(getLightTypeName(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG), back);
+        QCOMPARE(KivPelinMainLightSelectView(QStringLiteral("0x1"), true).viewName(), main);
+        QCOMPARE(KivPelinBackLightSelectView(QStringLiteral("0x1"), true).viewName(), back);
+    }
 
     // The home page's More button holds its whole text in every language.
     void moreButtonHoldsItsText()
@@ -502,6 +545,10 @@ private slots:
         QCOMPARE(current->langId(), langId);
         auto *scroll = menu.findChild<QScrollArea *>();
         QVERIFY(scroll);
+        menu.grab().save(screenshotPath(QStringLiteral("looks_language_list_%1.png").arg(getAppLangCode(langId))));
+        // Six of nine rows show: the bar tells that more lie below, beside the rows, not over them.
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
         const QRect shown = scroll->viewport()->rect();
         const QRect itemRect(current->mapTo(scroll->viewport(), QPoint(0, 0)), current->size());
         QVERIFY2(itemRect.top() >= shown.top() && itemRect.bottom() <= shown.bottom(), qPrintable(QStringLiteral("item at %1,%2 outside %3 px")
