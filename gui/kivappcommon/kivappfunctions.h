@@ -56,6 +56,8 @@ bool isAppLangArabic();
 QString getAppDirectedText(const QString &text);
 // The direction as an HTML "dir" value, for rich-text paragraphs.
 QString getAppHtmlDir();
+// The direction of a control mirrored whole in a right-to-left language.
+Qt::LayoutDirection getAppLayoutDirection();
 int getNameMaxLength();
 
 // Starting with the user's session.

@@ -2,8 +2,9 @@
 // home page's title in every language), headings bold in every script, an Arabic sentence with a
 // Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
-// current language, an option's title on its language's side, a toast clear of a dialog's title
-// and a menu inside its dialog.
+// current language, an option's title on its language's side, the power bar and the value rows
+// mirrored whole in Arabic, Options' cards ending under their texts, a toast clear of a dialog's
+// title and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
@@ -19,12 +20,14 @@
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
 #include "kivappcommon/kivpelindeviceselectview.h"
+#include "tavrimeldevice/kivdevicepowerswitchctrl.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,6 +103,21 @@ QRect inkBounds(const QImage &image)
         }
     }
     return ink;
+}
+
+// Where a control drew anything over nothing (its text, with a transparent background), in the
+// coordinates of `ancestor`.
+QRect drawnIn(QWidget *widget, QWidget *ancestor)
+{
+    const QImage image = widget->grab().toImage();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 60)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn.isEmpty() ? drawn : drawn.translated(widget->mapTo(ancestor, QPoint(0, 0)));
 }
 
 // A light pixel of text drawn over nothing.
@@ -511,6 +529,108 @@ private slots:
             QVERIFY2(gap <= 40, qPrintable(QStringLiteral("title ends %1 px before its switch").arg(gap)));
         } else
             QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
+    }
+
+    // The device editor's power bar is mirrored whole in Arabic: its title and its state stand
+    // together on the right and the power sign on the left; in English the texts stand on the
+    // left and the sign on the right. (Arabic had the title on the right beside the sign and the
+    // state at the bottom left.)
+    void powerBarTextsTogether_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("English") << 1033 << false;
+        QTest::newRow("Arabic") << 1025 << true;
+    }
+
+    void powerBarTextsTogether()
+    {
+        QFETCH(int, langId);
+        QFETCH(bool, right);
+        initAppLang(langId);
+        KivDeviceToogleButton power(true, Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, QStringLiteral("Power"));
+        power.setStatus(KivDeviceToogleButton::PoweredOn, QStringLiteral("100%"));
+        power.resize(656, power.height());
+        power.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&power));
+        const QRect title = drawnIn(power.titleLabel(), &power);
+        const QRect state = drawnIn(power.stateLabel(), &power);
+        QVERIFY2(!title.isEmpty() && !state.isEmpty(), "a text drew nothing");
+        const QString where = QStringLiteral("title at %1-%2, state at %3-%4 of %5 px")
+                                  .arg(title.left())
+                                  .arg(title.right())
+                                  .arg(state.left())
+                                  .arg(state.right())
+                                  .arg(power.width());
+        const int half = power.width() / 2;
+        if (right)
+            QVERIFY2(title.left() > half && state.left() > half && qAbs(title.right() - state.right()) <= 8, qPrintable(where));
+        else
+            QVERIFY2(title.right() < half && state.right() < half && qAbs(title.left() - state.left()) <= 8, qPrintable(where));
+
+        // The power sign: the light pixels outside both texts' labels.
+        const QImage image = power.grab().toImage();
+        const QRect titleBox(power.titleLabel()->mapTo(&power, QPoint(0, 0)), power.titleLabel()->size());
+        const QRect stateBox(power.stateLabel()->mapTo(&power, QPoint(0, 0)), power.stateLabel()->size());
+        QRect sign;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 200 && !titleBox.contains(x, y) && !stateBox.contains(x, y))
+                    sign |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!sign.isEmpty(), "no power sign drawn");
+        QVERIFY2(right ? sign.right() < half : sign.left() > half,
+                 qPrintable(QStringLiteral("sign at %1-%2, %3").arg(sign.left()).arg(sign.right()).arg(where)));
+    }
+
+    // A value row of the light editors reads in its language's direction: in Arabic the caption
+    // on the right, its value to its left and drawn beside it, the tick box at the far left; the
+    // bars below keep their scales from left to right.
+    void valueRowReadsInItsLanguagesDirection_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("English") << 1033 << false;
+        QTest::newRow("Arabic") << 1025 << true;
+    }
+
+    void valueRowReadsInItsLanguagesDirection()
+    {
+        QFETCH(int, langId);
+        QFETCH(bool, right);
+        initAppLang(langId);
+        TavrimelColorTempratureInfoEditSlider row(false);
+        row.initUI(true);
+        row.setSliderHeight(48);
+        row.resize(656, row.height());
+        row.setSliderValue(4000);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QLabel *caption = nullptr;
+        for (QLabel *candidate : row.findChildren<QLabel *>())
+            caption = candidate->text() == TavrimelColorTempratureInfoEditSlider::tr("Color Temprature") ? candidate : caption;
+        QVERIFY(caption);
+        const QRect captionText = drawnIn(caption, &row);
+        const QRect value = drawnIn(row.valueField(), &row);
+        const QRect tick(row.radioButton()->mapTo(&row, QPoint(0, 0)), row.radioButton()->size());
+        QVERIFY2(!captionText.isEmpty() && !value.isEmpty(), "a text drew nothing");
+        const QString where = QStringLiteral("caption at %1-%2, value at %3-%4, tick box at %5-%6")
+                                  .arg(captionText.left())
+                                  .arg(captionText.right())
+                                  .arg(value.left())
+                                  .arg(value.right())
+                                  .arg(tick.left())
+                                  .arg(tick.right());
+        if (right) {
+            QVERIFY2(tick.right() < value.left() && value.right() < captionText.left(), qPrintable(where));
+            QVERIFY2(captionText.left() - value.right() <= 32, qPrintable(where));
+        } else {
+            QVERIFY2(captionText.right() < value.left() && value.right() < tick.left(), qPrintable(where));
+            QVERIFY2(value.left() - captionText.right() <= 32, qPrintable(where));
+        }
+        for (QSlider *bar : row.findChildren<QSlider *>())
+            QCOMPARE(bar->layoutDirection(), Qt::LeftToRight);
     }
 
     // The language list opens scrolled to the current language, wherever it is in the list, and
