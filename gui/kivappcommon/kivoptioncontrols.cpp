@@ -101,10 +101,17 @@ KivOptionCheckButton::KivOptionCheckButton(const QString &title, const QString &
                                                        "border:0px; background:transparent;}")
                                             .arg(font));
         layout->addWidget(descriptionLabel, 1, 0);
-        setFixedHeight(156);
+        m_described = true;
+        fitToWidth(width());
     } else {
         setFixedHeight(86);
     }
+}
+
+void KivOptionCheckButton::fitToWidth(int width)
+{
+    if (m_described)
+        setFixedHeight(layout()->totalHeightForWidth(width));
 }
 
 bool KivOptionCheckButton::isChecked() const

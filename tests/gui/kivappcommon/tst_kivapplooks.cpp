@@ -633,6 +633,43 @@ private slots:
             QCOMPARE(bar->layoutDirection(), Qt::LeftToRight);
     }
 
+    // Options' cards end under their texts in every language: a switch's description takes the
+    // lines it needs and the card closes its margin below it (rows of a fixed height left blank
+    // bands under a one-line description, and the logging card cut its row).
+    void optionCardsEndUnderTheirTexts_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void optionCardsEndUnderTheirTexts()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        KivOptionTabPage options(QStringLiteral("Configration"), QStringLiteral("Configration"));
+        QVERIFY(showPage(options, 1300, 900));
+        QStringList bands;
+        for (KivOptionCheckButton *row : {options.autoStartupSwitch(), options.runBackSwitch(), options.enableLogSwitch()}) {
+            QLabel *description = nullptr;
+            for (QLabel *candidate : row->findChildren<QLabel *>())
+                description = !description || candidate->y() > description->y() ? candidate : description;
+            QVERIFY(description);
+            QTRY_VERIFY(description->isVisible());
+            const int textBottom = description->y() + description->heightForWidth(description->width());
+            const int below = row->height() - textBottom;
+            if (below < 0 || below > 24)
+                bands << QStringLiteral("\"%1\": %2 px under its text").arg(description->text()).arg(below);
+        }
+        for (KivOptionCheckButton *last : {options.runBackSwitch(), options.enableLogSwitch()}) {
+            const int below = last->parentWidget()->height() - last->geometry().bottom() - 1;
+            if (below < 0 || below > 24)
+                bands << QStringLiteral("card of \"%1\": %2 px under its last row").arg(last->findChild<QLabel *>()->text()).arg(below);
+        }
+        QVERIFY2(bands.isEmpty(), qPrintable(bands.join(QLatin1Char('\n'))));
+    }
+
     // The language list opens scrolled to the current language, wherever it is in the list, and
     // shows whole rows.
     void languageListShowsTheCurrentLanguage_data()
