@@ -64,8 +64,10 @@ KivDeviceToogleButton::KivDeviceToogleButton(bool large, int lightType, const QS
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizes.height);
-    // In Arabic the texts stand together on the right and the power sign on the left.
-    setLayoutDirection(getAppLayoutDirection());
+    // In Arabic the editor's title and state stand together on the right, the power sign on the
+    // left; a tile's narrow toggle keeps its title beside the sign, which it would run into.
+    if (large)
+        setLayoutDirection(getAppLayoutDirection());
     auto *column = new QVBoxLayout(this);
     column->setSpacing(2);
     column->setContentsMargins(20, 2, large ? 56 : 36, 2);
