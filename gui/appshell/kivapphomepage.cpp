@@ -115,7 +115,8 @@ void KivAppHomePage::buildScenesFrame(QFrame *parentFrame)
                        "rgb(255, 255, 255);background-image: url(:/images/images/btn_narrow_right.png);}")
             .arg(family));
     connect(m_moreButton, &QPushButton::clicked, this, &KivAppHomePage::onMoreScene_clicked);
-    title->addWidget(m_moreButton);
+    // The button follows its heading in reading order: on its left in Arabic.
+    title->insertWidget(isAppLangArabic() ? 0 : title->count(), m_moreButton);
     layout->addLayout(title);
 
     int height = m_scenesLabel->height() + ScenesSpacing;

@@ -98,10 +98,10 @@ void KivUpdateTabPage::showCheckResult(bool offered)
     m_updateAvailable = offered;
     if (m_updateAvailable)
         setPlainLabelText(m_versionLabel,
-            QStringLiteral("%1 %2 %3").arg(tr("发现新版本："), updater->getAppName(), updater->getVersionText()));
+            QStringLiteral("%1%2 %3").arg(getAppCaptionLead(tr("发现新版本：")), updater->getAppName(), updater->getVersionText()));
     else
         setPlainLabelText(m_versionLabel,
-            QStringLiteral("%1 %2 %3").arg(tr("当前版本："), updater->getAppName(), updater->getCurrentVersion()));
+            QStringLiteral("%1%2 %3").arg(getAppCaptionLead(tr("当前版本：")), updater->getAppName(), updater->getCurrentVersion()));
     m_versionLabel->show();
 
     // Without an update address nothing was asked, so nothing is known to be the latest.

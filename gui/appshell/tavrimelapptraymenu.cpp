@@ -221,7 +221,7 @@ void TavrimelAppTrayMenu::buildShortcutRow()
     row->setFixedSize(Width, Height - RowHeight - RowHeight - ShortcutRowGap);
     row->setStyleSheet(QStringLiteral("QFrame{border-top-left-radius:8px;border-top-right-radius:8px;}"));
     // Arabic reads the shortcuts from the right.
-    row->setLayoutDirection(isAppLangArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    row->setLayoutDirection(getAppLayoutDirection());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(RowMargin, 24, RowMargin, 0);
     layout->setSpacing(2);

@@ -2,6 +2,7 @@
 
 #include "kivappfunctions.h"
 #include "kivappmakerinfo.h"
+#include "kivappplaintext.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int LangSimplifiedChinese = 2052;
 const QString LinkFormat =
-    QStringLiteral("<html><head/><body><p dir='%4'>%1 <a href=\"%2\"><span style=\" text-decoration: underline; "
+    QStringLiteral("<html><head/><body><p dir='%4'>%1<a href=\"%2\"><span style=\" text-decoration: underline; "
                    "color:#007af4;\">%3</span></a></p></body></html>");
 
 } // namespace
@@ -86,7 +87,7 @@ QList<KivSocialMediaLinkButton *> KivAboutTabPage::socialButtons() const
 void KivAboutTabPage::addLinkLine(QLayout *layout, const QString &caption, const QString &href, const QString &text,
                                   bool mail)
 {
-    auto *label = new QLabel(LinkFormat.arg(caption, href, text, getAppHtmlDir()), this);
+    auto *label = new QLabel(LinkFormat.arg(getAppCaptionLead(caption), href, text, getAppHtmlDir()), this);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     if (mail)

@@ -264,6 +264,11 @@ QString getAppHtmlDir()
     return isAppLangArabic() ? QStringLiteral("rtl") : QStringLiteral("ltr");
 }
 
+Qt::LayoutDirection getAppLayoutDirection()
+{
+    return isAppLangArabic() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 int getNameMaxLength()
 {
     return s_langId == ChineseSimplified || s_langId == ChineseTraditional ? 10 : 20;

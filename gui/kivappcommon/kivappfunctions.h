@@ -58,6 +58,8 @@ QString getAppDirectedText(const QString &text);
 QString getLeftToRightText(const QString &text);
 // The direction as an HTML "dir" value, for rich-text paragraphs.
 QString getAppHtmlDir();
+// The direction of a control mirrored whole in a right-to-left language.
+Qt::LayoutDirection getAppLayoutDirection();
 int getNameMaxLength();
 
 // Starting with the user's session.

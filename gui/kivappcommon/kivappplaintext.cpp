@@ -34,4 +34,9 @@ void setPlainToolTip(QWidget *widget, const QString &text)
                                       : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(escapedForRichText(text)));
 }
 
+QString getAppCaptionLead(const QString &caption)
+{
+    return caption.endsWith(QChar(0xFF1A)) ? caption : caption + QLatin1Char(' ');
+}
+
 } // namespace TavrimelApp

@@ -19,5 +19,8 @@ QLabel *newPlainLabel(const QString &text, QWidget *parent);
 QString escapedForRichText(const QString &text);
 // Qt's own tool tip of a widget, showing the text literally whatever it holds.
 void setPlainToolTip(QWidget *widget, const QString &text);
+// A caption ("Current version:") ready for the value that follows it: a blank after it, except
+// after a full-width colon, which holds its own space.
+QString getAppCaptionLead(const QString &caption);
 
 } // namespace TavrimelApp

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
 #include <QScreen>
 
 namespace TavrimelApp {
@@ -23,6 +24,7 @@ constexpr int TopOffset = 40;
 constexpr int DialogGap = 12;
 constexpr int SideGap = 40;
 constexpr int LabelMinimumHeight = 42;
+constexpr int LabelRadius = 10;
 // Wider than this a message wraps, as a reader takes in about 80 characters a line.
 constexpr int WidestLine = 760;
 
@@ -87,6 +89,7 @@ void KivAppToastWidget::showToast(const QString &text, int seconds, int type)
     setPlainLabelText(m_label, text);
     fitLabel(area.isValid() ? qMin(WidestLine, area.width() - 2 * SideGap) : WidestLine);
     adjustSize();
+    fitShape();
     move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();
@@ -109,6 +112,20 @@ void KivAppToastWidget::fitLabel(int widest)
     m_label->setFixedSize(width, qMax(LabelMinimumHeight, height));
 }
 
+// Without a compositing manager nothing around the label can be see-through: the window takes
+// the label's rounded shape, so that no square box shows around the label's frame.
+void KivAppToastWidget::fitShape()
+{
+    if (KivAppCompositing::instance()->isActive()) {
+        clearMask();
+        return;
+    }
+    layout()->activate();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(m_label->geometry()), LabelRadius, LabelRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 // A warning reads amber on the toast's dark ground, framed in the same amber.
 void KivAppToastWidget::applyStyle(int type)
 {
@@ -119,9 +136,10 @@ void KivAppToastWidget::applyStyle(int type)
     const QString colours = style == AppToastWarning
                                 ? QStringLiteral("color: rgb(255,188,109); border: 1px solid rgb(255,188,109);")
                                 : QStringLiteral("color: rgb(255,255,255); border: 0px;");
-    m_label->setStyleSheet(QStringLiteral("border-radius: 10px; background-color: rgba(49,53,68,200); padding: 6px 10px; "
+    m_label->setStyleSheet(QStringLiteral("border-radius: %3px; background-color: rgba(49,53,68,200); padding: 6px 10px; "
                                           "%1 font: 16px %2;")
-                               .arg(colours, getAppFontFamilyQuoted()));
+                               .arg(colours, getAppFontFamilyQuoted())
+                               .arg(LabelRadius));
 }
 
 QString KivAppToastWidget::text() const

@@ -35,6 +35,7 @@ private:
     // Sizes the label for its text, no wider than `widest` with the toast's margins.
     void fitLabel(int widest);
     void applyStyle(int type);
+    void fitShape();
 
     QLabel *m_label = nullptr;
     QElapsedTimer m_elapsed;

@@ -7,6 +7,7 @@
 #include "kivqtlogger.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace TavrimelApp {
@@ -119,6 +120,11 @@ void KivMessageBox::initMessageBox()
         m_btnCancel = makeBoxButton(0, tr("cancel"), this);
         connect(m_btnCancel, &KivAppPushButton::clicked, this, &KivMessageBox::onBtnRejectClicked);
         layout->addWidget(m_btnCancel, 0, Qt::AlignHCenter);
+    } else {
+        // A notice's one button is its default button, as in a system box: Enter presses it. A
+        // question has none, so that Enter never confirms what it asks.
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+            connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &KivMessageBox::onBtnAcceptClicked);
     }
     adjustSize();
 }

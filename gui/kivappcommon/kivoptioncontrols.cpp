@@ -33,6 +33,8 @@ constexpr int LangItemHeight = 56;
 constexpr int LangListHeight = 360;
 // The list frame's border and padding above its first row, and below its last.
 constexpr int LangListInset = 8;
+// The list's scroll bar, as wide as the program's other vertical bars.
+constexpr int LangListBarWidth = 6;
 
 // The language list shows whole rows only: what its height leaves over a whole number of rows
 // is split above and below them, and it scrolls a row at a time.
@@ -99,10 +101,17 @@ KivOptionCheckButton::KivOptionCheckButton(const QString &title, const QString &
                                                        "border:0px; background:transparent;}")
                                             .arg(font));
         layout->addWidget(descriptionLabel, 1, 0);
-        setFixedHeight(156);
+        m_described = true;
+        fitToWidth(width());
     } else {
         setFixedHeight(86);
     }
+}
+
+void KivOptionCheckButton::fitToWidth(int width)
+{
+    if (m_described)
+        setFixedHeight(layout()->totalHeightForWidth(width));
 }
 
 bool KivOptionCheckButton::isChecked() const
@@ -449,9 +458,13 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setFixedSize(button->width(), LangListHeight);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setStyleSheet(appVerticalScrollBarStyle());
+    // More languages than rows: a bar beside the rows, its handle light on the menu's dark colour,
+    // tells that the list goes on.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->verticalScrollBar()->setStyleSheet(appVerticalScrollBarStyle()
+                                               + QStringLiteral("QScrollBar::handle:vertical{background:rgba(255,255,255,110);}"));
     auto *inner = new QFrame();
-    inner->setFixedSize(button->width(), langs.size() * LangItemHeight + 2 * LangListInset);
+    inner->setFixedSize(button->width() - LangListBarWidth, langs.size() * LangItemHeight + 2 * LangListInset);
     const QString font = getAppFontFamilyQuoted();
     // The rows look like the program's other menus: on the menu's colour, borderless, in one
     // weight that every script's font has (the Chinese and Japanese fallback has no bold), the

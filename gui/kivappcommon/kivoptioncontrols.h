@@ -32,6 +32,8 @@ public:
     // Without a signal.
     void setChecked(bool checked);
     KivAppToggleButton *switchButton() const;
+    // A row with a description takes the height its texts need at this width.
+    void fitToWidth(int width);
 
 signals:
     void toggled(bool checked);
@@ -41,6 +43,7 @@ public slots:
 
 private:
     KivAppToggleButton *m_switch = nullptr;
+    bool m_described = false;
 };
 
 // A tick-box tile choosing the playing mode started after launch.

@@ -175,9 +175,10 @@ void KivOptionTabPage::connectLangMenu()
 
 void KivOptionTabPage::buildLogSection(QFrame *section)
 {
+    m_logSection = section;
     auto *layout = new QVBoxLayout(section);
     layout->setSpacing(0);
-    layout->setContentsMargins(48, 12, 48, 0);
+    layout->setContentsMargins(m_sectionMargins);
     m_enableLog = new KivOptionCheckButton(tr("启用日志"), tr("启用此功能后，软件将输出打印日志文件。"), section);
     m_enableLog->setStyleSheet(QStringLiteral("QFrame{background:transparent;}"));
     layout->addWidget(m_enableLog);
@@ -219,11 +220,18 @@ void KivOptionTabPage::onNeedResize()
         return;
     const bool showArea = m_autoRun->isChecked();
     m_functionArea->setVisible(showArea);
-    const int startupHeight = m_sectionMargins.top() + m_sectionMargins.bottom() + m_autoStartup->height()
-                              + m_autoRun->height() + m_runBack->height() + (showArea ? m_functionArea->height() : 0);
+    // The cards end under their last texts: a description takes the lines it needs, no more.
+    const int rowWidth = m_inner->width() - InnerRightMargin - m_sectionMargins.left() - m_sectionMargins.right();
+    for (KivOptionCheckButton *row : {m_autoStartup, m_runBack, m_enableLog})
+        row->fitToWidth(rowWidth);
+    const int margins = m_sectionMargins.top() + m_sectionMargins.bottom();
+    const int startupHeight = margins + m_autoStartup->height() + m_autoRun->height() + m_runBack->height()
+                              + (showArea ? m_functionArea->height() : 0);
     m_startupSection->setFixedHeight(startupHeight);
+    m_logSection->setFixedHeight(margins + m_enableLog->height());
     const QMargins inner = m_innerLayout->contentsMargins();
-    m_inner->setFixedHeight(startupHeight + 2 * (InnerSpacing + m_sectionHeight) + inner.top() + inner.bottom() + 10);
+    m_inner->setFixedHeight(startupHeight + m_sectionHeight + m_logSection->height() + 2 * InnerSpacing + inner.top()
+                            + inner.bottom() + 10);
 }
 
 void KivOptionTabPage::onNeedUpdate()

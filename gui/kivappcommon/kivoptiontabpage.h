@@ -73,6 +73,7 @@ private:
     QVBoxLayout *m_innerLayout = nullptr;
     KivOptionCheckButton *m_autoStartup = nullptr;
     QFrame *m_startupSection = nullptr;
+    QFrame *m_logSection = nullptr;
     KivOptionCheckButton *m_autoRun = nullptr;
     QFrame *m_functionArea = nullptr;
     QGridLayout *m_functionGrid = nullptr;

@@ -468,9 +468,12 @@ KivDeviceDiscoverDialog::KivDeviceDiscoverDialog()
     auto *grid = new QGridLayout(titleFrame);
     grid->setContentsMargins(10, 20, 20, 10);
     grid->setVerticalSpacing(8);
+    // Arabic sets the title and its help link on the right, as every other Arabic title.
+    const bool rightToLeft = isAppLangArabic();
     auto *title = new QLabel(tr("扫描附近设备..."), titleFrame);
     title->setFixedHeight(30);
-    title->setContentsMargins(30, 0, 0, 0);
+    title->setContentsMargins(rightToLeft ? 0 : 30, 0, rightToLeft ? 30 : 0, 0);
+    title->setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
     title->setStyleSheet(QStringLiteral("QLabel{font:24px %1; font-weight:600; color:rgb(255,255,255); background:transparent;}")
                              .arg(getAppFontFamilyQuoted()));
     grid->addWidget(title, 0, 0);
@@ -478,11 +481,11 @@ KivDeviceDiscoverDialog::KivDeviceDiscoverDialog()
     btnManual->setFlat(true);
     btnManual->setCursor(Qt::PointingHandCursor);
     btnManual->setStyleSheet(QStringLiteral("QPushButton{font:16px %1; color:rgb(90,126,255); background:transparent; border:none; "
-                                            "padding-left:30px; text-align:left;}")
-                                 .arg(getAppFontFamilyQuoted()));
+                                            "padding-%2:30px; text-align:%2;}")
+                                 .arg(getAppFontFamilyQuoted(), rightToLeft ? QStringLiteral("right") : QStringLiteral("left")));
     KivAppToolTip::showRichTip(btnManual, getDeviceDiscoverHelpText(), TipBelow);
     connect(btnManual, &QPushButton::clicked, this, &KivDeviceDiscoverDialog::onNeedDiscoverManual);
-    grid->addWidget(btnManual, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(btnManual, 1, 0, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     btnClose = new QPushButton(titleFrame);
     btnClose->setFixedSize(40, 40);
     btnClose->setCursor(Qt::PointingHandCursor);

@@ -64,6 +64,10 @@ KivDeviceToogleButton::KivDeviceToogleButton(bool large, int lightType, const QS
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizes.height);
+    // In Arabic the editor's title and state stand together on the right, the power sign on the
+    // left; a tile's narrow toggle keeps its title beside the sign, which it would run into.
+    if (large)
+        setLayoutDirection(getAppLayoutDirection());
     auto *column = new QVBoxLayout(this);
     column->setSpacing(2);
     column->setContentsMargins(20, 2, large ? 56 : 36, 2);
@@ -79,7 +83,7 @@ KivDeviceToogleButton::KivDeviceToogleButton(bool large, int lightType, const QS
         stateTextLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent; font:12px %1; font-weight:500; "
                                                      "color:rgba(255,255,255,150);}")
                                           .arg(getAppFontFamilyQuoted()));
-        column->addWidget(stateTextLabel);
+        column->addWidget(stateTextLabel, 0, Qt::AlignLeft);
     }
     column->addStretch();
     showTitle(title);
@@ -145,13 +149,16 @@ void KivDeviceToogleButton::updateDisplay()
     } else if (currentState == PoweredOff) {
         image = QStringLiteral(":/images/images/device_power_off%1.png");
     }
+    // A style sheet's background position is not mirrored with the layout.
+    const QString imageSide = isRightToLeft() ? QStringLiteral("left") : QStringLiteral("right");
     setStyleSheet(QStringLiteral("QPushButton{background-color:%1; background-image:url(%2); background-repeat:no-repeat; "
-                                 "background-position:right center; background-origin:content; border-radius:10px; "
+                                 "background-position:%5 center; background-origin:content; border-radius:10px; "
                                  "padding-left:%3px; padding-right:%3px; padding-top:2px; padding-bottom:2px; "
                                  "border:%4px solid transparent;}")
                       .arg(background, image.arg(suffix))
                       .arg(sizes.imagePadding)
-                      .arg(border));
+                      .arg(border)
+                      .arg(imageSide));
     const bool on = currentState == PoweredOn;
     titleText->setStyleSheet(QStringLiteral("QLabel{background:transparent; font:%1px %2; font-weight:%3; "
                                             "color:rgba(255,255,255,%4); padding:0px;}")

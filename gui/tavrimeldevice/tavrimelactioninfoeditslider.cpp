@@ -76,7 +76,11 @@ void TavrimelActionInfoEditSlider::initUI(bool largeForm)
     column->setSpacing(0);
     column->addStretch();
 
-    auto *row = new QHBoxLayout();
+    // The caption row reads from the right in Arabic, caption first; the bars below keep their
+    // scales left to right.
+    auto *caption = new QWidget(this);
+    caption->setLayoutDirection(getAppLayoutDirection());
+    auto *row = new QHBoxLayout(caption);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     titleLabel = new QLabel(title, this);
@@ -96,7 +100,7 @@ void TavrimelActionInfoEditSlider::initUI(bool largeForm)
     row->addWidget(unitLabel);
     stateText = new QLabel(tr("UnChecked"), this);
     stateText->setFixedHeight(TitleHeight);
-    stateText->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
+    stateText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateText->setHidden(!(stateLabelAllowed && large && !sceneRow));
     row->addWidget(stateText);
     radio = new TavrimelRadioButton(this);
@@ -106,7 +110,7 @@ void TavrimelActionInfoEditSlider::initUI(bool largeForm)
     connect(radio, &QRadioButton::toggled, this, &TavrimelActionInfoEditSlider::onRadioToogled);
     connect(radio, &QRadioButton::clicked, this, &TavrimelActionInfoEditSlider::onRadioClicked);
     row->addWidget(radio);
-    column->addLayout(row);
+    column->addWidget(caption);
 
     sliderColumn = new QVBoxLayout();
     sliderColumn->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -417,28 +418,64 @@ void TavrimelSceneActionInfoEditCtrl::onBtnEditClicked()
     updateActionInfoDisplay();
 }
 
-void TavrimelSceneActionInfoEditCtrl::setParamChip(QLabel *chip, const TavrimelSceneParamInfo &param, const QString &prefix)
+TavrimelSceneParamChip::TavrimelSceneParamChip(QWidget *parent)
+    : QLabel(parent)
+{
+}
+
+void TavrimelSceneParamChip::setParts(const QString &name, const QString &figures)
+{
+    m_name = name;
+    m_figures = figures;
+    // Every chip of a row reads in the language's direction, whether or not a light type's name
+    // leads it, and its figures in their own order after a name in Arabic letters.
+    const QString value = isAppLangArabic() ? QChar(0x2068) + figures + QChar(0x2069) : figures;
+    setText(getAppDirectedText(name + value));
+    setFixedWidth(static_cast<int>(getTextWidth(name, TavrimelSceneActionInfoEditCtrl::ChipFontSize, true)
+                                   + getTextWidth(figures, TavrimelSceneActionInfoEditCtrl::ChipFontSize, true))
+                  + 12);
+}
+
+void TavrimelSceneParamChip::paintEvent(QPaintEvent *event)
+{
+    // The label's frame and background; the name and the figures each in a layout of their own.
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    const QString name = getAppDirectedText(m_name);
+    const int nameWidth = m_name.isEmpty() ? 0 : metrics.horizontalAdvance(name);
+    const int figuresWidth = metrics.horizontalAdvance(m_figures);
+    const QRect area = contentsRect();
+    const int left = area.left() + (area.width() - nameWidth - figuresWidth) / 2;
+    const bool rightToLeft = isAppLangArabic();
+    const QRect nameRect(rightToLeft ? left + figuresWidth : left, area.top(), nameWidth, area.height());
+    const QRect figuresRect(rightToLeft ? left : left + nameWidth, area.top(), figuresWidth, area.height());
+    if (nameWidth > 0)
+        painter.drawText(nameRect, Qt::AlignCenter | Qt::TextDontClip, name);
+    painter.drawText(figuresRect, Qt::AlignCenter | Qt::TextDontClip, m_figures);
+}
+
+void TavrimelSceneActionInfoEditCtrl::setParamChip(TavrimelSceneParamChip *chip, const TavrimelSceneParamInfo &param,
+                                                   const QString &prefix)
 {
     const QString shown = param.getDisplayText();
     if (shown.isEmpty()) {
         chip->hide();
         return;
     }
-    // Every chip of a row reads in the language's direction, whether or not a light type's name
-    // leads it, and its figures ("100% 4000k") in their own order after a name in Arabic letters.
-    const QString value = isAppLangArabic() ? QChar(0x2068) + shown + QChar(0x2069) : shown;
-    const QString text = getAppDirectedText(prefix + value);
-    chip->setText(text);
-    chip->setFixedWidth(static_cast<int>(getTextWidth(text, ChipFontSize, true)) + 12);
+    chip->setParts(prefix, shown);
     const bool off = param.getParamMode() == Tavrimel::TavrimelParamInfo::ParamMode_PowerOff;
     const QString colour = off ? QStringLiteral("rgb(8,8,10)") : QStringLiteral("rgb(4,4,6)");
     const QString background = off ? QStringLiteral("qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, stop:0 rgb(163,194,255), "
                                                     "stop:1 rgb(124,214,253))")
                                     : QStringLiteral("qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, stop:0 rgb(195,255,209), "
                                                      "stop:1 rgb(148,220,243))");
-    chip->setStyleSheet(QStringLiteral("QLabel{font: %1px %2; color:%3; background: %4; border-radius:12px; font-weight:500;}")
+    chip->setStyleSheet(QStringLiteral("QLabel{font: %1px %2; color:%3; background: %4; border-radius:12px; font-weight:%5;}")
                             .arg(ChipFontSize)
-                            .arg(getAppFontFamilyQuoted(), colour, background));
+                            .arg(getAppFontFamilyQuoted(), colour, background)
+                            .arg(AppHeadingFontWeight));
     chip->show();
 }
 
@@ -449,7 +486,7 @@ void TavrimelSceneActionInfoEditCtrl::updateActionInfoDisplay()
     const QList<int> lightTypes = actionInfo->getLightTypes();
     if (chipLabels.isEmpty()) {
         for (const int lightType : lightTypes) {
-            auto *chip = new QLabel(this);
+            auto *chip = new TavrimelSceneParamChip(this);
             chip->setTextFormat(Qt::PlainText);
             chip->setFixedHeight(24);
             chip->setAlignment(Qt::AlignCenter);
@@ -461,7 +498,7 @@ void TavrimelSceneActionInfoEditCtrl::updateActionInfoDisplay()
     }
     for (const int lightType : lightTypes) {
         const TavrimelSceneParamInfo *param = actionInfo->getParam(lightType);
-        QLabel *chip = chipLabels.value(lightType);
+        TavrimelSceneParamChip *chip = chipLabels.value(lightType);
         if (!param || !chip)
             continue;
         const QString prefix =
@@ -469,7 +506,7 @@ void TavrimelSceneActionInfoEditCtrl::updateActionInfoDisplay()
         setParamChip(chip, *param, prefix);
     }
     if ((lightTypeBits & Tavrimel::LIGHT_TYPE_BG) != 0 && isFlow(actionInfo->getParam(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))) {
-        if (QLabel *mainChip = chipLabels.value(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))
+        if (TavrimelSceneParamChip *mainChip = chipLabels.value(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN))
             mainChip->hide();
     }
     editMenu->updateDisplay();

@@ -4,10 +4,10 @@
 #include "kivappcommon/kivdevicesselectpage.h"
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMap>
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -17,6 +17,27 @@ class KivSceneDeviceActionInfoEditCtrl;
 class TavrimelDeviceAppInfo;
 class TavrimelSceneActionInfo;
 class TavrimelSceneParamInfo;
+
+// A scene chip: a light type's name and its figures ("100% 4000k"). The two are laid out apart,
+// so that the figures are drawn in one font whatever script the name is in (after a Japanese name
+// the digits would take the Japanese font and the "k" the Latin one).
+class TavrimelSceneParamChip : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TavrimelSceneParamChip(QWidget *parent = nullptr);
+
+    // `name` may be empty; the label's text is the whole chip.
+    void setParts(const QString &name, const QString &figures);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    QString m_figures;
+};
 
 // The pop-up in which brightness and a colour or colour temperature of one light type are set.
 class TavrimelSceneActionParamEditDialog : public KivAppMenu
@@ -158,13 +179,13 @@ public slots:
     void updateActionInfoDisplay();
 
 private:
-    void setParamChip(QLabel *chip, const TavrimelSceneParamInfo &param, const QString &prefix);
+    void setParamChip(TavrimelSceneParamChip *chip, const TavrimelSceneParamInfo &param, const QString &prefix);
 
     int lightTypeBits = 0;
     int deviceType = 0;
     TavrimelSceneActionInfo *actionInfo = nullptr;
     QHBoxLayout *chipLayout = nullptr;
-    QMap<int, QLabel *> chipLabels;
+    QMap<int, TavrimelSceneParamChip *> chipLabels;
     QToolButton *editButton = nullptr;
     int editButtonWidth;
     TavrimelSceneActionInfoEditMenu *editMenu = nullptr;

@@ -39,8 +39,9 @@ TavrimelSceneModelShortcutCtrl::TavrimelSceneModelShortcutCtrl(const TavrimelSce
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QFrame#TavrimelSceneModelShortcutCtrl{border-radius:12px;background:rgba(49,53,68,30);}"
                                  "QFrame#TavrimelSceneModelShortcutCtrl:hover{background:rgba(143,167,255,55)}QFrame{"
-                                 "background:transparent; font: 16px %1; font-weight:500;}")
-                      .arg(getAppFontFamilyQuoted()));
+                                 "background:transparent; font: 16px %1; font-weight:%2;}")
+                      .arg(getAppFontFamilyQuoted())
+                      .arg(AppHeadingFontWeight));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(16);
@@ -76,10 +77,11 @@ TavrimelSceneModelListPage::TavrimelSceneModelListPage(QWidget *parent)
 void TavrimelSceneModelListPage::initUI()
 {
     setStyleSheet(QStringLiteral("QFrame{background: transparent; border:0px; color:rgb(255,255,255); font: 20px %1; "
-                                 "font-weight:500;}QFrame#%2{background: transparent; border-radius:0px; "
+                                 "font-weight:%5;}QFrame#%2{background: transparent; border-radius:0px; "
                                  "border-bottom-right-radius:%3; %4}")
                       .arg(getAppFontFamilyQuoted(), objectName(), QStringLiteral("20px"),
-                           QStringLiteral("border-left: 1.5px solid rgba(255,255,255,38);")));
+                           QStringLiteral("border-left: 1.5px solid rgba(255,255,255,38);"))
+                      .arg(AppHeadingFontWeight));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(20, 26, 10, 0);
@@ -160,8 +162,9 @@ KivAppScenePage::KivAppScenePage(QWidget *parent)
 {
     setStyleSheet(pageStyleSheet()
                   + QStringLiteral("QLabel{background:rgba(255,255,255,1); color:rgb(255,255,255); font: 20px %1; "
-                                   "font-weight:500; border-image:url();}")
-                        .arg(getAppFontFamilyQuoted()));
+                                   "font-weight:%2; border-image:url();}")
+                        .arg(getAppFontFamilyQuoted())
+                        .arg(AppHeadingFontWeight));
 }
 
 KivAppScenePage::~KivAppScenePage()

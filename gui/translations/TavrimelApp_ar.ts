@@ -378,7 +378,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>بدء هذه الوظيفة بعد التشغيل</translation>
+        <translation>بدء وظيفة بعد التشغيل</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>التشغيل التلقائي عند بدء التشغيل</translation>
+        <translation>التشغيل مع بدء النظام</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -378,7 +378,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>Start this function after launch</translation>
+        <translation>Start a function after launch</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Automatic startup</translation>
+        <translation>Start with the system</translation>
     </message>
     <message>
         <source>Exit</source>

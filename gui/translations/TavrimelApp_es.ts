@@ -378,7 +378,7 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>Iniciar esta función al abrir</translation>
+        <translation>Iniciar una función al abrir</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Inicio automático</translation>
+        <translation>Iniciar con el sistema</translation>
     </message>
     <message>
         <source>Exit</source>

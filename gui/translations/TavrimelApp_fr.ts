@@ -378,7 +378,7 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>Lancer cette fonction au démarrage</translation>
+        <translation>Lancer une fonction au démarrage</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Démarrage automatique</translation>
+        <translation>Lancer au démarrage</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -378,7 +378,7 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>起動後にこの機能を開始</translation>
+        <translation>起動後に機能を開始</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>自動起動</translation>
+        <translation>システム起動時に開始</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>Back Light</source>
-        <translation>백라이트</translation>
+        <translation>배경 조명</translation>
     </message>
     <message>
         <source>Main Light</source>
@@ -378,7 +378,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>시작 후 이 기능 실행</translation>
+        <translation>시작 후 기능 실행</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>자동 시작</translation>
+        <translation>시스템 시작 시 실행</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -783,7 +783,7 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     <name>TavrimelApp::KivPelinBackLightSelectView</name>
     <message>
         <source>背光源</source>
-        <translation>백라이트</translation>
+        <translation>배경 조명</translation>
     </message>
 </context>
 <context>
@@ -1166,7 +1166,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>添加至“首页”常用情景中</source>
-        <translation>&quot;홈&quot; 즐겨찾기에 추가</translation>
+        <translation>&quot;홈&quot;의 자주 쓰는 장면에 추가</translation>
     </message>
     <message>
         <source>选择执行设备</source>
@@ -1202,7 +1202,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>情景创建成功，并已添加至首页</source>
-        <translation>장면을 만들고 &quot;홈&quot; 즐겨찾기에 추가했습니다</translation>
+        <translation>장면을 만들고 &quot;홈&quot;의 자주 쓰는 장면에 추가했습니다</translation>
     </message>
     <message>
         <source>Are you sure to delete the scene?</source>

@@ -378,7 +378,7 @@ Tavrimel Hub позволяет управлять всеми светильни
     </message>
     <message>
         <source>软件启动后自动开启以下功能</source>
-        <translation>Включать эту функцию после запуска</translation>
+        <translation>Включать функцию после запуска</translation>
     </message>
     <message>
         <source>后台免打扰运行</source>
@@ -537,7 +537,7 @@ Tavrimel Hub позволяет управлять всеми светильни
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>Автозапуск</translation>
+        <translation>Запускать вместе с системой</translation>
     </message>
     <message>
         <source>Exit</source>

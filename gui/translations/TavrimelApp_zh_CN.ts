@@ -537,7 +537,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>开机自启动</translation>
+        <translation>开机自动运行</translation>
     </message>
     <message>
         <source>Exit</source>

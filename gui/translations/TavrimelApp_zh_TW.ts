@@ -537,7 +537,7 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     <name>TavrimelApp::TavrimelAppTrayMenu</name>
     <message>
         <source>Automatic startup</source>
-        <translation>開機自動啟動</translation>
+        <translation>開機自動執行</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -59,18 +59,27 @@ inline bool registerLights(KivTest::LightSimulator &lights, const QString &home,
     return host.stop() && registered;
 }
 
-// The program folder's programs and libraries, linked into `target`, with a Resources folder of
-// its own; `settings` replaces the shipped settings file when given.
+// The files of the folder `from` linked (else copied) into the folder `to`.
+inline bool linkFiles(const QDir &from, const QDir &to)
+{
+    QDir().mkpath(to.path());
+    const QStringList entries = from.entryList(QDir::Files);
+    for (const QString &name : entries) {
+        if (::link(QFile::encodeName(from.filePath(name)).constData(), QFile::encodeName(to.filePath(name)).constData()) != 0
+            && !QFile::copy(from.filePath(name), to.filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+// The program folder's programs, libraries and fonts, linked into `target`, with a Resources
+// folder of its own; `settings` replaces the shipped settings file when given.
 inline bool copyProgramFolder(const QString &target, const QByteArray &settings = QByteArray())
 {
     const QDir source(QCoreApplication::applicationDirPath());
-    QDir().mkpath(target);
-    const QStringList entries = source.entryList(QDir::Files);
-    for (const QString &name : entries) {
-        if (::link(QFile::encodeName(source.filePath(name)).constData(), QFile::encodeName(QDir(target).filePath(name)).constData()) != 0
-            && !QFile::copy(source.filePath(name), QDir(target).filePath(name)))
-            return false;
-    }
+    const QString fonts = QStringLiteral("Resources/Fonts");
+    if (!linkFiles(source, QDir(target)) || !linkFiles(QDir(source.filePath(fonts)), QDir(QDir(target).filePath(fonts))))
+        return false;
     QDirIterator it(source.filePath(QStringLiteral("Resources/Configs")), QDir::Files);
     const QString configs = QDir(target).filePath(QStringLiteral("Resources/Configs"));
     QDir().mkpath(configs);

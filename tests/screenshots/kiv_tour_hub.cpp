@@ -96,6 +96,8 @@ private slots:
     {
         QVERIFY2(KivTest::insideTestLan(), "the tour runs only inside the test LAN");
         QCOMPARE(getAppLang(), TourLangs[pass].id);
+        // Without its own fonts and their fallback order the pictures would not show the program.
+        QVERIFY2(!QFont::substitutes(getAppFontFamily()).isEmpty(), "the program folder's fonts were not found");
         QVERIFY2(lights.start({QStringLiteral("--config"), qEnvironmentVariable("KIV_SOURCE_DIR") + QStringLiteral("/tests/journey/journey_lights.json")}),
                  qPrintable(lights.lastError()));
         QTRY_VERIFY_WITH_TIMEOUT(readied->count() > 0 && window->isVisible(), LongWaitMs);

@@ -402,6 +402,37 @@ private slots:
         QCOMPARE(box.exec(nullptr), result);
     }
 
+    // Enter presses a notice's one button; a question's buttons wait for a click.
+    void enterPressesANoticesButton_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("notice, Return") << 0 << int(Qt::Key_Return) << false;
+        QTest::newRow("notice, keypad Enter") << 0 << int(Qt::Key_Enter) << false;
+        QTest::newRow("question, Return") << 1 << int(Qt::Key_Return) << true;
+    }
+
+    void enterPressesANoticesButton()
+    {
+        QFETCH(int, option);
+        QFETCH(int, key);
+        QFETCH(bool, shownAfter);
+        KitDoubles doubles;
+        TestMainWindow main;
+        KivMessageBox box(2, QStringLiteral("The settings file is damaged."), option);
+        bool stillShown = false;
+        whenModalShown<KivMessageBox>([&](KivMessageBox *, AppDialog *host) {
+            QTRY_VERIFY(host->isActiveWindow());
+            QTest::keyClick(host, Qt::Key(key));
+            stillShown = host->isVisible();
+            if (stillShown)
+                host->reject();
+        });
+        QCOMPARE(box.exec(nullptr), shownAfter ? 0 : 1);
+        QCOMPARE(stillShown, shownAfter);
+    }
+
     void appMessageFunctions_data()
     {
         QTest::addColumn<int>("type");

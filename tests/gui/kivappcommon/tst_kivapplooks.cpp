@@ -2,12 +2,14 @@
 // home page's title in every language), headings bold in every script, an Arabic sentence with a
 // Latin name read right to left, a
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
-// current language, an option's title on its language's side, a toast clear of a dialog's title,
-// the unsaved lights notice whole in every language and a menu inside its dialog.
+// current language, an option's title on its language's side, the power bar and the value rows
+// mirrored whole in Arabic, Options' cards ending under their texts, a toast clear of a dialog's
+// title, the unsaved lights notice whole in every language and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivappshellparts.h"
+#include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivfaqtabpage.h"
@@ -16,14 +18,20 @@
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivoptioncontrols.h"
+#include "kivappcommon/kivoptiontabpage.h"
+#include "kivappcommon/kivpelindeviceselectview.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
+#include "tavrimeldevice/kivdevicepowerswitchctrl.h"
+#include "tavrimeldevice/tavrimeldeviceappinfo.h"
 #include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
@@ -98,6 +106,21 @@ QRect inkBounds(const QImage &image)
     return ink;
 }
 
+// Where a control drew anything over nothing (its text, with a transparent background), in the
+// coordinates of `ancestor`.
+QRect drawnIn(QWidget *widget, QWidget *ancestor)
+{
+    const QImage image = widget->grab().toImage();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 60)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn.isEmpty() ? drawn : drawn.translated(widget->mapTo(ancestor, QPoint(0, 0)));
+}
+
 // A light pixel of text drawn over nothing.
 bool isInk(const QImage &image, int x, int y)
 {
@@ -128,6 +151,44 @@ private slots:
     void initTestCase() { initAppFont(); }
 
     void cleanup() { initAppLang(1033); }
+
+    // One setting, one name: the tray's start-up line reads as the Options' switch in every
+    // language (a merge that took one side of the translation files undid it once).
+    void trayNamesStartUpAsOptions_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void trayNamesStartUpAsOptions()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        TavrimelAppTrayMenu tray;
+        const QLabel *trayText = tray.autoRunSwitch()->parentWidget()->findChild<QLabel *>();
+        QVERIFY(trayText);
+        KivOptionTabPage options(QStringLiteral("Configration"), QStringLiteral("Configration"));
+        options.onPageShow();
+        const QList<QLabel *> optionTexts = options.autoStartupSwitch()->findChildren<QLabel *>();
+        QVERIFY(!optionTexts.isEmpty());
+        QCOMPARE(trayText->text(), optionTexts.first()->text());
+    }
+
+    // Korean names both light types with one word for light, on the tiles, the scene chips and
+    // the segment views alike.
+    void koreanLightTypesNamedAlike()
+    {
+        const ShownLanguage language(1042);
+        QVERIFY(language.loaded());
+        const QString main = QStringLiteral("메인 조명");
+        const QString back = QStringLiteral("배경 조명");
+        QCOMPARE(getLightTypeName(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN), main);
+        QCOMPARE(getLightTypeName(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG), back);
+        QCOMPARE(KivPelinMainLightSelectView(QStringLiteral("0x1"), true).viewName(), main);
+        QCOMPARE(KivPelinBackLightSelectView(QStringLiteral("0x1"), true).viewName(), back);
+    }
 
     // The home page's More button holds its whole text in every language.
     void moreButtonHoldsItsText()
@@ -471,6 +532,145 @@ private slots:
             QVERIFY2(left <= 12 && rightmost < image.width() - 40, qPrintable(where));
     }
 
+    // The device editor's power bar is mirrored whole in Arabic: its title and its state stand
+    // together on the right and the power sign on the left; in English the texts stand on the
+    // left and the sign on the right. (Arabic had the title on the right beside the sign and the
+    // state at the bottom left.)
+    void powerBarTextsTogether_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("English") << 1033 << false;
+        QTest::newRow("Arabic") << 1025 << true;
+    }
+
+    void powerBarTextsTogether()
+    {
+        QFETCH(int, langId);
+        QFETCH(bool, right);
+        initAppLang(langId);
+        KivDeviceToogleButton power(true, Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, QStringLiteral("Power"));
+        power.setStatus(KivDeviceToogleButton::PoweredOn, QStringLiteral("100%"));
+        power.resize(656, power.height());
+        power.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&power));
+        const QRect title = drawnIn(power.titleLabel(), &power);
+        const QRect state = drawnIn(power.stateLabel(), &power);
+        QVERIFY2(!title.isEmpty() && !state.isEmpty(), "a text drew nothing");
+        const QString where = QStringLiteral("title at %1-%2, state at %3-%4 of %5 px")
+                                  .arg(title.left())
+                                  .arg(title.right())
+                                  .arg(state.left())
+                                  .arg(state.right())
+                                  .arg(power.width());
+        const int half = power.width() / 2;
+        if (right)
+            QVERIFY2(title.left() > half && state.left() > half && qAbs(title.right() - state.right()) <= 8, qPrintable(where));
+        else
+            QVERIFY2(title.right() < half && state.right() < half && qAbs(title.left() - state.left()) <= 8, qPrintable(where));
+
+        // The power sign: the light pixels outside both texts' labels.
+        const QImage image = power.grab().toImage();
+        const QRect titleBox(power.titleLabel()->mapTo(&power, QPoint(0, 0)), power.titleLabel()->size());
+        const QRect stateBox(power.stateLabel()->mapTo(&power, QPoint(0, 0)), power.stateLabel()->size());
+        QRect sign;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 200 && !titleBox.contains(x, y) && !stateBox.contains(x, y))
+                    sign |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!sign.isEmpty(), "no power sign drawn");
+        QVERIFY2(right ? sign.right() < half : sign.left() > half,
+                 qPrintable(QStringLiteral("sign at %1-%2, %3").arg(sign.left()).arg(sign.right()).arg(where)));
+    }
+
+    // A value row of the light editors reads in its language's direction: in Arabic the caption
+    // on the right, its value to its left and drawn beside it, the tick box at the far left; the
+    // bars below keep their scales from left to right.
+    void valueRowReadsInItsLanguagesDirection_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("English") << 1033 << false;
+        QTest::newRow("Arabic") << 1025 << true;
+    }
+
+    void valueRowReadsInItsLanguagesDirection()
+    {
+        QFETCH(int, langId);
+        QFETCH(bool, right);
+        initAppLang(langId);
+        TavrimelColorTempratureInfoEditSlider row(false);
+        row.initUI(true);
+        row.setSliderHeight(48);
+        row.resize(656, row.height());
+        row.setSliderValue(4000);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QLabel *caption = nullptr;
+        for (QLabel *candidate : row.findChildren<QLabel *>())
+            caption = candidate->text() == TavrimelColorTempratureInfoEditSlider::tr("Color Temprature") ? candidate : caption;
+        QVERIFY(caption);
+        const QRect captionText = drawnIn(caption, &row);
+        const QRect value = drawnIn(row.valueField(), &row);
+        const QRect tick(row.radioButton()->mapTo(&row, QPoint(0, 0)), row.radioButton()->size());
+        QVERIFY2(!captionText.isEmpty() && !value.isEmpty(), "a text drew nothing");
+        const QString where = QStringLiteral("caption at %1-%2, value at %3-%4, tick box at %5-%6")
+                                  .arg(captionText.left())
+                                  .arg(captionText.right())
+                                  .arg(value.left())
+                                  .arg(value.right())
+                                  .arg(tick.left())
+                                  .arg(tick.right());
+        if (right) {
+            QVERIFY2(tick.right() < value.left() && value.right() < captionText.left(), qPrintable(where));
+            QVERIFY2(captionText.left() - value.right() <= 32, qPrintable(where));
+        } else {
+            QVERIFY2(captionText.right() < value.left() && value.right() < tick.left(), qPrintable(where));
+            QVERIFY2(value.left() - captionText.right() <= 32, qPrintable(where));
+        }
+        for (QSlider *bar : row.findChildren<QSlider *>())
+            QCOMPARE(bar->layoutDirection(), Qt::LeftToRight);
+    }
+
+    // Options' cards end under their texts in every language: a switch's description takes the
+    // lines it needs and the card closes its margin below it (rows of a fixed height left blank
+    // bands under a one-line description, and the logging card cut its row).
+    void optionCardsEndUnderTheirTexts_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void optionCardsEndUnderTheirTexts()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        KivOptionTabPage options(QStringLiteral("Configration"), QStringLiteral("Configration"));
+        QVERIFY(showPage(options, 1300, 900));
+        QStringList bands;
+        for (KivOptionCheckButton *row : {options.autoStartupSwitch(), options.runBackSwitch(), options.enableLogSwitch()}) {
+            QLabel *description = nullptr;
+            for (QLabel *candidate : row->findChildren<QLabel *>())
+                description = !description || candidate->y() > description->y() ? candidate : description;
+            QVERIFY(description);
+            QTRY_VERIFY(description->isVisible());
+            const int textBottom = description->y() + description->heightForWidth(description->width());
+            const int below = row->height() - textBottom;
+            if (below < 0 || below > 24)
+                bands << QStringLiteral("\"%1\": %2 px under its text").arg(description->text()).arg(below);
+        }
+        for (KivOptionCheckButton *last : {options.runBackSwitch(), options.enableLogSwitch()}) {
+            const int below = last->parentWidget()->height() - last->geometry().bottom() - 1;
+            if (below < 0 || below > 24)
+                bands << QStringLiteral("card of \"%1\": %2 px under its last row").arg(last->findChild<QLabel *>()->text()).arg(below);
+        }
+        QVERIFY2(bands.isEmpty(), qPrintable(bands.join(QLatin1Char('\n'))));
+    }
+
     // The language list opens scrolled to the current language, wherever it is in the list, and
     // shows whole rows.
     void languageListShowsTheCurrentLanguage_data()
@@ -503,6 +703,10 @@ private slots:
         QCOMPARE(current->langId(), langId);
         auto *scroll = menu.findChild<QScrollArea *>();
         QVERIFY(scroll);
+        menu.grab().save(screenshotPath(QStringLiteral("looks_language_list_%1.png").arg(getAppLangCode(langId))));
+        // Six of nine rows show: the bar tells that more lie below, beside the rows, not over them.
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
         const QRect shown = scroll->viewport()->rect();
         const QRect itemRect(current->mapTo(scroll->viewport(), QPoint(0, 0)), current->size());
         QVERIFY2(itemRect.top() >= shown.top() && itemRect.bottom() <= shown.bottom(), qPrintable(QStringLiteral("item at %1,%2 outside %3 px")
