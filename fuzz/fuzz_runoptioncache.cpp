@@ -26,6 +26,25 @@ const QStringList FileNames{QStringLiteral("runoption.kivlocal"), QStringLiteral
 
 QString appDataFile(const QString &name) { return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), name); }
 
+// A light listed in a zone without segments assigns nothing, and a Chroma file whose zones assign
+// nothing gives way to the older versions' zones at the next start: the zones compare by the
+// segments they assign.
+QByteArray chromaAssignments(const TavrimelApp::KivAppChromaGroupRunCache &cache)
+{
+    QByteArray text;
+    for (const Tavrimel::KivChromaGroupData *zone : cache.groups()) {
+        for (auto it = zone->devices().cbegin(); it != zone->devices().cend(); ++it) {
+            if (it.value().isEmpty())
+                continue;
+            text += QByteArray::number(zone->groupId()) + ' ' + it.key().toUtf8().toHex() + ':';
+            for (const int segment : it.value())
+                text += ' ' + QByteArray::number(segment);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
 // The run options and the playing settings as the cache saves them.
 QList<QByteArray> savedSettings(KivAppRunOptionCache &cache)
 {
@@ -40,7 +59,7 @@ QList<QByteArray> savedSettings(KivAppRunOptionCache &cache)
                                 .arg(geometry.height())
                                 .arg(cache.getSceneIdStartup());
     return {options.toUtf8(), cache.getDesktopCapturerRectRunCache()->saveEditCache(),
-            cache.getChromaGroupRunCache()->saveToLocal(), cache.getAudioCapturerEditCache()->saveToLocal()};
+            chromaAssignments(*cache.getChromaGroupRunCache()), cache.getAudioCapturerEditCache()->saveToLocal()};
 }
 
 } // namespace

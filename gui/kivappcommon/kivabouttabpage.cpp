@@ -114,11 +114,8 @@ void KivAboutTabPage::onPageShow()
     const QString headingText = tr("About Tavrimel");
     auto *heading = new QLabel(getAppDirectedText(headingText), this);
     heading->setStyleSheet(QStringLiteral("QLabel{font-size:28px;font-weight:600;}"));
-    heading->ensurePolished();
-    // The style sheet's font decides the painted width; the measured one must not clip it.
-    const int width = std::max(static_cast<int>(getTextWidth(headingText, 28, true)) + 1,
-                               heading->fontMetrics().horizontalAdvance(headingText) + 1);
-    heading->setFixedSize(width, static_cast<int>(getTextHeight(28, true)) + 8);
+    heading->setFixedSize(static_cast<int>(getTextWidth(headingText, 28, true)),
+                          static_cast<int>(getTextHeight(28, true)) + 8);
     // The heading starts where the sentences below it start.
     layout->addWidget(heading, 0, (isAppLangArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     layout->addSpacing(40);

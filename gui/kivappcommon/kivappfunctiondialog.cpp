@@ -115,10 +115,9 @@ void KivAppFunctionDialog::buildPageTitleBar()
     auto *titleLabel = new QLabel(title(), kivTopFrame);
     titleLabel->setStyleSheet(QStringLiteral("QLabel{font: 20px %1; font-weight:600; color:rgb(255,255,255); background:none;}")
                                   .arg(getAppFontFamilyQuoted()));
-    // At least the text's width in the program's font, and wider when the font in use runs wider.
-    titleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    titleLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setMinimumWidth(static_cast<int>(getTextWidth(title(), 20, true)));
+    titleLabel->setFixedWidth(static_cast<int>(getTextWidth(title(), 20, true)));
     layout->addWidget(titleLabel);
     layout->addStretch();
 }

@@ -466,15 +466,15 @@ KivOptionLangSelectMenu::KivOptionLangSelectMenu(QToolButton *button)
     auto *inner = new QFrame();
     inner->setFixedSize(button->width() - LangListBarWidth, langs.size() * LangItemHeight + 2 * LangListInset);
     const QString font = getAppFontFamilyQuoted();
-    // The rows look like the program's other menus: on the menu's colour, borderless, in one
-    // weight that every script's font has (the Chinese and Japanese fallback has no bold), the
-    // current language told by its colour.
+    // Borderless rows (a button's own frame would draw behind them) in one weight that every
+    // script's font has (the Chinese and Japanese fallback has no bold), the current language
+    // told by its colour.
     inner->setStyleSheet(
         QStringLiteral("QFrame{background:transparent; border-radius:8px; color:rgb(255,255,255);border: 2px solid "
                        "rgb(75,80,101); font:14px %1; font-weight:400;padding-top:6px; padding-bottom:6px;}QPushButton{"
                        "background:transparent; border:0px; color:rgb(255,255,255); text-align:left; font: 18px %1; "
                        "font-weight:400; padding-left:26px; padding-right:26px;}QPushButton:checked{color:rgb(112,139,"
-                       "255);}QPushButton:hover{background-color:rgb(93,98,121); border-radius:0px;}")
+                       "255);}QPushButton:hover{background-color:rgb(49,53,68); border-radius:0px;}")
             .arg(font));
     auto *layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 0, 0, 0);

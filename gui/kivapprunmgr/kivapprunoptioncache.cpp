@@ -73,6 +73,8 @@ KivAppRunOptionCache::KivAppRunOptionCache()
             &KivAppRunOptionCache::saveAudioToLocal, Qt::DirectConnection);
     connect(m_desktopCapturerRectRunCache->getEditCache(), &KivAppDesktopCaptureRectEditCache::saveCache, this,
             &KivAppRunOptionCache::saveDesktopToLocal, Qt::DirectConnection);
+    connect(m_desktopCapturerRectRunCache->getEditCache(), &KivAppDesktopCaptureRectEditCache::screenRectChanged, this,
+            &KivAppRunOptionCache::screenRectChanged);
     connect(m_chromaGroupRunCache, &KivAppChromaGroupRunCache::saveCache, this,
             &KivAppRunOptionCache::saveChromaToLocal, Qt::DirectConnection);
     connect(this, &KivAppRunOptionCache::needCheckListen, m_localServer.data(),

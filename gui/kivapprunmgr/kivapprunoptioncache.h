@@ -98,6 +98,8 @@ signals:
     void needCheckListen();
     // A shown playing cover redraws its maximise button on it.
     void windowMaxmumChanged(bool maximum);
+    // The desktop capture edit cache's screen list changed.
+    void screenRectChanged();
 
 public slots:
     void loadFromLocal();

@@ -193,6 +193,16 @@ private slots:
             QVERIFY(get);
     }
 
+    // The run-option cache's screen signal, named as its users connect it.
+    void runOptionCacheScreenSignal()
+    {
+        void (KivAppRunOptionCache::*screenRectChanged)() = &KivAppRunOptionCache::screenRectChanged;
+        QVERIFY(screenRectChanged);
+        const QMetaObject &meta = KivAppRunOptionCache::staticMetaObject;
+        const int index = meta.indexOfSignal("screenRectChanged()");
+        QVERIFY(index >= meta.methodOffset());
+    }
+
     // Signals 0 to 7, then slots 8 to 18, with nothing in between.
     void runManagerSignalsAndSlots()
     {

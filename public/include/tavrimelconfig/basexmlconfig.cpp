@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 
-#include <exception>
-
 namespace KivQtCommonLib {
 
 BaseXmlConfig::BaseXmlConfig(QObject *parent) : QObject(parent)
@@ -26,7 +24,7 @@ bool BaseXmlConfig::load()
     }
     try {
         readConfig(document.documentElement());
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("configuration[%1] load fatal").arg(configFileName()));
         return false;
     }

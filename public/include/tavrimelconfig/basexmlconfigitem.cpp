@@ -1,5 +1,6 @@
 #include "basexmlconfigitem.h"
 
+#include "kivqtlogger.h"
 #include "qtcommonlib.h"
 
 #include <QDomNodeList>
@@ -32,8 +33,13 @@ bool BaseXmlConfigItem::isTrueText(const QString &text)
 int BaseXmlConfigItem::nonNegativeAttribute(const QDomElement &element, const QString &name, int defaultValue)
 {
     const unsigned int value = parseNonNegativeIntValue(element.attribute(name), static_cast<unsigned int>(defaultValue));
-    // The fields are ints; a value beyond their range is as unusable as a non-numeric one.
-    return value > static_cast<unsigned int>(INT_MAX) ? defaultValue : static_cast<int>(value);
+    if (value <= static_cast<unsigned int>(INT_MAX))
+        return static_cast<int>(value);
+    // Stored in an int the value would turn negative.
+    KIV_LOG_WARN(QStringLiteral("%1 %2[%3] beyond %4, default %5 kept")
+                     .arg(element.tagName(), name, QString::number(value), QString::number(INT_MAX),
+                          QString::number(defaultValue)));
+    return defaultValue;
 }
 
 int BaseXmlConfigItem::intAttribute(const QDomElement &element, const QString &name, int defaultValue)

@@ -30,7 +30,8 @@ protected:
     virtual void readAttributes(const QDomElement &element) = 0;
     virtual void writeAttributes(QDomDocument &document, QDomElement &element) = 0;
 
-    // Unsigned decimal attribute; the default for absent, negative or non-numeric text.
+    // Unsigned decimal attribute; the default for absent, negative or non-numeric text, and
+    // (logged) for a number beyond int.
     static int nonNegativeAttribute(const QDomElement &element, const QString &name, int defaultValue);
     // Signed decimal attribute; the default for absent or non-numeric text.
     static int intAttribute(const QDomElement &element, const QString &name, int defaultValue);

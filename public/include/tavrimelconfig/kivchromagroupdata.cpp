@@ -21,12 +21,8 @@ void KivChromaGroupData::copyFrom(const KivChromaGroupData &other)
 bool KivChromaGroupData::fromProtoDevices(const proto_tavrimel::protoChromaGroupData &message)
 {
     m_devices.clear();
-    // A light without segments in a zone is not kept: a zone's light left without any is dropped,
-    // and a kept one would make the cache read as configured now and as empty after a save.
-    for (const auto &entry : message.group_devices()) {
-        if (entry.strip_num_size() > 0)
-            putDeviceFromProto(entry);
-    }
+    for (const auto &entry : message.group_devices())
+        putDeviceFromProto(entry);
     return true;
 }
 

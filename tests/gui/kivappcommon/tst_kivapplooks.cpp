@@ -12,6 +12,7 @@
 #include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
+#include "kivappcommon/kivappfunctiondialog.h"
 #include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivappnotice.h"
 #include "kivappcommon/kivappsmallcontrols.h"
@@ -140,6 +141,33 @@ double inkOf(const QImage &image)
     }
     return ink;
 }
+
+// The columns a text's ink takes, drawn in a font with nothing to bound it.
+int unboundInkWidth(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 40, metrics.height() + 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(20, metrics.ascent() + 5, text);
+    painter.end();
+    return inkBounds(image).width();
+}
+
+// A page over the whole main window with a title bar and nothing else.
+class TitledPage : public KivAppFunctionDialog
+{
+public:
+    explicit TitledPage(const QString &title) : KivAppFunctionDialog(true), m_title(title) {}
+    QString title() override { return m_title; }
+    void initTopFrame() override {}
+    void initContentFrame() override {}
+
+private:
+    QString m_title;
+};
 
 } // namespace
 
@@ -671,6 +699,41 @@ private slots:
         QVERIFY2(bands.isEmpty(), qPrintable(bands.join(QLatin1Char('\n'))));
     }
 
+    // A page's title and the About tab's heading, each exactly as wide as its measured text, hold
+    // the whole text in every language.
+    void measuredTitlesHoldTheirText()
+    {
+        for (const int id : LangIds) {
+            const ShownLanguage language(id);
+            QVERIFY(language.loaded());
+            const QString code = getAppLangCode(id);
+            TitledPage page(QCoreApplication::translate("TavrimelApp::TavrimelSceneEditDialog", "情景编辑"));
+            page.resize(900, 120);
+            page.onDialogShowing();
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            KivAboutTabPage about(QStringLiteral("ABOUT"), QStringLiteral("About"));
+            QVERIFY(showPage(about, 1200, 800));
+            QLabel *title = nullptr;
+            for (QLabel *label : page.findChildren<QLabel *>())
+                title = label->text() == page.title() ? label : title;
+            QLabel *heading = nullptr;
+            for (QLabel *label : about.findChildren<QLabel *>())
+                heading = label->text().contains(KivAboutTabPage::tr("About Tavrimel")) ? label : heading;
+            QVERIFY(title && heading);
+            QTRY_VERIFY(heading->isVisible());
+            QVERIFY(page.grab().save(screenshotPath(QStringLiteral("looks_page_title_%1.png").arg(code))));
+            for (QLabel *label : {title, heading}) {
+                const int shown = inkBounds(label->grab().toImage()).width();
+                const int whole = unboundInkWidth(label->text(), label->font());
+                QVERIFY2(shown >= whole - 1, qPrintable(QStringLiteral("%1: \"%2\" shows %3 of %4 px")
+                                                             .arg(code, label->text())
+                                                             .arg(shown)
+                                                             .arg(whole)));
+            }
+        }
+    }
+
     // The language list opens scrolled to the current language, wherever it is in the list, and
     // shows whole rows.
     void languageListShowsTheCurrentLanguage_data()
@@ -724,6 +787,8 @@ private slots:
                                     .arg(rect.bottom())
                                     .arg(shown.height())));
         }
+        // What a person sees.
+        QVERIFY(menu.grab().save(screenshotPath(QStringLiteral("language-list-%1.png").arg(getAppLangCode(langId)))));
         menu.hide();
     }
 

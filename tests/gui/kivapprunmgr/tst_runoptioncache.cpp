@@ -271,6 +271,7 @@ private slots:
     void laterRequestReplacesTheEarlier();
     void listenCheckMakesTheServerListenAgain();
     void workerWritesWhileTheEditorsEdit();
+    void screenListChangesReachTheCache();
 
 private:
     std::unique_ptr<KivAppRunOptionCache> loadedCache();
@@ -804,6 +805,21 @@ void TestRunOptionCache::workerWritesWhileTheEditorsEdit()
     cache->writeSharedMemory(true);
     waitForLogs(writeLine, QtLog::LevelDebug, before + 1);
     cache->stop();
+}
+
+// The cache tells of a new screen list once, as its desktop capture edit cache does.
+void TestRunOptionCache::screenListChangesReachTheCache()
+{
+    KivAppRunOptionCache cache;
+    QSignalSpy changes(&cache, &KivAppRunOptionCache::screenRectChanged);
+    KivAppDesktopCaptureRectEditCache *editCache = cache.getDesktopCaptureEditCache();
+    const QRect screen(0, 0, 1920, 1080);
+    editCache->onReciveScreenInfoSocketData(CaptureTest::screenListMessage({screen}));
+    QCOMPARE(changes.count(), 1);
+    editCache->onReciveScreenInfoSocketData(CaptureTest::screenListMessage({screen}));
+    QCOMPARE(changes.count(), 1);
+    editCache->onReciveScreenInfoSocketData(CaptureTest::screenListMessage({screen, QRect(1920, 0, 1280, 1024)}));
+    QCOMPARE(changes.count(), 2);
 }
 
 int main(int argc, char **argv)

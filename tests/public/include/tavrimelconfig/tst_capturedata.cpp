@@ -95,7 +95,7 @@ private slots:
     void rectListEmptyBytes();
     void activeRects();
     void groupListMergesOnParse();
-    void groupKeepsNoLightWithoutSegments();
+    void groupTakesEveryDeviceEntry();
     void groupRoundTrip();
     void audioSpeedBounds_data();
     void audioSpeedBounds();
@@ -538,9 +538,9 @@ void TestCaptureData::audioRoundTrip()
     QCOMPARE(fresh.rgbList(), held->rgbList());
 }
 
-// A light without segments in a zone means nothing; kept, it made the zone read as configured
-// and then as empty after the next save.
-void TestCaptureData::groupKeepsNoLightWithoutSegments()
+// Every device entry of a group message is put in, one without segments too; a later entry with
+// the same id replaces the earlier.
+void TestCaptureData::groupTakesEveryDeviceEntry()
 {
     pt::protoChromaGroupData message;
     message.set_group_id(0);
@@ -548,10 +548,18 @@ void TestCaptureData::groupKeepsNoLightWithoutSegments()
     withSegments->set_device_id("a");
     withSegments->add_strip_num(3);
     message.add_group_devices()->set_device_id("b");
+    pt::protoChromaGroupDeviceData *again = message.add_group_devices();
+    again->set_device_id("c");
+    again->add_strip_num(1);
+    message.add_group_devices()->set_device_id("c");
     KivChromaGroupData group;
+    group.appendDevice(QStringLiteral("old"), {9});
     QVERIFY(group.fromProtoDevices(message));
-    QCOMPARE(group.deviceIds(), QStringList{QStringLiteral("a")});
+    QCOMPARE(group.deviceIds(), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     QCOMPARE(strips(group, QStringLiteral("a")), QList<int>({3}));
+    QVERIFY(group.devices().value(QStringLiteral("b")).isEmpty());
+    QVERIFY(group.devices().value(QStringLiteral("c")).isEmpty());
+    QVERIFY(!group.hasNoStrips());
 }
 
 QTEST_GUILESS_MAIN(TestCaptureData)

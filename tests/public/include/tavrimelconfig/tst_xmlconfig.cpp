@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <stdexcept>
+
 using KivQtCommonLib::BaseXmlConfig;
 using KivQtCommonLib::BaseXmlConfigItem;
 
@@ -45,6 +48,8 @@ public:
 
     ProbeItem first{QStringLiteral("First")};
     ProbeItem second{QStringLiteral("Second")};
+    // Thrown after the first item read, when set.
+    std::function<void()> throwAfterFirst;
 
 protected:
     QString configDir() override { return m_dir; }
@@ -52,6 +57,8 @@ protected:
     void readConfig(const QDomElement &root) override
     {
         first.readFromParent(root);
+        if (throwAfterFirst)
+            throwAfterFirst();
         second.readFromParent(root);
     }
     void writeConfig(QDomDocument &document, QDomElement &root) override
@@ -81,6 +88,8 @@ private slots:
     void nonNegativeNumbers();
     void flags_data();
     void flags();
+    void exceptionWhileReading_data();
+    void exceptionWhileReading();
     void saveShape();
     void saveRoundTrip();
     void failedSaveReportsFailure();
@@ -166,22 +175,29 @@ void TestXmlConfig::nonNegativeNumbers_data()
 {
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<int>("value");
-    QTest::newRow("number") << QStringLiteral("12") << 12;
-    QTest::newRow("zero") << QStringLiteral("0") << 0;
-    QTest::newRow("spaces only") << QStringLiteral("   ") << 7;
-    QTest::newRow("negative") << QStringLiteral("-3") << 7;
-    QTest::newRow("not a number") << QStringLiteral("ten") << 7;
-    QTest::newRow("beyond int") << QStringLiteral("3000000000") << 7;
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("number") << QStringLiteral("12") << 12 << QString();
+    QTest::newRow("zero") << QStringLiteral("0") << 0 << QString();
+    QTest::newRow("int's largest") << QStringLiteral("2147483647") << 2147483647 << QString();
+    QTest::newRow("spaces only") << QStringLiteral("   ") << 7 << QString();
+    QTest::newRow("negative") << QStringLiteral("-3") << 7 << QString();
+    QTest::newRow("not a number") << QStringLiteral("ten") << 7 << QString();
+    QTest::newRow("beyond int") << QStringLiteral("3000000000") << 7
+                                << QStringLiteral("First value[3000000000] beyond 2147483647, default 7 kept");
+    QTest::newRow("one beyond int") << QStringLiteral("2147483648") << 7
+                                    << QStringLiteral("First value[2147483648] beyond 2147483647, default 7 kept");
 }
 
 void TestXmlConfig::nonNegativeNumbers()
 {
     QFETCH(QString, attribute);
     QFETCH(int, value);
+    QFETCH(QString, warning);
     writeProbe(QStringLiteral("<r><First value=\"%1\"/></r>").arg(attribute).toUtf8());
     ProbeConfig config(m_dir.path());
     QVERIFY(config.load());
     QCOMPARE(config.first.value, value);
+    QCOMPARE(m_log.lines(QtLog::LevelWarn), warning.isEmpty() ? QStringList() : QStringList(warning));
 }
 
 void TestXmlConfig::flags_data()
@@ -207,6 +223,30 @@ void TestXmlConfig::flags()
     QVERIFY(config.load());
     QCOMPARE(config.first.flag, flag);
     QCOMPARE(BaseXmlConfigItem::isTrueText(attribute), flag);
+}
+
+void TestXmlConfig::exceptionWhileReading_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("standard exception") << 0;
+    QTest::newRow("not a standard exception") << 1;
+}
+
+// Any exception thrown while the items read ends the load as failed; what was read stays.
+void TestXmlConfig::exceptionWhileReading()
+{
+    QFETCH(int, kind);
+    writeProbe("<r><First value=\"1\"/><Second value=\"2\"/></r>");
+    ProbeConfig config(m_dir.path());
+    config.throwAfterFirst = [kind] {
+        if (kind == 0)
+            throw std::runtime_error("unreadable");
+        throw 42;
+    };
+    QVERIFY(!config.load());
+    QCOMPARE(config.first.value, 1);
+    QCOMPARE(config.second.value, 7);
+    QCOMPARE(m_log.lines(QtLog::LevelError), QStringList(QStringLiteral("configuration[probe.kiv] load fatal")));
 }
 
 void TestXmlConfig::saveShape()
