@@ -75,14 +75,32 @@ void KivAppWindowPlacement::applyWindowGeometry(const QRect &target)
     borders->updateBorders();
 }
 
+namespace {
+
+// Without a tray nothing could bring a hidden window back.
+bool canHideToTray()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return true;
+    KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
+    return false;
+}
+
+} // namespace
+
+void KivAppWindowPlacement::closeToTray()
+{
+    if (canHideToTray())
+        window->hide();
+    else
+        minimise();
+}
+
 void KivAppWindowPlacement::setShowState(KivShowType showType)
 {
     KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setWindowState [showType:%1]").arg(showType));
-    if (showType == ShowTypeHidden && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray nothing could bring a hidden window back.
-        KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
+    if (showType == ShowTypeHidden && !canHideToTray())
         showType = ShowTypeMinimised;
-    }
     if (showType == ShowTypeMinimised) {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setMinimumWindowState"));
         minimise();
