@@ -209,10 +209,14 @@ void KivAppWindowPlacement::onResized()
     IKivAppWindowPlacementStore *state = store();
     if (!state || borders->isDragging() || isQtMaximised())
         return;
-    // Back to the stored place, wherever the system put the window when it changed size.
+    // Back to the stored place, wherever the system put the window when it changed size; a window
+    // already there is moved a pixel and back, so that the system places it anew.
     const QRect stored = state->getWindowGeometry();
-    if (stored.isValid() && window->pos() != stored.topLeft())
-        window->move(stored.topLeft());
+    if (!stored.isValid())
+        return;
+    if (window->pos() == stored.topLeft())
+        window->move(stored.topLeft() - QPoint(1, 0));
+    window->move(stored.topLeft());
 }
 
 void KivAppWindowPlacement::onMousePress(QMouseEvent *event)
