@@ -21,8 +21,10 @@
 #include "utility/qprocessex.h"
 #include "utility/qtthreadtimer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopWidget>
 #include <QDir>
 #include <QIcon>
 #include <QPointer>
@@ -256,9 +258,8 @@ void TavrimelAppBootstrap::initTrayIcon()
 {
     trayIcon = new QSystemTrayIcon(QIcon(AppIconPath), &window);
     trayIcon->setToolTip(TavrimelAppMainWindow::AppName);
-    // A menu has no parent window: the tray shows it on its own.
     trayMenu = new TavrimelAppTrayMenu(
-        nullptr, [this]() -> IKivAppPlayingModes * { return runMgr; },
+        QApplication::desktop(), [this]() -> IKivAppPlayingModes * { return runMgr; },
         [this]() -> IKivAppModeHolder * { return options(); });
     trayIcon->setContextMenu(trayMenu);
     connect(trayMenu, &TavrimelAppTrayMenu::exitAppClicked, &window, &TavrimelAppMainWindow::trayAction_exitClick);
@@ -340,7 +341,7 @@ void TavrimelAppBootstrap::trayAction_exitClick()
     KIV_LOG_ERROR(QStringLiteral("trayAction_exitClick"));
     if (runMgr) {
         if (runMgr->hasPlayingCover())
-            runMgr->stopPlaying(runMgr->getPlayingCoverCtrlFlag(), true);
+            runMgr->stopPlaying(runMgr->getAppMode(), true);
         runMgr->setStopRequested(true);
     }
     QProcessEx::ExitCurrentProcess();

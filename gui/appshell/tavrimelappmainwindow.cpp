@@ -259,7 +259,7 @@ void TavrimelAppMainWindow::deleteUI()
 void TavrimelAppMainWindow::closeEvent(QCloseEvent *event)
 {
     if (closingHides) {
-        hide();
+        placement->closeToTray();
         event->ignore();
         return;
     }

@@ -24,11 +24,12 @@ class TavrimelAppBootstrap;
 class TavrimelAppRunMgr;
 
 // The desktop program's frameless main window: four pages under its title bar, the playing
-// cover of a running mode laid over them. While the program runs, closing only hides it; the tray
-// brings it back. Its placement keeps its show state and geometry in the run manager. Its start
-// step brings the program up and its stop step, run by its destructor, takes it down; both, and
-// what lives beside the window (tray, splash window, run manager, check timer, translation,
-// single-instance answers), are the bootstrap's work, which its slots hand over to.
+// cover of a running mode laid over them. While the program runs, closing only hides it (without
+// a tray, minimises it); the tray brings it back. Its placement keeps its show state and geometry
+// in the run manager. Its start step brings the program up and its stop step, run by its
+// destructor, takes it down; both, and what lives beside the window (tray, splash window, run
+// manager, check timer, translation, single-instance answers), are the bootstrap's work, which
+// its slots hand over to.
 class TavrimelAppMainWindow : public QWidget,
                               public KivAppWindowBorderContainer,
                               public KivQtCommonLib::IQtSingletonChecker

@@ -75,14 +75,32 @@ void KivAppWindowPlacement::applyWindowGeometry(const QRect &target)
     borders->updateBorders();
 }
 
+namespace {
+
+// Without a tray nothing could bring a hidden window back.
+bool canHideToTray()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return true;
+    KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
+    return false;
+}
+
+} // namespace
+
+void KivAppWindowPlacement::closeToTray()
+{
+    if (canHideToTray())
+        window->hide();
+    else
+        minimise();
+}
+
 void KivAppWindowPlacement::setShowState(KivShowType showType)
 {
     KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setWindowState [showType:%1]").arg(showType));
-    if (showType == ShowTypeHidden && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray nothing could bring a hidden window back.
-        KIV_LOG_WARN(QStringLiteral("no system tray: minimise instead of hiding"));
+    if (showType == ShowTypeHidden && !canHideToTray())
         showType = ShowTypeMinimised;
-    }
     if (showType == ShowTypeMinimised) {
         KIV_LOG_INFO(QStringLiteral("TavrimelAppMainWindow setMinimumWindowState"));
         minimise();
@@ -191,10 +209,14 @@ void KivAppWindowPlacement::onResized()
     IKivAppWindowPlacementStore *state = store();
     if (!state || borders->isDragging() || isQtMaximised())
         return;
-    // Back to the stored place, wherever the system put the window when it changed size.
+    // Back to the stored place, wherever the system put the window when it changed size; a window
+    // already there is moved a pixel and back, so that the system places it anew.
     const QRect stored = state->getWindowGeometry();
-    if (stored.isValid() && window->pos() != stored.topLeft())
-        window->move(stored.topLeft());
+    if (!stored.isValid())
+        return;
+    if (window->pos() == stored.topLeft())
+        window->move(stored.topLeft() - QPoint(1, 0));
+    window->move(stored.topLeft());
 }
 
 void KivAppWindowPlacement::onMousePress(QMouseEvent *event)

@@ -53,6 +53,8 @@ public:
     bool isResizeLocked() const;
 
     void setShowState(KivShowType showType);
+    // A close while the program runs: hidden to the tray, or minimised when there is none.
+    void closeToTray();
     void minimise();
     void toggleMaximised();
 

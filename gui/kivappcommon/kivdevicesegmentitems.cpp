@@ -54,7 +54,7 @@ KivDeviceTerminalSegmentItem::KivDeviceTerminalSegmentItem(int index, int width,
     fitMarkFont();
 }
 
-QRectF KivDeviceTerminalSegmentItem::markRect() const
+QRectF KivDeviceTerminalSegmentItem::markRect()
 {
     const double radius = rect.height() / 2;
     return truncatedRect(rect.x() + (roundRight ? 0 : radius), rect.y(), rect.width() - radius, rect.height());
@@ -146,7 +146,7 @@ KivDeviceArcSegmentItem::KivDeviceArcSegmentItem(int index, int width, int thick
     fitMarkFont();
 }
 
-QRectF KivDeviceArcSegmentItem::markRect() const
+QRectF KivDeviceArcSegmentItem::markRect()
 {
     return markArea;
 }
@@ -207,7 +207,7 @@ KivDeviceTesselItem::KivDeviceTesselItem(int index, int rotation, bool first, bo
         helper = std::make_unique<KivDeviceStartSegmentHelper>(this, path.subtracted(rectPath(markArea)), tr("起始端"));
 }
 
-QRectF KivDeviceTesselItem::markRect() const
+QRectF KivDeviceTesselItem::markRect()
 {
     return markArea;
 }

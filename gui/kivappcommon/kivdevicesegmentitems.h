@@ -16,7 +16,7 @@ class KivDeviceTerminalSegmentItem : public KivDeviceSegmentShapeItem
 
 public:
     KivDeviceTerminalSegmentItem(int index, int width, int height, bool roundRight);
-    QRectF markRect() const override;
+    QRectF markRect() override;
     bool isRoundRight() const { return roundRight; }
 
 private:
@@ -51,7 +51,7 @@ class KivDeviceArcSegmentItem : public KivDeviceSegmentShapeItem
 
 public:
     KivDeviceArcSegmentItem(int index, int width, int thickness, int direction);
-    QRectF markRect() const override;
+    QRectF markRect() override;
     int getDirection() const { return direction; }
 
 private:
@@ -68,7 +68,7 @@ public:
     static constexpr int CornerDiameter = 16;
 
     KivDeviceTesselItem(int index, int rotation, bool first, bool last, int width, int height);
-    QRectF markRect() const override;
+    QRectF markRect() override;
     void paintShape(QPainter *painter) override;
     KivDeviceStartSegmentHelper *startHelper() const { return helper.get(); }
     // Rounded corners: top-left, bottom-left, bottom-right, top-right.

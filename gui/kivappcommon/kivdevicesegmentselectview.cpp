@@ -120,7 +120,7 @@ QRectF KivDeviceSegmentShapeItem::sceneRectOfItem() const
     return QRectF(scenePos(), rect.size());
 }
 
-bool KivDeviceSegmentShapeItem::hasCornerIn(const QRectF &sceneRect) const
+bool KivDeviceSegmentShapeItem::hasCornerIn(const QRectF &sceneRect)
 {
     const QRectF own = sceneRectOfItem();
     return sceneRect.contains(own.topLeft()) || sceneRect.contains(own.topRight())
@@ -141,7 +141,7 @@ void KivDeviceSegmentShapeItem::paintMark(QPainter *painter)
     painter->drawText(markRect(), Qt::AlignCenter, mark);
 }
 
-QRectF KivDeviceSegmentShapeItem::markRect() const
+QRectF KivDeviceSegmentShapeItem::markRect()
 {
     return rect;
 }
@@ -310,7 +310,7 @@ bool KivDeviceSegmentSelectView::hasNoSegmentMarks() const
                         [](const KivDeviceSegmentShapeItem *item) { return !item->getMark().isEmpty(); });
 }
 
-QString KivDeviceSegmentSelectView::viewName() const
+QString KivDeviceSegmentSelectView::viewName()
 {
     return QStringLiteral("SegmentSelectView");
 }

@@ -47,10 +47,10 @@ public:
     // The item's rectangle in scene coordinates.
     QRectF sceneRectOfItem() const;
 
-    virtual bool hasCornerIn(const QRectF &sceneRect) const;
+    virtual bool hasCornerIn(const QRectF &sceneRect);
     virtual void paintShape(QPainter *painter);
     virtual void paintMark(QPainter *painter);
-    virtual QRectF markRect() const;
+    virtual QRectF markRect();
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -124,7 +124,7 @@ public:
     bool hasNoSegmentMarks() const;
 
     virtual void initSegments() = 0;
-    virtual QString viewName() const;
+    virtual QString viewName();
     virtual void createDragPixmap(QPixmap &out);
 
 signals:

@@ -132,7 +132,7 @@ KivPelinMainLightSelectView::KivPelinMainLightSelectView(const QString &deviceId
 {
 }
 
-QString KivPelinMainLightSelectView::viewName() const
+QString KivPelinMainLightSelectView::viewName()
 {
     return tr("主光源");
 }
@@ -174,7 +174,7 @@ KivPelinBackLightSelectView::KivPelinBackLightSelectView(const QString &deviceId
 {
 }
 
-QString KivPelinBackLightSelectView::viewName() const
+QString KivPelinBackLightSelectView::viewName()
 {
     return tr("背光源");
 }
@@ -234,7 +234,7 @@ KivPelinStandLightSelectView::KivPelinStandLightSelectView(const QString &device
 {
 }
 
-QString KivPelinStandLightSelectView::viewName() const
+QString KivPelinStandLightSelectView::viewName()
 {
     return tr("底光源");
 }

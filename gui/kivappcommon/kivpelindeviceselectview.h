@@ -58,7 +58,7 @@ class KivPelinMainLightSelectView : public KivPelinDeviceSelectViewBase
 
 public:
     KivPelinMainLightSelectView(const QString &deviceId, bool isMainLamp, QWidget *parent = nullptr);
-    QString viewName() const override;
+    QString viewName() override;
     void createMarkItems() override;
     void drawBackGround(QPainter &painter, QRectF area) override;
 };
@@ -69,7 +69,7 @@ class KivPelinBackLightSelectView : public KivPelinDeviceSelectViewBase
 
 public:
     KivPelinBackLightSelectView(const QString &deviceId, bool isMainLamp, QWidget *parent = nullptr);
-    QString viewName() const override;
+    QString viewName() override;
     void createMarkItems() override;
     void drawBackGround(QPainter &painter, QRectF area) override;
 };
@@ -80,7 +80,7 @@ class KivPelinStandLightSelectView : public KivPelinDeviceSelectViewBase
 
 public:
     KivPelinStandLightSelectView(const QString &deviceId, bool isMainLamp, QWidget *parent = nullptr);
-    QString viewName() const override;
+    QString viewName() override;
     void initGeometry() override;
     void createMarkItems() override;
     void drawBackGround(QPainter &painter, QRectF area) override;

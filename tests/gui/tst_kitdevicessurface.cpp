@@ -6,6 +6,7 @@
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappstartupoptions.h"
+#include "kivappcommon/kivdevicesegmentitems.h"
 #include "kivappcommon/kivdevicesegmentselectpage.h"
 #include "kivappcommon/kivfaqtabpage.h"
 #include "kivappcommon/kivoptioncontrols.h"
@@ -94,6 +95,28 @@ public:
     int updates = 0;
 };
 
+// A segment and a view with the hooks overridden as their callers write them.
+class EveryBandItem : public KivDeviceSegmentShapeItem
+{
+public:
+    using KivDeviceSegmentShapeItem::KivDeviceSegmentShapeItem;
+    bool hasCornerIn(const QRectF &) override { return true; }
+    QRectF markRect() override { return QRectF(0, 0, 4, 4); }
+};
+
+class OneSegmentView : public KivDeviceSegmentSelectView
+{
+public:
+    using KivDeviceSegmentSelectView::KivDeviceSegmentSelectView;
+    void initSegments() override
+    {
+        addSegmentItem(new EveryBandItem(0, 40, 36), QPointF(300, 24));
+        initialised = true;
+        finishLayout(96);
+    }
+    QString viewName() override { return QStringLiteral("One segment"); }
+};
+
 Tavrimel::TavrimelInfo lightRecord(const char *did, const char *model)
 {
     Tavrimel::TavrimelInfo info;
@@ -117,6 +140,7 @@ private slots:
     void lightToolTipFromTheLight();
     void lampViewsDrawThroughTheOverride();
     void ctrlFlagDialogTakesTheProcessWideMode();
+    void segmentHooksOverriddenAsWritten();
 };
 
 void TestKitDevicesSurface::aboutPageAndItsTabs()
@@ -273,6 +297,23 @@ void TestKitDevicesSurface::ctrlFlagDialogTakesTheProcessWideMode()
     mode.mode = CtrlFlagOverwolf;
     dialog.on_parentClosed();
     QCOMPARE(mode.mode, int(CtrlFlagChroma));
+}
+
+// The band asks each segment whether it lies in it: a band over empty space takes the segment
+// whose override says yes.
+void TestKitDevicesSurface::segmentHooksOverriddenAsWritten()
+{
+    OneSegmentView view(QStringLiteral("0x6"), 1);
+    view.initSegments();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    KivDeviceSegmentShapeItem *item = view.segmentItem(0);
+    QCOMPARE(item->markRect(), QRectF(0, 0, 4, 4));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    QCOMPARE(view.getSelectedSegments(), QList<int>{0});
+    KivDeviceSegmentSelectView &base = view;
+    QCOMPARE(base.viewName(), QStringLiteral("One segment"));
 }
 
 QTEST_MAIN(TestKitDevicesSurface)

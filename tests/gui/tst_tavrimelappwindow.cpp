@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -150,6 +151,30 @@ private slots:
         QTRY_VERIFY(window.isVisible() && !(window.windowState() & Qt::WindowMinimized));
         QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeShown));
         QCOMPARE(window.windowOpacity(), 1.0);
+    }
+
+    // Without a tray nothing could show a hidden window again: the system's close command and the
+    // title bar's close minimise it.
+    void closeWithoutTray()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("this display has a system tray");
+        ShellDoubles doubles;
+        ShellRig rig(Settings, {});
+        ReadyWindow ready;
+        QVERIFY(ready.ready);
+        TavrimelAppMainWindow &window = ready.window;
+
+        QVERIFY(!window.close());
+        QTRY_VERIFY(window.windowState() & Qt::WindowMinimized);
+        QVERIFY(window.isVisible());
+
+        window.setWindowState(TavrimelApp::ShowTypeShown);
+        QTRY_VERIFY(!(window.windowState() & Qt::WindowMinimized));
+        window.onBtnCloseClicked();
+        QTRY_VERIFY(window.windowState() & Qt::WindowMinimized);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.runManager()->runOptionCache()->getMainWindowShowType(), int(TavrimelApp::ShowTypeMinimised));
     }
 
     // The stored geometry comes back after a restart, unless it no longer lies on the screens.
