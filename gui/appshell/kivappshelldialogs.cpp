@@ -36,14 +36,22 @@ QString unbroken(const QString &text)
     return joined;
 }
 
-// A long path gives up folders in its middle, never its start or its file name.
-QString shortenedPath(const QString &path)
+// The path as a notice shows it: on one line, left to right in any sentence. A path too wide for
+// that line gives up folders in its middle, never its start or its file name: an unbroken line
+// wider than the box is cut at both ends.
+QString shownPath(const QString &path)
 {
-    constexpr int MaxPathChars = 96;
-    if (path.size() <= MaxPathChars)
-        return path;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return path.left(qMax(0, MaxPathChars - name.size() - 2)) + QChar(0x2026) + QLatin1Char('/') + name;
+    const int pixels = KivMessageBox::textPixelSize();
+    // A blank beside the path may share its line.
+    const double width = KivMessageBox::textWidth(NoticeWidth) - getTextWidth(QStringLiteral(" "), pixels);
+    const auto shown = [](const QString &text) { return getLeftToRightText(unbroken(text)); };
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')));
+    const QString head = path.left(path.size() - name.size());
+    QString result = path;
+    // The marks that keep the line whole take a little width of their own in some fonts.
+    for (double room = width; getTextWidth(shown(result), pixels) > width && room > 0; room -= pixels / 4.0)
+        result = getElidedText(head, pixels, room - getTextWidth(name, pixels)) + name;
+    return shown(result);
 }
 
 // A path or a system text may hold any character: the box shows it as plain text. The box is
@@ -82,7 +90,7 @@ QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
     return KivAppShellDialogs::tr("Tavrimel Hub cannot use %1: it must belong to you alone, with no access for "
                                   "other users.\n\n%2\n\nRemove or correct it, or set XDG_RUNTIME_DIR to a folder "
                                   "of your own, then start Tavrimel Hub again.")
-        .arg(getLeftToRightText(unbroken(shortenedPath(refusal.path))), refusalReason(refusal));
+        .arg(shownPath(refusal.path), refusalReason(refusal));
 }
 
 } // namespace
@@ -121,7 +129,7 @@ void KivAppShellDialogs::showSettingsUnreadable(const QString &path)
 {
     runNotice(tr("The settings file %1 is damaged and cannot be read. Reinstall Tavrimel Hub, or restore the file "
                  "from a backup, then start it again.")
-                  .arg(getLeftToRightText(unbroken(shortenedPath(path)))));
+                  .arg(shownPath(path)));
 }
 
 void KivAppShellDialogs::showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal)

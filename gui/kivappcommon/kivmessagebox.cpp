@@ -17,6 +17,7 @@ namespace {
 constexpr int FontPixelSize = 16;
 constexpr int BoxWidth = 360;
 constexpr int SideMargin = 16;
+constexpr int LabelLeftMargin = 2;
 constexpr int QuestionType = 3;
 constexpr int WithCancel = 1;
 
@@ -104,7 +105,7 @@ void KivMessageBox::initMessageBox()
                                           "border-radius: 0px;}")
                                .arg(FontPixelSize)
                                .arg(family));
-    m_label->setContentsMargins(2, 2, 0, 0);
+    m_label->setContentsMargins(LabelLeftMargin, 2, 0, 0);
     m_label->setMaximumWidth(BoxWidth - 2 * SideMargin);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
@@ -164,6 +165,16 @@ bool showAppQuestionBox(const QString &text, const QString &acceptText, QWidget 
     if (!acceptText.trimmed().isEmpty())
         box.setAcceptButtonText(acceptText);
     return box.exec(parent ? parent : getMainWindow()) == 1;
+}
+
+int KivMessageBox::textPixelSize()
+{
+    return FontPixelSize;
+}
+
+int KivMessageBox::textWidth(int boxWidth)
+{
+    return boxWidth - 2 * SideMargin - LabelLeftMargin;
 }
 
 void KivMessageBox::setText(const QString &text)

@@ -26,6 +26,9 @@ public:
     void setBoxWidth(int width);
     // Replaces the text, shown or not.
     void setText(const QString &text);
+    // The pixel size of the box's text, and the width a line of it may take in a box that wide.
+    static int textPixelSize();
+    static int textWidth(int boxWidth);
     int type() const;
     KivAppPushButton *acceptButton() const;
     KivAppPushButton *cancelButton() const;

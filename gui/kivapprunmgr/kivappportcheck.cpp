@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace TavrimelApp {
 
 namespace {
@@ -73,16 +75,16 @@ QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts(const QList<quint16> &
 QList<KivAppPortCheck::Port> KivAppPortCheck::newlyTaken(const QList<Port> &needed)
 {
     QList<Port> found;
-    QHash<quint32, qint64> busyNow;
+    QHash<quint32, Port> busyNow;
     for (Port port : needed) {
         const quint32 key = portKey(port);
         if (probe(port.udp, port.number))
             continue;
         const auto known = busy.constFind(key);
         const bool newlyBusy = known == busy.constEnd();
-        port.uid = newlyBusy ? lookup(port.udp, port.number) : known.value();
-        busyNow.insert(key, port.uid);
-        if (newlyBusy && port.uid >= 0)
+        port.uid = newlyBusy ? lookup(port.udp, port.number) : known.value().uid;
+        busyNow.insert(key, port);
+        if (newlyBusy && isTold(port))
             found.append(port);
     }
     busy = busyNow;
@@ -91,18 +93,30 @@ QList<KivAppPortCheck::Port> KivAppPortCheck::newlyTaken(const QList<Port> &need
 
 int KivAppPortCheck::takenCount() const
 {
-    int count = 0;
-    for (const qint64 uid : busy)
-        count += uid >= 0 ? 1 : 0;
-    return count;
+    return int(std::count_if(busy.cbegin(), busy.cend(), &KivAppPortCheck::isTold));
+}
+
+// A port that moves when taken is told only when another user holds it; the discovery port
+// cannot move, so its failed bind alone is worth telling, named holder or not.
+bool KivAppPortCheck::isTold(const Port &taken)
+{
+    return taken.uid >= 0 || taken.use == Use::Discovery;
 }
 
 QString KivAppPortCheck::message(const Port &taken)
 {
+    if (taken.uid < 0)
+        return QCoreApplication::translate("TavrimelApp::KivAppPortCheck",
+                                           "Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in "
+                                           "use by another program. Tavrimel Hub goes on by itself once the port is "
+                                           "free.")
+            .arg(protocolName(taken))
+            .arg(taken.number)
+            .arg(useText(taken.use));
     return QCoreApplication::translate("TavrimelApp::KivAppPortCheck",
                                        "Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of "
                                        "this computer (uid %4) holds it. Only one user of a computer can run Tavrimel "
-                                       "Hub at a time. Start it again once the other user's Tavrimel Hub has ended.")
+                                       "Hub at a time. Tavrimel Hub goes on by itself once the port is free.")
         .arg(protocolName(taken))
         .arg(taken.number)
         .arg(useText(taken.use))
@@ -111,6 +125,11 @@ QString KivAppPortCheck::message(const Port &taken)
 
 QString KivAppPortCheck::logText(const Port &taken)
 {
+    if (taken.uid < 0)
+        return QStringLiteral("%1 port %2 (%3) is in use, no holder in the socket table: the suite cannot use it")
+            .arg(protocolName(taken))
+            .arg(taken.number)
+            .arg(useName(taken.use));
     return QStringLiteral("%1 port %2 (%3) is held by uid %4: the suite cannot use it")
         .arg(protocolName(taken))
         .arg(taken.number)

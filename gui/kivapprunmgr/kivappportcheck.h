@@ -12,7 +12,8 @@ namespace TavrimelApp {
 // The ports of this machine that the suite needs and another user holds: the lights' discovery
 // port and the registered lights' session ports (the daemon endpoint moves to a free port). The
 // suite cannot take such a port back, only tell the user: each is reported once while it stays
-// taken. Only a failed bind of our own sends it to the socket tables, once per taking.
+// taken, the discovery port also when no holder shows. Only a failed bind of our own sends it to
+// the socket tables, once per taking.
 class KivAppPortCheck
 {
 public:
@@ -22,7 +23,7 @@ public:
         quint16 number = 0;
         bool udp = false;
         Use use = Use::DaemonEndpoint;
-        // Whose it is, for a taken port.
+        // Whose it is, for a taken port: -1 when no other user's socket shows.
         qint64 uid = -1;
     };
     // The uid of another user's socket on a port (TCP: a listener), or -1.
@@ -39,9 +40,9 @@ public:
 
     // The ports the suite needs with these light ids.
     static QList<Port> neededPorts(const QList<quint16> &lightIds);
-    // The ports among `needed` that another user holds now and did not at the last check.
+    // The ports among `needed` that are taken now, and told, and were not at the last check.
     QList<Port> newlyTaken(const QList<Port> &needed);
-    // How many of the ports of the last check another user holds.
+    // How many of the ports of the last check are taken in a way that is told.
     int takenCount() const;
 
     // What the user is told about a taken port, translated; and the line for the log.
@@ -51,10 +52,12 @@ public:
     static QString causeKey(const Port &taken);
 
 private:
+    static bool isTold(const Port &taken);
+
     HolderLookup lookup;
     BindProbe probe;
     // Ports whose bind failed at the last check, with the holder found then.
-    QHash<quint32, qint64> busy;
+    QHash<quint32, Port> busy;
 };
 
 // Tells of a port found taken; raised from the watchdog's thread, so receivers connect queued.

@@ -5,7 +5,8 @@
 namespace TavrimelApp {
 
 KivAppReadinessCheck::Outcome KivAppReadinessCheck::check(bool windowShown, bool bridgeReady,
-                                                          const LightStates &lightStates, bool hasScreenInfos)
+                                                          const LightStates &lightStates, bool hasScreenInfos,
+                                                          bool mayGiveUp)
 {
     const int count = m_waitCount.load();
     if (count == 0)
@@ -29,6 +30,8 @@ KivAppReadinessCheck::Outcome KivAppReadinessCheck::check(bool windowShown, bool
         m_waitCount.store(count + 1);
         return Outcome::Waiting;
     }
+    if (!mayGiveUp)
+        return Outcome::Waiting;
     m_waitCount.store(0);
     return bridgeReady ? Outcome::GaveUpWithBridge : Outcome::GaveUpWithoutBridge;
 }

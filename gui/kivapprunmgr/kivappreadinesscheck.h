@@ -37,7 +37,9 @@ public:
     // The connected state of each registered light; asked only when the lights matter.
     using LightStates = std::function<QList<bool>()>;
 
-    Outcome check(bool windowShown, bool bridgeReady, const LightStates &lightStates, bool hasScreenInfos);
+    // Without mayGiveUp the last check waits instead of giving up, and is made again next time.
+    Outcome check(bool windowShown, bool bridgeReady, const LightStates &lightStates, bool hasScreenInfos,
+                  bool mayGiveUp = true);
 
     // Checks made so far, counting this one while waiting; 0 once the wait has ended.
     int waitCount() const { return m_waitCount.load(); }

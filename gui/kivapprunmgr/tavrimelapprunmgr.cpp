@@ -50,8 +50,9 @@ TavrimelAppRunMgr *getTavrimelAppRunMgr()
     return s_runMgr.load();
 }
 
-TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell)
-    : previousExitCode(previousExitCode)
+TavrimelAppRunMgr::TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell, KivAppPortCheck portCheck)
+    : portCheck(std::move(portCheck))
+    , previousExitCode(previousExitCode)
     , shell(shell)
 {
     setObjectName(QStringLiteral("TavrimelAppRunMgr"));
@@ -323,8 +324,8 @@ void TavrimelAppRunMgr::onRunningElapsed(int *)
     checkPorts();
     emit onAppStatusCheck();
 
-    // While a port is taken the start cannot come: the give-up waits with the user.
-    if (checkOptionCache(timings) && (portCheck.takenCount() > 0 || checkReadiness()))
+    // While a port is taken the start may be held back by it: the give-up waits with the user.
+    if (checkOptionCache(timings) && checkReadiness(portCheck.takenCount() == 0))
         checkLiveness(now, timings);
     sleepUntilNextCheck();
 }
@@ -347,7 +348,7 @@ bool TavrimelAppRunMgr::checkOptionCache(const KivAppWatchdogTimings &timings)
     return true;
 }
 
-bool TavrimelAppRunMgr::checkReadiness()
+bool TavrimelAppRunMgr::checkReadiness(bool mayGiveUp)
 {
     const int check = readiness.waitCount();
     const bool bridgeReady = IsTavrimelConnectRunMgrReady();
@@ -358,7 +359,8 @@ bool TavrimelAppRunMgr::checkReadiness()
         return connected;
     };
     const bool hasScreens = optionCache->getDesktopCaptureEditCache()->hasScreenInfos();
-    switch (readiness.check(optionCache->getMainWindowShowType() == ShowTypeShown, bridgeReady, lightStates, hasScreens)) {
+    switch (readiness.check(optionCache->getMainWindowShowType() == ShowTypeShown, bridgeReady, lightStates, hasScreens,
+                            mayGiveUp)) {
     case KivAppReadinessCheck::Outcome::Idle:
         return true;
     case KivAppReadinessCheck::Outcome::Waiting:

@@ -49,8 +49,10 @@ public:
     // Unanswered liveness checks tolerated before code 1001.
     static constexpr int UnansweredLimit = 5;
 
-    // Without a shell of its own it uses the one the program installed.
-    explicit TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell = installedAppRunMgrShell());
+    // Without a shell of its own it uses the one the program installed; without a port check,
+    // one that binds the ports and reads the kernel's tables.
+    explicit TavrimelAppRunMgr(int previousExitCode, IKivAppRunMgrShell &shell = installedAppRunMgrShell(),
+                               KivAppPortCheck portCheck = KivAppPortCheck());
     ~TavrimelAppRunMgr() override;
 
     // Whether a mode has registered lights to drive (ctrl flag 2 also sets or clears each
@@ -143,7 +145,7 @@ protected:
 private:
     // Each false when the rest of the check is to be skipped.
     bool checkOptionCache(const KivAppWatchdogTimings &timings);
-    bool checkReadiness();
+    bool checkReadiness(bool mayGiveUp);
     void checkLiveness(qint64 now, const KivAppWatchdogTimings &timings);
     void checkPorts();
     void onReady();

@@ -1573,8 +1573,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>التحكم في مصباح</translation>
     </message>
     <message>
-        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
-        <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: يشغله مستخدم آخر لهذا الحاسوب (معرّف المستخدم %4). لا يمكن إلا لمستخدم واحد للحاسوب تشغيل Tavrimel Hub في الوقت نفسه. شغّله مرة أخرى بعد أن ينتهي Tavrimel Hub الخاص بالمستخدم الآخر.</translation>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: يشغله مستخدم آخر لهذا الحاسوب (معرّف المستخدم %4). لا يمكن إلا لمستخدم واحد للحاسوب تشغيل Tavrimel Hub في الوقت نفسه. يتابع Tavrimel Hub عمله من تلقاء نفسه بمجرد أن يصبح المنفذ متاحًا.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in use by another program. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: المنفذ مستخدم من قِبل برنامج آخر. يتابع Tavrimel Hub عمله من تلقاء نفسه بمجرد أن يصبح المنفذ متاحًا.</translation>
     </message>
 </context>
 </TS>

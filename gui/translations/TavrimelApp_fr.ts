@@ -1573,8 +1573,12 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <translation>la commande d&apos;une lampe</translation>
     </message>
     <message>
-        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
-        <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : un autre utilisateur de cet ordinateur (uid %4) l&apos;occupe. Un seul utilisateur d&apos;un ordinateur peut exécuter Tavrimel Hub à la fois. Relancez-le une fois que le Tavrimel Hub de l&apos;autre utilisateur est fermé.</translation>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : un autre utilisateur de cet ordinateur (uid %4) l&apos;occupe. Un seul utilisateur d&apos;un ordinateur peut exécuter Tavrimel Hub à la fois. Tavrimel Hub reprend de lui-même dès que le port est libre.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in use by another program. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : le port est utilisé par un autre programme. Tavrimel Hub reprend de lui-même dès que le port est libre.</translation>
     </message>
 </context>
 </TS>

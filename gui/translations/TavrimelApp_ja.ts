@@ -1573,8 +1573,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>ライトの操作</translation>
     </message>
     <message>
-        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
-        <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このコンピューターの別のユーザー (uid %4) が使用しています。Tavrimel Hub を同時に実行できるのは、1 台のコンピューターにつき 1 人のユーザーだけです。別のユーザーの Tavrimel Hub が終了してから、もう一度起動してください。</translation>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このコンピューターの別のユーザー (uid %4) が使用しています。Tavrimel Hub を同時に実行できるのは、1 台のコンピューターにつき 1 人のユーザーだけです。ポートが空くと、Tavrimel Hub は自動的に処理を続けます。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in use by another program. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このポートは別のプログラムが使用中です。ポートが空くと、Tavrimel Hub は自動的に処理を続けます。</translation>
     </message>
 </context>
 </TS>

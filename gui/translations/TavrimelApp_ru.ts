@@ -1573,8 +1573,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>управления светильником</translation>
     </message>
     <message>
-        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Start it again once the other user&apos;s Tavrimel Hub has ended.</source>
-        <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: его занимает другой пользователь этого компьютера (uid %4). Запускать Tavrimel Hub одновременно может только один пользователь компьютера. Запустите его снова, когда Tavrimel Hub другого пользователя завершит работу.</translation>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: его занимает другой пользователь этого компьютера (uid %4). Запускать Tavrimel Hub одновременно может только один пользователь компьютера. Tavrimel Hub продолжит работу сам, как только порт освободится.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in use by another program. Tavrimel Hub goes on by itself once the port is free.</source>
+        <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: порт занят другой программой. Tavrimel Hub продолжит работу сам, как только порт освободится.</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,24 @@ private:
         return layout.lineForTextPosition(last).lineNumber() - layout.lineForTextPosition(first).lineNumber() + 1;
     }
 
+    // Whether the line holding the first left-to-right run is no wider than the label.
+    static bool firstIsolateFits(QLabel *label)
+    {
+        const QString text = label->text();
+        const int first = text.indexOf(QChar(0x2066));
+        if (first < 0)
+            return false;
+        QTextLayout layout(text, label->font());
+        QTextOption option(label->alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(label->contentsRect().width());
+        layout.endLayout();
+        return layout.lineForTextPosition(first).naturalTextWidth() <= label->contentsRect().width();
+    }
+
     // crashrpt with `crashFiles` files and Logs with `logFiles` files, of `fileSize` bytes each.
     void makeResources(int crashFiles, int logFiles, int fileSize)
     {
@@ -412,6 +430,45 @@ private slots:
             const bool english = code == QLatin1String("en");
             QVERIFY2(english == plain.contains(QStringLiteral("Other users have access")), qPrintable(code + shown));
             QVERIFY2(english || !plain.startsWith(QLatin1String("Tavrimel Hub cannot")), qPrintable(code));
+        }
+    }
+
+    // A settings path too long for the notice gives up folders in its middle: its start and its
+    // file name stay, whole on one line, in a left-to-right and a right-to-left language.
+    void longSettingsPathKeepsItsStartAndFileName()
+    {
+        KitDoubles doubles;
+        const QString start = QStringLiteral("/home/a-user-with-a-rather-long-login-name/");
+        const QString middle = QStringLiteral("installs/tavrimel-hub-nightly-build-2026-12-16/bundle/");
+        const QString path = start + QStringLiteral("projects/lighting-at-home/") + middle
+            + QStringLiteral("Resources/Configs/appsettings.kiv");
+        for (const QString &code : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            QTranslator language;
+            QVERIFY(language.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(code)));
+            QCoreApplication::installTranslator(&language);
+            QString shown;
+            int pathLines = 0;
+            bool fits = false;
+            whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+                for (QLabel *label : box->findChildren<QLabel *>()) {
+                    if (label->text().contains(QChar(0x2066))) {
+                        shown = label->text();
+                        pathLines = firstIsolateLines(label);
+                        fits = firstIsolateFits(label)
+                            && box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size()));
+                    }
+                }
+                host->grab().save(KivTest::screenshotPath(QStringLiteral("settings_unreadable_long_path_%1.png").arg(code)));
+                box->onBtnAcceptClicked();
+            });
+            KivAppShellDialogs().showSettingsUnreadable(path);
+            QCoreApplication::removeTranslator(&language);
+
+            const QString plain = QString(shown).remove(QRegularExpression(QStringLiteral("[\\x{2060}\\x{2066}\\x{2069}]")));
+            QVERIFY2(plain.contains(start) && plain.contains(QStringLiteral("\u2026/appsettings.kiv")), qPrintable(plain));
+            QVERIFY2(!plain.contains(middle), qPrintable(plain));
+            QCOMPARE(pathLines, 1);
+            QVERIFY2(fits, qPrintable(code));
         }
     }
 

@@ -89,6 +89,34 @@ private slots:
         QCOMPARE(lookups, 3);
     }
 
+    // The discovery port cannot move: a failed bind is told though no other user's socket shows
+    // (a program of our own user holding it alone); a session port that moves is not.
+    void discoveryInUseWithoutHolder()
+    {
+        QSet<quint16> busy{1982, 38002};
+        int lookups = 0;
+        KivAppPortCheck check([&lookups](bool, quint16) { return ++lookups, qint64(-1); },
+                              [&busy](bool, quint16 port) { return !busy.contains(port); });
+        const QList<Port> needed = KivAppPortCheck::neededPorts({2});
+        const QList<Port> told = check.newlyTaken(needed);
+        QCOMPARE(described(told), QStringList{"udp/1982/1/-1"});
+        QCOMPARE(check.takenCount(), 1);
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        QCOMPARE(lookups, 2);
+
+        const QString message = KivAppPortCheck::message(told.first());
+        QVERIFY2(message.contains(QLatin1String("UDP port 1982")) && message.contains(QLatin1String("in use"))
+                     && !message.contains(QLatin1String("uid")),
+                 qPrintable(message));
+        QCOMPARE(KivAppPortCheck::logText(told.first()),
+                 QStringLiteral("UDP port 1982 (light discovery) is in use, no holder in the socket table: the suite "
+                                "cannot use it"));
+
+        busy.remove(1982);
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        QCOMPARE(check.takenCount(), 0);
+    }
+
     // Thousands of another user's sockets on other ports cost the check nothing: it binds its
     // own ports and reads no table; a port the stranger holds is looked up once.
     void manyForeignSocketsAreNotRead()

@@ -118,6 +118,21 @@ private slots:
         QVERIFY(readiness.isIdle());
         QCOMPARE(readiness.check(false, true, noLights, true), Outcome::Idle);
     }
+
+    // Held back, the last check waits as often as it is made; allowed again, it gives up.
+    void lastCheckWaitsWhileHeldBack()
+    {
+        KivAppReadinessCheck readiness;
+        const auto noLights = [] { return QList<bool>(); };
+        for (int check = 1; check < KivAppReadinessCheck::GiveUpChecks; ++check)
+            QCOMPARE(readiness.check(false, false, noLights, true, false), Outcome::Waiting);
+        for (int again = 0; again < 3; ++again) {
+            QCOMPARE(readiness.check(false, false, noLights, true, false), Outcome::Waiting);
+            QCOMPARE(readiness.waitCount(), int(KivAppReadinessCheck::GiveUpChecks));
+        }
+        QCOMPARE(readiness.check(false, false, noLights, true), Outcome::GaveUpWithoutBridge);
+        QVERIFY(readiness.isIdle());
+    }
 };
 
 QTEST_APPLESS_MAIN(TstKivAppReadinessCheck)

@@ -46,9 +46,9 @@ const QString PluginSettings = QStringLiteral(
 class Harness : public QObject
 {
 public:
-    explicit Harness(bool answer)
+    explicit Harness(bool answer, KivAppPortCheck ports = KivAppPortCheck())
     {
-        runMgr = std::make_unique<TavrimelAppRunMgr>(0, appRunMgrShell());
+        runMgr = std::make_unique<TavrimelAppRunMgr>(0, appRunMgrShell(), std::move(ports));
         connect(runMgr.get(), &TavrimelAppRunMgr::onAppStatusCheck, this, [this, answer] {
             ++checks;
             if (answer && !ready)
@@ -61,6 +61,10 @@ public:
         }, Qt::QueuedConnection);
         connect(runMgr.get(), &TavrimelAppRunMgr::noticeCrashRpt, this,
                 [this](int code) { codes.append({code, checks}); }, Qt::QueuedConnection);
+        connect(runMgr->portNotices(), &KivAppPortNotice::portTaken, this, [this] { ++portNotices; },
+                Qt::QueuedConnection);
+        connect(runMgr->portNotices(), &KivAppPortNotice::portsFree, this, [this] { ++portsFree; },
+                Qt::QueuedConnection);
     }
     ~Harness() override { stop(); }
 
@@ -86,6 +90,8 @@ public:
     bool sceneMgrAtReady = false;
     // Code and the check in which it was raised.
     QList<QPair<int, int>> codes;
+    int portNotices = 0;
+    int portsFree = 0;
 };
 
 } // namespace
@@ -168,6 +174,59 @@ private slots:
         QVERIFY(!harness.codes.isEmpty());
         QCOMPARE(harness.codes.first(), qMakePair(code, int(KivAppReadinessCheck::GiveUpChecks)));
         QCOMPARE(doubles.dialogs.crashNotices, QList<int>{code});
+    }
+
+    // Another user holding the discovery port, as the watchdog's probe finds it: bound by
+    // nobody else and held by uid 65534 until `taken` is cleared.
+    static KivAppPortCheck discoveryHeld(const std::atomic<bool> &taken)
+    {
+        return KivAppPortCheck([](bool, quint16) { return qint64(65534); },
+                               [&taken](bool, quint16 port) { return !(taken && port == KivAppPortCheck::DiscoveryPort); });
+    }
+
+    // While a port is taken the give-up waits, however many checks pass, with the port's one
+    // notice up; once the port is free it comes at the next check.
+    void giveUpWaitsWhileAPortIsTaken()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        std::atomic<bool> taken{true};
+        Harness harness(true, discoveryHeld(taken));
+        harness.runMgr->start();
+        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
+            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        for (int i = 0; i < KivAppReadinessCheck::GiveUpChecks + 20; ++i)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(harness.codes.isEmpty());
+        QVERIFY(doubles.dialogs.crashNotices.isEmpty());
+        QVERIFY(!harness.runMgr->isDaemonWaitIdle());
+        QCOMPARE(harness.portNotices, 1);
+
+        taken = false;
+        const int freedAt = harness.checks + 1;
+        QVERIFY(harness.nextCheck(doubles.clock));
+        QTRY_COMPARE(harness.codes, (QList<QPair<int, int>>{{TavrimelAppRunMgr::CrashCodeNoBridge, freedAt}}));
+        QCOMPARE(harness.portsFree, 1);
+        QCOMPARE(doubles.dialogs.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeNoBridge});
+    }
+
+    // A taken port holds back only the give-up: what the start needs comes, and it is ready.
+    void readyWhileAPortIsTaken()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        QVERIFY(bridge.start({}));
+        std::atomic<bool> taken{true};
+        Harness harness(true, discoveryHeld(taken));
+        harness.runMgr->start();
+        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
+            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        while (!harness.ready && harness.checks < 10)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QVERIFY(harness.ready);
+        QCOMPARE(harness.readyCheck, 5);
+        QCOMPARE(harness.portNotices, 1);
     }
 
     // A watchdog pass of exactly the limit is not overdue, one millisecond more is; the first

@@ -1,6 +1,7 @@
 #include "kivtcplight.h"
 #include "lightsimulator.h"
 #include "requestclient.h"
+#include "stranger.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+
+#include <fcntl.h>
 
 using KivDaemonLib::KivTcpLight;
 using KivDaemonLib::TAVRIMELREQUESTINFO;
@@ -138,6 +141,69 @@ private slots:
         const QJsonObject poll = lights.waitForRecord(0, isPoll, from);
         QVERIFY2(!poll.isEmpty(), qPrintable(lights.lastError()));
         QVERIFY2(poll.value("from").toString().endsWith(":42007"), qPrintable(poll.value("from").toString()));
+    }
+
+    void takenPortFallsBack_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("bound") << false;
+        QTest::newRow("listening") << true;
+    }
+
+    // Another user holding the fixed port first costs the session that port, not its light: it
+    // connects from a port the system chooses, which the light answers.
+    void takenPortFallsBack()
+    {
+        QFETCH(bool, listening);
+        if (!KivTest::canActAsStranger())
+            QSKIP("needs root to bind as another user");
+        const quint16 id = nextId++;
+        const quint16 fixedPort = quint16(KivTcpLight::localPortBase + id);
+        int control[2];
+        int report[2];
+        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        KivTest::Stranger stranger;
+        QVERIFY(stranger.start([&control, &report, fixedPort, listening] {
+            ::close(control[1]);
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(fixedPort);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                || (listening && ::listen(fd, 4) != 0))
+                return 2;
+            const char bound = 'b';
+            if (::write(report[1], &bound, 1) != 1)
+                return 3;
+            char byte = 0;
+            return ::read(control[0], &byte, 1) == 0 ? 0 : 4;
+        }));
+        ::close(control[0]);
+        ::close(report[1]);
+        char byte = 0;
+        const bool held = ::read(report[0], &byte, 1) == 1;
+        ::close(report[0]);
+        QVERIFY2(held, "the other user did not bind the session's fixed port");
+
+        KivTest::RequestClient client;
+        Session session(light(0), id, {0, 0});
+        const int from = lights.recordCount(0);
+        // Each read waits its turn behind the failed binds; one gets through once the port is given up.
+        int reads = 0;
+        QJsonObject arrived;
+        const QDeadlineTimer deadline(30000);
+        while (arrived.isEmpty() && !deadline.hasExpired()) {
+            session.tcp->sendCommand(clientRequest(&client, 1100 + reads++, QStringLiteral("get_prop")), QJsonArray{"power"});
+            arrived = lights.waitForRecord(0, [](const QJsonObject &record) { return record.value("via").toString() == QLatin1String("tcp"); }, from, 1000);
+        }
+        QVERIFY2(!arrived.isEmpty(), "no request reached the light within 30 s");
+        const QString sender = arrived.value("from").toString();
+        QVERIFY2(sender.startsWith(KivTest::daemonIp() + ':') && !sender.endsWith(QStringLiteral(":%1").arg(fixedPort)),
+                 qPrintable(sender));
+        QTRY_VERIFY_WITH_TIMEOUT(client.count() > 0, 10000);
+        ::close(control[1]);
+        QCOMPARE(stranger.waitForExit(10000), 0);
     }
 
     void propertyListFollowsLightType_data()
