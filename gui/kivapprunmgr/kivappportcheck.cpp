@@ -24,8 +24,6 @@ QString useText(KivAppPortCheck::Use use)
         return QCoreApplication::translate("TavrimelApp::KivAppPortCheck", "the connection to its light service");
     case KivAppPortCheck::Use::Discovery:
         return QCoreApplication::translate("TavrimelApp::KivAppPortCheck", "finding lights on the network");
-    case KivAppPortCheck::Use::LightSession:
-        return QCoreApplication::translate("TavrimelApp::KivAppPortCheck", "controlling a light");
     }
     return QString();
 }
@@ -37,8 +35,6 @@ QString useName(KivAppPortCheck::Use use)
         return QStringLiteral("daemon endpoint");
     case KivAppPortCheck::Use::Discovery:
         return QStringLiteral("light discovery");
-    case KivAppPortCheck::Use::LightSession:
-        return QStringLiteral("light session");
     }
     return QString();
 }
@@ -64,12 +60,9 @@ KivAppPortCheck::KivAppPortCheck(HolderLookup lookup, BindProbe probe)
 {
 }
 
-QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts(const QList<quint16> &lightIds)
+QList<KivAppPortCheck::Port> KivAppPortCheck::neededPorts()
 {
-    QList<Port> ports{{DiscoveryPort, true, Use::Discovery, -1}};
-    for (const quint16 id : lightIds)
-        ports.append({quint16((SessionPortBase + id) % 65536), true, Use::LightSession, -1});
-    return ports;
+    return {{DiscoveryPort, true, Use::Discovery, -1}};
 }
 
 QList<KivAppPortCheck::Port> KivAppPortCheck::newlyTaken(const QList<Port> &needed)

@@ -9,15 +9,15 @@
 
 namespace TavrimelApp {
 
-// The ports of this machine that the suite needs and another user holds: the lights' discovery
-// port and the registered lights' session ports (the daemon endpoint moves to a free port). The
-// suite cannot take such a port back, only tell the user: each is reported once while it stays
-// taken, the discovery port also when no holder shows. Only a failed bind of our own sends it to
+// The ports of this machine that the suite needs and cannot move away from: the lights' discovery
+// port (the daemon endpoint and the lights' sessions move to free ports). The suite cannot take
+// such a port back, only tell the user: each is reported once while it stays taken, also when no
+// holder shows. Only a failed bind of our own sends it to
 // the socket tables, once per taking.
 class KivAppPortCheck
 {
 public:
-    enum class Use { DaemonEndpoint, Discovery, LightSession };
+    enum class Use { DaemonEndpoint, Discovery };
     struct Port
     {
         quint16 number = 0;
@@ -31,15 +31,14 @@ public:
     // Whether a socket of ours may bind the port now, sharing it with our own user's sockets.
     using BindProbe = std::function<bool(bool udp, quint16 port)>;
 
-    // Fixed by the lights' protocol and the daemon host.
+    // Fixed by the lights' protocol.
     static constexpr quint16 DiscoveryPort = 1982;
-    static constexpr int SessionPortBase = 38000;
 
     // Without a lookup the kernel's socket tables are asked; without a probe a socket is bound.
     explicit KivAppPortCheck(HolderLookup lookup = {}, BindProbe probe = {});
 
-    // The ports the suite needs with these light ids.
-    static QList<Port> neededPorts(const QList<quint16> &lightIds);
+    // The ports the suite needs and cannot move away from.
+    static QList<Port> neededPorts();
     // The ports among `needed` that are taken now, and told, and were not at the last check.
     QList<Port> newlyTaken(const QList<Port> &needed);
     // How many of the ports of the last check are taken in a way that is told.

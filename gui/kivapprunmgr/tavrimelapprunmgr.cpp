@@ -384,11 +384,8 @@ bool TavrimelAppRunMgr::checkReadiness(bool mayGiveUp)
 // the user would wait for nothing.
 void TavrimelAppRunMgr::checkPorts()
 {
-    QList<quint16> lightIds;
-    for (TavrimelDeviceAppInfo *light : registeredLights())
-        lightIds.append(light->getTavrimelInfo().getId());
     const int takenBefore = portCheck.takenCount();
-    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts(lightIds))) {
+    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts())) {
         KIV_LOG_ERROR(KivAppPortCheck::logText(taken));
         emit portNotice.portTaken(KivAppPortCheck::causeKey(taken), KivAppPortCheck::message(taken));
     }

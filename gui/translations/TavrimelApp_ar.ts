@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>البحث عن المصابيح في الشبكة</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>التحكم في مصباح</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: يشغله مستخدم آخر لهذا الحاسوب (معرّف المستخدم %4). لا يمكن إلا لمستخدم واحد للحاسوب تشغيل Tavrimel Hub في الوقت نفسه. يتابع Tavrimel Hub عمله من تلقاء نفسه بمجرد أن يصبح المنفذ متاحًا.</translation>
     </message>

@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>finding lights on the network</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>controlling a light</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</translation>
     </message>

@@ -1569,10 +1569,6 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
         <translation>buscar luces en la red</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>controlar una luz</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub no puede usar el puerto %1 %2, que necesita para %3: otro usuario de este equipo (uid %4) lo ocupa. Solo un usuario de un equipo puede ejecutar Tavrimel Hub a la vez. Tavrimel Hub continúa por sí solo en cuanto el puerto quede libre.</translation>
     </message>

@@ -1569,10 +1569,6 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <translation>la recherche des lampes sur le réseau</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>la commande d&apos;une lampe</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : un autre utilisateur de cet ordinateur (uid %4) l&apos;occupe. Un seul utilisateur d&apos;un ordinateur peut exécuter Tavrimel Hub à la fois. Tavrimel Hub reprend de lui-même dès que le port est libre.</translation>
     </message>

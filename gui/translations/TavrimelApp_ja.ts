@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>ネットワーク上のライトの検索</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>ライトの操作</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このコンピューターの別のユーザー (uid %4) が使用しています。Tavrimel Hub を同時に実行できるのは、1 台のコンピューターにつき 1 人のユーザーだけです。ポートが空くと、Tavrimel Hub は自動的に処理を続けます。</translation>
     </message>

@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>네트워크에서 조명 찾기</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>조명 제어</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub가 %3에 필요한 %1 포트 %2을(를) 사용할 수 없습니다. 이 컴퓨터의 다른 사용자(uid %4)가 사용 중입니다. 한 컴퓨터에서는 한 번에 한 사용자만 Tavrimel Hub를 실행할 수 있습니다. 포트가 비면 Tavrimel Hub가 자동으로 계속 진행합니다.</translation>
     </message>

@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>поиска светильников в сети</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>управления светильником</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: его занимает другой пользователь этого компьютера (uid %4). Запускать Tavrimel Hub одновременно может только один пользователь компьютера. Tavrimel Hub продолжит работу сам, как только порт освободится.</translation>
     </message>

@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>在网络中查找灯</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>控制灯</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub 无法使用%3所需的 %1 端口 %2：此电脑的另一位用户（uid %4）占用了它。同一台电脑同一时间只能有一位用户运行 Tavrimel Hub。端口空闲后，Tavrimel Hub 会自动继续。</translation>
     </message>

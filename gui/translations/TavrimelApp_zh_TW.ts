@@ -1569,10 +1569,6 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>在網路中尋找燈</translation>
     </message>
     <message>
-        <source>controlling a light</source>
-        <translation>控制燈</translation>
-    </message>
-    <message>
         <source>Tavrimel Hub cannot use %1 port %2, which it needs for %3: another user of this computer (uid %4) holds it. Only one user of a computer can run Tavrimel Hub at a time. Tavrimel Hub goes on by itself once the port is free.</source>
         <translation>Tavrimel Hub 無法使用%3所需的 %1 連接埠 %2：此電腦的另一位使用者（uid %4）佔用了它。同一台電腦同一時間只能有一位使用者執行 Tavrimel Hub。連接埠空出後，Tavrimel Hub 會自動繼續。</translation>
     </message>

@@ -57,11 +57,10 @@ class TestKivAppPortCheck : public QObject
     Q_OBJECT
 
 private slots:
-    // The daemon endpoint moves to a free port: it is not among them.
+    // The daemon endpoint and the lights' sessions move to free ports: only discovery is checked.
     void neededPorts()
     {
-        QCOMPARE(described(KivAppPortCheck::neededPorts({1, 3})),
-                 (QStringList{"udp/1982/1/-1", "udp/38001/2/-1", "udp/38003/2/-1"}));
+        QCOMPARE(described(KivAppPortCheck::neededPorts()), QStringList{"udp/1982/1/-1"});
     }
 
     // Told once while taken; again once it was free and is taken anew. The tables are read once
@@ -72,12 +71,12 @@ private slots:
         int lookups = 0;
         KivAppPortCheck check([&](bool, quint16 port) { return ++lookups, holders.value(port, -1); },
                               [&holders](bool, quint16 port) { return !holders.contains(port); });
-        const QList<Port> needed = KivAppPortCheck::neededPorts({2});
+        const QList<Port> needed{{1982, true, Use::Discovery, -1}, {25255, false, Use::DaemonEndpoint, -1}};
         QVERIFY(check.newlyTaken(needed).isEmpty());
         QCOMPARE(lookups, 0);
         holders.insert(1982, 1001);
-        holders.insert(38002, 1002);
-        QCOMPARE(described(check.newlyTaken(needed)), (QStringList{"udp/1982/1/1001", "udp/38002/2/1002"}));
+        holders.insert(25255, 1002);
+        QCOMPARE(described(check.newlyTaken(needed)), (QStringList{"udp/1982/1/1001", "tcp/25255/0/1002"}));
         QCOMPARE(check.takenCount(), 2);
         QVERIFY(check.newlyTaken(needed).isEmpty());
         QCOMPARE(lookups, 2);
@@ -90,19 +89,19 @@ private slots:
     }
 
     // The discovery port cannot move: a failed bind is told though no other user's socket shows
-    // (a program of our own user holding it alone); a session port that moves is not.
+    // (a program of our own user holding it alone).
     void discoveryInUseWithoutHolder()
     {
-        QSet<quint16> busy{1982, 38002};
+        QSet<quint16> busy{1982};
         int lookups = 0;
         KivAppPortCheck check([&lookups](bool, quint16) { return ++lookups, qint64(-1); },
                               [&busy](bool, quint16 port) { return !busy.contains(port); });
-        const QList<Port> needed = KivAppPortCheck::neededPorts({2});
+        const QList<Port> needed = KivAppPortCheck::neededPorts();
         const QList<Port> told = check.newlyTaken(needed);
         QCOMPARE(described(told), QStringList{"udp/1982/1/-1"});
         QCOMPARE(check.takenCount(), 1);
         QVERIFY(check.newlyTaken(needed).isEmpty());
-        QCOMPARE(lookups, 2);
+        QCOMPARE(lookups, 1);
 
         const QString message = KivAppPortCheck::message(told.first());
         QVERIFY2(message.contains(QLatin1String("UDP port 1982")) && message.contains(QLatin1String("in use"))
