@@ -225,7 +225,7 @@ TavrimelSceneShortcutCtrl_HomePage::TavrimelSceneShortcutCtrl_HomePage(const Tav
     createOptionButton(tr("从首页移除"));
 }
 
-QString TavrimelSceneShortcutCtrl_HomePage::optionIconPath() const
+QString TavrimelSceneShortcutCtrl_HomePage::optionIconPath()
 {
     return QStringLiteral(":/images/images/scene_shortcut_remove.png");
 }
@@ -286,7 +286,7 @@ TavrimelSceneShortcutCtrl_ManageArea::TavrimelSceneShortcutCtrl_ManageArea(const
     adjustBarHeight();
 }
 
-QString TavrimelSceneShortcutCtrl_ManageArea::optionIconPath() const
+QString TavrimelSceneShortcutCtrl_ManageArea::optionIconPath()
 {
     return QStringLiteral(":/images/images/scene_shortcut_add.png");
 }
