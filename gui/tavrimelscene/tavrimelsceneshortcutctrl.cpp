@@ -192,15 +192,13 @@ void TavrimelSceneShortcutCtrl::waiting_tick()
 void TavrimelSceneShortcutCtrl::resizeEvent(QResizeEvent *event)
 {
     KivAppHoverFrame::resizeEvent(event);
-    if (applyState == 0)
-        setDisplayText(sceneName);
+    setDisplayText(sceneName);
 }
 
 void TavrimelSceneShortcutCtrl::showEvent(QShowEvent *event)
 {
     KivAppHoverFrame::showEvent(event);
-    if (applyState == 0)
-        setDisplayText(sceneName);
+    setDisplayText(sceneName);
 }
 
 TavrimelSceneShortcutCtrl_HomePage::TavrimelSceneShortcutCtrl_HomePage(const TavrimelSceneInfo *scene)
