@@ -44,9 +44,9 @@ public:
     using QtThreadRunMgr::QtThreadRunMgr;
 
     // The format of the open capture; zeros before the first successful init.
-    virtual AudioFormat audioFormat() const = 0;
-    virtual QString deviceId() const = 0;
-    virtual QString deviceName() const = 0;
+    virtual AudioFormat audioFormat() = 0;
+    virtual QString deviceId() = 0;
+    virtual QString deviceName() = 0;
 
 signals:
     void needSendSpectrumData(QByteArray bytes);

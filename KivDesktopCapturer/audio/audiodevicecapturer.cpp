@@ -12,7 +12,7 @@ AudioDeviceCapturer::AudioDeviceCapturer(DaemonExports &exports)
 
 AudioDeviceCapturer::~AudioDeviceCapturer() = default;
 
-AudioDeviceCapturer::AudioFormat AudioDeviceCapturer::audioFormat() const
+AudioDeviceCapturer::AudioFormat AudioDeviceCapturer::audioFormat()
 {
     AudioFormat format;
     format.sampleRate = m_sampleRate.load();

@@ -28,7 +28,7 @@ public:
     explicit AudioDeviceCapturer(DaemonExports &exports = DaemonExports::library());
     ~AudioDeviceCapturer() override;
 
-    AudioFormat audioFormat() const override;
+    AudioFormat audioFormat() override;
     // Blocks until an init has succeeded; true.
     virtual bool waitStarted() = 0;
 

@@ -162,9 +162,11 @@ void wrapText(QSizeF &size, const QString &text, double pixelSize, double maxWid
     const QFontMetricsF metrics(measuringFont(pixelSize, bold, italic));
     QString line;
     int lineCount = 1;
+    double width = 0;
     wrapped.clear();
     for (const QChar c : text) {
         if (metrics.horizontalAdvance(line + c) > maxWidth) {
+            width = qMax(width, metrics.horizontalAdvance(line));
             wrapped += line + QLatin1Char('\n');
             line.clear();
             ++lineCount;
@@ -174,8 +176,7 @@ void wrapText(QSizeF &size, const QString &text, double pixelSize, double maxWid
             line = line.trimmed();
     }
     wrapped += line;
-    const double width = lineCount == 1 ? metrics.horizontalAdvance(wrapped) : maxWidth;
-    size = QSizeF(width, metrics.height() * lineCount);
+    size = QSizeF(qMax(width, metrics.horizontalAdvance(line)), metrics.height() * lineCount);
 }
 
 QSizeF wrapText(const QString &text, double pixelSize, double maxWidth, bool bold, bool italic, QString &wrapped)

@@ -188,12 +188,12 @@ void TavrimelScenesHomePageDisplayArea::updateItemWidth()
     itemWidth = (width() - Gap * n + Gap) / n;
 }
 
-QSize TavrimelScenesHomePageDisplayArea::itemSize() const
+QSize TavrimelScenesHomePageDisplayArea::itemSize()
 {
     return QSize(itemWidth, HomeTileHeight);
 }
 
-int TavrimelScenesHomePageDisplayArea::rowCount() const
+int TavrimelScenesHomePageDisplayArea::rowCount()
 {
     return 1;
 }
@@ -253,12 +253,12 @@ void TavrimelScenesManagmentArea::updateContentSize()
         createButton->setFixedSize(itemSize());
 }
 
-QSize TavrimelScenesManagmentArea::itemSize() const
+QSize TavrimelScenesManagmentArea::itemSize()
 {
     return QSize(itemWidth, std::min(itemWidth, ManageTileHeight));
 }
 
-int TavrimelScenesManagmentArea::rowCount() const
+int TavrimelScenesManagmentArea::rowCount()
 {
     return (items.size() + 1 + Columns - 1) / Columns;
 }

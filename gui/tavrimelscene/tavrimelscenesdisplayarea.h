@@ -40,8 +40,8 @@ public:
 
     virtual void updateItemWidth();
     virtual void updateContentSize();
-    virtual QSize itemSize() const = 0;
-    virtual int rowCount() const = 0;
+    virtual QSize itemSize() = 0;
+    virtual int rowCount() = 0;
     virtual void layoutItems() = 0;
     virtual void createItems() = 0;
 
@@ -70,8 +70,8 @@ public:
     explicit TavrimelScenesHomePageDisplayArea(int showAddButton, QWidget *parent = nullptr);
 
     void updateItemWidth() override;
-    QSize itemSize() const override;
-    int rowCount() const override;
+    QSize itemSize() override;
+    int rowCount() override;
     void layoutItems() override;
     void createItems() override;
 
@@ -105,8 +105,8 @@ public:
     explicit TavrimelScenesManagmentArea(QWidget *parent = nullptr);
 
     void updateContentSize() override;
-    QSize itemSize() const override;
-    int rowCount() const override;
+    QSize itemSize() override;
+    int rowCount() override;
     void layoutItems() override;
     void createItems() override;
 

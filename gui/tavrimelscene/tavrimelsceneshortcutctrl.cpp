@@ -192,15 +192,13 @@ void TavrimelSceneShortcutCtrl::waiting_tick()
 void TavrimelSceneShortcutCtrl::resizeEvent(QResizeEvent *event)
 {
     KivAppHoverFrame::resizeEvent(event);
-    if (applyState == 0)
-        setDisplayText(sceneName);
+    setDisplayText(sceneName);
 }
 
 void TavrimelSceneShortcutCtrl::showEvent(QShowEvent *event)
 {
     KivAppHoverFrame::showEvent(event);
-    if (applyState == 0)
-        setDisplayText(sceneName);
+    setDisplayText(sceneName);
 }
 
 TavrimelSceneShortcutCtrl_HomePage::TavrimelSceneShortcutCtrl_HomePage(const TavrimelSceneInfo *scene)
@@ -225,7 +223,7 @@ TavrimelSceneShortcutCtrl_HomePage::TavrimelSceneShortcutCtrl_HomePage(const Tav
     createOptionButton(tr("从首页移除"));
 }
 
-QString TavrimelSceneShortcutCtrl_HomePage::optionIconPath() const
+QString TavrimelSceneShortcutCtrl_HomePage::optionIconPath()
 {
     return QStringLiteral(":/images/images/scene_shortcut_remove.png");
 }
@@ -286,7 +284,7 @@ TavrimelSceneShortcutCtrl_ManageArea::TavrimelSceneShortcutCtrl_ManageArea(const
     adjustBarHeight();
 }
 
-QString TavrimelSceneShortcutCtrl_ManageArea::optionIconPath() const
+QString TavrimelSceneShortcutCtrl_ManageArea::optionIconPath()
 {
     return QStringLiteral(":/images/images/scene_shortcut_add.png");
 }

@@ -38,7 +38,7 @@ public:
 
     void onHoverChanged(bool hovered) override;
     virtual void updateOptionButton();
-    virtual QString optionIconPath() const = 0;
+    virtual QString optionIconPath() = 0;
 
     void setDisplayText(const QString &text);
     // Takes id, name and logo from the record again and shows them.
@@ -99,7 +99,7 @@ class TavrimelSceneShortcutCtrl_HomePage : public TavrimelSceneShortcutCtrl
 public:
     explicit TavrimelSceneShortcutCtrl_HomePage(const TavrimelSceneInfo *scene);
 
-    QString optionIconPath() const override;
+    QString optionIconPath() override;
 
 public slots:
     void onbtnOptionClicked() override;
@@ -114,7 +114,7 @@ class TavrimelSceneShortcutCtrl_ManageArea : public TavrimelSceneShortcutCtrl
 public:
     explicit TavrimelSceneShortcutCtrl_ManageArea(const TavrimelSceneInfo *scene);
 
-    QString optionIconPath() const override;
+    QString optionIconPath() override;
     void updateOptionButton() override;
     void onHoverChanged(bool hovered) override;
 

@@ -57,9 +57,9 @@ public:
     explicit RecordingSpeakerCapturer(const QString &id) : id(id) {}
     ~RecordingSpeakerCapturer() override { stopAndJoin(); }
 
-    AudioFormat audioFormat() const override { return {}; }
-    QString deviceId() const override { return id; }
-    QString deviceName() const override { return QStringLiteral("speaker ") + id; }
+    AudioFormat audioFormat() override { return {}; }
+    QString deviceId() override { return id; }
+    QString deviceName() override { return QStringLiteral("speaker ") + id; }
     void sendSpectrum(const QByteArray &bytes) { emit needSendSpectrumData(bytes); }
 
 protected:

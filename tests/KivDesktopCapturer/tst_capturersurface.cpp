@@ -64,9 +64,9 @@ protected:
 class SpeakerSteps : public AudioDeviceCapturer
 {
 public:
-    AudioFormat audioFormat() const override { return {}; }
-    QString deviceId() const override { return {}; }
-    QString deviceName() const override { return {}; }
+    AudioFormat audioFormat() override { return {}; }
+    QString deviceId() override { return {}; }
+    QString deviceName() override { return {}; }
     bool waitStarted() override { return true; }
 
 protected:
@@ -158,7 +158,7 @@ static_assert(
 
 // Speaker capture, the Linux form: PulseAudioDeviceCapturer for the endpoint, PulseSpeakerCapturer for
 // the loopback capture.
-static_assert(std::is_default_constructible_v<SpeakerSteps>);
+static_assert(std::is_default_constructible_v<SpeakerSteps> && !std::is_abstract_v<SpeakerSteps>);
 static_assert(std::is_base_of_v<AudioDeviceCapturer, PulseAudioDeviceCapturer>);
 static_assert(std::is_base_of_v<PulseAudioDeviceCapturer, PulseSpeakerCapturer>);
 static_assert(std::is_constructible_v<PulseSpeakerCapturer, QString, QString>);

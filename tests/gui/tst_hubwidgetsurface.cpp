@@ -104,7 +104,7 @@ public:
     explicit PlainTile(const TavrimelSceneInfo *scene) : TavrimelSceneShortcutCtrl(scene) {}
     void onHoverChanged(bool hovered) override { TavrimelSceneShortcutCtrl::onHoverChanged(hovered); }
     void updateOptionButton() override { TavrimelSceneShortcutCtrl::updateOptionButton(); }
-    QString optionIconPath() const override { return QString(); }
+    QString optionIconPath() override { return QString(); }
     void waiting_tick() override { TavrimelSceneShortcutCtrl::waiting_tick(); }
     void onbtnOptionClicked() override {}
 };
@@ -116,8 +116,8 @@ public:
     void onHomePageSceneChanged() override { ++changes; }
     void updateItemWidth() override { TavrimelScenesDisplayArea::updateItemWidth(); }
     void updateContentSize() override { TavrimelScenesDisplayArea::updateContentSize(); }
-    QSize itemSize() const override { return QSize(itemWidth, 132); }
-    int rowCount() const override { return 1; }
+    QSize itemSize() override { return QSize(itemWidth, 132); }
+    int rowCount() override { return 1; }
     void layoutItems() override {}
     void createItems() override {}
     int changes = 0;
@@ -178,6 +178,7 @@ static_assert(std::is_same_v<decltype(&KivDeviceActionInfoEditCtrl::clearSliders
 static_assert(std::is_constructible_v<KivAppToolTip, QWidget *>);
 static_assert(std::is_constructible_v<KivAppCheckBox, QWidget *, int, int>);
 static_assert(std::is_constructible_v<PlainTile, const TavrimelSceneInfo *>);
+static_assert(!std::is_abstract_v<PlainTile> && !std::is_abstract_v<PlainArea>);
 static_assert(std::is_constructible_v<TavrimelSceneShortcutCtrl_HomePage, const TavrimelSceneInfo *>);
 static_assert(std::is_constructible_v<TavrimelSceneShortcutCtrl_ManageArea, const TavrimelSceneInfo *>);
 static_assert(std::is_constructible_v<TavrimelScenesHomePageDisplayArea, int>);

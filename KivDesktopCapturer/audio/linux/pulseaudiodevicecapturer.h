@@ -29,9 +29,9 @@ public:
     ~PulseAudioDeviceCapturer() override;
 
     // The sink's name.
-    QString deviceId() const override { return m_sinkName; }
+    QString deviceId() override { return m_sinkName; }
     // The sink's description.
-    QString deviceName() const override { return m_description; }
+    QString deviceName() override { return m_description; }
     bool waitStarted() override;
     // The same, waiting at most timeoutMs (-1: no limit); false when no init succeeded by then.
     bool waitStartedFor(int timeoutMs);

@@ -107,6 +107,9 @@ private slots:
         QCOMPARE(wrapped, QStringLiteral("a\nb\nc"));
         QCOMPARE(size, QSizeF(widest, 3 * getTextHeight(16)));
         QCOMPARE(getWrappedTextLines(QStringLiteral("abc"), 16, 1), (QStringList{QString(), "a", "b", "c"}));
+        // Several lines measure as wide as their widest, not as the room they were wrapped for.
+        QVERIFY(widest + 1 < getTextWidth(QStringLiteral("ab"), 16));
+        QCOMPARE(wrapText(QStringLiteral("abc"), 16, widest + 1, false, false, wrapped).width(), widest);
         size = wrapText(QStringLiteral("abc"), 16, 500, false, false, wrapped);
         QCOMPARE(size, QSizeF(getTextWidth(QStringLiteral("abc"), 16), getTextHeight(16)));
         // A line never starts with a blank.
