@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+class QPixmap;
+
 namespace KivQtCommonLib {
 
 // Folders of the installation and of the shared data; computed once, "/" separated,
@@ -53,6 +55,10 @@ KIVCOMMONLIB_EXPORT QByteArray serilizeCharArrayToByteArray(const char *field, i
 KIVCOMMONLIB_EXPORT QString printHexadecimalByteArray(const QByteArray &bytes);
 
 KIVCOMMONLIB_EXPORT QStringList getHostIpAddressList();
+
+// A pixmap as base64 text of its PNG encoding, and back.
+KIVCOMMONLIB_EXPORT bool convertPixmapToBase64(const QPixmap &pixmap, QByteArray &base64, int quality);
+KIVCOMMONLIB_EXPORT bool convertBase64ToPixmap(const QByteArray &base64, QPixmap &pixmap);
 
 } // namespace KivQtCommonLib
 

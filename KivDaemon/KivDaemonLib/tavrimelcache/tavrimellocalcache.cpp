@@ -340,7 +340,6 @@ void TavrimelLocalCache::appendLightLocalCache(KivUdpLight *session)
         const TavrimelInfo cached = *it;
         locker.unlock();
         session->updateUserInfo(cached);
-        session->setName(text(cached.getName()));
         setDeviceIP(did, ip);
         return;
     }

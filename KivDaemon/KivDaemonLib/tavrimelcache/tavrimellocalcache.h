@@ -64,6 +64,7 @@ protected:
     int selectSql(QString &sql) override;
     void parseRecords(QList<QList<QVariant>> &rows) override;
     QString createTableSql() override;
+    using KivQtCommonLib::KivLocalCache::insertSqls;
     bool insertSqls(QList<KivQtCommonLib::DbStatement> &sqls) override;
     bool loadSqlite(QString &err) override;
 

@@ -111,7 +111,6 @@ void TavrimelRunCache::onRunningElapsed(int *sleepMs)
         housekeepingTimer.restart();
         readOwnAddresses();
         readDiscoverState();
-        dropSilentDiscoveredLights();
         checkCachedLights();
         checkKeepAlive();
     }
@@ -394,23 +393,6 @@ bool TavrimelRunCache::registeNewLight(const QString &did)
     added->udp()->setRegistered(true);
     startLight(added);
     return true;
-}
-
-// A discovered light that stopped answering is no longer offered; it goes, and its descriptors
-// with it, so that a flood of forged replies leaves nothing behind once it is over.
-void TavrimelRunCache::dropSilentDiscoveredLights()
-{
-    QMutexLocker locker(&mapMutex);
-    for (auto it = discoveredLights.begin(); it != discoveredLights.end();) {
-        if (it.value()->isKplAlive()) {
-            ++it;
-            continue;
-        }
-        discoveredOrder.removeOne(it.key());
-        // Never started: deleting it joins no thread.
-        delete it.value();
-        it = discoveredLights.erase(it);
-    }
 }
 
 TavrimelRunCache::Light TavrimelRunCache::takeDiscoveredLight(const QString &did)

@@ -60,7 +60,8 @@ public:
     using Timing = TavrimelRunCacheTiming;
 
     static constexpr int maxQueuedReplies = 4096;
-    // Unregistered lights kept from discovery windows; beyond it the oldest goes.
+    // Unregistered lights kept from discovery windows until the next one opens; beyond it the
+    // oldest goes. Never started, they hold no descriptor.
     static constexpr int maxDiscoveredLights = 1024;
 
     explicit TavrimelRunCache(const Timing &timing = Timing(),
@@ -160,7 +161,6 @@ private:
 
     void clearDiscoverLight();
     void clearDiscoverTcpLight();
-    void dropSilentDiscoveredLights();
 
     const Timing timing;
     QElapsedTimer housekeepingTimer;

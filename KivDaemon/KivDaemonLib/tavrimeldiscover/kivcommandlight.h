@@ -31,7 +31,7 @@ public:
     KivCommandLight &operator=(const KivCommandLight &) = delete;
 
     // Sends one message to the light under a new id; the id, or 0 or less when it cannot send.
-    virtual int sendMsg_command(const QString &method, const QJsonArray &params) = 0;
+    virtual int sendMsg_command(QString method, const QJsonArray &params) = 0;
 
     int createMsgId();
     void sendCommand(TAVRIMELREQUESTINFO request, const QJsonArray &params);

@@ -176,7 +176,7 @@ void KivTcpLight::sendMsg_checkLightProp()
     sendingInternalPoll = false;
 }
 
-int KivTcpLight::sendMsg_command(const QString &method, const QJsonArray &params)
+int KivTcpLight::sendMsg_command(QString method, const QJsonArray &params)
 {
     const int id = createMsgId();
     const QJsonObject message{{QStringLiteral("id"), id},
@@ -189,7 +189,6 @@ int KivTcpLight::sendMsg_command(const QString &method, const QJsonArray &params
 
 void KivTcpLight::onSocketConnected()
 {
-    fixedPortUnconnected = false;
     if (!socketConnected) {
         // Whatever was left of the previous connection's stream belongs to no message now.
         readBuffer.clear();
@@ -409,10 +408,7 @@ std::vector<int> KivTcpLight::tesselTypes(const QString &text)
 bool KivTcpLight::bindClientPort()
 {
     const quint16 fixedPort = clientport();
-    // A fixed port still in TIME_WAIT towards this light (a restart within a minute) binds but
-    // cannot connect: a connection that did not come about counts as a failed bind.
-    const bool bound = !fixedPortUnconnected && TCPClient::bindClientPort();
-    fixedPortUnconnected = bound;
+    const bool bound = TCPClient::bindClientPort();
     KIV_LOG_WARN(QStringLiteral("KivTcpLight[did:%1 iid:%2] bind[port:%3] [%4]")
                      .arg(did)
                      .arg(iid)

@@ -48,7 +48,7 @@ public:
     QString getDid() const;
     void checkLightProp(bool fast);
     void sendMsg_checkLightProp();
-    int sendMsg_command(const QString &method, const QJsonArray &params) override;
+    int sendMsg_command(QString method, const QJsonArray &params) override;
 
     // The parameter list of a property check for a light of these types.
     static QStringList checkPropNames(int deviceType, int lightType);
@@ -100,7 +100,6 @@ private:
     std::atomic<int> checkMs;
     int bindFailCount = 0;   // socket thread only
     QByteArray readBuffer;   // socket thread only
-    bool fixedPortUnconnected = false; // socket thread only: bound the fixed port, not yet connected
 };
 
 } // namespace KivDaemonLib

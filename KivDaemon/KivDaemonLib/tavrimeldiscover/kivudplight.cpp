@@ -327,7 +327,7 @@ void KivUdpLight::sendMessage(int id, const QString &method, const QJsonArray &p
     sendUdpData(method, data, getIp(), commandPort);
 }
 
-int KivUdpLight::sendMsg_command(const QString &method, const QJsonArray &params)
+int KivUdpLight::sendMsg_command(QString method, const QJsonArray &params)
 {
     if (!session.isStarted()) {
         KIV_LOG_DEBUG(tagDidName() + QStringLiteral(" sendMsg_command[%1] failed : is not connectStatus").arg(method));

@@ -109,7 +109,7 @@ public:
     // The same rules applied to one given record of a light type.
     void updateSwitchStatus(const QString &method, QJsonArray &params, SwitchStatus *status);
 
-    int sendMsg_command(const QString &method, const QJsonArray &params) override;
+    int sendMsg_command(QString method, const QJsonArray &params) override;
 
     // Re-apply bookkeeping as tests and logs see it: -1 means nothing commanded.
     bool getSwitchStatus(int lightType, SwitchStatus &out) const;

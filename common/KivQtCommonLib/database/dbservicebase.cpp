@@ -98,10 +98,10 @@ bool DbServiceBase::runStatements(const QList<DbStatement> &statements, bool clo
         if (useTransaction) {
             inTransaction = mSqlDb->transaction();
             if (!inTransaction) {
-                // Without the transaction the all-or-nothing promise cannot hold: run nothing.
+                // Closed, the connection applies none of the statements below: each fails.
                 mSqlDb->close();
                 KIV_LOG_ERROR(QStringLiteral("[%1]::exec failed : transaction failed").arg(dbType()));
-                return false;
+                ok = false;
             }
         }
         QSqlQuery query(*mSqlDb);

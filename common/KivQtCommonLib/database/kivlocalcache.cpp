@@ -108,6 +108,18 @@ bool KivLocalCache::runCacheStep(const QString &step, const QString &succeedText
     return ok;
 }
 
+bool KivLocalCache::insertSqls(QList<QString> &) { return false; }
+
+bool KivLocalCache::insertSqls(QList<DbStatement> &sqls)
+{
+    QList<QString> texts;
+    if (!insertSqls(texts))
+        return false;
+    for (const QString &text : qAsConst(texts))
+        sqls.append(DbStatement(text));
+    return true;
+}
+
 bool KivLocalCache::writeSqlite(QString &err)
 {
     try {

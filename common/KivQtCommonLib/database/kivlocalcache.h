@@ -37,8 +37,10 @@ protected:
     virtual int selectSql(QString &sql) = 0;
     virtual void parseRecords(QList<QList<QVariant>> &rows) = 0;
     virtual QString createTableSql() = 0;
-    // One statement per record, its values bound; false when the records cannot be written.
-    virtual bool insertSqls(QList<DbStatement> &sqls) = 0;
+    // One statement per record; false when the records cannot be written. A subclass overrides
+    // one of the two: the texts run as given, the bound form keeps values out of the SQL text.
+    virtual bool insertSqls(QList<QString> &sqls);
+    virtual bool insertSqls(QList<DbStatement> &sqls);
     virtual bool loadSqlite(QString &err);
 
     bool createCacheTable(QString &err);

@@ -2,11 +2,14 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace KivQtCommonLib {
 namespace Platform {
 
 // Lets a thread without an event loop sleep until a descriptor has data, another thread wakes
 // it, or a time-out ends. A wake that comes while the thread is busy is kept for its next wait.
+// Its descriptor is made at the first wake or wait, so one never used holds none.
 class ThreadWaker
 {
 public:
@@ -28,7 +31,10 @@ public:
     Outcome wait(qintptr descriptor, int timeoutMs);
 
 private:
-    int wakeDescriptor = -1;
+    int ensureDescriptor();
+
+    std::atomic<int> wakeDescriptor{-1};
+    std::atomic<bool> descriptorFailed{false};
 };
 
 } // namespace Platform

@@ -20,35 +20,53 @@ namespace {
 constexpr int kFallbackSliceMs = 10;
 } // namespace
 
-ThreadWaker::ThreadWaker() : wakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-    if (wakeDescriptor < 0)
-        KIV_LOG_WARN(QStringLiteral("ThreadWaker: eventfd failed (%1), waits are cut to %2 ms")
-                         .arg(QString::fromLocal8Bit(std::strerror(errno)))
-                         .arg(kFallbackSliceMs));
-}
+ThreadWaker::ThreadWaker() = default;
 
 ThreadWaker::~ThreadWaker()
 {
-    if (wakeDescriptor >= 0)
-        ::close(wakeDescriptor);
+    const int fd = wakeDescriptor.load();
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int ThreadWaker::ensureDescriptor()
+{
+    int fd = wakeDescriptor.load();
+    if (fd >= 0 || descriptorFailed.load())
+        return fd;
+    const int made = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (made < 0) {
+        if (!descriptorFailed.exchange(true))
+            KIV_LOG_WARN(QStringLiteral("ThreadWaker: eventfd failed (%1), waits are cut to %2 ms")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))
+                             .arg(kFallbackSliceMs));
+        return -1;
+    }
+    // Another thread may have made one meanwhile: the first one made is kept.
+    if (!wakeDescriptor.compare_exchange_strong(fd, made)) {
+        ::close(made);
+        return fd;
+    }
+    return made;
 }
 
 void ThreadWaker::wake()
 {
-    if (wakeDescriptor < 0)
+    const int fd = ensureDescriptor();
+    if (fd < 0)
         return;
     const eventfd_t one = 1;
     // Only a full counter fails, and a full counter wakes the thread as well.
-    (void)::write(wakeDescriptor, &one, sizeof one);
+    (void)::write(fd, &one, sizeof one);
 }
 
 ThreadWaker::Outcome ThreadWaker::wait(qintptr descriptor, int timeoutMs)
 {
-    if (wakeDescriptor < 0 && (timeoutMs < 0 || timeoutMs > kFallbackSliceMs))
+    const int wakeFd = ensureDescriptor();
+    if (wakeFd < 0 && (timeoutMs < 0 || timeoutMs > kFallbackSliceMs))
         timeoutMs = kFallbackSliceMs;
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
-    pollfd fds[2] = {{int(wakeDescriptor), POLLIN, 0}, {int(descriptor), POLLIN, 0}};
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {int(descriptor), POLLIN, 0}};
     const nfds_t count = descriptor >= 0 ? 2 : 1;
     Outcome outcome;
     for (;;) {
@@ -62,7 +80,7 @@ ThreadWaker::Outcome ThreadWaker::wait(qintptr descriptor, int timeoutMs)
     }
     if (fds[0].revents & POLLIN) {
         eventfd_t value = 0;
-        (void)::read(wakeDescriptor, &value, sizeof value);
+        (void)::read(wakeFd, &value, sizeof value);
         outcome.woken = true;
     }
     // An error or hang-up is readiness too: the reader finds out what happened.

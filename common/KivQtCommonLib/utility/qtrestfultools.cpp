@@ -3,11 +3,9 @@
 #include "kivqtlogger.h"
 #include "utility/qtthreadtimer.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -22,13 +20,6 @@ namespace KivQtCommonLib {
 namespace {
 const int kReplyTimeoutMs = 3000;
 const QByteArray kContentType("Content-Type");
-
-// The thread of a widgets or GUI application's object; a plain core application has none.
-bool onGuiThread()
-{
-    const QCoreApplication *application = QCoreApplication::instance();
-    return application && application->inherits("QGuiApplication") && QThread::currentThread() == application->thread();
-}
 }
 
 QtRestFulTool::QtRestFulTool(QObject *parent) : QObject(parent), networkManager(new QNetworkAccessManager(this)) {}
@@ -96,8 +87,6 @@ bool QtRestFulTool::readFinishedReply(QNetworkReply *reply, QString &replyText, 
 
 bool QtRestFulTool::getNetReplyResult(QNetworkReply *reply, QString &replyText, QString &error)
 {
-    // The local loop below would stall the windows' own loop and re-enter their handlers.
-    Q_ASSERT_X(!onGuiThread(), "QtRestFulTool", "a waiting request on the GUI thread; use the Async calls");
     QTimer timer;
     timer.setSingleShot(true);
     QEventLoop loop;

@@ -24,8 +24,8 @@ struct RestFulArgData
 };
 
 // Sends HTTP(S) requests. The try... calls wait for the answer on the calling thread in a local
-// event loop (callers must allow for re-entry), so they belong on worker threads; the GUI thread
-// uses the ...Async calls, which return at once and hand the answer to a handler.
+// event loop, the GUI thread's included (callers must allow for re-entry); the ...Async calls
+// return at once and hand the answer to a handler.
 class KIVCOMMONLIB_EXPORT QtRestFulTool : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,9 @@ QtTaskWatcher::~QtTaskWatcher()
 qint64 QtTaskWatcher::getTaskWatchTime() const
 {
     QMutexLocker locker(&mutex);
+    // A watch without limit rests until it ends, so its time so far is read here.
+    if (loopActive && !finished.load() && timeLimit <= 0)
+        return watchClock.elapsed();
     return watchTime;
 }
 

@@ -245,7 +245,7 @@ public:
         return (light_type & LIGHT_TYPE_BG) ? getActionInfo(1) : nullptr;
     }
 
-    const TavrimelTesselNode *getTesselNode(unsigned index) const
+    TavrimelTesselNode *getTesselNode(unsigned index) const
     {
         return index < tesselNodes.size() ? tesselNodes[index].get() : nullptr;
     }

@@ -36,6 +36,10 @@ class TcpLightReaders : public KivTcpLight
 public:
     using KivTcpLight::KivTcpLight;
     std::vector<int> topology(const QString &text) { return parseTesselTopology(text); }
+    int sendMsg_command(QString method, const QJsonArray &params) override
+    {
+        return KivTcpLight::sendMsg_command(method, params);
+    }
 };
 
 class DiscoverSteps : public TavrimelDiscover
@@ -154,7 +158,7 @@ void TestDaemonLibSurface::sessionsAndDiscovery()
     void (KivUdpLight::*toggle)(int) = &KivUdpLight::sendCtrlMsg_toggle;
     void (KivUdpLight::*switchStatus)(const QString &, QJsonArray &, KivUdpLight::SwitchStatus *) =
         &KivUdpLight::updateSwitchStatus;
-    int (KivCommandLight::*command)(const QString &, const QJsonArray &) = &KivCommandLight::sendMsg_command;
+    int (KivCommandLight::*command)(QString, const QJsonArray &) = &KivCommandLight::sendMsg_command;
     int (KivCommandLight::*msgId)() = &KivCommandLight::createMsgId;
     void (*reply)(TAVRIMELREQUESTINFO, QJsonObject) = &KivCommandLight::replyRequest;
     void (KivTcpLight::*checkProp)(bool) = &KivTcpLight::checkLightProp;

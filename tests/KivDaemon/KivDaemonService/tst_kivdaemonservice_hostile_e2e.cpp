@@ -332,13 +332,13 @@ void TestKivDaemonServiceHostile::attacks()
         QTest::qWait(2000);
         QVERIFY2(DaemonHost::publishedTopology().size() <= MaxDiscoveredLights + lights.lights(),
                  qPrintable(QString::number(DaemonHost::publishedTopology().size())));
-        // The forged lights fall silent and are forgotten, with their descriptors.
+        // The forged lights are held until the next window, never started: they hold no descriptors.
         const int during = descriptorCount(pid);
         int after = during;
         QDeadlineTimer forgotten(60000);
         while ((after = descriptorCount(pid)) > before && !forgotten.hasExpired())
             QTest::qWait(200);
-        qInfo("daemon host descriptors: %d before the forged replies, %d after them, %d once they were forgotten "
+        qInfo("daemon host descriptors: %d before the forged replies, %d after them, %d once they fell silent "
               "(%lld kB in memory then)",
               before, during, after, statusField(pid, "VmRSS"));
         QVERIFY2(after <= before, qPrintable(QStringLiteral("%1 before, %2 during, %3 after").arg(before).arg(during).arg(after)));

@@ -90,6 +90,32 @@ protected:
     bool insertSqls(QList<DbStatement> &) override { return true; }
 };
 
+// A cache that hands over its inserts as SQL texts.
+class TextCache : public KivLocalCache
+{
+public:
+    QList<QList<QVariant>> rows;
+
+protected:
+    QString tableName() override { return QStringLiteral("dbtextcache"); }
+    int selectSql(QString &sql) override
+    {
+        sql = QStringLiteral("SELECT id, name FROM dbtextcache ORDER BY id");
+        return 2;
+    }
+    void parseRecords(QList<QList<QVariant>> &selected) override { rows = selected; }
+    QString createTableSql() override
+    {
+        return QStringLiteral("CREATE TABLE IF NOT EXISTS dbtextcache (id INTEGER PRIMARY KEY, name TEXT)");
+    }
+    bool insertSqls(QList<QString> &sqls) override
+    {
+        sqls << QStringLiteral("INSERT INTO dbtextcache (id, name) VALUES (1, 'one')")
+             << QStringLiteral("INSERT INTO dbtextcache (id, name) VALUES (2, 'two')");
+        return true;
+    }
+};
+
 // Never run: the classes made with the arguments their callers give.
 [[maybe_unused]] void makeWithTheirArguments(IXmlSerializable &serializable, char **argv)
 {
@@ -129,6 +155,7 @@ private slots:
     void sockets();
     void sharedMemoryAndProcesses();
     void ftpAndDatabases();
+    void cacheTextInserts();
     void slotsAndSignals();
 };
 
@@ -316,6 +343,18 @@ void TestCommonLibSurface::sharedMemoryAndProcesses()
             && attached && parentTimeout && checkSingleton && disposeSingleton && terminateOthers && singletonListen
             && otherRunning && currentPid && singletonName && singletonPid && startProgram && startArgs && pid
             && currentPidOf && byName && nameOf && killByName && killByPid);
+}
+
+void TestCommonLibSurface::cacheTextInserts()
+{
+    {
+        TextCache cache;
+        QVERIFY(cache.save());
+    }
+    TextCache cache;
+    QVERIFY(cache.load());
+    const QList<QList<QVariant>> expected{{1, QStringLiteral("one")}, {2, QStringLiteral("two")}};
+    QCOMPARE(cache.rows, expected);
 }
 
 void TestCommonLibSurface::ftpAndDatabases()

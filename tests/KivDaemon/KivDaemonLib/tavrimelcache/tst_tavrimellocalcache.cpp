@@ -251,7 +251,7 @@ private slots:
                                             QStringLiteral("color"), QString::fromLatin1(KivTest::plainSupport()));
         cache.appendLightLocalCache(session.get());
         QCOMPARE(session->getId(), quint16(4));
-        QCOMPARE(session->getName(), QStringLiteral("n4"));
+        QCOMPARE(QString::fromStdString(session->getInfo().getName()), QStringLiteral("n4"));
         QVERIFY(session->isRegistered());
         TavrimelInfo info;
         QVERIFY(cache.getLightInfo(QStringLiteral("other"), info));

@@ -253,6 +253,24 @@ private slots:
         QVERIFY(lights.setProperties(0, QJsonObject{{"power", "on"}}));
     }
 
+    void quietDiscoveredLightCanStillBeRegistered()
+    {
+        // A registered light without a session: its probes mark the housekeeping steps.
+        storeRegistered({1});
+        startRunCache();
+        setWindow(true);
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->isDiscoverOpen(), 5000);
+        injectReply(did(0), ip(0), ip(0));
+        QTRY_VERIFY_WITH_TIMEOUT(cache()->discoveredLightIds().contains(did(0)), 5000);
+        QList<TavrimelInfo> live;
+        QTRY_VERIFY_WITH_TIMEOUT((cache()->getLights(live, false), !dids(live).contains(did(0))), 10000);
+        const int probes = reconnects.size();
+        QTRY_VERIFY_WITH_TIMEOUT(reconnects.size() > probes, 10000);
+        // No longer offered, yet held until the next window opens.
+        QVERIFY(cache()->setRegisteredFlag(did(0), true));
+        QCOMPARE(cache()->udpLightIds(), QStringList{did(0)});
+    }
+
     void silentLightIsRemovedAndComesBack()
     {
         startRunCache();

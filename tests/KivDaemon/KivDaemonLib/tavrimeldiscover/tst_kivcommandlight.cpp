@@ -16,7 +16,7 @@ namespace {
 class RecordingSession : public KivCommandLight
 {
 public:
-    int sendMsg_command(const QString &method, const QJsonArray &params) override
+    int sendMsg_command(QString method, const QJsonArray &params) override
     {
         sent.append(qMakePair(method, params));
         return canSend ? createMsgId() : -1;

@@ -1,5 +1,6 @@
 #include "kivtcplight.h"
 #include "lightsimulator.h"
+#include "logcapture.h"
 #include "requestclient.h"
 #include "stranger.h"
 
@@ -204,6 +205,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(client.count() > 0, 10000);
         ::close(control[1]);
         QCOMPARE(stranger.waitForExit(10000), 0);
+    }
+
+    // Refused connections are no failed binds: a light switched off for a while is reached from
+    // its fixed port again once it is back.
+    void refusedConnectionsKeepTheFixedPort()
+    {
+        LogCapture logs;
+        QVERIFY(logs.start());
+        QVERIFY(lights.setFault(1, QStringLiteral("refuseTcp")));
+        const quint16 id = nextId++;
+        Session session(light(1), id, {100, 300});
+        session.tcp->setRetryPauseMs(20);
+        session.tcp->setRequestLifetime(0);
+        session.tcp->checkLightProp(false);
+        QTRY_VERIFY_WITH_TIMEOUT(logs.count(QStringLiteral("[disconnected]"), QtLog::LevelWarn) > 6, 20000);
+        QVERIFY(lights.clearFaults());
+        const int from = lights.recordCount(1);
+        QJsonObject poll;
+        QTRY_VERIFY_WITH_TIMEOUT((session.tcp->checkLightProp(false), poll = lights.waitForRecord(1, isPoll, from, 200),
+                                  !poll.isEmpty()),
+                                 20000);
+        QVERIFY2(poll.value("from").toString().endsWith(QStringLiteral(":%1").arg(42000 + id)),
+                 qPrintable(poll.value("from").toString()));
     }
 
     void propertyListFollowsLightType_data()

@@ -83,6 +83,20 @@ private slots:
         QVERIFY(mServer.listen());
     }
 
+    // A waiting call on the GUI thread: the thread's other events run meanwhile (the server's too).
+    void getOnTheGuiThread()
+    {
+        QVERIFY(QCoreApplication::instance()->inherits("QGuiApplication"));
+        int served = 0;
+        QTimer::singleShot(0, this, [&served] { ++served; });
+        QtRestFulTool tool;
+        QString reply;
+        QString error;
+        QVERIFY2(tool.tryGetRestFulInfo(mServer.url("/echo"), reply, error), qPrintable(error));
+        QCOMPARE(reply, QStringLiteral("hello"));
+        QCOMPARE(served, 1);
+    }
+
     void sslFlagStartsFalse()
     {
         QtRestFulTool tool;
@@ -256,6 +270,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRestful)
+QTEST_MAIN(TstRestful)
 
 #include "tst_restful.moc"

@@ -103,6 +103,7 @@ private slots:
         const qint64 cpuUsed = processCpuMs() - cpuBefore;
         QVERIFY2(cpuUsed < 200, qPrintable(QString("%1 ms CPU").arg(cpuUsed)));
         QVERIFY(recorder.reports.isEmpty());
+        QVERIFY(watcher.getTaskWatchTime() >= 400);
         watcher.finishTask();
         QCOMPARE(recorder.reports.size(), 1);
         QVERIFY(!recorder.reports[0].timedOut);

@@ -273,7 +273,7 @@ void TestTavrimelLightInfo::tesselTopology()
     info.setTesselTopology(std::vector<int>(types.begin(), types.end()));
     QCOMPARE(info.getTesselNodeCount(), unsigned(nodes.size()));
     for (int i = 0; i < nodes.size(); ++i) {
-        const TavrimelTesselNode *node = info.getTesselNode(unsigned(i));
+        TavrimelTesselNode *node = info.getTesselNode(unsigned(i));
         QVERIFY(node);
         QCOMPARE(node->getType(), nodes[i].first);
         QCOMPARE(node->getIds(), std::vector<int32_t>(nodes[i].second.begin(), nodes[i].second.end()));

@@ -1,4 +1,4 @@
-#include "pixmaptext.h"
+#include "qtcommonlib.h"
 
 #include "kivqtlogger.h"
 

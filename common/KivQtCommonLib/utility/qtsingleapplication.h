@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kivcommonlib_export.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -8,7 +10,7 @@ class QLocalServer;
 namespace KivQtCommonLib {
 
 // The older single-instance check on a local server alone.
-class QtSingleApplication : public QApplication
+class KIVCOMMONLIB_EXPORT QtSingleApplication : public QApplication
 {
     Q_OBJECT
 
