@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace TavrimelApp;
@@ -37,6 +39,20 @@ class TestKivAppCrashRptNotice : public QObject
     Q_OBJECT
 
 private:
+    // The label's text laid out in lines as the label wraps it.
+    static std::unique_ptr<QTextLayout> wrappedAsShown(QLabel *label)
+    {
+        auto layout = std::make_unique<QTextLayout>(label->text(), label->font());
+        QTextOption option(label->alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+            line.setLineWidth(label->contentsRect().width());
+        layout->endLayout();
+        return layout;
+    }
+
     // How many lines of the wrapped label its first left-to-right run (the path) takes.
     static int firstIsolateLines(QLabel *label)
     {
@@ -45,33 +61,17 @@ private:
         const int last = text.indexOf(QChar(0x2069));
         if (first < 0 || last < first)
             return 0;
-        QTextLayout layout(text, label->font());
-        QTextOption option(label->alignment());
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(label->contentsRect().width());
-        layout.endLayout();
-        return layout.lineForTextPosition(last).lineNumber() - layout.lineForTextPosition(first).lineNumber() + 1;
+        const auto layout = wrappedAsShown(label);
+        return layout->lineForTextPosition(last).lineNumber() - layout->lineForTextPosition(first).lineNumber() + 1;
     }
 
     // Whether the line holding the first left-to-right run is no wider than the label.
     static bool firstIsolateFits(QLabel *label)
     {
-        const QString text = label->text();
-        const int first = text.indexOf(QChar(0x2066));
+        const int first = label->text().indexOf(QChar(0x2066));
         if (first < 0)
             return false;
-        QTextLayout layout(text, label->font());
-        QTextOption option(label->alignment());
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(label->contentsRect().width());
-        layout.endLayout();
-        return layout.lineForTextPosition(first).naturalTextWidth() <= label->contentsRect().width();
+        return wrappedAsShown(label)->lineForTextPosition(first).naturalTextWidth() <= label->contentsRect().width();
     }
 
     // crashrpt with `crashFiles` files and Logs with `logFiles` files, of `fileSize` bytes each.

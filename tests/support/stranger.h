@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -76,6 +77,58 @@ public:
 
 private:
     pid_t child = -1;
+};
+
+// A stranger that holds what its setup opened until the test lets it go. The setup writes its
+// report (the ports it holds, say) to the descriptor it is given and answers 0, or its failure.
+class StrangerHold
+{
+public:
+    StrangerHold() = default;
+    StrangerHold(const StrangerHold &) = delete;
+    StrangerHold &operator=(const StrangerHold &) = delete;
+    ~StrangerHold() { closeControl(); }
+
+    // True once the stranger has made its setup and reported `size` bytes into `report`.
+    bool start(const std::function<int(int reportFd)> &setup, void *report, size_t size)
+    {
+        int reportPipe[2];
+        if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(reportPipe, O_CLOEXEC) != 0)
+            return false;
+        const bool started = stranger.start([this, &setup, &reportPipe] {
+            ::close(control[1]);
+            ::close(reportPipe[0]);
+            const int failed = setup(reportPipe[1]);
+            if (failed != 0)
+                return failed;
+            char byte = 0;
+            // Held until the test closes its end.
+            return ::read(control[0], &byte, 1) == 0 ? 0 : 4;
+        });
+        ::close(control[0]);
+        ::close(reportPipe[1]);
+        const bool reported = started && ::read(reportPipe[0], report, size) == ssize_t(size);
+        ::close(reportPipe[0]);
+        return reported;
+    }
+
+    // Lets the stranger go: its exit code, or -1 when it did not end within timeoutMs.
+    int release(int timeoutMs = 10000)
+    {
+        closeControl();
+        return stranger.waitForExit(timeoutMs);
+    }
+
+private:
+    void closeControl()
+    {
+        if (control[1] >= 0)
+            ::close(control[1]);
+        control[1] = -1;
+    }
+
+    Stranger stranger;
+    int control[2] = {-1, -1};
 };
 
 // What a stranger's TCP client meets at 127.0.0.1:port after sending request.

@@ -9,7 +9,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <fcntl.h>
 
 using namespace TavrimelApp;
 using Port = KivAppPortCheck::Port;
@@ -26,7 +25,7 @@ QStringList described(const QList<Port> &ports)
 }
 
 // A TCP listener and a bound UDP socket of the stranger on loopback ports of the system's choice.
-int holdPorts(int control, int report)
+int holdPorts(int report)
 {
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -43,11 +42,7 @@ int holdPorts(int control, int report)
             return 2;
         ports[i] = ntohs(address.sin_port);
     }
-    if (::write(report, ports, sizeof ports) != ssize_t(sizeof ports))
-        return 3;
-    char byte = 0;
-    // Held until the test closes its end.
-    return ::read(control, &byte, 1) == 0 ? 0 : 4;
+    return ::write(report, ports, sizeof ports) == ssize_t(sizeof ports) ? 0 : 3;
 }
 
 } // namespace
@@ -122,13 +117,10 @@ private slots:
     {
         if (!KivTest::canActAsStranger())
             QSKIP("needs root to bind as another user");
-        int control[2];
-        int report[2];
-        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
-        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
-        KivTest::Stranger stranger;
-        QVERIFY(stranger.start([&control, &report] {
-            ::close(control[1]);
+        KivTest::StrangerHold stranger;
+        quint16 held[2] = {};
+        QVERIFY2(stranger.start(
+                     [](int report) {
             for (int i = 0; i < 900; ++i) {
                 const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
                 sockaddr_in address {};
@@ -137,14 +129,10 @@ private slots:
                 if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
                     break;
             }
-            return holdPorts(control[0], report[1]);
-        }));
-        ::close(control[0]);
-        ::close(report[1]);
-        quint16 held[2] = {};
-        const bool reported = ::read(report[0], held, sizeof held) == ssize_t(sizeof held);
-        ::close(report[0]);
-        QVERIFY2(reported, "the stranger's ports");
+            return holdPorts(report);
+                     },
+                     held, sizeof held),
+                 "the stranger's ports");
 
         QUdpSocket spare;
         QVERIFY(spare.bind(QHostAddress(QHostAddress::LocalHost), 0));
@@ -164,8 +152,7 @@ private slots:
         for (int pass = 0; pass < 20; ++pass)
             QVERIFY(check.newlyTaken(taken).isEmpty());
         QCOMPARE(tableReads, 1);
-        ::close(control[1]);
-        QCOMPARE(stranger.waitForExit(10000), 0);
+        QCOMPARE(stranger.release(), 0);
     }
 
     void texts()
@@ -184,21 +171,9 @@ private slots:
     {
         if (!KivTest::canActAsStranger())
             QSKIP("needs root to bind as another user");
-        int control[2];
-        int report[2];
-        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
-        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
-        KivTest::Stranger stranger;
-        QVERIFY(stranger.start([&control, &report] {
-            ::close(control[1]);
-            return holdPorts(control[0], report[1]);
-        }));
-        ::close(control[0]);
-        ::close(report[1]);
+        KivTest::StrangerHold stranger;
         quint16 held[2] = {};
-        const bool reported = ::read(report[0], held, sizeof held) == ssize_t(sizeof held);
-        ::close(report[0]);
-        QVERIFY2(reported, "the stranger's ports");
+        QVERIFY2(stranger.start(&holdPorts, held, sizeof held), "the stranger's ports");
 
         QTcpServer ownListener;
         QVERIFY(ownListener.listen(QHostAddress::LocalHost, 0));
@@ -208,8 +183,7 @@ private slots:
                                  {ownListener.serverPort(), false, Use::DaemonEndpoint, -1}};
         QCOMPARE(described(check.newlyTaken(needed)),
                  (QStringList{QStringLiteral("tcp/%1/0/65534").arg(held[0]), QStringLiteral("udp/%1/1/65534").arg(held[1])}));
-        ::close(control[1]);
-        QCOMPARE(stranger.waitForExit(10000), 0);
+        QCOMPARE(stranger.release(), 0);
         QVERIFY(check.newlyTaken(needed).isEmpty());
     }
 };

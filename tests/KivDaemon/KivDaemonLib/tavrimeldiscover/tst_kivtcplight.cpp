@@ -15,7 +15,6 @@
 #include <atomic>
 #include <memory>
 
-#include <fcntl.h>
 
 using KivDaemonLib::KivTcpLight;
 using KivDaemonLib::TAVRIMELREQUESTINFO;
@@ -160,32 +159,22 @@ private slots:
             QSKIP("needs root to bind as another user");
         const quint16 id = nextId++;
         const quint16 fixedPort = quint16(KivTcpLight::localPortBase + id);
-        int control[2];
-        int report[2];
-        QCOMPARE(::pipe2(control, O_CLOEXEC), 0);
-        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
-        KivTest::Stranger stranger;
-        QVERIFY(stranger.start([&control, &report, fixedPort, listening] {
-            ::close(control[1]);
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(fixedPort);
-            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-                || (listening && ::listen(fd, 4) != 0))
-                return 2;
-            const char bound = 'b';
-            if (::write(report[1], &bound, 1) != 1)
-                return 3;
-            char byte = 0;
-            return ::read(control[0], &byte, 1) == 0 ? 0 : 4;
-        }));
-        ::close(control[0]);
-        ::close(report[1]);
-        char byte = 0;
-        const bool held = ::read(report[0], &byte, 1) == 1;
-        ::close(report[0]);
-        QVERIFY2(held, "the other user did not bind the session's fixed port");
+        KivTest::StrangerHold stranger;
+        char held = 0;
+        QVERIFY2(stranger.start(
+                     [fixedPort, listening](int report) {
+                         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                         sockaddr_in address {};
+                         address.sin_family = AF_INET;
+                         address.sin_port = htons(fixedPort);
+                         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                             || (listening && ::listen(fd, 4) != 0))
+                             return 2;
+                         const char bound = 'b';
+                         return ::write(report, &bound, 1) == 1 ? 0 : 3;
+                     },
+                     &held, 1),
+                 "the other user did not bind the session's fixed port");
 
         KivTest::RequestClient client;
         Session session(light(0), id, {0, 0});
@@ -203,8 +192,7 @@ private slots:
         QVERIFY2(sender.startsWith(KivTest::daemonIp() + ':') && !sender.endsWith(QStringLiteral(":%1").arg(fixedPort)),
                  qPrintable(sender));
         QTRY_VERIFY_WITH_TIMEOUT(client.count() > 0, 10000);
-        ::close(control[1]);
-        QCOMPARE(stranger.waitForExit(10000), 0);
+        QCOMPARE(stranger.release(), 0);
     }
 
     // Refused connections are no failed binds: a light switched off for a while is reached from
