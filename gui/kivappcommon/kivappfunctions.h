@@ -32,7 +32,7 @@ double getTextWidth(const QString &text, double pixelSize, bool bold = false, bo
 double getFitFontPixelSize(const QString &text, double pixelSize, double maxWidth, bool bold = false,
                            bool italic = false);
 // Breaks the text character by character into lines no wider than maxWidth; `size` gets the
-// height of all lines and, for more than one line, maxWidth as width (the width they fill).
+// height of all lines and the width of the widest line.
 void wrapText(QSizeF &size, const QString &text, double pixelSize, double maxWidth, bool bold, bool italic,
               QString &wrapped);
 // The same, answering the size.
