@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +124,21 @@ inline bool prepareFolder(const QString &path, const QString &how)
     bool octal = false;
     const uint mode = how.toUInt(&octal, 8);
     return octal && ::chmod(name.constData(), mode_t(mode)) == 0;
+}
+
+// Fills the file system that holds `path` with a file of that name until a write fails for want
+// of space.
+inline bool fillUp(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(4096, 'f');
+    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
 }
 
 } // namespace KivTest

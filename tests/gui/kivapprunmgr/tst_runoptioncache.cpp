@@ -7,6 +7,7 @@
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "logcapture.h"
 #include "platform/sharedblock.h"
+#include "testfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -157,21 +158,6 @@ QString cacheFileSizes()
     return sizes.join(QLatin1Char(' '));
 }
 
-// Fills the file system that holds `folder` until a write fails for want of space.
-bool fillUp(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(pathCombine(folder, QStringLiteral("filler"))).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray chunk(4096, 'f');
-    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-    }
-    const bool full = errno == ENOSPC;
-    ::close(fd);
-    return full;
-}
-
 // Saves every file on a small tmpfs of its own as the data home, fills it, then a cache loaded
 // from those files saves every setting again. Prints the files' sizes before and after the
 // filling, one line each, then the number of saves logged as failed.
@@ -191,7 +177,7 @@ int saveOnAFullDisk()
         changeEverySetting(cache, 1);
     }
     std::printf("%s\n", qPrintable(cacheFileSizes()));
-    if (!fillUp(QString::fromLocal8Bit(home)))
+    if (!KivTest::fillUp(pathCombine(QString::fromLocal8Bit(home), QStringLiteral("filler"))))
         return 4;
     {
         KivAppRunOptionCache cache;

@@ -75,6 +75,13 @@ public:
         runMgr.reset();
     }
 
+    // The capture program's answer the start waits for: one full-HD screen.
+    void sendScreenList()
+    {
+        runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
+            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+    }
+
     // Moves the stopped clock on by one check period and waits for that check to be reported.
     bool nextCheck(KivAppTestClock &clock)
     {
@@ -127,8 +134,7 @@ private slots:
         QVERIFY(bridge.start({}));
         Harness harness(true);
         harness.runMgr->start();
-        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
-            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        harness.sendScreenList();
 
         while (!harness.ready && harness.checks < 10)
             QVERIFY(harness.nextCheck(doubles.clock));
@@ -166,8 +172,7 @@ private slots:
         Harness harness(true);
         harness.runMgr->start();
         if (!bridge)
-            harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
-                CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+            harness.sendScreenList();
         for (int i = 0; i < KivAppReadinessCheck::GiveUpChecks + 1; ++i)
             QVERIFY(harness.nextCheck(doubles.clock));
         QVERIFY(!harness.ready);
@@ -193,8 +198,7 @@ private slots:
         std::atomic<bool> taken{true};
         Harness harness(true, discoveryHeld(taken));
         harness.runMgr->start();
-        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
-            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        harness.sendScreenList();
         for (int i = 0; i < KivAppReadinessCheck::GiveUpChecks + 20; ++i)
             QVERIFY(harness.nextCheck(doubles.clock));
         QVERIFY(harness.codes.isEmpty());
@@ -220,8 +224,7 @@ private slots:
         std::atomic<bool> taken{true};
         Harness harness(true, discoveryHeld(taken));
         harness.runMgr->start();
-        harness.runMgr->runOptionCache()->getDesktopCaptureEditCache()->onReciveScreenInfoSocketData(
-            CaptureTest::screenListMessage({QRect(0, 0, 1920, 1080)}));
+        harness.sendScreenList();
         while (!harness.ready && harness.checks < 10)
             QVERIFY(harness.nextCheck(doubles.clock));
         QVERIFY(harness.ready);

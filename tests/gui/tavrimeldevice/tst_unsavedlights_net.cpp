@@ -3,6 +3,7 @@
 
 #include "devicetestrig.h"
 #include "kivdaemonconnectlib.h"
+#include "testfiles.h"
 #include "testlan.h"
 
 #include <QDir>
@@ -24,20 +25,6 @@ using KivTest::DeviceTestRig;
 namespace {
 
 constexpr int kLongWaitMs = 60000;
-
-// Fills the file system that holds `path` until a write fails for want of space.
-bool fillUp(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray chunk(4096, 'f');
-    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-    }
-    const bool full = errno == ENOSPC;
-    ::close(fd);
-    return full;
-}
 
 QString findFile(const QString &folder, const QString &name)
 {
@@ -135,7 +122,7 @@ void TestUnsavedLightsNet::failedRenameSaveIsToldOnce()
         return rig.deviceHost.calls().filter(QStringLiteral("toast:")).mid(toastsBefore);
     };
 
-    QVERIFY2(fillUp(filler()), "filling the host's data home");
+    QVERIFY2(KivTest::fillUp(filler()), "filling the host's data home");
     QString message;
     QVERIFY2(bridge->setLightName(did, QStringLiteral("Kept nowhere"), message), qPrintable(message));
     QTRY_COMPARE_WITH_TIMEOUT(rig.node(DeviceTestRig::Strip).value("name").toString(), QStringLiteral("Kept nowhere"),
