@@ -420,7 +420,7 @@ void KivUdpLight::initSocket()
     }
 }
 
-void KivUdpLight::onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort)
+void KivUdpLight::onDataRecived(const QByteArray recv_data, const QHostAddress sendAddress, quint16 sendPort)
 {
     Q_UNUSED(sendPort)
     const QString text = KivQtCommonLib::maskTokenForLog(recv_data);

@@ -121,7 +121,7 @@ signals:
     void socketError();
 
 protected slots:
-    void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override;
+    void onDataRecived(const QByteArray recv_data, const QHostAddress sendAddress, quint16 sendPort) override;
 
 protected:
     void socketRun() override;

@@ -140,7 +140,7 @@ void LocalSocket::queueDelivery()
         Qt::QueuedConnection);
 }
 
-void LocalSocket::onSocketReadReady(const QByteArray &chunk)
+void LocalSocket::onSocketReadReady(const QByteArray chunk)
 {
     if (!disposed)
         emit reciveSocketData(chunk);

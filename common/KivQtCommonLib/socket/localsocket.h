@@ -38,7 +38,7 @@ public slots:
     void onReadReady();
 
 protected slots:
-    virtual void onSocketReadReady(const QByteArray &chunk);
+    virtual void onSocketReadReady(const QByteArray chunk);
 
 private:
     // The next chunk is read on a later turn of the event loop.

@@ -197,7 +197,7 @@ void UdpDataReceiver::readPendingDatagrams()
     }
 }
 
-void UdpDataReceiver::onDataRecived(const QByteArray &bytes, const QHostAddress &sender, quint16 senderPort)
+void UdpDataReceiver::onDataRecived(const QByteArray bytes, const QHostAddress sender, quint16 senderPort)
 {
     emit dataReceived(bytes, sender, senderPort);
 }

@@ -47,7 +47,7 @@ protected:
     int nextPassDueMs() const override;
 
     virtual void initSocket();
-    virtual void onDataRecived(const QByteArray &bytes, const QHostAddress &sender, quint16 senderPort);
+    virtual void onDataRecived(const QByteArray bytes, const QHostAddress sender, quint16 senderPort);
 
     bool isMultiAddress(const QHostAddress &address) const;
     bool isMultiAddress(const QString &address) const;

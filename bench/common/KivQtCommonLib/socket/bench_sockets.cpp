@@ -127,7 +127,7 @@ public:
     explicit UdpSink(Arrivals &arrivals) : UdpDataReceiver(QStringLiteral("127.0.0.1"), 0), arrivals(arrivals) {}
 
 protected:
-    void onDataRecived(const QByteArray &bytes, const QHostAddress &, quint16) override { arrivals.record(bytes); }
+    void onDataRecived(QByteArray bytes, QHostAddress, quint16) override { arrivals.record(bytes); }
 
 private:
     Arrivals &arrivals;

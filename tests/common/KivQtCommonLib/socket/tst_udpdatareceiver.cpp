@@ -57,7 +57,7 @@ protected:
         ++passes;
         UdpDataReceiver::socketRun();
     }
-    void onDataRecived(const QByteArray &, const QHostAddress &, quint16) override { ++datagrams; }
+    void onDataRecived(QByteArray, QHostAddress, quint16) override { ++datagrams; }
 };
 
 // About the size of a light's discovery reply.
