@@ -142,13 +142,13 @@ bool XmlConfigFile::SaveToContent(const QDomDocument &document, QString &content
     return true;
 }
 
-void XmlConfigFile::AppendElement(QDomNode &parent, const QString &tagName, const QString &value)
+void XmlConfigFile::AppendElement(QDomNode parent, const QString &tagName, const QString &value)
 {
     QDomElement element;
     AppendElement(parent, tagName, value, element);
 }
 
-void XmlConfigFile::AppendElement(QDomNode &parent, const QString &tagName, const QString &value, QDomElement &element)
+void XmlConfigFile::AppendElement(QDomNode parent, const QString &tagName, const QString &value, QDomElement &element)
 {
     QDomDocument owner = parent.isDocument() ? parent.toDocument() : parent.ownerDocument();
     element = owner.createElement(tagName);
@@ -157,7 +157,7 @@ void XmlConfigFile::AppendElement(QDomNode &parent, const QString &tagName, cons
     parent.appendChild(element);
 }
 
-void XmlConfigFile::SetElementValue(QDomElement &element, const QString &value)
+void XmlConfigFile::SetElementValue(QDomElement element, const QString &value)
 {
     QDomNode first = element.firstChild();
     if (first.isNull())

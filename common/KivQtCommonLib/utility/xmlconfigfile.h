@@ -38,9 +38,10 @@ public:
     static bool SaveDocument(const QString &path, const QDomDocument &document, QString &error);
     static bool LoadFromContent(const QString &content, QDomDocument &document, QString &error);
     static bool SaveToContent(const QDomDocument &document, QString &content);
-    static void AppendElement(QDomNode &parent, const QString &tagName, const QString &value);
-    static void AppendElement(QDomNode &parent, const QString &tagName, const QString &value, QDomElement &element);
-    static void SetElementValue(QDomElement &element, const QString &value);
+    // Nodes are handles: a copy names the same node in the same document.
+    static void AppendElement(QDomNode parent, const QString &tagName, const QString &value);
+    static void AppendElement(QDomNode parent, const QString &tagName, const QString &value, QDomElement &element);
+    static void SetElementValue(QDomElement element, const QString &value);
 
 private:
     QString filePath;
