@@ -65,8 +65,8 @@ protected:
     void parseRecords(QList<QList<QVariant>> &rows) override;
     QString createTableSql() override;
     using KivQtCommonLib::KivLocalCache::insertSqls;
-    bool insertSqls(QList<KivQtCommonLib::DbStatement> &sqls) override;
     bool loadSqlite(QString &err) override;
+    bool insertSqls(QList<KivQtCommonLib::DbStatement> &sqls) override;
 
 private:
     class BackgroundSaver;

@@ -38,10 +38,11 @@ protected:
     virtual void parseRecords(QList<QList<QVariant>> &rows) = 0;
     virtual QString createTableSql() = 0;
     // One statement per record; false when the records cannot be written. A subclass overrides
-    // one of the two: the texts run as given, the bound form keeps values out of the SQL text.
+    // this or the bound form below: the texts run as given, the bound form keeps values out of
+    // the SQL text.
     virtual bool insertSqls(QList<QString> &sqls);
-    virtual bool insertSqls(QList<DbStatement> &sqls);
     virtual bool loadSqlite(QString &err);
+    virtual bool insertSqls(QList<DbStatement> &sqls);
 
     bool createCacheTable(QString &err);
     bool dropCacheTable(QString &err);
