@@ -18,14 +18,15 @@
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimelcapturer/desktopcapturereditdialog.h"
 #include "tavrimelcapturer/desktoprectdiagram.h"
+#include "virtualindex.h"
 
 #include <QMetaMethod>
 #include <QtTest>
 
-#include <cstring>
 #include <type_traits>
 
 using namespace TavrimelApp;
+using KivTest::virtualIndex;
 
 namespace {
 
@@ -151,22 +152,6 @@ public:
     }
     CapturerEditPlayingBottomWidget *createBottomWidget() override { return nullptr; }
 };
-
-// The position of a virtual member function in its class's table. On the Itanium C++ ABI (GCC
-// and Clang on Linux) a pointer to a virtual member holds 1 + its byte offset in the table.
-template <class M>
-qptrdiff virtualIndex(M member)
-{
-    struct Raw
-    {
-        qptrdiff ptr;
-        qptrdiff adjust;
-    };
-    static_assert(sizeof(M) == sizeof(Raw));
-    Raw raw;
-    std::memcpy(&raw, &member, sizeof raw);
-    return (raw.ptr & 1) ? qptrdiff((raw.ptr - 1) / sizeof(void *)) : -1;
-}
 
 // The methods of one kind that the class itself declares, as signatures, in declaration order.
 QStringList ownMethods(const QMetaObject &meta, QMetaMethod::MethodType type)
