@@ -24,7 +24,7 @@ class UdpLightChecks : public KivUdpLight
 {
 protected:
     void checkSwitchStatus(int lightType) override { KivUdpLight::checkSwitchStatus(lightType); }
-    void onDataRecived(const QByteArray &recv_data, const QHostAddress &sendAddress, quint16 sendPort) override
+    void onDataRecived(QByteArray recv_data, QHostAddress sendAddress, quint16 sendPort) override
     {
         KivUdpLight::onDataRecived(recv_data, sendAddress, sendPort);
     }

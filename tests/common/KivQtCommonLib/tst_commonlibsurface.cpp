@@ -27,12 +27,14 @@
 #include "utility/qtthreadtimer.h"
 #include "utility/speedlimitcontroller.h"
 #include "utility/xmlconfigfile.h"
+#include "virtualindex.h"
 
 #include <QtTest>
 
 #include <type_traits>
 
 using namespace KivQtCommonLib;
+using KivTest::virtualIndex;
 
 // The process class is global and also found under the library's namespace.
 static_assert(std::is_same_v<KivQtCommonLib::QProcessEx, ::QProcessEx>);
@@ -67,6 +69,27 @@ protected:
     void onSocketConnected() override {}
 };
 
+// The light's UDP session is written so: it takes every datagram itself, by value.
+class ReceiverOverrides : public UdpDataReceiver
+{
+protected:
+    void initSocket() override { UdpDataReceiver::initSocket(); }
+    void onDataRecived(const QByteArray bytes, const QHostAddress sender, quint16 senderPort) override
+    {
+        UdpDataReceiver::onDataRecived(bytes, sender, senderPort);
+    }
+};
+
+// A local socket that handles each chunk itself.
+class LocalSocketOverrides : public LocalSocket
+{
+public:
+    using LocalSocket::LocalSocket;
+
+protected:
+    void onSocketReadReady(const QByteArray chunk) override { LocalSocket::onSocketReadReady(chunk); }
+};
+
 class ServerOverrides : public TCPServer
 {
 public:
@@ -88,6 +111,34 @@ protected:
     void parseRecords(QList<QList<QVariant>> &) override {}
     QString createTableSql() override { return QString(); }
     bool insertSqls(QList<DbStatement> &) override { return true; }
+};
+
+// A cache written with the seven operations of a local cache in their order; the bound form of
+// the inserts is the cache's own addition, after them.
+class CacheInOrder : public KivLocalCache
+{
+public:
+    bool load() override { return KivLocalCache::load(); }
+
+    static QList<qptrdiff> declaredOrder()
+    {
+        bool (CacheInOrder::*textInserts)(QList<QString> &) = &CacheInOrder::insertSqls;
+        bool (KivLocalCache::*boundInserts)(QList<DbStatement> &) = &CacheInOrder::insertSqls;
+        return {virtualIndex(&CacheInOrder::disconnectNotify), virtualIndex(&CacheInOrder::load),
+                virtualIndex(&CacheInOrder::tableName),        virtualIndex(&CacheInOrder::selectSql),
+                virtualIndex(&CacheInOrder::parseRecords),     virtualIndex(&CacheInOrder::createTableSql),
+                virtualIndex(textInserts),                     virtualIndex(&CacheInOrder::loadSqlite),
+                virtualIndex(boundInserts)};
+    }
+
+protected:
+    QString tableName() override { return QString(); }
+    int selectSql(QString &) override { return 0; }
+    void parseRecords(QList<QList<QVariant>> &) override {}
+    QString createTableSql() override { return QString(); }
+    using KivLocalCache::insertSqls;
+    bool insertSqls(QList<QString> &) override { return true; }
+    bool loadSqlite(QString &err) override { return KivLocalCache::loadSqlite(err); }
 };
 
 // A cache that hands over its inserts as SQL texts.
@@ -130,6 +181,9 @@ protected:
     TCPServer server(QHostAddress::LocalHost, 0, true);
     TCPServerSocket serverSocket(-1);
     LocalSocket localSocket(QStringLiteral("name"));
+    LocalSocketOverrides localSocketOverrides(QStringLiteral("name"));
+    ReceiverOverrides receiverOverrides;
+    CacheInOrder cacheInOrder;
     LocalSocketServer localServer(QStringLiteral("name"));
     QtSharedMemoryHelper block(QStringLiteral("KIV_BLOCK"));
     QtSharedMemoryHeartBeatSender sender(QStringLiteral("KIV_HEART"), false);
@@ -156,6 +210,8 @@ private slots:
     void sharedMemoryAndProcesses();
     void ftpAndDatabases();
     void cacheTextInserts();
+    void cacheVirtualOrder();
+    void xmlElementsThroughHandles();
     void slotsAndSignals();
 };
 
@@ -357,6 +413,30 @@ void TestCommonLibSurface::cacheTextInserts()
     QCOMPARE(cache.rows, expected);
 }
 
+void TestCommonLibSurface::cacheVirtualOrder()
+{
+    // The cache's first own virtual follows QObject's last, and each of the rest the one before.
+    const QList<qptrdiff> order = CacheInOrder::declaredOrder();
+    QVERIFY(order.first() >= 0);
+    for (int i = 1; i < order.size(); ++i)
+        QCOMPARE(order.at(i), order.at(i - 1) + 1);
+}
+
+void TestCommonLibSurface::xmlElementsThroughHandles()
+{
+    // Nodes handed over as the document returns them, without a variable of the caller's.
+    QDomDocument document;
+    document.appendChild(document.createElement(QStringLiteral("root")));
+    XmlConfigFile::AppendElement(document.documentElement(), QStringLiteral("a"), QStringLiteral("b"));
+    QDomElement added;
+    XmlConfigFile::AppendElement(document.documentElement(), QStringLiteral("c"), QStringLiteral("d"), added);
+    XmlConfigFile::SetElementValue(document.documentElement().firstChildElement(QStringLiteral("a")),
+                                   QStringLiteral("e"));
+    QCOMPARE(document.documentElement().firstChildElement(QStringLiteral("a")).text(), QStringLiteral("e"));
+    QVERIFY(added.parentNode() == document.documentElement());
+    QCOMPARE(added.text(), QStringLiteral("d"));
+}
+
 void TestCommonLibSurface::ftpAndDatabases()
 {
     bool (*connectTest)(const FtpOption &) = &FtpClient::ConnectTest;
@@ -421,6 +501,9 @@ void TestCommonLibSurface::slotsAndSignals()
         {&TCPServer::staticMetaObject, "checkSocketConnect()"},
         {&TCPServer::staticMetaObject, "on_clientDataRecived(QByteArray,QUuid)"},
         {&LocalSocketServer::staticMetaObject, "checkListen()"},
+        {&LocalSocket::staticMetaObject, "sendSocketData(QByteArray)"},
+        {&LocalSocket::staticMetaObject, "onReadReady()"},
+        {&LocalSocket::staticMetaObject, "onSocketReadReady(QByteArray)"},
     };
     for (const auto &entry : slotList)
         QVERIFY2(entry.object->indexOfSlot(entry.slot) >= 0, entry.slot);
