@@ -104,7 +104,7 @@ bool loadSceneModels()
     return catalogue->load();
 }
 
-const QList<KivSceneModelItem> *getSceneModels()
+QList<KivSceneModelItem> *getSceneModels()
 {
     return catalogue ? &catalogue->setting()->items() : nullptr;
 }

@@ -34,6 +34,7 @@ public:
     explicit KivSceneModelSetting(const QString &langCode);
 
     const QList<KivSceneModelItem> &items() const { return models; }
+    QList<KivSceneModelItem> &items() { return models; }
 
 protected:
     QString tagName() override;
@@ -71,7 +72,7 @@ private:
 // The process-wide template catalogue, in the current interface language. GUI thread only.
 bool loadSceneModels();
 // Null before the first load.
-const QList<KivSceneModelItem> *getSceneModels();
+QList<KivSceneModelItem> *getSceneModels();
 void disposeSceneModels();
 
 } // namespace TavrimelApp

@@ -163,8 +163,6 @@ void TavrimelSceneEditDialog::initContentFrame()
     layout->addSpacing(28);
     auto *statisticsRow = new QHBoxLayout();
     statisticsRow->setContentsMargins(0, 0, 0, 0);
-    // A right-aligned (Arabic) count would otherwise run into the restore button.
-    statisticsRow->setSpacing(16);
     statisticsLabel = new QLabel(kivContentFrame);
     statisticsLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     statisticsLabel->setStyleSheet(labelStyle(14, QStringLiteral("rgba(255,255,255,180)")));
@@ -215,6 +213,7 @@ void TavrimelSceneEditDialog::initContentFrame()
         homeRow->addWidget(addToHomeLabel);
         // The label keeps to its switch, whichever side its text is aligned to.
         homeRow->addStretch();
+        // A light row cut at the list's lower edge would touch the switch.
         layout->addSpacing(20);
         layout->addLayout(homeRow);
     } else {

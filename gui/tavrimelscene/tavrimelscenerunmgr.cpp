@@ -1,5 +1,6 @@
 #include "tavrimelscenerunmgr.h"
 
+#include "kivappcommon/kivappstartupoptions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "kivscenemodelsetting.h"
@@ -30,6 +31,21 @@ std::atomic<TavrimelSceneRunMgr *> instance{nullptr};
 
 // Long enough to read a path.
 constexpr int DamagedStoreToastSeconds = 10;
+
+// The start-up scene of the options the shell installs process-wide, looked up at each use: the
+// options come and go with the application run manager.
+class ProcessStartupHolder : public ITavrimelSceneStartupHolder
+{
+public:
+    QString getSceneIdStartup() override { return getAppStartupOptions().getSceneIdStartup(); }
+    void setSceneIdStartup(const QString &sceneId) override { getAppStartupOptions().setSceneIdStartup(sceneId); }
+};
+
+ITavrimelSceneStartupHolder *processStartupHolder()
+{
+    static ProcessStartupHolder holder;
+    return &holder;
+}
 
 // One creation handed from a worker thread to the GUI thread.
 struct GuiThreadCreation
@@ -90,7 +106,7 @@ bool createOnGuiThread(const std::function<void()> &create)
 } // namespace
 
 TavrimelSceneRunMgr::TavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup)
-    : startup(startup)
+    : startup(startup ? startup : processStartupHolder())
 {
 }
 
@@ -213,7 +229,7 @@ bool TavrimelSceneRunMgr::removeTavrimelSceneInfo(const QString &sceneId)
 {
     if (!dbService->removeTavrimelSceneInfo(sceneId) || !removeHomePageScene(sceneId))
         return false;
-    if (startup && startup->getSceneIdStartup() == sceneId)
+    if (startup->getSceneIdStartup() == sceneId)
         startup->setSceneIdStartup(QString());
     for (int i = scenes.size() - 1; i >= 0; --i) {
         if (scenes.at(i)->getId() != sceneId)

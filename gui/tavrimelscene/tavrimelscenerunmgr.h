@@ -25,7 +25,8 @@ class TavrimelSceneRunMgr : public QObject
 public:
     static constexpr int MaxHomePageScenes = 4;
 
-    // Deleting a scene clears it as the start-up scene in `startup` (may be null).
+    // Deleting a scene clears it as the start-up scene in `startup`, or, when null, in the
+    // process-wide start-up options (getAppStartupOptions).
     explicit TavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup);
     ~TavrimelSceneRunMgr() override;
 
@@ -83,8 +84,8 @@ private:
 
 // Creates and loads the instance once. From another thread it has the GUI thread do it and
 // waits; the wait ends without an instance when the caller is being stopped or the program ends.
-// The instance keeps the start-up holder of the call that created it: the holder (may be null)
-// outlives it, up to disposeTavrimelSceneRunMgr.
+// The instance keeps the start-up holder of the call that created it: the holder outlives it, up
+// to disposeTavrimelSceneRunMgr. Without one it uses the process-wide start-up options.
 bool initTavrimelSceneRunMgr(ITavrimelSceneStartupHolder *startup = nullptr);
 void disposeTavrimelSceneRunMgr();
 TavrimelSceneRunMgr *getTavrimelSceneRunMgr();

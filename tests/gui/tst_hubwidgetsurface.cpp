@@ -1,7 +1,7 @@
-// What the scene, capture and plug-in pages take from the widget kit, the application functions
-// and the device layer, written as those pages use it: hooks overridden by their names, classes
-// made with the arguments the pages pass, functions taken with their signatures. Most of it is
-// checked by compiling; the rest runs offscreen.
+// What the scene, capture and plug-in pages take from the widget kit, the application functions,
+// the device layer and the scene catalogue, written as those pages use it: hooks overridden by
+// their names, classes made with the arguments the pages pass, functions taken with their
+// signatures. Most of it is checked by compiling; the rest runs offscreen.
 
 #include "screenshots.h"
 
@@ -20,6 +20,7 @@
 #include "kivappcommon/kivmessagebox.h"
 #include "tavrimeldevice/kivdeviceactioninfoeditctrl.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/kivscenemodelsetting.h"
 #include "tavrimelscene/tavrimelsceneactioninfo.h"
 #include "tavrimelscene/tavrimelsceneactioninfoeditctrl.h"
 #include "tavrimelscene/tavrimelsceneeditdialog.h"
@@ -251,6 +252,13 @@ private slots:
         PlainArea area;
         QVERIFY(QMetaObject::invokeMethod(&area, "onHomePageSceneChanged"));
         QCOMPARE(area.changes, 1);
+    }
+
+    // The template catalogue taken as its list; there is none before the first load.
+    void sceneCatalogueTakenAsItsList()
+    {
+        QList<KivSceneModelItem> *models = getSceneModels();
+        QVERIFY(!models);
     }
 
     void controlsMadeWithTheirArguments()

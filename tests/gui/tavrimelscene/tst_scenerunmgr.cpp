@@ -1,5 +1,6 @@
 // The scene run manager on a real SQLite file, with the real bridge against a stand-in daemon.
 
+#include "kivappcommon/kivappstartupoptions.h"
 #include "logcapture.h"
 #include "scenebridge.h"
 #include "scenedb.h"
@@ -47,6 +48,15 @@ public:
     }
     QString sceneId;
     int writes = 0;
+};
+
+// Start-up options as the shell installs them process-wide; only the scene id is kept.
+class InstalledStartupOptions : public KivAppNoStartupOptions
+{
+public:
+    QString getSceneIdStartup() override { return kept.getSceneIdStartup(); }
+    void setSceneIdStartup(const QString &id) override { kept.setSceneIdStartup(id); }
+    StartupHolder kept;
 };
 
 // A worker that calls the creation once, the way the application run manager does.
@@ -112,6 +122,7 @@ private slots:
     void uniqueNames();
     void updateKeepsItsOwnCopy();
     void deleteUnpinsAndClearsTheStartupScene();
+    void deleteClearsTheInstalledStartupSceneWithoutAHolder();
     void removeDeviceFromScenesSurvivesRestart();
     void removeUnknownDeviceActions();
     void damagedStoreIsKeptAsideAndTold();
@@ -298,7 +309,7 @@ void TstSceneRunMgr::deleteUnpinsAndClearsTheStartupScene()
     QVERIFY(runMgr()->addHomePageScene(ids.at(0)));
     QVERIFY(runMgr()->addHomePageScene(ids.at(1)));
 
-    // Without a holder there is nothing to clear.
+    // Without a holder and no options installed there is nothing to clear.
     QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(2)));
     StartupHolder startup;
     startup.sceneId = ids.at(0);
@@ -324,6 +335,35 @@ void TstSceneRunMgr::deleteUnpinsAndClearsTheStartupScene()
     restart();
     QCOMPARE(runMgr()->getSceneCount(), 0);
     QCOMPARE(SceneDb().rows("SELECT COUNT(*) FROM dbtavrimelsceneactioninfos"), QStringList{"0"});
+}
+
+// Made without a holder, as init() makes it; the options are installed after it was made.
+void TstSceneRunMgr::deleteClearsTheInstalledStartupSceneWithoutAHolder()
+{
+    const QStringList ids = appendScenes({"A", "B", "C"});
+    InstalledStartupOptions options;
+    options.kept.sceneId = ids.at(0);
+    setAppStartupOptions(&options);
+    const auto uninstall = qScopeGuard([] { setAppStartupOptions(nullptr); });
+
+    QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(1)));
+    QCOMPARE(options.kept.sceneId, ids.at(0));
+    QCOMPARE(options.kept.writes, 0);
+    QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(0)));
+    QCOMPARE(options.kept.sceneId, QString());
+    QCOMPARE(options.kept.writes, 1);
+
+    // A holder given at creation is the one cleared; the installed options stay as they are.
+    options.kept.sceneId = ids.at(2);
+    StartupHolder holder;
+    holder.sceneId = ids.at(2);
+    disposeTavrimelSceneRunMgr();
+    QVERIFY(initTavrimelSceneRunMgr(&holder));
+    QVERIFY(runMgr()->removeTavrimelSceneInfo(ids.at(2)));
+    QCOMPARE(holder.sceneId, QString());
+    QCOMPARE(options.kept.sceneId, ids.at(2));
+    // Not after the holder is gone.
+    disposeTavrimelSceneRunMgr();
 }
 
 void TstSceneRunMgr::removeDeviceFromScenesSurvivesRestart()
