@@ -3,6 +3,7 @@
 // when one changes), and signals and slots found by name in their declared order. Collaborators
 // left out are the process-wide ones.
 
+#include "appshell/kivupdatetabpage.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappstartupoptions.h"
@@ -157,6 +158,15 @@ void TestKitDevicesSurface::aboutPageAndItsTabs()
     QCOMPARE(page->tabPages().size(), 3);
     QCOMPARE(page->navigator()->buttons().size(), 3);
     QCOMPARE(page->currentTab()->pageName(), QStringLiteral("FAQ"));
+
+    // With the maker the shell installs, the page made with its parent alone has all four.
+    setAppUpdateTabFactory(createUpdateTabPage);
+    const auto uninstall = qScopeGuard([] { setAppUpdateTabFactory(nullptr); });
+    KivAppAboutPage full(&window);
+    full.onPageShow();
+    QCOMPARE(full.tabPages().size(), 4);
+    QVERIFY(qobject_cast<KivUpdateTabPage *>(full.tabPages().at(2)));
+    QCOMPARE(full.navigator()->buttons().size(), 4);
 }
 
 void TestKitDevicesSurface::optionsControlsUseTheProcessWideOptions()
