@@ -83,6 +83,16 @@ public:
     int ctrlFlag() override { return CtrlFlagChroma; }
 };
 
+// Written as the capture and plug-in pages write theirs: page mode, and a parent or none.
+class PartWrittenFlagDialog : public KivCtrlFlagEditDialog
+{
+public:
+    PartWrittenFlagDialog() : KivCtrlFlagEditDialog(true, nullptr) {}
+    explicit PartWrittenFlagDialog(QWidget *parent) : KivCtrlFlagEditDialog(true, parent) {}
+    QString title() override { return QStringLiteral("Overwolf lights"); }
+    int ctrlFlag() override { return CtrlFlagOverwolf; }
+};
+
 // Counts the lamp drawings its base asks for.
 class CountingMainLightView : public KivPelinMainLightSelectView
 {
@@ -141,6 +151,7 @@ private slots:
     void lightToolTipFromTheLight();
     void lampViewsDrawThroughTheOverride();
     void ctrlFlagDialogTakesTheProcessWideMode();
+    void ctrlFlagDialogMadeWithItsParent();
     void segmentHooksOverriddenAsWritten();
 };
 
@@ -307,6 +318,27 @@ void TestKitDevicesSurface::ctrlFlagDialogTakesTheProcessWideMode()
     mode.mode = CtrlFlagOverwolf;
     dialog.on_parentClosed();
     QCOMPARE(mode.mode, int(CtrlFlagChroma));
+}
+
+// A parent given with the page mode owns the dialog and never turns into the preview flag.
+void TestKitDevicesSurface::ctrlFlagDialogMadeWithItsParent()
+{
+    auto *owner = new QWidget;
+    QPointer<PartWrittenFlagDialog> owned = new PartWrittenFlagDialog(owner);
+    QCOMPARE(owned->parentWidget(), owner);
+    QVERIFY(owned->isPageMode());
+    owned->onDialogShowing();
+    QVERIFY(owned->getSaveButton());
+    QVERIFY(!owned->getPreviewButton());
+    delete owner;
+    QVERIFY(owned.isNull());
+
+    PartWrittenFlagDialog alone;
+    QCOMPARE(alone.parentWidget(), nullptr);
+    QVERIFY(alone.isPageMode());
+    ChromaFlagDialog previewing(true, true);
+    previewing.onDialogShowing();
+    QVERIFY(previewing.getPreviewButton());
 }
 
 // The band asks each segment whether it lies in it: a band over empty space takes the segment
