@@ -6,7 +6,6 @@
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 
 #include "kivqtlogger.h"
-#include "kivupdatetabpage.h"
 #include "tavrimelappenums.h"
 #include "tavrimelcapturer/audiocapturereditdialog.h"
 #include "tavrimelcapturer/capturerplayingcover.h"
@@ -49,7 +48,7 @@ KivAppBlankPage::KivAppBlankPage(const QString &pageName)
 BaseMainWindowTabPage *KivAppShellParts::createPage(const QString &pageName)
 {
     if (pageName == QLatin1String("PAGENAME_ABOUT"))
-        return new KivAppAboutPage(nullptr, createUpdateTabPage);
+        return new KivAppAboutPage(nullptr);
     if (pageName == QLatin1String("PAGENAME_SCENE"))
         return new KivAppScenePage(nullptr);
     if (pageName == QLatin1String("PAGENAME_THIRDPARTY"))

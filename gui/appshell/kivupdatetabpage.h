@@ -46,7 +46,7 @@ private:
     bool m_built = false;
 };
 
-// The About page's Update tab (a KivAppAboutPage::UpdateTabFactory).
+// The About page's Update tab maker, which the program shell installs at start.
 BaseTabPage *createUpdateTabPage(const QString &name, const QString &title, QWidget *parent);
 
 } // namespace TavrimelApp

@@ -3,10 +3,12 @@
 #include "kivapppowerresponse.h"
 #include "kivapprunmgrshell.h"
 #include "kivappshelldialogs.h"
+#include "kivupdatetabpage.h"
 #include "tavrimelappmainwindow.h"
 #include "tavrimelappsplashscreen.h"
 #include "tavrimelapptraymenu.h"
 
+#include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
@@ -183,6 +185,7 @@ void TavrimelAppBootstrap::startShell(int previousExitCode)
     window.hide();
 
     installAppRunMgrShell(&appRunMgrShell());
+    setAppUpdateTabFactory(createUpdateTabPage);
     runMgr = new TavrimelAppRunMgr(previousExitCode);
     window.setRunManager(runMgr);
     connectRunMgr();

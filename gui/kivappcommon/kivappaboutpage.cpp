@@ -35,7 +35,24 @@ QString tabText(const QString &name)
     return QObject::tr("About Tavrimel");
 }
 
+// Pages are made on the GUI thread only.
+KivAppAboutPage::UpdateTabFactory &installedUpdateTabFactory()
+{
+    static KivAppAboutPage::UpdateTabFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void setAppUpdateTabFactory(const KivAppAboutPage::UpdateTabFactory &factory)
+{
+    installedUpdateTabFactory() = factory;
+}
+
+KivAppAboutPage::UpdateTabFactory appUpdateTabFactory()
+{
+    return installedUpdateTabFactory();
+}
 
 void KivAppAboutNavigatorButton::paintBackground(QPainter *painter)
 {
@@ -79,7 +96,7 @@ GuiNavigatorButton *KivAppAboutNavigator::createButton(const QString &name)
 KivAppAboutPage::KivAppAboutPage(QWidget *parent, UpdateTabFactory createUpdateTab,
                                  IKivAppStartupOptions *startupOptions)
     : BaseMainWindowTabPage(QStringLiteral("PAGENAME_ABOUT"), QObject::tr("About"), parent)
-    , m_createUpdateTab(std::move(createUpdateTab))
+    , m_createUpdateTab(createUpdateTab ? std::move(createUpdateTab) : appUpdateTabFactory())
     , m_startupOptions(startupOptions)
 {
 }

@@ -49,9 +49,10 @@ public:
     // Makes the Update tab, which belongs to the program shell with the update check it shows.
     using UpdateTabFactory = std::function<BaseTabPage *(const QString &name, const QString &title, QWidget *parent)>;
 
-    // Without `createUpdateTab` the page has neither an Update tab nor its button: the tab
-    // belongs to the program shell, which hands it over. `startupOptions` (null: the
-    // process-wide ones) is handed to the Options tab and outlives the page.
+    // Without `createUpdateTab` the page takes the maker the program shell installed at start
+    // (`setAppUpdateTabFactory`): the tab shows the shell's update check. With no maker at all
+    // the page has neither the tab nor its button. `startupOptions` (null: the process-wide
+    // ones) is handed to the Options tab and outlives the page.
     explicit KivAppAboutPage(QWidget *parent = nullptr, UpdateTabFactory createUpdateTab = UpdateTabFactory(),
                              IKivAppStartupOptions *startupOptions = nullptr);
     ~KivAppAboutPage() override;
@@ -73,5 +74,9 @@ private:
     QList<BaseTabPage *> *m_tabPages = nullptr;
     bool m_built = false;
 };
+
+// The Update tab maker of pages made without one; the program shell installs it at start.
+void setAppUpdateTabFactory(const KivAppAboutPage::UpdateTabFactory &factory);
+KivAppAboutPage::UpdateTabFactory appUpdateTabFactory();
 
 } // namespace TavrimelApp

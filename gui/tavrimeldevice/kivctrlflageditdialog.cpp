@@ -33,6 +33,13 @@ KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKi
             Qt::QueuedConnection);
 }
 
+KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, QWidget *parent, IKivAppModeHolder *appMode)
+    : KivCtrlFlagEditDialog(pageMode, false, appMode)
+{
+    if (parent)
+        setParent(parent);
+}
+
 KivCtrlFlagEditDialog::~KivCtrlFlagEditDialog() = default;
 
 void KivCtrlFlagEditDialog::initContentFrame()

@@ -45,8 +45,8 @@ public:
     virtual void updateActionInfo();
     void setActionInfo(const Tavrimel::TavrimelActionInfo &info);
     void clearSlidersFocus();
-    // True when this editor sets the background light.
-    bool isBackgroundSelected() const { return type == Tavrimel::ETAVRIMEL_LIGHTTYPE_BG; }
+    // True while the colour row is the chosen one: the editor then needs its taller form.
+    bool isBackgroundSelected() const { return isColorChecked(); }
     bool isColorChecked() const;
     void updateLayoutSpacing();
 

@@ -78,7 +78,7 @@ TavrimelSceneActionParamEditDialog::TavrimelSceneActionParamEditDialog(QWidget *
 
 void TavrimelSceneActionParamEditDialog::resizeDialog()
 {
-    const int height = editCtrl->isColorChecked() ? ColourHeight : WhiteHeight;
+    const int height = editCtrl->isBackgroundSelected() ? ColourHeight : WhiteHeight;
     setFixedHeight(height);
     contentFrame->setFixedHeight(height);
     if (isVisible())

@@ -307,7 +307,41 @@ private slots:
         TavrimelSceneActionInfoEditMenu menu(&action, withBackgroundLight, &editButton);
         QCOMPARE(menu.groupCount(), 2);
         TavrimelSceneActionParamEditDialog paramDialog(&editButton, withBackgroundLight, Tavrimel::ETAVRIMEL_LIGHTTYPE_BG);
-        QVERIFY(paramDialog.getEditCtrl()->isBackgroundSelected());
+        QCOMPARE(paramDialog.getEditCtrl()->lightType(), int(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG));
+    }
+
+    // The parameter dialog takes its tall form exactly while its editor's background is
+    // selected, which is while the colour row is the chosen one, whichever light it edits.
+    void backgroundSelectedIsTheTallForm_data()
+    {
+        QTest::addColumn<int>("lightType");
+        QTest::addColumn<int>("colorMode");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("main light, colour") << int(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN) << 1 << true;
+        QTest::newRow("main light, temperature") << int(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN) << 2 << false;
+        QTest::newRow("background light, colour") << int(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG) << 1 << true;
+        QTest::newRow("background light, temperature") << int(Tavrimel::ETAVRIMEL_LIGHTTYPE_BG) << 2 << false;
+    }
+
+    void backgroundSelectedIsTheTallForm()
+    {
+        QFETCH(int, lightType);
+        QFETCH(int, colorMode);
+        QFETCH(bool, selected);
+        QWidget editButton;
+        constexpr int withBackgroundLight = 2;
+        TavrimelSceneActionParamEditDialog dialog(&editButton, withBackgroundLight, lightType);
+        Tavrimel::TavrimelActionInfo state;
+        state.setPower(true);
+        state.setBright(50);
+        state.setColorMode(colorMode);
+        state.setCt(4000);
+        state.setRgb(0x112233);
+        dialog.getEditCtrl()->setActionInfo(state);
+        dialog.resizeDialog();
+        QCOMPARE(dialog.getEditCtrl()->isBackgroundSelected(), selected);
+        QCOMPARE(dialog.height(), selected ? int(TavrimelSceneActionParamEditDialog::ColourHeight)
+                                           : int(TavrimelSceneActionParamEditDialog::WhiteHeight));
     }
 
     void lightTypeNames()
@@ -315,10 +349,6 @@ private slots:
         QCOMPARE(getLightTypeName(2), QStringLiteral("Back Light"));
         QCOMPARE(getLightTypeName(0), QStringLiteral("Main Light"));
         QCOMPARE(TavrimelDeviceAppInfo::getLightTypeName(2), getLightTypeName(2));
-        KivDeviceActionInfoEditCtrl background(0, Tavrimel::ETAVRIMEL_LIGHTTYPE_BG, false, false);
-        QVERIFY(background.isBackgroundSelected());
-        KivDeviceActionInfoEditCtrl main(0, Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, false, false);
-        QVERIFY(!main.isBackgroundSelected());
     }
 
     void wrapTextFillsItsOutParameter()

@@ -3,6 +3,7 @@
 // when one changes), and signals and slots found by name in their declared order. Collaborators
 // left out are the process-wide ones.
 
+#include "appshell/kivupdatetabpage.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappstartupoptions.h"
@@ -82,6 +83,16 @@ public:
     int ctrlFlag() override { return CtrlFlagChroma; }
 };
 
+// Written as the capture and plug-in pages write theirs: page mode, and a parent or none.
+class PartWrittenFlagDialog : public KivCtrlFlagEditDialog
+{
+public:
+    PartWrittenFlagDialog() : KivCtrlFlagEditDialog(true, nullptr) {}
+    explicit PartWrittenFlagDialog(QWidget *parent) : KivCtrlFlagEditDialog(true, parent) {}
+    QString title() override { return QStringLiteral("Overwolf lights"); }
+    int ctrlFlag() override { return CtrlFlagOverwolf; }
+};
+
 // Counts the lamp drawings its base asks for.
 class CountingMainLightView : public KivPelinMainLightSelectView
 {
@@ -140,6 +151,7 @@ private slots:
     void lightToolTipFromTheLight();
     void lampViewsDrawThroughTheOverride();
     void ctrlFlagDialogTakesTheProcessWideMode();
+    void ctrlFlagDialogMadeWithItsParent();
     void segmentHooksOverriddenAsWritten();
 };
 
@@ -157,6 +169,15 @@ void TestKitDevicesSurface::aboutPageAndItsTabs()
     QCOMPARE(page->tabPages().size(), 3);
     QCOMPARE(page->navigator()->buttons().size(), 3);
     QCOMPARE(page->currentTab()->pageName(), QStringLiteral("FAQ"));
+
+    // With the maker the shell installs, the page made with its parent alone has all four.
+    setAppUpdateTabFactory(createUpdateTabPage);
+    const auto uninstall = qScopeGuard([] { setAppUpdateTabFactory(nullptr); });
+    KivAppAboutPage full(&window);
+    full.onPageShow();
+    QCOMPARE(full.tabPages().size(), 4);
+    QVERIFY(qobject_cast<KivUpdateTabPage *>(full.tabPages().at(2)));
+    QCOMPARE(full.navigator()->buttons().size(), 4);
 }
 
 void TestKitDevicesSurface::optionsControlsUseTheProcessWideOptions()
@@ -297,6 +318,27 @@ void TestKitDevicesSurface::ctrlFlagDialogTakesTheProcessWideMode()
     mode.mode = CtrlFlagOverwolf;
     dialog.on_parentClosed();
     QCOMPARE(mode.mode, int(CtrlFlagChroma));
+}
+
+// A parent given with the page mode owns the dialog and never turns into the preview flag.
+void TestKitDevicesSurface::ctrlFlagDialogMadeWithItsParent()
+{
+    auto *owner = new QWidget;
+    QPointer<PartWrittenFlagDialog> owned = new PartWrittenFlagDialog(owner);
+    QCOMPARE(owned->parentWidget(), owner);
+    QVERIFY(owned->isPageMode());
+    owned->onDialogShowing();
+    QVERIFY(owned->getSaveButton());
+    QVERIFY(!owned->getPreviewButton());
+    delete owner;
+    QVERIFY(owned.isNull());
+
+    PartWrittenFlagDialog alone;
+    QCOMPARE(alone.parentWidget(), nullptr);
+    QVERIFY(alone.isPageMode());
+    ChromaFlagDialog previewing(true, true);
+    previewing.onDialogShowing();
+    QVERIFY(previewing.getPreviewButton());
 }
 
 // The band asks each segment whether it lies in it: a band over empty space takes the segment

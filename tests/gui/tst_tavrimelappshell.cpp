@@ -8,10 +8,12 @@
 
 #include "appshell/kivapphomepage.h"
 #include "appshell/kivapppowerresponse.h"
+#include "appshell/kivupdatetabpage.h"
 #include "appshell/mainwindownavigator.h"
 #include "appshell/tavrimelappmainwindow.h"
 #include "appshell/tavrimelappsplashscreen.h"
 #include "appshell/tavrimelapptraymenu.h"
+#include "kivappcommon/kivappaboutpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
@@ -182,6 +184,30 @@ private slots:
         QVERIFY(!window.currentPage());
         for (const QPointer<ShellTest::TestPage> &page : doubles.parts.pages)
             QVERIFY(page.isNull());
+    }
+
+    // An About page made with its parent alone, once the shell has started, has the shell's
+    // Update tab and its button, as the page the main window makes.
+    void aboutPageFromItsParentHasTheUpdateTab()
+    {
+        ShellDoubles doubles;
+        ShellTest::ShellRig rig(Settings, {});
+        TavrimelAppMainWindow window;
+        QVERIFY(window.startRunMgr(0));
+        QWidget holder;
+        KivAppAboutPage page(&holder);
+        page.onPageShow();
+        QStringList tabs;
+        for (BaseTabPage *tab : page.tabPages())
+            tabs << tab->pageName();
+        const QStringList partTabs{QStringLiteral("FAQ"), QStringLiteral("Configration"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("ABOUT")};
+        QCOMPARE(tabs, partTabs);
+        QVERIFY(qobject_cast<KivUpdateTabPage *>(page.tabPages().at(2)));
+        QStringList buttons;
+        for (GuiNavigatorButton *button : page.navigator()->buttons())
+            buttons << button->name();
+        QCOMPARE(buttons, partTabs);
     }
 
     // The tray's shortcuts follow the playing mode: a click starts a mode and unchecks the

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,11 +87,12 @@ class TestKivAppAboutPage : public QObject
     Q_OBJECT
 
 private:
-    // A fresh About page in a window standing in for the main window, shown and built.
+    // A fresh About page in a window standing in for the main window, shown and built; its
+    // Update tab comes from the maker the shell installs.
     KivAppAboutPage *showPage()
     {
         delete page;
-        page = new KivAppAboutPage(&main.window, createUpdateTabPage, &options);
+        page = new KivAppAboutPage(&main.window, KivAppAboutPage::UpdateTabFactory(), &options);
         page->setGeometry(0, 0, main.window.width(), main.window.height());
         page->show();
         QCoreApplication::processEvents();
@@ -129,6 +131,7 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &urls, "open");
         QVERIFY(fixture.useUpdateUrl(QString()));
         main.window.resize(1200, 800);
+        setAppUpdateTabFactory(createUpdateTabPage);
     }
 
     void cleanupTestCase()
@@ -163,19 +166,25 @@ private slots:
     void everyButtonShowsItsTab_data()
     {
         QTest::addColumn<int>("factory");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<bool>("hasUpdate");
-        QTest::newRow("parent alone") << 0 << false;
-        QTest::newRow("the shell's Update tab") << 1 << true;
-        QTest::newRow("a factory that makes no tab") << 2 << false;
+        QTest::newRow("parent alone, no shell") << 0 << false << false;
+        QTest::newRow("parent alone, the shell's maker installed") << 0 << true << true;
+        QTest::newRow("the shell's Update tab") << 1 << false << true;
+        QTest::newRow("a factory that makes no tab") << 2 << true << false;
     }
 
     void everyButtonShowsItsTab()
     {
         QFETCH(int, factory);
+        QFETCH(bool, installed);
         QFETCH(bool, hasUpdate);
         const KivAppAboutPage::UpdateTabFactory none = [](const QString &, const QString &, QWidget *) {
             return static_cast<BaseTabPage *>(nullptr);
         };
+        const auto restore = qScopeGuard([previous = appUpdateTabFactory()] { setAppUpdateTabFactory(previous); });
+        setAppUpdateTabFactory(installed ? KivAppAboutPage::UpdateTabFactory(createUpdateTabPage)
+                                          : KivAppAboutPage::UpdateTabFactory());
         std::unique_ptr<KivAppAboutPage> made(factory == 0   ? new KivAppAboutPage(&main.window)
                                               : factory == 1 ? new KivAppAboutPage(&main.window, createUpdateTabPage)
                                                              : new KivAppAboutPage(&main.window, none));
