@@ -226,9 +226,10 @@ bool DesktopCapturer::setDesktopCaptureRect(const QByteArray &hexText)
 bool DesktopCapturer::takeCaptureRects(const QByteArray &hexText, QList<QRect> &grabRects)
 {
     QMutexLocker locker(&mutex);
-    // Before the runner has begun there is nothing to hold them: the runner asks again.
+    // Without pass tasks (capture not running) there is nothing to hold them; the next begin
+    // asks for the settings again.
     if (passTasks.isEmpty())
-        return false;
+        return true;
     const QByteArray bytes = QByteArray::fromHex(hexText);
     for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
         if (!task->setPassRects(bytes))
