@@ -397,7 +397,7 @@ void AudioCapturerRgbSelectGroupTabWidget::onSelectCtrlChangedToSelected()
     emit rgbCtrlSelected(group, card->modelName());
 }
 
-AudioCapturerRgbSelectPage::AudioCapturerRgbSelectPage(const KivAppAudioCapturerEditCache *cache, QWidget *parent)
+AudioCapturerRgbSelectPage::AudioCapturerRgbSelectPage(QWidget *parent, const KivAppAudioCapturerEditCache *cache)
     : QFrame(parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -327,7 +327,7 @@ void AudioCapturerEditDialog::initContentFrame()
     modeSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(modeSelectPage, &AudioCapturerModeSelectPage::selectedModeChanged, this, &AudioCapturerEditDialog::onSelectedModeChanged);
     layout->addWidget(modeSelectPage);
-    rgbSelectPage = new AudioCapturerRgbSelectPage(cache, edit);
+    rgbSelectPage = new AudioCapturerRgbSelectPage(edit, cache);
     rgbSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(rgbSelectPage, &AudioCapturerRgbSelectPage::rgbSelectedChanged, this, &AudioCapturerEditDialog::onSelectedRgbChanged);
     layout->addWidget(rgbSelectPage);
