@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace KivDesktopCapturer {
 
 using namespace KivQtCommonLib;
@@ -27,7 +29,6 @@ namespace {
 constexpr int SpeakerChecksBetweenCompares = 2;
 constexpr int DaemonFailuresBeforeExit = 3;
 constexpr unsigned long RestartPauseMs = 50;
-constexpr unsigned long LogFlushPauseMs = 1000;
 const QByteArray DesktopSettingsRequest("KIV_DESKTOPCAPTURE_REQUEST");
 const QByteArray ScreenInfosEnd("\r\n");
 
@@ -144,9 +145,9 @@ void KivDesktopCapturerService::stop()
     screenInfosTimer.reset();
     stopHeartBeat();
     KIV_LOG_ERROR(banner(QStringLiteral("stopped")));
+    QThread::msleep(static_cast<unsigned long>(std::max(timing.logFlushPauseMs, 0)));
+    // A logger that another part of the process made is that part's to dispose.
     if (loggerCreated) {
-        // The writers get a moment for the last lines.
-        QThread::msleep(LogFlushPauseMs);
         DisposeLoggerInstance();
         loggerCreated = false;
     }

@@ -43,6 +43,8 @@ public:
         int screenInfosPushMs = 1000;
         int spectrumListenMs = 3000;
         int screenCheckPasses = 101;
+        // The log writers' moment for the last lines before the logger goes.
+        int logFlushPauseMs = 1000;
     };
 
     struct PlugIns

@@ -226,9 +226,10 @@ bool DesktopCapturer::setDesktopCaptureRect(const QByteArray &hexText)
 bool DesktopCapturer::takeCaptureRects(const QByteArray &hexText, QList<QRect> &grabRects)
 {
     QMutexLocker locker(&mutex);
-    // Before the runner has begun there is nothing to hold them: the runner asks again.
+    // Without pass tasks (capture not running) there is nothing to hold them; the next begin
+    // asks for the settings again.
     if (passTasks.isEmpty())
-        return false;
+        return true;
     const QByteArray bytes = QByteArray::fromHex(hexText);
     for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
         if (!task->setPassRects(bytes))
@@ -296,6 +297,9 @@ void DesktopCapturer::calculateDesktopRgb()
         KIV_LOG_ERROR(QStringLiteral("calculateDesktopRgb failed: no valid task"));
         return;
     }
+    // The task's last pass may still be on its way out: it ends here, before any lock is taken,
+    // so that starting the pass under the locks below waits for nothing.
+    task->wait();
     const std::list<TavrimelInfo> lights = readTopology();
     const bool refresh = reactivateTimer.elapsed() > timing.reactivateMs;
     if (refresh)
@@ -305,8 +309,6 @@ void DesktopCapturer::calculateDesktopRgb()
     std::map<std::string, std::list<st_kivFxModeParam>> activations;
     std::list<std::string> deactivations;
     std::list<std::pair<std::string, ETAVRIMEL_LIGHTTYPE>> powerOns;
-    QList<ScreenImgInfo> images;
-    bool startPass = false;
     QMutexLocker locker(&mutex);
     for (const TavrimelInfo &light : lights) {
         if (!light.isRegistered() || !light.isConnected())
@@ -336,20 +338,16 @@ void DesktopCapturer::calculateDesktopRgb()
         }
         records.insert(did, light);
     }
-    // An end of capture may have let the tasks go since this one was picked.
-    startPass = passTasks.contains(task) && grabber;
-    if (startPass) {
+    // An end of capture may have let the tasks go since this one was picked. The grabber replaces
+    // its pictures on its own thread: the pass copies them under the grabber's lock.
+    if (passTasks.contains(task) && grabber) {
         QMutexLocker imagesLocker(grabber->imagesLock());
-        const QList<ScreenImgInfo *> grabbed = grabber->screenImages();
-        for (const ScreenImgInfo *image : grabbed)
-            images.append(*image);
+        task->startNewTask(records, grabber->screenImages());
     }
     locker.unlock();
-    // The daemon and the pass's thread are not waited on under the capturer's lock.
+    // The daemon is not waited on under the capturer's lock.
     for (const auto &powerOn : powerOns)
         exports.SetPower(powerOn.first, powerOn.second, true, ETAVRIMEL_EFFECT_SMOOTH, 0);
-    if (startPass)
-        task->startNewTask(records, images);
     exports.deactiveFxMode(deactivations);
     exports.activeFxMode(activations);
 }

@@ -166,7 +166,7 @@ bool DesktopRectRgbCalculateCache::pickColor()
     }
     totalCount += lowBin.count;
     if (totalCount == 0) {
-        KIV_LOG_ERROR(QStringLiteral("calculateDesktopRgb[x:%1,y:%2,w:%3,h:%4] ERROR : total_count = 0")
+        KIV_LOG_ERROR(QStringLiteral("calculateDesktopRectRgb[x:%1,y:%2,w:%3,h:%4] ERROR : total_count = 0")
                           .arg(capture.x())
                           .arg(capture.y())
                           .arg(capture.width())

@@ -53,9 +53,10 @@ int pelinDirection(int sideClass)
 
 } // namespace
 
-DesktopRectRgbCalculateTask::DesktopRectRgbCalculateTask(const ScreenImgInfo &screen, const KivDesktopCapturerRectData &rect,
+DesktopRectRgbCalculateTask::DesktopRectRgbCalculateTask(const QImage &image, const QRect &screenGeometry,
+                                                         const KivDesktopCapturerRectData &rect,
                                                          const LightRecords &lights, const SampleSettings &settings)
-    : screen(screen), capture(rect), lights(lights), settings(settings)
+    : image(image), screenGeometry(screenGeometry), capture(rect), lights(lights), settings(settings)
 {
 }
 
@@ -73,12 +74,12 @@ void DesktopRectRgbCalculateTask::calculateDesktopRectRgb()
     }
     const int cacheCount = int(captureCaches.size());
 
-    const QSize steps = DesktopRectRgbCalculateCache::sampleSteps(screen.geometry().size(), settings);
+    const QSize steps = DesktopRectRgbCalculateCache::sampleSteps(screenGeometry.size(), settings);
     const int binWidth = DesktopRectRgbCalculateCache::binWidth(settings);
     while (!captureCaches.empty()) {
         const std::unique_ptr<DesktopRectRgbCalculateCache> cache = std::move(captureCaches.back());
         captureCaches.pop_back();
-        if (!cache->sampleRect(screen.image(), steps.width(), steps.height(), settings.sample_limit_alpha,
+        if (!cache->sampleRect(image, steps.width(), steps.height(), settings.sample_limit_alpha,
                                settings.sample_limit_sat, settings.sample_limit_value, binWidth))
             continue;
         const QMap<QString, QList<int>> &segmentDevices = cache->segmentDevices();
@@ -252,11 +253,11 @@ DesktopRectRgbCalculateCache *DesktopRectRgbCalculateTask::findOrCreateCache(con
             const int y = std::min(known.top(), rect.top());
             const int right = std::max(known.left() + known.width() - 1, rect.left() + rect.width() - 1);
             const int bottom = std::max(known.top() + known.height() - 1, rect.top() + rect.height() - 1);
-            cache->setRect(QRect(x, y, right - x, bottom - y), screen.geometry());
+            cache->setRect(QRect(x, y, right - x, bottom - y), screenGeometry);
             return cache.get();
         }
     }
-    captureCaches.push_back(std::make_unique<DesktopRectRgbCalculateCache>(rect, screen.geometry(), settings));
+    captureCaches.push_back(std::make_unique<DesktopRectRgbCalculateCache>(rect, screenGeometry, settings));
     return captureCaches.back().get();
 }
 

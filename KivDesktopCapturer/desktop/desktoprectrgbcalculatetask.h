@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/capturecommanddata.h"
-#include "desktop/desktopgrabhelper.h"
 #include "desktop/desktoprectrgbcalculatecache.h"
 #include "kivdesktopcapturerrectdata.h"
 #include "tavrimellight/tavrimellightinfo.h"
 
+#include <QImage>
 #include <QMap>
 #include <QRect>
 #include <QString>
@@ -34,8 +34,9 @@ public:
     // Pieces closer than this in each of left, top, width and height share one computation.
     static constexpr int MergeDistance = 10;
 
-    DesktopRectRgbCalculateTask(const ScreenImgInfo &screen, const Tavrimel::KivDesktopCapturerRectData &rect,
-                                const LightRecords &lights,
+    // The screen's picture and where the screen lies in the virtual desktop.
+    DesktopRectRgbCalculateTask(const QImage &image, const QRect &screenGeometry,
+                                const Tavrimel::KivDesktopCapturerRectData &rect, const LightRecords &lights,
                                 const SampleSettings &settings = DesktopRectRgbCalculateCache::configuredSettings());
     ~DesktopRectRgbCalculateTask();
 
@@ -61,7 +62,8 @@ private:
                          const QRect &rect);
     void addPelinDevice(const QString &deviceId, QList<int> segments, const QRect &rect);
 
-    const ScreenImgInfo screen;
+    const QImage image;
+    const QRect screenGeometry;
     const Tavrimel::KivDesktopCapturerRectData capture;
     const LightRecords lights;
     const SampleSettings settings;

@@ -41,7 +41,7 @@ bool DesktopRgbCalculateTask::takeFinishedPass(CaptureCommands &commands, LightR
     return true;
 }
 
-void DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QList<ScreenImgInfo> &images)
+void DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QList<ScreenImgInfo *> &images)
 {
     if (!idle.load())
         return;
@@ -52,7 +52,11 @@ void DesktopRgbCalculateTask::startNewTask(const LightRecords &records, const QL
     {
         QMutexLocker locker(&mutex);
         passTopology = records;
-        passImages = images;
+        passImages.clear();
+        for (const ScreenImgInfo *image : images) {
+            if (image)
+                passImages.append(*image);
+        }
         passCommands.clear();
     }
     start(QThread::InheritPriority);
@@ -79,7 +83,8 @@ void DesktopRgbCalculateTask::run()
                              .arg(rect->getName()));
             continue;
         }
-        rectTasks.push_back(std::make_unique<DesktopRectRgbCalculateTask>(*screen, *rect, passTopology, settings));
+        rectTasks.push_back(std::make_unique<DesktopRectRgbCalculateTask>(screen->image(), screen->geometry(), *rect,
+                                                                          passTopology, settings));
         DesktopRectRgbCalculateTask *task = rectTasks.back().get();
         pool->start([task, &done] {
             task->calculateDesktopRectRgb();

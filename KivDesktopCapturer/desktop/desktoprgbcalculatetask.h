@@ -46,8 +46,8 @@ signals:
     void taskFinished();
 
 public slots:
-    // Starts a pass on an idle task; a busy task ignores the call.
-    void startNewTask(const LightRecords &records, const QList<ScreenImgInfo> &images);
+    // Starts a pass on an idle task with copies of the images; a busy task ignores the call.
+    void startNewTask(const LightRecords &records, const QList<ScreenImgInfo *> &images);
 
 protected:
     void run() override;

@@ -111,8 +111,7 @@ int KivAppRunOptionCache::getDesktopCaptureSpeed() const
 void KivAppRunOptionCache::setAppMode(int mode)
 {
     m_appMode.store(mode);
-    if (!writeAppModeToMemory())
-        retryWrite(false);
+    writeAppModeToMemory();
     KIV_LOG_INFO(QStringLiteral("setAppMode[%1]").arg(mode));
 }
 
@@ -467,8 +466,7 @@ void KivAppRunOptionCache::onRunningBegin()
     m_checkListenTimer.start();
     emit needCheckListen();
     // The release took KIV_APP_MODE away from the capture program: put the mode back at once.
-    if (!writeAppModeToMemory())
-        retryWrite(false);
+    writeAppModeToMemory();
 }
 
 void KivAppRunOptionCache::onRunningElapsed(int *sleepMs)
@@ -490,27 +488,13 @@ void KivAppRunOptionCache::onRunningElapsed(int *sleepMs)
         m_passAudioCaptureHex = m_audioCaptureHex;
         m_passChromaGroupHex = m_chromaGroupHex;
     }
-    bool written = writeAppModeToMemory();
-    written = writePCModeSharedMemory() && written;
+    writeAppModeToMemory();
+    writePCModeSharedMemory();
     if (withCaptureData) {
         emit needCheckListen();
-        written = writeChromaGroupToMemory() && written;
-        written = writeAudioCaptureDataToMemory() && written;
+        writeChromaGroupToMemory();
+        writeAudioCaptureDataToMemory();
     }
-    if (!written)
-        retryWrite(withCaptureData);
-}
-
-void KivAppRunOptionCache::retryWrite(bool withCaptureData)
-{
-    QMutexLocker locker(&m_requestMutex);
-    if (m_writePending)
-        return;
-    m_writeCaptureData = withCaptureData;
-    // Only the worker retries with capture data: the pass copies are its own.
-    m_audioCaptureHex = withCaptureData ? m_passAudioCaptureHex : QByteArray();
-    m_chromaGroupHex = withCaptureData ? m_passChromaGroupHex : QByteArray();
-    m_writePending = true;
 }
 
 void KivAppRunOptionCache::onRunningEnd()
@@ -532,26 +516,21 @@ bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &cont
     }
     if (block.memory)
         written = block.memory->setSharedMemoryData(content, error);
-    if (!written && !block.failing)
+    if (!written)
         KIV_LOG_WARN(what.isEmpty() ? error : QStringLiteral("%1 failed : %2").arg(what, error));
-    else if (written && block.failing)
-        KIV_LOG_INFO(QStringLiteral("sharedmemory[%1] written again").arg(block.name));
-    block.failing = !written;
     return written;
 }
 
-bool KivAppRunOptionCache::writeAppModeToMemory()
+void KivAppRunOptionCache::writeAppModeToMemory()
 {
     QMutexLocker locker(&m_appModeMutex);
     const int mode = m_appMode.load();
     const QByteArray text = QByteArray::number(mode);
-    if (!writeBlock(m_appModeMemory, text, QString()))
-        return false;
-    KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
-    return true;
+    if (writeBlock(m_appModeMemory, text, QString()))
+        KIV_LOG_DEBUG(QStringLiteral("writeAppModeToMemory appMode[%1] memoryData[%2]").arg(mode).arg(QString(text)));
 }
 
-bool KivAppRunOptionCache::writePCModeSharedMemory()
+void KivAppRunOptionCache::writePCModeSharedMemory()
 {
     const bool sleep = m_isSystemSleep.load();
     const bool monitorOn = m_isMonitorOn.load();
@@ -564,31 +543,28 @@ bool KivAppRunOptionCache::writePCModeSharedMemory()
     const QByteArray bytes = KivProtoBytes::serialize(message, ok);
     if (!ok) {
         KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache writePCModeSharedMemory failed : SerializeToArray failed"));
-        return true;
+        return;
     }
     if (!writeBlock(m_pcModeMemory, bytes, QString()))
-        return false;
+        return;
     KIV_LOG_DEBUG(QStringLiteral("writePCModeToMemory [isSystemSleep:%1] [isMonitorOn:%2] [isLidOpen:%3] memoryData[%4]")
                       .arg(flagText(sleep), flagText(monitorOn), flagText(lidOpen), QString::fromLatin1(bytes)));
-    return true;
 }
 
-bool KivAppRunOptionCache::writeAudioCaptureDataToMemory()
+void KivAppRunOptionCache::writeAudioCaptureDataToMemory()
 {
-    return writeHexBlock(m_audioCaptureMemory, m_passAudioCaptureHex, QStringLiteral("write audio capture data"));
+    writeHexBlock(m_audioCaptureMemory, m_passAudioCaptureHex, QStringLiteral("write audio capture data"));
 }
 
-bool KivAppRunOptionCache::writeChromaGroupToMemory()
+void KivAppRunOptionCache::writeChromaGroupToMemory()
 {
-    return writeHexBlock(m_chromaGroupMemory, m_passChromaGroupHex, QStringLiteral("write chroma group"));
+    writeHexBlock(m_chromaGroupMemory, m_passChromaGroupHex, QStringLiteral("write chroma group"));
 }
 
-bool KivAppRunOptionCache::writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what)
+void KivAppRunOptionCache::writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what)
 {
-    if (!writeBlock(block, hexText, what))
-        return false;
-    KIV_LOG_DEBUG(QStringLiteral("%1[%2][%3] succeed").arg(what).arg(hexText.size()).arg(QString(hexText)));
-    return true;
+    if (writeBlock(block, hexText, what))
+        KIV_LOG_DEBUG(QStringLiteral("%1[%2][%3] succeed").arg(what).arg(hexText.size()).arg(QString(hexText)));
 }
 
 void KivAppRunOptionCache::releaseSharedMemory(SharedBlock &block)

@@ -128,8 +128,6 @@ private:
         QString name;
         int minSize;
         std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> memory;
-        // The last write failed: further failures are not logged until one succeeds.
-        bool failing = false;
     };
 
     bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
@@ -140,18 +138,15 @@ private:
     void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
 
-    // False when the write failed; logs the first failure of a streak (`what` and the error).
+    // False when the write failed, which is logged (`what` and the error); the next write
+    // request tries again.
     bool writeBlock(SharedBlock &block, const QByteArray &content, const QString &what);
-    // A block that must grow cannot be replaced while another process holds it: the request
-    // stays for the worker's next pass (the next request or listen check), unless a newer
-    // request is already waiting.
-    void retryWrite(bool withCaptureData);
-    bool writeAppModeToMemory();
-    bool writePCModeSharedMemory();
+    void writeAppModeToMemory();
+    void writePCModeSharedMemory();
     // Both write the capture data taken for the worker's current pass.
-    bool writeAudioCaptureDataToMemory();
-    bool writeChromaGroupToMemory();
-    bool writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what);
+    void writeAudioCaptureDataToMemory();
+    void writeChromaGroupToMemory();
+    void writeHexBlock(SharedBlock &block, const QByteArray &hexText, const QString &what);
     void releaseAllSharedMemory();
     void releaseSharedMemory(SharedBlock &block);
 

@@ -49,8 +49,6 @@ QLabel *createCaption(const QString &text, QWidget *parent)
     return label;
 }
 
-constexpr int CaptionGap = 24;
-
 int cardTextPixelSize()
 {
     return getAppLang() == RussianLangId ? 12 : 14;
@@ -397,7 +395,7 @@ void AudioCapturerRgbSelectGroupTabWidget::onSelectCtrlChangedToSelected()
     emit rgbCtrlSelected(group, card->modelName());
 }
 
-AudioCapturerRgbSelectPage::AudioCapturerRgbSelectPage(const KivAppAudioCapturerEditCache *cache, QWidget *parent)
+AudioCapturerRgbSelectPage::AudioCapturerRgbSelectPage(QWidget *parent, const KivAppAudioCapturerEditCache *cache)
     : QFrame(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -407,8 +405,6 @@ AudioCapturerRgbSelectPage::AudioCapturerRgbSelectPage(const KivAppAudioCapturer
     header->setContentsMargins(0, 0, 10, 0);
     header->setSpacing(0);
     header->addWidget(createCaption(tr("律动颜色"), this));
-    // The caption stands apart from the tab beside it, whichever side its text ends on.
-    header->addSpacing(CaptionGap);
     auto *tabRow = new QHBoxLayout();
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capturerprocessdefaults.h"
+
 #include "kivappcommon/kivapphoverframe.h"
 #include "kivappcommon/kivappsmallcontrols.h"
 
@@ -178,8 +180,10 @@ class AudioCapturerRgbSelectPage : public QFrame
     Q_OBJECT
 
 public:
-    // Without a cache it has no groups.
-    AudioCapturerRgbSelectPage(const KivAppAudioCapturerEditCache *cache, QWidget *parent = nullptr);
+    // The groups come from the process's audio edit cache unless another is given; without a
+    // cache it has none.
+    explicit AudioCapturerRgbSelectPage(QWidget *parent = nullptr,
+                                        const KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache());
 
     void setCtrlSize(int w, int h);
     QString currentGroup() const { return groupName; }

@@ -133,12 +133,12 @@ void AudioKivDeviceSelectCtrl::updateAudioCapturerSettings()
 void AudioKivDeviceSelectCtrl::onBtnCheckStateChanged(int state)
 {
     KivDeviceSelectCtrl::onBtnCheckStateChanged(state);
-    TavrimelDeviceAppInfo *light = findLight(deviceId);
-    // Only a change goes to the light: the page also checks rows to show the flags they have.
-    if (light && light->hasAllowCtrlFlag(CtrlFlagAudioCapture) != checked)
+    if (TavrimelDeviceAppInfo *light = findLight(deviceId))
         light->setAllowCtrlFlag(CtrlFlagAudioCapture, checked);
 }
 
+// Not the row's toggle: a press on a checked row would clear the light's flag and set it again,
+// stopping and restarting music mode.
 void AudioKivDeviceSelectCtrl::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
@@ -327,7 +327,7 @@ void AudioCapturerEditDialog::initContentFrame()
     modeSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(modeSelectPage, &AudioCapturerModeSelectPage::selectedModeChanged, this, &AudioCapturerEditDialog::onSelectedModeChanged);
     layout->addWidget(modeSelectPage);
-    rgbSelectPage = new AudioCapturerRgbSelectPage(cache, edit);
+    rgbSelectPage = new AudioCapturerRgbSelectPage(edit, cache);
     rgbSelectPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(rgbSelectPage, &AudioCapturerRgbSelectPage::rgbSelectedChanged, this, &AudioCapturerEditDialog::onSelectedRgbChanged);
     layout->addWidget(rgbSelectPage);

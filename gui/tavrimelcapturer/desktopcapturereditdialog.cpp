@@ -230,9 +230,10 @@ QString DesktopCapturerEditDialog::title()
     return QObject::tr("DesktopCapturer Title");
 }
 
+// "transpreant" names no colour, so Qt fills black; the opaque background image covers that fill.
 QString DesktopCapturerEditDialog::dialogStyleSheet()
 {
-    return QStringLiteral("QFrame#%1{border-image: url(:/images/images/capturer_edit_bg.png); background: transparent; "
+    return QStringLiteral("QFrame#%1{border-image: url(:/images/images/capturer_edit_bg.png); background: transpreant; "
                           "border-radius:%2; }")
         .arg(objectName(), QStringLiteral("20px"));
 }

@@ -496,8 +496,7 @@ QPushButton *DesktopRectDiagramFrame::createScrollButton(const QString &directio
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QPushButton{background-image:url(:/images/images/capturer_desktop_%1.png); background-position:center;"
-                       " background-repeat:no-repeat; background-color:rgba(49,53,68,102); border-radius:22px;"
-                       " border:2px solid rgb(36,39,48);}"
+                       " background-repeat:no-repeat; border-radius:22px; border:2px solid rgb(36,39,48);}"
                        "QPushButton:hover{background-color:rgba(49,53,68,204); border:none;}"
                        "QPushButton:disabled{background-image:url(:/images/images/capturer_desktop_%1_gray.png);}")
             .arg(direction));

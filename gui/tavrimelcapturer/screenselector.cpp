@@ -70,11 +70,8 @@ void BaseScreenCheckFrame::paintEvent(QPaintEvent *)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
-    if (checked) {
-        // The tick's corner follows the frame's rounded corner rather than standing out of it.
-        painter.setClipPath(outline);
+    if (checked)
         painter.drawPixmap(0, 0, scaledImage(QStringLiteral(":/images/images/capturer_desktop_select.png"), QSize(20, 18)));
-    }
 }
 
 ScreenSelectFrame::ScreenSelectFrame(int screenIndex, const QRect &screenRect, QWidget *parent)

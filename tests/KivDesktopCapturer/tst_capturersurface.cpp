@@ -144,13 +144,19 @@ static_assert(std::is_same_v<decltype(&DesktopCapturer::calculateDesktopRgb), vo
 static_assert(std::is_same_v<decltype(&DesktopCapturer::onDesktopCaptureFinished),
                              void (DesktopCapturer::*)(const CaptureCommands &, const LightRecords &)>);
 static_assert(std::is_same_v<decltype(any<DesktopRgbCalculateTask>().startNewTask(LightRecords(), {})), void>);
+// A pass starts on what the grabber hands out.
+static_assert(std::is_same_v<decltype(any<DesktopRgbCalculateTask>().startNewTask(
+                                 LightRecords(), any<const DesktopGrabHelper>().screenImages())),
+                             void>);
 static_assert(std::is_constructible_v<PassSteps, int, QThreadPool *>);
 // A pass task made with its id alone computes on the global pool; a rectangle task made without
 // settings reads the configuration's.
 static_assert(std::is_constructible_v<DesktopRgbCalculateTask, int>);
 static_assert(std::is_constructible_v<PassSteps, int>);
-static_assert(std::is_constructible_v<DesktopRectRgbCalculateTask, ScreenImgInfo, Tavrimel::KivDesktopCapturerRectData,
+static_assert(std::is_constructible_v<DesktopRectRgbCalculateTask, QImage, QRect, Tavrimel::KivDesktopCapturerRectData,
                                       LightRecords>);
+static_assert(std::is_constructible_v<DesktopRectRgbCalculateTask, QImage, QRect, Tavrimel::KivDesktopCapturerRectData,
+                                      LightRecords, DesktopRectRgbCalculateTask::SampleSettings>);
 static_assert(std::is_same_v<decltype(any<DesktopRectRgbCalculateCache>().appendLowSample(QRgb())), void>);
 static_assert(
     std::is_same_v<decltype(any<const CaptureCommandData>().sendCommandMsg(any<const Tavrimel::TavrimelInfo>(), 300)),
@@ -228,7 +234,7 @@ private slots:
                            "calculateDesktopRgb()",             "getTaskCache()",
                            "onDesktopCaptureTaskFinished()",    "onDesktopCaptureFinished(CaptureCommands,LightRecords)"};
         QTest::newRow("pass task") << &DesktopRgbCalculateTask::staticMetaObject << &QThread::staticMetaObject
-                                   << QStringList{"taskFinished()", "startNewTask(LightRecords,QList<ScreenImgInfo>)"};
+                                   << QStringList{"taskFinished()", "startNewTask(LightRecords,QList<ScreenImgInfo*>)"};
         QTest::newRow("speaker capturer")
             << &PulseSpeakerCapturer::staticMetaObject << &KivQtCommonLib::QtThreadRunMgr::staticMetaObject
             << QStringList{"needSendSpectrumData(QByteArray)", "onNeedSendSpectrumData(QByteArray)"};
@@ -260,7 +266,7 @@ private slots:
         QVERIFY(pass.isIdle());
 
         const Tavrimel::KivDesktopCapturerRectData rect;
-        DesktopRectRgbCalculateTask rectTask(ScreenImgInfo(), rect, LightRecords());
+        DesktopRectRgbCalculateTask rectTask(QImage(), QRect(), rect, LightRecords());
         const auto &configured = KivQtCommonLib::TavrimelConfig::getInstance()->desktopCapturerConfig()->sampleSettings();
         const auto &taken = rectTask.findOrCreateCache(QRect(0, 0, 10, 10))->settings();
         QCOMPARE(taken.hue_partion_num, configured.hue_partion_num);

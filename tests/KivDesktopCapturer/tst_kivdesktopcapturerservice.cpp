@@ -71,6 +71,7 @@ private:
         timing.checkIntervalMs = 3600 * 1000;
         timing.screenInfosPushMs = 100;
         timing.spectrumListenMs = 100;
+        timing.logFlushPauseMs = 0;
         KivDesktopCapturerService::PlugIns plugIns;
         plugIns.daemon = std::make_unique<ScriptedDaemon>();
         plugIns.capturers = std::make_unique<RecordingCapturers>();

@@ -268,6 +268,15 @@ private slots:
         capturer->stop();
     }
 
+    // Before capture begins no pass task holds rectangles: setting them is no failure.
+    void rectanglesWithoutPassTasksAreNoFailure()
+    {
+        makeCapturer(quickTiming());
+        const QByteArray rects = KivTest::captureRectList({{QStringLiteral("A"), Screen, Strip, {0}}});
+        QVERIFY(capturer->setDesktopCaptureRect(rects.toHex()));
+        QVERIFY(!capturer->hasSettings());
+    }
+
     void messageSplitOverReadsIsTakenWhole()
     {
         makeCapturer(quickTiming());

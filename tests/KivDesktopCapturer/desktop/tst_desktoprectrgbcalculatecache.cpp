@@ -92,7 +92,12 @@ private slots:
         QCOMPARE(result.ok, ok);
         QCOMPARE(QString::number(result.rgb, 16), QString::number(rgb, 16));
         QCOMPARE(result.bright, bright);
-        QCOMPARE(logs.count(QStringLiteral("ERROR : total_count = 0"), QtLog::LevelError), ok ? 0 : 1);
+        const QString empty = QStringLiteral("calculateDesktopRectRgb[x:%1,y:%2,w:%3,h:%4] ERROR : total_count = 0")
+                                  .arg(rect.x())
+                                  .arg(rect.y())
+                                  .arg(rect.width())
+                                  .arg(rect.height());
+        QCOMPARE(logs.lines(QtLog::LevelError), ok ? QStringList() : QStringList{empty});
     }
 
     void strongBinsAroundRedSumTheShortRun()

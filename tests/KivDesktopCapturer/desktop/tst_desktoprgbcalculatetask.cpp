@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <memory>
+
 using namespace KivDesktopCapturer;
 using namespace Tavrimel;
 using KivTest::CaptureRect;
@@ -81,7 +83,8 @@ private:
 
     static DesktopRectRgbCalculateTask task(const QRect &rect = QRect(0, 0, 1000, 200))
     {
-        return DesktopRectRgbCalculateTask(screenOf(Screen, Qt::red, Qt::red), rectData(QStringLiteral("A"), rect), {},
+        const ScreenImgInfo screen = screenOf(Screen, Qt::red, Qt::red);
+        return DesktopRectRgbCalculateTask(screen.image(), screen.geometry(), rectData(QStringLiteral("A"), rect), {},
                                            Settings);
     }
 
@@ -228,7 +231,8 @@ private slots:
         rect.appendDevice(QStringLiteral("unknown"), {0});
         const LightRecords lights{{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)},
                                   {QStringLiteral("strip"), KivTest::captureLight("strip", DEVICE_TYPE_SEGMENT_RGB, 10)}};
-        DesktopRectRgbCalculateTask colours(screenOf(Screen, Qt::red, Qt::green), rect, lights, Settings);
+        const ScreenImgInfo screen = screenOf(Screen, Qt::red, Qt::green);
+        DesktopRectRgbCalculateTask colours(screen.image(), screen.geometry(), rect, lights, Settings);
         colours.calculateDesktopRectRgb();
         QVERIFY(colours.isFinished());
         QVERIFY(colours.caches().empty());
@@ -254,7 +258,12 @@ private slots:
         const LightRecords lights{{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)},
                                   {QStringLiteral("strip"), KivTest::captureLight("strip", DEVICE_TYPE_SEGMENT_RGB, 10)}};
         QSignalSpy finished(&pass, &DesktopRgbCalculateTask::taskFinished);
-        pass.startNewTask(lights, {screenOf(Screen, Qt::red, Qt::blue), screenOf(RightScreen, Qt::green, Qt::green)});
+        // The grabber replaces its pictures while the pass runs: the pass works on its own copies.
+        auto left = std::make_unique<ScreenImgInfo>(screenOf(Screen, Qt::red, Qt::blue));
+        auto right = std::make_unique<ScreenImgInfo>(screenOf(RightScreen, Qt::green, Qt::green));
+        pass.startNewTask(lights, {left.get(), right.get()});
+        left.reset();
+        right.reset();
         QVERIFY(finished.wait(10000));
         QVERIFY(pass.isIdle());
 
@@ -281,7 +290,8 @@ private slots:
         DesktopRgbCalculateTask pass(1, &pool);
         QVERIFY(pass.setPassRects(KivTest::captureRectList({{"A", QRect(1800, 0, 400, 300), "bulb", {0}}})));
         QSignalSpy finished(&pass, &DesktopRgbCalculateTask::taskFinished);
-        pass.startNewTask({{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)}}, {screenOf(Screen, Qt::red, Qt::red)});
+        ScreenImgInfo screen = screenOf(Screen, Qt::red, Qt::red);
+        pass.startNewTask({{QStringLiteral("bulb"), KivTest::captureLight("bulb", 0)}}, {&screen});
         QTRY_VERIFY(pass.isIdle());
         pass.wait();
         QCoreApplication::processEvents();

@@ -670,19 +670,21 @@ void TestRunOptionCache::appModeIsPublishedAtOnce()
 }
 
 // A longer mode needs a larger block, which cannot replace one another process still holds; the
-// worker writes it once the holder has let go.
+// failure is logged, and the worker writes the mode at the first request after the holder has
+// let go (the run manager's watchdog asks once a second).
 void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
 {
     KivAppRunOptionCache cache;
-    // A failed write waits for the worker's next pass, which the listen check brings here.
-    cache.setListenCheckInterval(200);
     cache.start();
     // The worker lets every block go once as it begins.
     waitForLogs(QStringLiteral("releaseAllSharedMemory finish"), QtLog::LevelDebug, 1);
     cache.setAppMode(4);
     QCOMPARE(m_blocks.read(QStringLiteral("+KIV_APP_MODE")), QByteArray("held"));
+    const int failures = m_log.lines(QtLog::LevelWarn).size();
     cache.setAppMode(123456);
+    QCOMPARE(m_log.lines(QtLog::LevelWarn).size(), failures + 1);
     QCOMPARE(m_blocks.read(QStringLiteral("-KIV_APP_MODE")), QByteArray("released"));
+    cache.writeSharedMemory(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"), 10000);
     cache.stop();
 }

@@ -174,7 +174,7 @@ void TstAudioCapturerChoosers::ctrlSize()
 {
     QFETCH(int, cards);
     QFETCH(int, rows);
-    AudioCapturerRgbSelectPage page(cache.get());
+    AudioCapturerRgbSelectPage page(nullptr, cache.get());
     page.setCtrlSize(100, 70);
     AudioCapturerRgbSelectGroupTabWidget *tab = page.tabWidget(QStringLiteral("g%1").arg(cards));
     QVERIFY(tab);
@@ -191,7 +191,7 @@ void TstAudioCapturerChoosers::ctrlSize()
 // current model's group; a card reports its group and model.
 void TstAudioCapturerChoosers::tabsOnlyShowAGroup()
 {
-    AudioCapturerRgbSelectPage page(cache.get());
+    AudioCapturerRgbSelectPage page(nullptr, cache.get());
     page.resize(800, 400);
     page.setCtrlSize(150, 90);
     page.show();
@@ -228,7 +228,7 @@ void TstAudioCapturerChoosers::tabsOnlyShowAGroup()
     QCOMPARE(changed.count(), 2);
 
     // Without a cache or groups: only the caption.
-    AudioCapturerRgbSelectPage empty(nullptr);
+    AudioCapturerRgbSelectPage empty(nullptr, nullptr);
     QVERIFY(empty.tabButtons().isEmpty());
 }
 

@@ -108,6 +108,8 @@ static_assert(std::is_default_constructible_v<AudioKivDevicesSelectPage>);
 static_assert(std::is_constructible_v<AudioKivDeviceSelectCtrl, TavrimelDeviceAppInfo *>);
 static_assert(std::is_constructible_v<AudioCapturerShortcutCtrl, QWidget *>);
 static_assert(std::is_constructible_v<DesktopCapturerShortcutCtrl, QWidget *>);
+static_assert(std::is_default_constructible_v<AudioCapturerRgbSelectPage>);
+static_assert(std::is_constructible_v<AudioCapturerRgbSelectPage, QWidget *>);
 
 // Edit caches: the models and a screen's rectangles come out as pointers callers may change.
 template <typename T>
@@ -301,6 +303,13 @@ void TstCapturerEditorSurface::madeWithTheirArguments()
     AudioCapturerEditDialog audioEditor;
     QCOMPARE(audioEditor.ctrlFlag(), 4);
     QCOMPARE(audioEditor.contentName(), QObject::tr("AudioCapturer Title"));
+
+    // The colour chooser reaches the process's audio edit cache; there is none here.
+    AudioCapturerRgbSelectPage colours;
+    QVERIFY(colours.tabButtons().isEmpty());
+    QWidget holder;
+    auto *heldColours = new AudioCapturerRgbSelectPage(&holder);
+    QCOMPARE(heldColours->parentWidget(), &holder);
 
     TitledEditCover editCover;
     QCOMPARE(editCover.contentName(), QStringLiteral("Lamp Sync"));
