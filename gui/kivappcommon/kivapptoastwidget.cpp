@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScreen>
 
 namespace TavrimelApp {
@@ -89,7 +90,6 @@ void KivAppToastWidget::showToast(const QString &text, int seconds, int type)
     setPlainLabelText(m_label, text);
     fitLabel(area.isValid() ? qMin(WidestLine, area.width() - 2 * SideGap) : WidestLine);
     adjustSize();
-    fitShape();
     move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();
@@ -112,6 +112,14 @@ void KivAppToastWidget::fitLabel(int widest)
     m_label->setFixedSize(width, qMax(LabelMinimumHeight, height));
 }
 
+// The shape follows the size the window has, not the one asked for: a hidden window takes its
+// new size (and lays out its label) only when it is shown.
+void KivAppToastWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitShape();
+}
+
 // Without a compositing manager nothing around the label can be see-through: the window takes
 // the label's rounded shape, so that no square box shows around the label's frame.
 void KivAppToastWidget::fitShape()
@@ -120,7 +128,6 @@ void KivAppToastWidget::fitShape()
         clearMask();
         return;
     }
-    layout()->activate();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(m_label->geometry()), LabelRadius, LabelRadius);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));

@@ -31,6 +31,9 @@ public:
 public slots:
     void timer_tick();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // Sizes the label for its text, no wider than `widest` with the toast's margins.
     void fitLabel(int widest);

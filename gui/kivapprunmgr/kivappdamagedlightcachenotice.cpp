@@ -1,6 +1,7 @@
 #include "kivappdamagedlightcachenotice.h"
 
 #include "database/damagedcopyname.h"
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -39,7 +40,7 @@ QString KivAppDamagedLightCacheNotice::message(const QString &keptCopy)
     return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
                                        "Your lights could not be read. The damaged file was kept as %1 and a new one "
                                        "was started: add your lights again.")
-        .arg(keptCopy);
+        .arg(getLeftToRightText(keptCopy));
 }
 
 QString KivAppDamagedLightCacheNotice::markerPath() const

@@ -1,5 +1,6 @@
 #include "tavrimelscenerunmgr.h"
 
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappstartupoptions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
@@ -146,7 +147,7 @@ void TavrimelSceneRunMgr::load()
     const QString damaged = dbService->takeDamagedCopy();
     if (!damaged.isEmpty())
         showAppToastFor(tr("Your scenes could not be read. The damaged file was kept as %1 and a new one was started.")
-                            .arg(damaged),
+                            .arg(getLeftToRightText(damaged)),
                         AppToastWarning, DamagedStoreToastSeconds);
     dbService->getTavrimelSceneInfoList(scenes);
     QStringList pinnedIds;

@@ -1,5 +1,6 @@
 // TavrimelHub as the user runs it, whose daemon finds its light cache damaged: the daemon host
-// keeps the damaged file aside and starts a fresh one, and the program tells the user once.
+// keeps the damaged file aside and starts a fresh one, and the program tells the user once, on
+// the screen.
 
 #include "hubprocess.h"
 #include "lightsimulator.h"
@@ -60,6 +61,25 @@ QString integrity(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
     return result;
+}
+
+// Pixels of the screen in the notice's amber: its text and frame (nothing else of the program's
+// windows has that colour).
+int noticePixels()
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor amber(255, 188, 109);
+    constexpr int Tolerance = 8;
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (qAbs(qRed(pixel) - amber.red()) <= Tolerance && qAbs(qGreen(pixel) - amber.green()) <= Tolerance
+                && qAbs(qBlue(pixel) - amber.blue()) <= Tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 // The lines of this run alone: runs of one day share a log file.
@@ -123,6 +143,11 @@ private slots:
             QVERIFY(hub.start());
             QVERIFY2(QTest::qWaitFor([&] { return runLog(hub).contains(ToldLine); }, LongWaitMs),
                      "the program to tell of the damaged light cache");
+            // Drawn on a desktop without a compositing manager, while it stays (10 s); a line of
+            // the notice alone has some hundreds of such pixels.
+            int shown = 0;
+            QTRY_VERIFY2_WITH_TIMEOUT((shown = noticePixels()) >= 1000,
+                                      qPrintable(QStringLiteral("%1 pixels of the notice on the screen").arg(shown)), 10000);
             // The notice stays for seconds over the window that readiness brings up.
             QTRY_VERIFY_WITH_TIMEOUT(!HubTest::visibleWindows(QStringLiteral("Tavrimel Hub")).isEmpty(), LongWaitMs);
             QTest::qWait(1000);

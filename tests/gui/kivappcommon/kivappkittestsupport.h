@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -126,6 +127,32 @@ inline void dragBy(QWidget *widget, const QPoint &press, const QPoint &delta)
     QCoreApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, press + delta);
 }
+
+// The program's texts in one language while it lives; the language before it afterwards.
+class ShownAppLanguage
+{
+public:
+    explicit ShownAppLanguage(int langId)
+        : previous(TavrimelApp::getAppLang())
+    {
+        ok = translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(TavrimelApp::getAppLangCode(langId)));
+        QCoreApplication::installTranslator(&translator);
+        TavrimelApp::initAppLang(langId);
+    }
+    ~ShownAppLanguage()
+    {
+        QCoreApplication::removeTranslator(&translator);
+        TavrimelApp::initAppLang(previous);
+    }
+    ShownAppLanguage(const ShownAppLanguage &) = delete;
+    ShownAppLanguage &operator=(const ShownAppLanguage &) = delete;
+    bool loaded() const { return ok; }
+
+private:
+    const int previous;
+    QTranslator translator;
+    bool ok = false;
+};
 
 // A plain window standing in for the main window.
 struct TestMainWindow

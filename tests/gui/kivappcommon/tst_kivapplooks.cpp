@@ -63,23 +63,16 @@ class ShownLanguage
 {
 public:
     explicit ShownLanguage(int langId)
+        : language(langId)
     {
-        ok = translator.load(QStringLiteral(":/i18n/TavrimelApp_%1.qm").arg(getAppLangCode(langId)));
-        QCoreApplication::installTranslator(&translator);
-        initAppLang(langId);
         setAppShellParts(&parts);
     }
-    ~ShownLanguage()
-    {
-        QCoreApplication::removeTranslator(&translator);
-        setAppShellParts(nullptr);
-    }
-    bool loaded() const { return ok; }
+    ~ShownLanguage() { setAppShellParts(nullptr); }
+    bool loaded() const { return language.loaded(); }
 
 private:
-    QTranslator translator;
+    ShownAppLanguage language;
     NoShellParts parts;
-    bool ok = false;
 };
 
 // A page shown on the screen at the given size and told that it shows.

@@ -2,6 +2,7 @@
 // and never the journals beside them or anything else in the folder.
 
 #include "kivapprunmgr/kivappdamagedlightcachenotice.h"
+#include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "screenshots.h"
 
@@ -113,7 +114,8 @@ void TstKivAppDamagedLightCacheNotice::toastNamesTheCopyBesideAnotherNotice()
     const QString shown = TavrimelApp::getAppToast()->text();
     QVERIFY2(shown.startsWith(QStringLiteral("Your scenes could not be read.\n")), qPrintable(shown));
     QVERIFY2(shown.endsWith(KivAppDamagedLightCacheNotice::message(copy)), qPrintable(shown));
-    QVERIFY(shown.contains(copy));
+    // The path reads left to right in any language's sentence.
+    QVERIFY(shown.contains(TavrimelApp::getLeftToRightText(copy)));
     // However long the path, the notice stays on the screen, wrapped.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(screen.contains(TavrimelApp::getAppToast()->geometry()),

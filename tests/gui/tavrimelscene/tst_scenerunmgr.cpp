@@ -402,7 +402,8 @@ void TstSceneRunMgr::damagedStoreIsKeptAsideAndTold()
     QCOMPARE(runMgr()->getSceneCount(), 0);
     const QStringList told = logs.lines().filter(QStringLiteral("toast not shown, no widgets: Your scenes could not be read."));
     QCOMPARE(told.size(), 1);
-    const QString aside = told.first().section(QStringLiteral("kept as "), 1).section(QStringLiteral(" and a new one"), 0, 0);
+    // The path reads left to right in any language's sentence.
+    const QString aside = told.first().section(QChar(0x2066), 1).section(QChar(0x2069), 0, 0);
     QVERIFY2(aside.startsWith(SceneTest::dbPath() + QStringLiteral(".damaged-")), qPrintable(told.first()));
     QCOMPARE(KivTest::readFile(aside), QByteArray(4096, '\x3c'));
     QVERIFY(QFile::remove(aside));
