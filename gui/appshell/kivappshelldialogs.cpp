@@ -3,6 +3,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcrashrptnoticedialog.h"
+#include "kivqtlogger.h"
 #include "tavrimelappupdatedialog.h"
 #include "tavrimelappupdater.h"
 
@@ -96,17 +97,19 @@ QString privateFileRefusedText(const KivQtCommonLib::Platform::Refusal &refusal)
 } // namespace
 
 // Nothing is shown over the crash notice, and only its own buttons answer it: a box closed by
-// other means (its parent closing) is shown again.
+// other means (its parent closing) is shown again. Once the program is quitting (Exit, the
+// session's end) every modal loop returns at once: the notice leaves as if Exit were chosen.
 bool KivAppShellDialogs::runCrashNotice(int crashCode)
 {
     closePortNotices();
     crashNoticeUp = true;
     KivAppCrashRptNoticeDialog dialog(crashCode);
-    do
+    while (!dialog.isAnswered() && !isAppQuitting())
         dialog.exec(getMainWindow());
-    while (!dialog.isAnswered());
+    if (!dialog.isAnswered())
+        KIV_LOG_WARN(QStringLiteral("crashRpt dialog : left unanswered, the app is quitting"));
     crashNoticeUp = false;
-    return dialog.needRestart();
+    return dialog.isAnswered() && dialog.needRestart();
 }
 
 void KivAppShellDialogs::runStartupUpdateCheck(const std::function<void(bool accepted)> &answered)
@@ -174,6 +177,8 @@ void KivAppShellDialogs::closePortNotices()
             box->reject();
     }
     portNotices.clear();
+    // A port taken again after this is a new taking, told anew.
+    toldCauses.clear();
 }
 
 IKivAppShellDialogs *appShellDialogs()

@@ -39,9 +39,10 @@ public:
     virtual void showPrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
     virtual void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) = 0;
     // Tells the user, as a notice that stays while the program runs, that a port the suite needs
-    // is held by another user: one notice per cause and run, a later message replacing the shown one.
+    // is held by another user: one notice per cause and taking, a later message replacing the
+    // shown one.
     virtual void notePortTaken(const QString &cause, const QString &message) = 0;
-    // Closes the port notices: no port is taken any more.
+    // Closes the port notices: no port is taken any more, so a later taking is told again.
     virtual void closePortNotices() = 0;
 };
 
@@ -62,7 +63,8 @@ public:
 
 private:
     QHash<QString, QPointer<KivMessageBox>> portNotices;
-    // One notice per cause and run: a cause told before is not told again once its box closed.
+    // One notice per cause and taking: a cause told is not told again once its box closed, until
+    // the ports are free.
     QSet<QString> toldCauses;
     bool crashNoticeUp = false;
 };

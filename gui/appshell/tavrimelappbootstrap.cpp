@@ -171,7 +171,7 @@ void TavrimelAppBootstrap::giveUpStart()
     // Within the start step its result ends the program; later the event loop is ended.
     startGivenUp = true;
     if (!startStepRunning)
-        QProcessEx::ExitCurrentProcess();
+        quitApp(0);
 }
 
 void TavrimelAppBootstrap::startShell(int previousExitCode)
@@ -347,7 +347,7 @@ void TavrimelAppBootstrap::trayAction_exitClick()
             runMgr->stopPlaying(runMgr->getAppMode(), true);
         runMgr->setStopRequested(true);
     }
-    QProcessEx::ExitCurrentProcess();
+    quitApp(0);
 }
 
 void TavrimelAppBootstrap::stop()

@@ -65,6 +65,9 @@ bool runPass(int &argc, char **argv, int previousExitCode, int pass, const Tavri
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication application(argc, argv);
+    // Only Exit or the session's end ends the program: before the main window shows, a notice
+    // may be the one window, and its closing would end it.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto window = std::make_unique<TavrimelAppMainWindow>();
     TavrimelAppBootstrap *app = window->appBootstrap();
     exitCode = 0;

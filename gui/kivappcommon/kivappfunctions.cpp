@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace TavrimelApp {
 
 namespace {
@@ -58,6 +60,8 @@ QStringList s_fallbackFamilies;
 int s_langId = DefaultLangId;
 QPointer<QWidget> s_mainWindow;
 QString s_updateAppPath;
+// The application object whose event loop was asked to end and has not returned yet.
+QPointer<QCoreApplication> s_quittingApp;
 bool s_showLightTypeTips = true;
 QList<QRect> s_screens;
 IKivAppRunMgrWindowState *s_runMgrWindowState = nullptr;
@@ -307,17 +311,37 @@ QString getDownloadPath()
     return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), QStringLiteral("download"));
 }
 
+void quitApp(int exitCode)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && s_quittingApp != app) {
+        s_quittingApp = app;
+        // Qt lets modal loops run again once the application's own loop has returned.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [once] {
+            QObject::disconnect(*once);
+            s_quittingApp.clear();
+        });
+    }
+    QCoreApplication::exit(exitCode);
+}
+
+bool isAppQuitting()
+{
+    return s_quittingApp && s_quittingApp == QCoreApplication::instance();
+}
+
 void restartApp(const QString &reason)
 {
     KIV_LOG_WARN(QStringLiteral("restart app by %1").arg(reason));
-    QCoreApplication::exit(AppRestartExitCode);
+    quitApp(AppRestartExitCode);
 }
 
 void updateApp(const QString &installerPath)
 {
     s_updateAppPath = installerPath;
     KIV_LOG_WARN(QStringLiteral("TavrimelApp updateApp : [%1]").arg(installerPath));
-    QCoreApplication::exit(0);
+    quitApp(0);
 }
 
 QString getUpdateAppPath()

@@ -69,6 +69,11 @@ void setAppAutoStartup(bool on);
 QString getLocalCachePath();
 QString getDownloadPath();
 
+// Ends the event loop of the application object with `exitCode`. Until that loop has returned the
+// program is quitting: every modal loop returns at once, so a box that would be shown again until
+// answered leaves instead.
+void quitApp(int exitCode);
+bool isAppQuitting();
 void restartApp(const QString &reason);
 void updateApp(const QString &installerPath);
 QString getUpdateAppPath();

@@ -462,7 +462,7 @@ void TavrimelAppRunMgr::onNoticeCrashRpt(int code)
     if (shell.runCrashNotice(code))
         restartApp(QStringLiteral("crashrpt"));
     else
-        QCoreApplication::exit(0);
+        quitApp(0);
 }
 
 void TavrimelAppRunMgr::restartDaemonService()

@@ -88,6 +88,22 @@ private:
 
     QString resourcesPath() const { return resources.path(); }
 
+    static int openBoxes()
+    {
+        int open = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            open += qobject_cast<KivMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+        return open;
+    }
+
+    static QString boxText(KivMessageBox *box)
+    {
+        QString text;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            text += label->text();
+        return text;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -482,12 +498,6 @@ private slots:
         KivAppShellDialogs dialogs;
         const QString cause = QStringLiteral("port/UDP/1982");
         const auto message = [](int taking) { return QStringLiteral("UDP port 1982 is held (%1)").arg(taking); };
-        const auto openBoxes = [] {
-            int open = 0;
-            for (QWidget *widget : QApplication::allWidgets())
-                open += qobject_cast<KivMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
-            return open;
-        };
         int shown = 0;
         QString lastText;
         bool answered = false;
@@ -498,8 +508,7 @@ private slots:
                 QCoreApplication::processEvents();
             }
             QCOMPARE(openBoxes(), 1);
-            for (QLabel *label : box->findChildren<QLabel *>())
-                lastText += label->text();
+            lastText = boxText(box);
             host->grab().save(KivTest::screenshotPath(QStringLiteral("port_notice.png")));
             box->onBtnAcceptClicked();
             answered = true;
@@ -541,6 +550,38 @@ private slots:
         QCOMPARE(crashShown, 2);
         QVERIFY(restart);
         QTRY_COMPARE_WITH_TIMEOUT(openBoxes(), 0, 10000);
+    }
+
+    // A port freed closes its notice; taken again it is a new taking, told again, one box at a
+    // time, whether the earlier box was answered or closed by the freeing.
+    void portTakenAgainIsToldAgain()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        KivAppShellDialogs dialogs;
+        const QString cause = QStringLiteral("port/UDP/1982");
+        const auto message = [](int taking) { return QStringLiteral("UDP port 1982 is held (taking %1)").arg(taking); };
+        for (int taking = 0; taking < 3; ++taking) {
+            // The middle taking is answered by OK, then the port is freed; the others are freed while shown.
+            const bool answered = taking == 1;
+            QString shownText;
+            int openWhenShown = 0;
+            whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *) {
+                shownText = boxText(box);
+                openWhenShown = openBoxes();
+                if (answered)
+                    box->onBtnAcceptClicked();
+                else
+                    dialogs.closePortNotices();
+            });
+            dialogs.notePortTaken(cause, message(taking));
+            QTRY_VERIFY2_WITH_TIMEOUT(!shownText.isEmpty(), qPrintable(QStringLiteral("no notice of taking %1").arg(taking)), 20000);
+            QVERIFY2(shownText.contains(message(taking)), qPrintable(shownText));
+            QCOMPARE(openWhenShown, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(openBoxes(), 0, 10000);
+            if (answered)
+                dialogs.closePortNotices();
+        }
     }
 
     // Every language's title stays within the notice: a long one shrinks instead of being cut.

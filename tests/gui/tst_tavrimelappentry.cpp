@@ -2,25 +2,36 @@
 // with an application object and a main window of its own.
 
 #include "helperprocess.h"
+#include "kivappkittestsupport.h"
 #include "logcapture.h"
 #include "shelltestsupport.h"
 #include "testfiles.h"
 
+#include "appshell/kivappcrashrptnoticedialog.h"
+#include "appshell/kivappshelldialogs.h"
 #include "appshell/tavrimelappbootstrap.h"
 #include "appshell/tavrimelappentry.h"
 #include "appshell/tavrimelappmainwindow.h"
 #include "appshell/tavrimelappsplashscreen.h"
 #include "appshell/tavrimelappupdater.h"
+#include "kivappcommon/kivapppushbutton.h"
+#include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "platform/sharedblock.h"
 #include "tavrimelconfig.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -93,6 +104,73 @@ private:
 QString probePath()
 {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
+}
+
+// The program's own crash and port notices, the recording doubles for the rest.
+class ProgramNotices : public ShellTest::TestShellDialogs
+{
+public:
+    bool runCrashNotice(int crashCode) override { return notices.runCrashNotice(crashCode); }
+    void notePortTaken(const QString &cause, const QString &message) override { notices.notePortTaken(cause, message); }
+    void closePortNotices() override { notices.closePortNotices(); }
+
+private:
+    KivAppShellDialogs notices;
+};
+
+// Ends this test process, naming its step, when the program has not returned within the bound
+// once armed: a loop that never returns holds the test's own thread.
+class ReturnBound
+{
+public:
+    explicit ReturnBound(const QByteArray &step) : step(step) {}
+    ~ReturnBound() { disarm(); }
+    ReturnBound(const ReturnBound &) = delete;
+    ReturnBound &operator=(const ReturnBound &) = delete;
+
+    void arm(int timeoutMs)
+    {
+        watcher = std::thread([this, timeoutMs] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!returnedCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return returned; }))
+                qFatal("%s", step.constData());
+        });
+    }
+
+    void disarm()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            returned = true;
+        }
+        returnedCondition.notify_all();
+        if (watcher.joinable())
+            watcher.join();
+    }
+
+private:
+    const QByteArray step;
+    std::mutex mutex;
+    std::condition_variable returnedCondition;
+    bool returned = false;
+    std::thread watcher;
+};
+
+bool messageBoxShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        const auto *host = qobject_cast<AppDialog *>(widget);
+        if (host && host->isVisible() && qobject_cast<KivMessageBox *>(host->content()))
+            return true;
+    }
+    return false;
+}
+
+// What the watchdog's port check tells when another user holds the discovery port.
+void takeDiscoveryPort(TavrimelAppBootstrap *app)
+{
+    emit app->runManager()->portNotices()->portTaken(QStringLiteral("port/UDP/1982"),
+                                                     QStringLiteral("UDP port 1982 is held by uid 1234"));
 }
 
 PassView view(TavrimelAppBootstrap *app)
@@ -186,6 +264,101 @@ private slots:
             QTimer::singleShot(0, app, [] { ::raise(SIGTERM); });
         });
         QCOMPARE(exitCode, 0);
+    }
+
+    // Before the main window shows, the port notice is the program's one window: its closing,
+    // however it comes, leaves the program running until Exit.
+    void noticeClosedBeforeTheWindowKeepsTheProgram_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("its button") << "button";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("the port freed") << "freed";
+    }
+
+    void noticeClosedBeforeTheWindowKeepsTheProgram()
+    {
+        QFETCH(QString, closing);
+        ShellDoubles doubles{KivAppWatchdogTimings()};
+        ProgramNotices notices;
+        setAppShellDialogs(&notices);
+        bool shown = false;
+        bool windowHidden = false;
+        bool closed = false;
+        int turnsAfter = 0;
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            whenModalShown<KivMessageBox>([&, app](KivMessageBox *box, AppDialog *host) {
+                shown = true;
+                windowHidden = !app->mainWindow()->isVisible();
+                if (closing == QLatin1String("button")) {
+                    QTest::mouseClick(box->acceptButton(), Qt::LeftButton);
+                } else if (closing == QLatin1String("Enter")) {
+                    host->activateWindow();
+                    QTRY_VERIFY(host->isActiveWindow());
+                    QTest::keyClick(host, Qt::Key_Return);
+                } else {
+                    emit app->runManager()->portNotices()->portsFree();
+                }
+            });
+            takeDiscoveryPort(app);
+            // Once the notice is gone the loop goes on: a few more turns, then the test ends it.
+            auto *watch = new QTimer(app);
+            QObject::connect(watch, &QTimer::timeout, app, [&] {
+                closed = closed || (shown && !messageBoxShown());
+                if (closed && ++turnsAfter == 5)
+                    QCoreApplication::exit(7);
+            });
+            watch->start(10);
+            QTimer::singleShot(60000, app, [] { QCoreApplication::exit(1); });
+        });
+        setAppShellDialogs(&doubles.dialogs);
+        QVERIFY2(shown, "no port notice within 60 s");
+        QVERIFY(windowHidden);
+        QVERIFY2(closed, "the notice did not close within 60 s");
+        QVERIFY(doubles.dialogs.crashNotices.isEmpty());
+        QCOMPARE(turnsAfter, 5);
+        QCOMPARE(exitCode, 7);
+    }
+
+    // The session's end with a box up ends the program as Exit does: the crash notice, which
+    // only its own buttons answer otherwise, leaves as if Exit were chosen.
+    void terminationSignalWithABoxUp_data()
+    {
+        QTest::addColumn<bool>("crashNotice");
+        QTest::newRow("crash notice") << true;
+        QTest::newRow("port notice") << false;
+    }
+
+    void terminationSignalWithABoxUp()
+    {
+        QFETCH(bool, crashNotice);
+        ShellDoubles doubles{KivAppWatchdogTimings()};
+        ProgramNotices notices;
+        setAppShellDialogs(&notices);
+        ReturnBound bound(QByteArray("the program did not end within 60 s of SIGTERM with the ")
+                          + QTest::currentDataTag() + " up");
+        QElapsedTimer sinceSignal;
+        const auto terminate = [&](IAppDialogContent *, AppDialog *) {
+            sinceSignal.start();
+            bound.arm(60000);
+            ::raise(SIGTERM);
+        };
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            if (crashNotice) {
+                whenModalShown<KivAppCrashRptNoticeDialog>(terminate);
+                QTimer::singleShot(0, app, [app] { emit app->runManager()->noticeCrashRpt(TavrimelAppRunMgr::CrashCodeNoBridge); });
+            } else {
+                whenModalShown<KivMessageBox>(terminate);
+                takeDiscoveryPort(app);
+            }
+            QTimer::singleShot(60000, app, [] { QCoreApplication::exit(1); });
+        });
+        bound.disarm();
+        setAppShellDialogs(&doubles.dialogs);
+        QVERIFY2(sinceSignal.isValid(), "the box did not come up within 60 s");
+        qInfo("ended %lld ms after SIGTERM", sinceSignal.elapsed());
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!getTavrimelAppRunMgr());
     }
 
     // An accepted update ends the start step before the tray and the run manager exist; the

@@ -201,6 +201,24 @@ private slots:
         QCOMPARE(getUpdateAppPath(), QStringLiteral("/tmp/installer.run"));
     }
 
+    // From the quit until the application's loop has returned every modal loop returns at once:
+    // the program counts as quitting for that long, and no longer.
+    void quittingLastsUntilTheLoopReturns()
+    {
+        QVERIFY(!isAppQuitting());
+        bool quittingInLoop = false;
+        QTimer::singleShot(0, [&] {
+            quitApp(5);
+            quittingInLoop = isAppQuitting();
+        });
+        QCOMPARE(QApplication::exec(), 5);
+        QVERIFY(quittingInLoop);
+        QVERIFY(!isAppQuitting());
+        QTimer::singleShot(0, [] { restartApp(QStringLiteral("again")); });
+        QCOMPARE(QApplication::exec(), AppRestartExitCode);
+        QVERIFY(!isAppQuitting());
+    }
+
     void autostartOnOff()
     {
         QVERIFY(!getAppAutoStartup());
