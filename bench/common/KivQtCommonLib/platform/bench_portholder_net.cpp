@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <memory>
 #include <vector>
 
 using namespace KivQtCommonLib;
@@ -39,12 +40,13 @@ int bindUdp(quint32 address, quint16 port)
     return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0 ? 0 : 2;
 }
 
-// The holder's sockets: the held port on 127.0.0.1, the others on 127.0.1.x, 40,000 to an address.
-int holdSockets(int count, int report)
+// One holder's share: sockets first .. first + count - 1 of the others, on 127.0.1.x with 40,000 to
+// an address, and the held port on 127.0.0.1 when it is the first holder.
+int holdSockets(int first, int count, int report)
 {
-    if (bindUdp(INADDR_LOOPBACK, HeldPort) != 0)
+    if (first == 0 && bindUdp(INADDR_LOOPBACK, HeldPort) != 0)
         return 2;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         const quint32 address = (127u << 24) | (1u << 8) | quint32(1 + i / PortsPerAddress);
         if (bindUdp(address, quint16(FirstOtherPort + i % PortsPerAddress)) != 0)
             return 2;
@@ -52,6 +54,38 @@ int holdSockets(int count, int report)
     const int done = 1;
     return ::write(report, &done, sizeof done) == ssize_t(sizeof done) ? 0 : 3;
 }
+
+// The sockets of another user, spread over as many processes as their descriptor limit asks.
+class Holders
+{
+public:
+    bool start(int count, int perHolder)
+    {
+        for (int first = 0; first == 0 || first < count; first += perHolder) {
+            holders.push_back(std::make_unique<KivTest::StrangerHold>());
+            const int share = qMin(perHolder, count - first);
+            int done = 0;
+            if (!holders.back()->start([first, share](int report) { return holdSockets(first, share, report); }, &done,
+                                       sizeof done))
+                return false;
+        }
+        return true;
+    }
+
+    // A later holder keeps copies of the earlier ones' pipes: the last one goes first.
+    bool release()
+    {
+        bool ended = true;
+        while (!holders.empty()) {
+            ended = holders.back()->release() == 0 && ended;
+            holders.pop_back();
+        }
+        return ended;
+    }
+
+private:
+    std::vector<std::unique_ptr<KivTest::StrangerHold>> holders;
+};
 
 std::vector<double> timeLookups(int lookups, qint64 (*lookup)(bool, quint16, int *), qint64 expected, int *socketsRead,
                                 bool *right)
@@ -73,7 +107,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const bool small = app.arguments().contains(QStringLiteral("--small"));
-    const Size size = small ? Size{{0, 200}, 20, 3} : Size{{0, 20000, 120000}, 200, 5};
+    const Size size = small ? Size{{0, 200}, 20, 3} : Size{{0, 20000, 120000}, 200, 3};
     QTextStream out(stdout);
     out << "bench_portholder_net: holder look-up of UDP port " << HeldPort << " with many UDP sockets of uid "
         << KivTest::StrangerUid << " on other ports (" << (small ? "small" : "full") << " size, " << size.lookups
@@ -84,17 +118,19 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const rlim_t descriptors = rlim_t(size.otherSockets.last()) + 256;
-    const rlimit limit {descriptors, descriptors};
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        out << "cannot allow " << descriptors << " descriptors" << Qt::endl;
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < 1024) {
+        out << "cannot allow a holder 1024 descriptors" << Qt::endl;
         return 1;
     }
+    // Room for what the holder inherits from this process.
+    const int perHolder = int(qMin<rlim_t>(limit.rlim_max, 50000)) - 256;
     for (const int count : size.otherSockets) {
-        KivTest::StrangerHold holder;
-        int done = 0;
-        if (!holder.start([count](int report) { return holdSockets(count, report); }, &done, sizeof done)) {
-            out << "the holder could not open " << count << " sockets" << Qt::endl;
+        Holders holders;
+        if (!holders.start(count, perHolder)) {
+            out << "the holders could not open " << count << " sockets" << Qt::endl;
             return 1;
         }
         bool right = true;
@@ -109,11 +145,11 @@ int main(int argc, char **argv)
             return 1;
         }
         KivBench::report(out, QStringLiteral("look-up with %1 other sockets (%2 read)").arg(count).arg(socketsRead),
-                         lookupMs, QStringLiteral("under 10 ms, outside the watchdog's timed pass"));
+                         lookupMs, QStringLiteral("far under the look-up's bound of 2 s"));
         KivBench::report(out, QStringLiteral("text tables with %1 other sockets (%2 rows read)").arg(count).arg(rowsRead),
                          tableMs, QStringLiteral("none, fallback only"));
-        if (holder.release() != 0) {
-            out << "the holder did not end" << Qt::endl;
+        if (!holders.release()) {
+            out << "a holder did not end" << Qt::endl;
             return 1;
         }
     }
