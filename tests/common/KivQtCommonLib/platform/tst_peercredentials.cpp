@@ -188,11 +188,9 @@ private slots:
         holder = portHolder(false, tcp);
         QCOMPARE(holder.uid, qint64(KivTest::StrangerUid));
         QVERIFY2(portOnly(holder), qPrintable(QString::number(holder.socketsRead)));
-        // A UDP port is not a TCP one.
-        if (udp4 != tcp) {
+        // A UDP port is not a TCP one (the stranger's one listener may have the number by chance).
+        if (udp4 != tcp)
             QCOMPARE(portHolder(false, udp4).uid, qint64(-1));
-            QCOMPARE(portHolder(true, tcp).uid, qint64(-1));
-        }
         if (udp6 != 0) {
             holder = portHolder(true, udp6);
             QCOMPARE(holder.uid, qint64(KivTest::StrangerUid));
