@@ -312,9 +312,10 @@ void TavrimelAppRunMgr::onRunningElapsed(int *)
     const qint64 now = clock->nowMs();
     passStartMs.store(now);
     // Nothing happens between checks: the thread sleeps until the next one is due, a time on the
-    // clock, so that the clock moving while this pass ends does not move the check with it.
+    // clock counted from this pass's start, so that the clock moving while this pass ends does not
+    // move the check with it.
     const auto sleepUntilNextCheck = [&] {
-        setNextPassAt(qMax<qint64>(clock->nowMs() + timings.passSleepMs, gateStartMs + timings.checkIntervalMs));
+        setNextPassAt(qMax<qint64>(now + timings.passSleepMs, gateStartMs + timings.checkIntervalMs));
     };
     if (now - gateStartMs < timings.checkIntervalMs) {
         sleepUntilNextCheck();
