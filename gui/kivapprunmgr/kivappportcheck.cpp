@@ -1,13 +1,19 @@
 #include "kivappportcheck.h"
 
+#include "platform/kivappclock.h"
 #include "platform/peercredentials.h"
 #include "platform/udpportbinding.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace TavrimelApp {
 
@@ -52,10 +58,75 @@ bool canBind(bool udp, quint16 port)
     return socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress);
 }
 
+qint64 askKernel(bool udp, quint16 port)
+{
+    return KivQtCommonLib::Platform::foreignPortHolderUid(udp, port);
+}
+
 } // namespace
 
+// A holder lookup on a thread of its own, so that the check can stop waiting for it: one that
+// overruns its bound is left to end by itself, and its answer is dropped.
+struct KivAppPortCheck::HolderQuery
+{
+    QMutex mutex;
+    QWaitCondition answered;
+    // Guarded by mutex.
+    bool done = false;
+    qint64 uid = -1;
+
+    // Null when no thread could be made.
+    static std::shared_ptr<HolderQuery> start(const HolderLookup &lookup, bool udp, quint16 port)
+    {
+        auto query = std::make_shared<HolderQuery>();
+        try {
+            std::thread([query, lookup, udp, port] {
+                const qint64 uid = lookup(udp, port);
+                QMutexLocker locker(&query->mutex);
+                query->uid = uid;
+                query->done = true;
+                query->answered.wakeAll();
+            }).detach();
+        } catch (const std::system_error &) {
+            return nullptr;
+        }
+        return query;
+    }
+
+    bool isDone()
+    {
+        QMutexLocker locker(&mutex);
+        return done;
+    }
+
+    // Waits for the answer until `clock` reaches deadlineMs; false when it did not come.
+    bool waitUntil(KivQtCommonLib::RunClock *clock, qint64 deadlineMs, qint64 *holder)
+    {
+        // A clock moved by hand wakes the wait to look at the new time.
+        clock->addWaker(this, [this] {
+            QMutexLocker locker(&mutex);
+            answered.wakeAll();
+        });
+        bool inTime = false;
+        {
+            QMutexLocker locker(&mutex);
+            for (;;) {
+                const qint64 left = deadlineMs - clock->nowMs();
+                if (done || left <= 0)
+                    break;
+                const qint64 realWait = clock->realWaitMs(left);
+                answered.wait(&mutex, realWait < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(realWait));
+            }
+            inTime = done;
+            *holder = uid;
+        }
+        clock->removeWaker(this);
+        return inTime;
+    }
+};
+
 KivAppPortCheck::KivAppPortCheck(HolderLookup lookup, BindProbe probe)
-    : lookup(lookup ? std::move(lookup) : HolderLookup(&KivQtCommonLib::Platform::foreignPortHolderUid)),
+    : lookup(lookup ? std::move(lookup) : HolderLookup(&askKernel)),
       probe(probe ? std::move(probe) : BindProbe(&canBind))
 {
 }
@@ -75,13 +146,32 @@ QList<KivAppPortCheck::Port> KivAppPortCheck::newlyTaken(const QList<Port> &need
             continue;
         const auto known = busy.constFind(key);
         const bool newlyBusy = known == busy.constEnd();
-        port.uid = newlyBusy ? lookup(port.udp, port.number) : known.value().uid;
+        if (newlyBusy)
+            lookUpHolder(port);
+        else
+            port = known.value();
         busyNow.insert(key, port);
         if (newlyBusy && isTold(port))
             found.append(port);
     }
     busy = busyNow;
     return found;
+}
+
+// The kernel's tables may take seconds on a machine with very many sockets: past its bound the
+// port is told without its holder. One lookup at a time: while one that overran its bound still
+// runs, a later taking is told without looking.
+void KivAppPortCheck::lookUpHolder(Port &taken)
+{
+    taken.uid = -1;
+    taken.holderUnknown = true;
+    if (query && !query->isDone())
+        return;
+    IKivAppClock *clock = appClock();
+    KivQtCommonLib::RunClock *runClock = clock->runClock();
+    const qint64 deadlineMs = runClock->nowMs() + clock->timings().holderLookupMs;
+    query = HolderQuery::start(lookup, taken.udp, taken.number);
+    taken.holderUnknown = !query || !query->waitUntil(runClock, deadlineMs, &taken.uid);
 }
 
 int KivAppPortCheck::takenCount() const
@@ -118,16 +208,17 @@ QString KivAppPortCheck::message(const Port &taken)
 
 QString KivAppPortCheck::logText(const Port &taken)
 {
-    if (taken.uid < 0)
-        return QStringLiteral("%1 port %2 (%3) is in use, no holder in the socket table: the suite cannot use it")
-            .arg(protocolName(taken))
-            .arg(taken.number)
-            .arg(useName(taken.use));
-    return QStringLiteral("%1 port %2 (%3) is held by uid %4: the suite cannot use it")
+    QString state;
+    if (taken.holderUnknown)
+        state = QStringLiteral("is in use, its holder not found in time");
+    else if (taken.uid < 0)
+        state = QStringLiteral("is in use, no holder in the socket table");
+    else
+        state = QStringLiteral("is held by uid %1").arg(taken.uid);
+    return QStringLiteral("%1 port %2 (%3) %4: the suite cannot use it")
         .arg(protocolName(taken))
         .arg(taken.number)
-        .arg(useName(taken.use))
-        .arg(taken.uid);
+        .arg(useName(taken.use), state);
 }
 
 QString KivAppPortCheck::causeKey(const Port &taken)

@@ -6,14 +6,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace TavrimelApp {
 
 // The ports of this machine that the suite needs and cannot move away from: the lights' discovery
 // port (the daemon endpoint and the lights' sessions move to free ports). The suite cannot take
 // such a port back, only tell the user: each is reported once while it stays taken, also when no
-// holder shows. Only a failed bind of our own sends it to
-// the socket tables, once per taking.
+// holder shows. Only a failed bind of our own looks up the holder, once per taking, on a thread of
+// its own and within a bound on the program's clock (appClock).
 class KivAppPortCheck
 {
 public:
@@ -25,6 +26,8 @@ public:
         Use use = Use::DaemonEndpoint;
         // Whose it is, for a taken port: -1 when no other user's socket shows.
         qint64 uid = -1;
+        // The lookup of the holder did not answer within its bound.
+        bool holderUnknown = false;
     };
     // The uid of another user's socket on a port (TCP: a listener), or -1.
     using HolderLookup = std::function<qint64(bool udp, quint16 port)>;
@@ -34,7 +37,7 @@ public:
     // Fixed by the lights' protocol.
     static constexpr quint16 DiscoveryPort = 1982;
 
-    // Without a lookup the kernel's socket tables are asked; without a probe a socket is bound.
+    // Without a lookup the kernel's socket diagnostics are asked; without a probe a socket is bound.
     explicit KivAppPortCheck(HolderLookup lookup = {}, BindProbe probe = {});
 
     // The ports the suite needs and cannot move away from.
@@ -51,12 +54,17 @@ public:
     static QString causeKey(const Port &taken);
 
 private:
+    struct HolderQuery;
+
     static bool isTold(const Port &taken);
+    void lookUpHolder(Port &taken);
 
     HolderLookup lookup;
     BindProbe probe;
     // Ports whose bind failed at the last check, with the holder found then.
     QHash<quint32, Port> busy;
+    // The latest lookup, which may still run after its bound.
+    std::shared_ptr<HolderQuery> query;
 };
 
 // Tells of a port found taken; raised from the watchdog's thread, so receivers connect queued.

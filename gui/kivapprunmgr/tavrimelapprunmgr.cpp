@@ -312,9 +312,10 @@ void TavrimelAppRunMgr::onRunningElapsed(int *)
     const qint64 now = clock->nowMs();
     passStartMs.store(now);
     // Nothing happens between checks: the thread sleeps until the next one is due, a time on the
-    // clock, so that the clock moving while this pass ends does not move the check with it.
+    // clock counted from this pass's start, so that the clock moving while this pass ends does not
+    // move the check with it.
     const auto sleepUntilNextCheck = [&] {
-        setNextPassAt(qMax<qint64>(clock->nowMs() + timings.passSleepMs, gateStartMs + timings.checkIntervalMs));
+        setNextPassAt(qMax<qint64>(now + timings.passSleepMs, gateStartMs + timings.checkIntervalMs));
     };
     if (now - gateStartMs < timings.checkIntervalMs) {
         sleepUntilNextCheck();
@@ -385,12 +386,17 @@ bool TavrimelAppRunMgr::checkReadiness(bool mayGiveUp)
 void TavrimelAppRunMgr::checkPorts()
 {
     const int takenBefore = portCheck.takenCount();
-    for (const KivAppPortCheck::Port &taken : portCheck.newlyTaken(KivAppPortCheck::neededPorts())) {
-        KIV_LOG_ERROR(KivAppPortCheck::logText(taken));
-        emit portNotice.portTaken(KivAppPortCheck::causeKey(taken), KivAppPortCheck::message(taken));
-    }
-    // A table read after a failed bind is not the pass's own work.
+    // The holder lookup after a failed bind has a bound of its own: the check is not timed as
+    // the pass's own work. The pass timer starts again before the flag clears, so the window
+    // never reads the time of the check.
+    portCheckRunning.store(true);
+    const QList<KivAppPortCheck::Port> taken = portCheck.newlyTaken(KivAppPortCheck::neededPorts());
     restartPassTimer();
+    portCheckRunning.store(false);
+    for (const KivAppPortCheck::Port &port : taken) {
+        KIV_LOG_ERROR(KivAppPortCheck::logText(port));
+        emit portNotice.portTaken(KivAppPortCheck::causeKey(port), KivAppPortCheck::message(port));
+    }
     if (takenBefore > 0 && portCheck.takenCount() == 0)
         emit portNotice.portsFree();
 }
@@ -438,6 +444,8 @@ void TavrimelAppRunMgr::reciveAppStatusMsg()
 
 qint64 TavrimelAppRunMgr::watchdogPassMs() const
 {
+    if (portCheckRunning.load())
+        return 0;
     const qint64 start = passStartMs.load();
     return start < 0 ? 0 : appClock()->nowMs() - start;
 }

@@ -76,7 +76,8 @@ public:
     int getPlayingCoverCtrlFlag() const { return playingCover ? playingCoverFlag : 0; }
 
     // How long the watchdog's current pass has lasted on the program's clock (0 while it does
-    // not run); the window raises code 1000 when it is overdue.
+    // not run, or runs its port check, whose holder lookup has a bound of its own); the window
+    // raises code 1000 when it is overdue.
     qint64 watchdogPassMs() const;
     bool isWatchdogPassOverdue() const;
 
@@ -177,6 +178,8 @@ private:
     std::atomic<int> unansweredCount{0};
     std::atomic<qint64> statusStartMs{0};
     std::atomic<qint64> passStartMs{-1};
+    // The watchdog's port check runs, which is not timed.
+    std::atomic<bool> portCheckRunning{false};
     // Watchdog thread only, once started.
     qint64 gateStartMs = 0;
 };

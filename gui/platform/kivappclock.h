@@ -23,6 +23,9 @@ struct KivAppWatchdogTimings
     // A run-option cache pass that lasts longer is logged; a longer one raises code 1002.
     qint64 cacheLockedMs = 5000;
     qint64 cacheStuckMs = 50000;
+    // The lookup of a taken port's holder is waited for this long; past it the port is told
+    // without its holder.
+    qint64 holderLookupMs = 2000;
 };
 
 // The time the watchdog and the window's check timer go by: milliseconds on a steady clock,

@@ -20,10 +20,16 @@ KIVCOMMONLIB_EXPORT qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort
 // without sock_diag; its cost grows with the number of sockets on the machine.
 qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 
-// The uid of another user's socket that holds `port` on this machine, from the kernel's socket
-// tables: a TCP listener, or (`udp`) a bound UDP socket; -1 when no other user holds it, or when
-// a socket of our own holds it as well (then the port is ours to use).
-KIVCOMMONLIB_EXPORT qint64 foreignPortHolderUid(bool udp, quint16 port);
+// The uid of another user's socket that holds `port` on this machine: a TCP listener, or (`udp`)
+// a bound UDP socket; -1 when no other user holds it, or when a socket of our own holds it as well
+// (then the port is ours to use). The kernel's socket diagnostics are asked for that port alone,
+// so the sockets on other ports are not read. `socketsRead`, when given, is set to the number of
+// sockets the lookup went through.
+KIVCOMMONLIB_EXPORT qint64 foreignPortHolderUid(bool udp, quint16 port, int *socketsRead = nullptr);
+// The same from the text of /proc/net, which foreignPortHolderUid falls back to on a kernel
+// without socket diagnostics for the protocol; its cost grows with the number of sockets on the
+// machine.
+qint64 foreignPortHolderUidFromTables(bool udp, quint16 port, int *socketsRead = nullptr);
 
 } // namespace Platform
 } // namespace KivQtCommonLib

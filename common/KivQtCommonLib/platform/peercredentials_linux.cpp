@@ -7,6 +7,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace KivQtCommonLib {
 namespace Platform {
@@ -112,14 +114,23 @@ bool addressBytes(const QHostAddress &address, bool ipv6, quint8 *bytes)
     return true;
 }
 
-// Who holds a local port in a table: "sl local rem st ... uid". TCP rows count only in the
-// listening state (0A).
+// Who holds a local port: whether a socket of our own does, and another user's uid or -1.
 struct PortHolders
 {
     bool own = false;
     qint64 foreign = -1;
+    int socketsRead = 0;
+
+    void add(qint64 uid, qint64 self)
+    {
+        if (uid == self)
+            own = true;
+        else
+            foreign = uid;
+    }
 };
 
+// Rows of a table: "sl local rem st ... uid". TCP rows count only in the listening state (0A).
 void findPortHolders(const QByteArray &table, quint16 port, bool listenersOnly, qint64 self, PortHolders &holders)
 {
     QByteArray portText;
@@ -127,23 +138,39 @@ void findPortHolders(const QByteArray &table, quint16 port, bool listenersOnly, 
     const QList<QByteArray> rows = table.split('\n');
     for (int i = 1; i < rows.size(); ++i) {
         const QList<QByteArray> fields = rows.at(i).simplified().split(' ');
-        if (fields.size() < 8 || !fields.at(1).endsWith(portText) || (listenersOnly && fields.at(3) != "0A"))
+        if (fields.size() < 8)
+            continue;
+        ++holders.socketsRead;
+        if (!fields.at(1).endsWith(portText) || (listenersOnly && fields.at(3) != "0A"))
             continue;
         bool ok = false;
         const qint64 uid = fields.at(7).toLongLong(&ok);
-        if (ok && uid == self)
-            holders.own = true;
-        else if (ok)
-            holders.foreign = uid;
+        if (ok)
+            holders.add(uid, self);
     }
 }
 
-enum class Lookup { Found, Missing, Unavailable };
+enum class Answer { Sockets, NoSuchSocket, Unavailable };
 
-// One exact query of the kernel's socket table over sock_diag: the cost does not grow with the
-// number of connections, as a pass over /proc/net/tcp does.
-Lookup diagnosticLookup(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort,
-                        bool ipv6, qint64 *uid)
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd;
+};
+
+// One request to the kernel's socket diagnostics (sock_diag); each socket of the answer goes to
+// `take`. An exact request (`dump` false) is answered with one socket or "no such socket"; a dump
+// with the sockets that pass the request's filter. Unavailable when the kernel cannot answer for
+// the family and protocol, or the answer is broken.
+Answer askDiagnostics(const inet_diag_req_v2 &body, bool dump, const std::function<void(const inet_diag_msg &)> &take)
 {
     struct Request
     {
@@ -152,46 +179,94 @@ Lookup diagnosticLookup(const QHostAddress &peer, quint16 peerPort, const QHostA
     } request {};
     request.header.nlmsg_len = sizeof request;
     request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    request.header.nlmsg_flags = NLM_F_REQUEST;
-    request.body.sdiag_family = ipv6 ? AF_INET6 : AF_INET;
-    request.body.sdiag_protocol = IPPROTO_TCP;
-    request.body.idiag_states = ~0u;
-    // The peer's socket: its source is the peer, its destination us.
-    request.body.id.idiag_sport = htons(peerPort);
-    request.body.id.idiag_dport = htons(localPort);
-    request.body.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
-    request.body.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    if (!addressBytes(peer, ipv6, reinterpret_cast<quint8 *>(request.body.id.idiag_src))
-        || !addressBytes(local, ipv6, reinterpret_cast<quint8 *>(request.body.id.idiag_dst)))
-        return Lookup::Missing;
+    request.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+    request.body = body;
 
-    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (fd < 0)
-        return Lookup::Unavailable;
+    const Descriptor channel(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (channel.fd < 0)
+        return Answer::Unavailable;
     // The kernel answers at once; the bound only keeps a broken answer from holding the caller.
     const timeval bound {1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    ::setsockopt(channel.fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
-    Lookup result = Lookup::Unavailable;
-    alignas(nlmsghdr) char answer[8192];
-    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) == sizeof request) {
-        const ssize_t got = ::recv(fd, answer, sizeof answer, 0);
-        const auto *header = reinterpret_cast<const nlmsghdr *>(answer);
-        if (got > 0 && NLMSG_OK(header, size_t(got))) {
-            if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY
-                && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
-                *uid = qint64(static_cast<const inet_diag_msg *>(NLMSG_DATA(header))->idiag_uid);
-                result = Lookup::Found;
-            } else if (header->nlmsg_type == NLMSG_ERROR
-                       && header->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))
-                       && static_cast<const nlmsgerr *>(NLMSG_DATA(header))->error == -ENOENT) {
-                result = Lookup::Missing;
+    if (::sendto(channel.fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
+        != sizeof request)
+        return Answer::Unavailable;
+    // The kernel fills a dump's datagrams up to 32 KiB.
+    alignas(nlmsghdr) char answer[32768];
+    for (;;) {
+        const ssize_t got = ::recv(channel.fd, answer, sizeof answer, MSG_TRUNC);
+        if (got <= 0 || size_t(got) > sizeof answer)
+            return Answer::Unavailable;
+        size_t left = size_t(got);
+        for (auto *header = reinterpret_cast<const nlmsghdr *>(answer); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_type == NLMSG_DONE)
+                return dump ? Answer::Sockets : Answer::Unavailable;
+            if (header->nlmsg_type == NLMSG_ERROR) {
+                // A dump meets ENOENT when the kernel has no diagnostics for the protocol.
+                const bool noSuchSocket = !dump && header->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))
+                                          && static_cast<const nlmsgerr *>(NLMSG_DATA(header))->error == -ENOENT;
+                return noSuchSocket ? Answer::NoSuchSocket : Answer::Unavailable;
             }
+            if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                return Answer::Unavailable;
+            take(*static_cast<const inet_diag_msg *>(NLMSG_DATA(header)));
+            if (!dump)
+                return Answer::Sockets;
         }
+        if (left != 0)
+            return Answer::Unavailable;
     }
-    ::close(fd);
-    return result;
+}
+
+// One exact query of the kernel's socket table: the cost does not grow with the number of
+// connections, as a pass over /proc/net/tcp does.
+Answer diagnosticPeerLookup(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort,
+                            bool ipv6, qint64 *uid)
+{
+    inet_diag_req_v2 body {};
+    body.sdiag_family = ipv6 ? AF_INET6 : AF_INET;
+    body.sdiag_protocol = IPPROTO_TCP;
+    body.idiag_states = ~0u;
+    // The peer's socket: its source is the peer, its destination us.
+    body.id.idiag_sport = htons(peerPort);
+    body.id.idiag_dport = htons(localPort);
+    body.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    body.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (!addressBytes(peer, ipv6, reinterpret_cast<quint8 *>(body.id.idiag_src))
+        || !addressBytes(local, ipv6, reinterpret_cast<quint8 *>(body.id.idiag_dst)))
+        return Answer::NoSuchSocket;
+    return askDiagnostics(body, false, [uid](const inet_diag_msg &socket) { *uid = qint64(socket.idiag_uid); });
+}
+
+// The sockets on one local port, IPv4 and IPv6: the kernel's own filter on the source port lets
+// no other socket through. TCP asks for listeners only.
+bool diagnosticPortHolders(bool udp, quint16 port, qint64 self, PortHolders &holders)
+{
+    for (const int family : {AF_INET, AF_INET6}) {
+        inet_diag_req_v2 body {};
+        body.sdiag_family = quint8(family);
+        body.sdiag_protocol = udp ? IPPROTO_UDP : IPPROTO_TCP;
+        body.idiag_states = udp ? ~0u : 1u << TCP_LISTEN;
+        body.id.idiag_sport = htons(port);
+        const auto take = [&](const inet_diag_msg &socket) {
+            ++holders.socketsRead;
+            if (ntohs(socket.id.idiag_sport) == port && (udp || socket.idiag_state == TCP_LISTEN))
+                holders.add(qint64(socket.idiag_uid), self);
+        };
+        if (askDiagnostics(body, true, take) != Answer::Sockets)
+            return false;
+    }
+    return true;
+}
+
+qint64 holderOf(const PortHolders &holders, int *socketsRead)
+{
+    if (socketsRead)
+        *socketsRead = holders.socketsRead;
+    return holders.own ? -1 : holders.foreign;
 }
 
 } // namespace
@@ -210,13 +285,13 @@ qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress
     bool diagnosticsAnswered = false;
     for (const bool ipv6 : {false, true}) {
         qint64 uid = -1;
-        switch (diagnosticLookup(peer, peerPort, local, localPort, ipv6, &uid)) {
-        case Lookup::Found:
+        switch (diagnosticPeerLookup(peer, peerPort, local, localPort, ipv6, &uid)) {
+        case Answer::Sockets:
             return uid;
-        case Lookup::Missing:
+        case Answer::NoSuchSocket:
             diagnosticsAnswered = true;
             break;
-        case Lookup::Unavailable:
+        case Answer::Unavailable:
             break;
         }
     }
@@ -245,13 +320,21 @@ qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QH
     return -1;
 }
 
-qint64 foreignPortHolderUid(bool udp, quint16 port)
+qint64 foreignPortHolderUid(bool udp, quint16 port, int *socketsRead)
+{
+    PortHolders holders;
+    if (!diagnosticPortHolders(udp, port, qint64(::geteuid()), holders))
+        return foreignPortHolderUidFromTables(udp, port, socketsRead);
+    return holderOf(holders, socketsRead);
+}
+
+qint64 foreignPortHolderUidFromTables(bool udp, quint16 port, int *socketsRead)
 {
     const qint64 self = qint64(::geteuid());
     PortHolders holders;
     for (const char *table : {udp ? "/proc/net/udp" : "/proc/net/tcp", udp ? "/proc/net/udp6" : "/proc/net/tcp6"})
         findPortHolders(readTable(table), port, !udp, self, holders);
-    return holders.own ? -1 : holders.foreign;
+    return holderOf(holders, socketsRead);
 }
 
 } // namespace Platform

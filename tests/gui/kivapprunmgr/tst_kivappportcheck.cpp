@@ -1,8 +1,10 @@
 // The ports of the suite that another user holds: which are told, when, and what the user reads.
 
+#include "heldlookup.h"
 #include "kivapprunmgr/kivappportcheck.h"
 #include "stranger.h"
 
+#include "platform/kivapptestclock.h"
 #include "platform/peercredentials.h"
 
 #include <QTcpServer>
@@ -51,7 +53,18 @@ class TestKivAppPortCheck : public QObject
 {
     Q_OBJECT
 
+    // The lookups' bound goes by a stopped clock: only a test that moves it runs one out.
+    KivAppTestClock clock;
+
 private slots:
+    void initTestCase()
+    {
+        clock.freeze();
+        setAppClock(&clock);
+    }
+
+    void cleanupTestCase() { setAppClock(nullptr); }
+
     // The daemon endpoint and the lights' sessions move to free ports: only discovery is checked.
     void neededPorts()
     {
@@ -153,6 +166,51 @@ private slots:
             QVERIFY(check.newlyTaken(taken).isEmpty());
         QCOMPARE(tableReads, 1);
         QCOMPARE(stranger.release(), 0);
+    }
+
+    // A lookup that does not answer within its bound: the port is told at once without its
+    // holder. While that lookup still runs, a new taking is told without starting another; once
+    // it has ended, the next taking is looked up again.
+    void slowLookupIsToldWithoutHolder()
+    {
+        HeldLookup held;
+        std::atomic<bool> runOut{true};
+        bool taken = true;
+        KivAppPortCheck check(held.lookup(65534,
+                                          [this, &runOut] {
+                                              if (runOut)
+                                                  clock.advance(clock.timings().holderLookupMs);
+                                          }),
+                              [&taken](bool, quint16) { return !taken; });
+        const QList<Port> needed = KivAppPortCheck::neededPorts();
+        const QList<Port> told = check.newlyTaken(needed);
+        QCOMPARE(described(told), QStringList{"udp/1982/1/-1"});
+        QVERIFY(told.first().holderUnknown);
+        QVERIFY(!KivAppPortCheck::message(told.first()).contains(QLatin1String("uid")));
+        QCOMPARE(KivAppPortCheck::logText(told.first()),
+                 QStringLiteral("UDP port 1982 (light discovery) is in use, its holder not found in time: the suite "
+                                "cannot use it"));
+        QVERIFY(check.newlyTaken(needed).isEmpty());
+        QCOMPARE(check.takenCount(), 1);
+
+        const auto takeAgain = [&] {
+            taken = false;
+            const bool freed = check.newlyTaken(needed).isEmpty() && check.takenCount() == 0;
+            taken = true;
+            return freed ? described(check.newlyTaken(needed)) : QStringList();
+        };
+        QCOMPARE(takeAgain(), QStringList{"udp/1982/1/-1"});
+        QCOMPARE(held.calls(), 1);
+
+        runOut = false;
+        held.release();
+        QStringList retaken;
+        QVERIFY(QTest::qWaitFor([&] {
+            retaken = takeAgain();
+            return retaken != QStringList{"udp/1982/1/-1"};
+        }, 10000));
+        QCOMPARE(retaken, QStringList{"udp/1982/1/65534"});
+        QCOMPARE(held.calls(), 2);
     }
 
     void texts()

@@ -3,6 +3,7 @@
 // playing modes and what the device layer asks of it.
 
 #include "capturetestsupport.h"
+#include "heldlookup.h"
 #include "scenebridge.h"
 #include "shelltestsupport.h"
 #include "supervisedchild.h"
@@ -24,6 +25,7 @@
 #include "testfiles.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -230,6 +232,44 @@ private slots:
         QVERIFY(harness.ready);
         QCOMPARE(harness.readyCheck, 5);
         QCOMPARE(harness.portNotices, 1);
+    }
+
+    // The holder lookup of a taken port is not the watchdog pass's work: while it does not answer,
+    // the clock may pass the pass's limit without code 1000 coming due. Past the lookup's own
+    // bound the port is told without its holder, the checks go on, and the late answer is dropped.
+    void slowHolderLookupIsNotTimed()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        const KivAppWatchdogTimings timings = appClock()->timings();
+        HeldLookup held;
+        Harness harness(true, KivAppPortCheck(held.lookup(65534), [](bool, quint16 port) {
+                            return port != KivAppPortCheck::DiscoveryPort;
+                        }));
+        const auto releaseFirst = qScopeGuard([&held] { held.release(); });
+        QStringList told;
+        connect(harness.runMgr->portNotices(), &KivAppPortNotice::portTaken, &harness,
+                [&told](const QString &, const QString &message) { told << message; }, Qt::QueuedConnection);
+        harness.runMgr->start();
+        doubles.clock.advance(timings.checkIntervalMs);
+        QVERIFY2(held.waitForCalls(1), "the lookup at the first check");
+
+        doubles.clock.advance(timings.watchdogStuckMs + 1);
+        QVERIFY(!harness.runMgr->isWatchdogPassOverdue());
+        QTRY_COMPARE(told.size(), 1);
+        QVERIFY2(!told.first().contains(QLatin1String("uid")), qPrintable(told.first()));
+        QVERIFY(!harness.runMgr->isWatchdogPassOverdue());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(harness.nextCheck(doubles.clock));
+
+        held.release();
+        QTRY_COMPARE(held.answered(), 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(harness.nextCheck(doubles.clock));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(held.calls(), 1);
+        QVERIFY(harness.codes.isEmpty());
+        QVERIFY(doubles.dialogs.crashNotices.isEmpty());
     }
 
     // A watchdog pass of exactly the limit is not overdue, one millisecond more is; the first

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -46,6 +47,65 @@ qint64 ownerOf(const QTcpSocket &served)
     const qint64 fromTables = Platform::tcpPeerUidFromTables(served.peerAddress(), served.peerPort(),
                                                              served.localAddress(), served.localPort());
     return uid == fromTables ? uid : -2;
+}
+
+// The stranger's sockets: many UDP sockets on loopback ports of the system's choice, then on
+// ports of their own a UDP socket on 127.0.0.1 (which another user may share), one on ::1 (0
+// where there is no IPv6 loopback) and a TCP listener on 127.0.0.1.
+constexpr int OtherSockets = 900;
+
+int bindLoopback(int family, int type, int reuse, quint16 *port)
+{
+    const int fd = ::socket(family, type, 0);
+    sockaddr_storage address {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto *ipv4 = reinterpret_cast<sockaddr_in *>(&address);
+        ipv4->sin_family = AF_INET;
+        ipv4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof *ipv4;
+    } else {
+        auto *ipv6 = reinterpret_cast<sockaddr_in6 *>(&address);
+        ipv6->sin6_family = AF_INET6;
+        ipv6->sin6_addr = in6addr_loopback;
+        length = sizeof *ipv6;
+    }
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0
+        || (type == SOCK_STREAM && ::listen(fd, 4) != 0)
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return -1;
+    *port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in *>(&address)->sin_port
+                                    : reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port);
+    return 0;
+}
+
+int holdManySockets(int report)
+{
+    quint16 ports[3] = {};
+    for (int i = 0; i < OtherSockets; ++i) {
+        if (bindLoopback(AF_INET, SOCK_DGRAM, 0, &ports[0]) != 0)
+            return 2;
+    }
+    if (bindLoopback(AF_INET, SOCK_DGRAM, 1, &ports[0]) != 0 || bindLoopback(AF_INET, SOCK_STREAM, 0, &ports[2]) != 0)
+        return 2;
+    if (bindLoopback(AF_INET6, SOCK_DGRAM, 0, &ports[1]) != 0)
+        ports[1] = 0;
+    return ::write(report, ports, sizeof ports) == ssize_t(sizeof ports) ? 0 : 3;
+}
+
+// Who holds a port, and how many sockets the lookup went through; the text tables must agree.
+struct Holder
+{
+    qint64 uid = -2;
+    int socketsRead = 0;
+};
+
+Holder portHolder(bool udp, quint16 port)
+{
+    Holder holder;
+    holder.uid = Platform::foreignPortHolderUid(udp, port, &holder.socketsRead);
+    return holder.uid == Platform::foreignPortHolderUidFromTables(udp, port) ? holder : Holder();
 }
 
 } // namespace
@@ -100,6 +160,52 @@ private slots:
         QCOMPARE(ownerOf(*served), qint64(KivTest::StrangerUid));
         served->abort();
         QCOMPARE(stranger.waitForExit(WaitMs), 0);
+    }
+
+    // Another user's sockets on a port are found through the kernel's diagnostics for that port
+    // alone: its many sockets on other ports are not read, as the text tables read them all. A
+    // socket of our own beside another user's makes the port ours to use.
+    void portHolders()
+    {
+        if (!KivTest::canActAsStranger())
+            QSKIP("needs root to bind as another user");
+        KivTest::StrangerHold stranger;
+        quint16 held[3] = {};
+        QVERIFY2(stranger.start(&holdManySockets, held, sizeof held), "the stranger's sockets");
+        const quint16 udp4 = held[0];
+        const quint16 udp6 = held[1];
+        const quint16 tcp = held[2];
+        // The port's own sockets only; another socket may have the same number on another address.
+        const auto portOnly = [](const Holder &holder) { return holder.socketsRead >= 1 && holder.socketsRead <= 3; };
+
+        Holder holder = portHolder(true, udp4);
+        QCOMPARE(holder.uid, qint64(KivTest::StrangerUid));
+        QVERIFY2(portOnly(holder), qPrintable(QString::number(holder.socketsRead)));
+        int tableRows = 0;
+        QCOMPARE(Platform::foreignPortHolderUidFromTables(true, udp4, &tableRows), qint64(KivTest::StrangerUid));
+        QVERIFY2(tableRows > OtherSockets, qPrintable(QString::number(tableRows)));
+
+        holder = portHolder(false, tcp);
+        QCOMPARE(holder.uid, qint64(KivTest::StrangerUid));
+        QVERIFY2(portOnly(holder), qPrintable(QString::number(holder.socketsRead)));
+        // A UDP port is not a TCP one (the stranger's one listener may have the number by chance).
+        if (udp4 != tcp)
+            QCOMPARE(portHolder(false, udp4).uid, qint64(-1));
+        if (udp6 != 0) {
+            holder = portHolder(true, udp6);
+            QCOMPARE(holder.uid, qint64(KivTest::StrangerUid));
+            QVERIFY2(portOnly(holder), qPrintable(QString::number(holder.socketsRead)));
+        }
+
+        QUdpSocket own;
+        QVERIFY(own.bind(QHostAddress::LocalHost, udp4, QAbstractSocket::ShareAddress));
+        holder = portHolder(true, udp4);
+        QCOMPARE(holder.uid, qint64(-1));
+        QVERIFY2(portOnly(holder) && holder.socketsRead >= 2, qPrintable(QString::number(holder.socketsRead)));
+
+        QCOMPARE(stranger.release(), 0);
+        own.close();
+        QCOMPARE(portHolder(true, udp4).uid, qint64(-1));
     }
 
     void localSocketPeer()
