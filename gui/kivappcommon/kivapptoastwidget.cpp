@@ -1,5 +1,6 @@
 #include "kivapptoastwidget.h"
 
+#include "appdialog.h"
 #include "kivappcompositing.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
@@ -21,11 +22,33 @@ namespace {
 KivAppToastWidget *s_toast = nullptr;
 constexpr int TickMs = 350;
 constexpr int TopOffset = 40;
+constexpr int DialogGap = 12;
 constexpr int SideGap = 40;
 constexpr int LabelMinimumHeight = 42;
 constexpr int LabelRadius = 10;
 // Wider than this a message wraps, as a reader takes in about 80 characters a line.
 constexpr int WidestLine = 760;
+
+// Near the top of the area, but never over an open dialog's title and first lines: below the
+// dialog where there is room, else above it, else over its lower part.
+QRect clearOfDialogs(QRect toast, const QRect &area)
+{
+    for (const AppDialog *host : AppDialog::allDialogs()) {
+        if (!host->isVisible())
+            continue;
+        const QFrame *frame = host->dialogFrame();
+        const QRect dialog(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        if (!toast.intersects(dialog))
+            continue;
+        if (dialog.bottom() + DialogGap + toast.height() <= area.bottom())
+            toast.moveTop(dialog.bottom() + DialogGap);
+        else if (dialog.top() - DialogGap - toast.height() >= area.top())
+            toast.moveBottom(dialog.top() - DialogGap);
+        else
+            toast.moveBottom(dialog.bottom() - TopOffset);
+    }
+    return toast;
+}
 
 } // namespace
 
@@ -67,7 +90,7 @@ void KivAppToastWidget::showToast(const QString &text, int seconds, int type)
     setPlainLabelText(m_label, text);
     fitLabel(area.isValid() ? qMin(WidestLine, area.width() - 2 * SideGap) : WidestLine);
     adjustSize();
-    move(area.center().x() - width() / 2, area.top() + TopOffset);
+    move(clearOfDialogs(QRect(QPoint(area.center().x() - width() / 2, area.top() + TopOffset), size()), area).topLeft());
     show();
     m_elapsed.restart();
     m_displayMs = seconds * 1000;

@@ -785,16 +785,20 @@ private slots:
         menu.hide();
     }
 
-    // A toast stands centred 40 px below the main window's top, also while a dialog is open.
-    void toastAtTheWindowTopOverADialog()
+    // A toast while a dialog is open does not cover the dialog's title.
+    void toastClearOfTheDialogTitle()
     {
         KitDoubles doubles;
         TestMainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QRect title;
         QRect toastRect;
         whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
             const auto closer = qScopeGuard([box] { box->reject(); });
             QTRY_COMPARE(host->geometry(), main.window.geometry());
+            const QFrame *frame = host->dialogFrame();
+            // The title band and the first lines under it.
+            title = QRect(frame->mapToGlobal(QPoint(0, 0)), QSize(frame->width(), 90));
             showAppToastFor(QStringLiteral("Three lights added"), AppToastPlain, 30);
             KivAppToastWidget *toast = getAppToast();
             QTRY_VERIFY(toast->isVisible());
@@ -803,9 +807,13 @@ private slots:
         });
         showAppQuestionBox(QStringLiteral("Delete the scene \"Evening\"?"), QStringLiteral("Delete"));
         QVERIFY(!toastRect.isEmpty());
-        const QRect window = main.window.geometry();
-        QCOMPARE(toastRect.top(), window.top() + 40);
-        QCOMPARE(toastRect.left(), window.center().x() - toastRect.width() / 2);
+        QVERIFY2(!toastRect.intersects(title), qPrintable(QStringLiteral("toast %1,%2 %3x%4 over the title at y %5")
+                                                              .arg(toastRect.x())
+                                                              .arg(toastRect.y())
+                                                              .arg(toastRect.width())
+                                                              .arg(toastRect.height())
+                                                              .arg(title.y())));
+        QVERIFY(main.window.geometry().contains(toastRect));
     }
 
     // The notice of light changes that could not be saved, with a long path, is translated and
