@@ -51,6 +51,11 @@ QString archiveName(const QString &relativePath)
     return name.replace(QLatin1Char('\\'), QLatin1Char('_'));
 }
 
+void logCopyFailed(const QString &source)
+{
+    KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Acopy failed. ").arg(source));
+}
+
 // A new folder of 0700 in the user's own cache folder: the copy is never seen by another user.
 std::unique_ptr<QTemporaryDir> makePrivateWorkDir(QString &root)
 {
@@ -164,16 +169,8 @@ void KivAppCrashExportTask::run()
     }
     emit planned();
 
-    KIV_LOG_WARN(QStringLiteral("start copy crash and log files"));
-    for (const Entry &entry : qAsConst(m_plan)) {
-        if (isInterruptionRequested())
-            break;
-        if (timeIsUp())
-            skip(entry.relativePath, QStringLiteral("time limit"));
-        else if (copyEntry(resources, entry))
-            m_copied << entry;
-    }
-    KIV_LOG_WARN(QStringLiteral("finish copy crash and log files"));
+    copyTopFolder(resources, CrashFolderName, QStringLiteral("crash"));
+    copyTopFolder(resources, LogFolderName, QStringLiteral("log"));
 
     const bool ok = !isInterruptionRequested() && zipCopies();
     // The work folder is ours alone: everything in it goes, hidden names too; links are removed,
@@ -296,22 +293,46 @@ void KivAppCrashExportTask::emitProgress(qint64 done, int offset, int limit)
     emit progressChanged(static_cast<uchar>(std::min<qint64>(percent / 2 + offset, limit)));
 }
 
+// The planned files of one top folder ("crashrpt" or "Logs"), in the order they were listed.
+void KivAppCrashExportTask::copyTopFolder(const KivAppFolderDescriptor &resources, const QString &name,
+                                          const QString &what)
+{
+    KIV_LOG_WARN(QStringLiteral("start copy %1 files").arg(what));
+    const QString prefix = name + QLatin1Char('/');
+    for (const Entry &entry : qAsConst(m_plan)) {
+        if (isInterruptionRequested())
+            break;
+        if (!entry.relativePath.startsWith(prefix))
+            continue;
+        if (timeIsUp())
+            skip(entry.relativePath, QStringLiteral("time limit"));
+        else if (copyEntry(resources, entry))
+            m_copied << entry;
+    }
+    KIV_LOG_WARN(QStringLiteral("finish copy %1 files").arg(what));
+}
+
 // The destination is a new file in the work folder: nothing that exists is overwritten.
 bool KivAppCrashExportTask::copyEntry(const KivAppFolderDescriptor &resources, const Entry &entry)
 {
+    const QString source = joined(m_resourcesPath, entry.relativePath);
     QFile in;
     QString error;
     if (!resources.openFile(entry.relativePath.split(QLatin1Char('/')), in, error)) {
+        if (error == QLatin1String("gone"))
+            KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Afile not exist. ").arg(source));
         skip(entry.relativePath, error);
         return false;
     }
     const QString destination = joined(m_workDir, entry.relativePath);
     if (!QDir().mkpath(QFileInfo(destination).path())) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyDirFiles failed\uFF1Amkdir failed"));
         skip(entry.relativePath, QStringLiteral("work folder not written"));
         return false;
     }
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        logCopyFailed(source);
         skip(entry.relativePath, QStringLiteral("work copy not made: %1").arg(out.errorString()));
         return false;
     }
@@ -321,6 +342,7 @@ bool KivAppCrashExportTask::copyEntry(const KivAppFolderDescriptor &resources, c
     emitProgress(m_copiedSize, 0, 49);
     if (!copied) {
         out.remove();
+        logCopyFailed(source);
         skip(entry.relativePath, QStringLiteral("copy stopped"));
     }
     return copied;

@@ -73,6 +73,7 @@ private:
     void planTopFolder(const KivAppFolderDescriptor &resources, const QString &name);
     void planFolder(const KivAppFolderDescriptor &folder, const QString &relativeDir, int depth);
     bool zipCopies();
+    void copyTopFolder(const KivAppFolderDescriptor &resources, const QString &name, const QString &what);
     bool copyEntry(const KivAppFolderDescriptor &resources, const Entry &entry);
     bool copyBytes(QFile &in, QFile &out, qint64 size);
     bool zipFile(QuaZip &zip, const Entry &entry);

@@ -158,6 +158,12 @@ void TavrimelAppBootstrap::onStartupUpdateChecked(bool accepted, int previousExi
         giveUpStart();
         return;
     }
+    // A quit under way (Exit, the session's end) closed the offer: the program it ends is not
+    // started, and the quit keeps its own exit code.
+    if (isAppQuitting()) {
+        KIV_LOG_WARN(QStringLiteral("[checkNeedUpdate] the app is quitting, nothing started"));
+        return;
+    }
     try {
         startShell(previousExitCode);
     } catch (...) {

@@ -147,13 +147,14 @@ AppDialog::~AppDialog()
     disconnect(this, &AppDialog::sig_dialog_show, this, &AppDialog::onDialogShown);
     disconnect(m_ui->btnClose, &QPushButton::clicked, this, &AppDialog::onBtnCloseClicked);
     disconnect(this, &AppDialog::sig_dialog_close, this, &AppDialog::onDialogClose);
-    // The content and its shortcut widget belong to the content's owner, not to the host.
+    // The content and its shortcut widget belong to the content's owner, not to the host; a
+    // content already back with an owner widget of its own stays there.
     if (m_shortcutWidget) {
         if (m_shortcutLayout)
             m_shortcutLayout->removeWidget(m_shortcutWidget);
         m_shortcutWidget->setParent(nullptr);
     }
-    if (m_content && m_contentLayout) {
+    if (m_content && m_contentLayout && m_content->parentWidget() == m_ui->frameContent) {
         m_contentLayout->removeWidget(m_content);
         m_content->setParent(nullptr);
     }

@@ -88,6 +88,9 @@ int IAppDialogContent::exec(QWidget *parent)
         parent = nullptr;
     // Only the newest host is kept: an earlier one has finished its modal loop and would have no owner.
     delete m_host.data();
+    // A content made as a widget's child (a flag dialog made with its parent) goes back to that
+    // widget once its loop is over, and so still goes with it.
+    const QPointer<QWidget> owner = parentWidget();
     parentClosed = false;
     m_host = new AppDialog(this, parent);
     const QString style = dialogStyleSheet();
@@ -95,6 +98,12 @@ int IAppDialogContent::exec(QWidget *parent)
         m_host->setStyleSheet(style);
     activateShownMainWindow();
     const int result = m_host->exec();
+    if (owner && parentWidget() != owner) {
+        setParent(owner);
+        // Out of sight in its owner, and shown by the next host's layout as the first one did.
+        hide();
+        setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    }
     activateShownMainWindow();
     return result;
 }

@@ -467,10 +467,14 @@ void TavrimelAppRunMgr::onNoticeCrashRpt(int code)
         return;
     crashNoticeShown = true;
     KIV_LOG_ERROR(QStringLiteral("onNoticeCrashRpt errorCode[%1]").arg(code));
+    // A quit already under way (a restart for a new language) left the notice unanswered and
+    // keeps its own exit code.
     if (shell.runCrashNotice(code))
         restartApp(QStringLiteral("crashrpt"));
-    else
+    else if (!isAppQuitting())
         quitApp(0);
+    else
+        KIV_LOG_WARN(QStringLiteral("onNoticeCrashRpt : the app is already quitting, its exit code stays"));
 }
 
 void TavrimelAppRunMgr::restartDaemonService()
@@ -643,9 +647,7 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
         case CtrlFlagDesktopCapture: {
             const KivAppDesktopCaptureRectEditCache *edit = optionCache->getDesktopCaptureEditCache();
             counts = edit->isDeviceEnabled(id) && edit->isDeviceRefRect(id);
-            // Only a change is sent to the light.
-            if (light->hasAllowCtrlFlag(CtrlFlagDesktopCapture) != counts)
-                light->setAllowCtrlFlag(CtrlFlagDesktopCapture, counts);
+            light->setAllowCtrlFlag(CtrlFlagDesktopCapture, counts);
             break;
         }
         case CtrlFlagAudioCapture:

@@ -15,8 +15,8 @@ class TavrimelDeviceAppInfo;
 // the page; discarding puts back the bits found when the dialog was shown. Subclasses give the bit
 // and, in page mode, a side widget beside the device list. Closing puts back the playing mode
 // found at opening in `appMode` (null: the process-wide holder), which outlives the dialog.
-// Made with a parent widget, the dialog is its child and has no preview: a pointer never
-// reaches the preview flag.
+// Made with a parent widget, the dialog is its child (again after each `exec`) and has no
+// preview: a pointer never reaches the preview flag.
 class KivCtrlFlagEditDialog : public KivAppEditDialog
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "kivappcommon/kivappkittestsupport.h"
+#include "logcapture.h"
 #include "testfiles.h"
 
 #include "appshell/kivappcrashexporttask.h"
@@ -157,6 +158,35 @@ private slots:
         QVERIFY(listing.contains(QStringLiteral("crashrpt/dump0/report.dmp")));
         QVERIFY(listing.contains(QStringLiteral("Logs/app0.log")));
         QVERIFY(!QFileInfo::exists(resources.filePath(QStringLiteral("temp/report"))));
+    }
+
+    // The copy tells where each folder's files begin and end, and names a file that went between
+    // the listing and its copy; the rest is packed.
+    void copyLogTellsFoldersAndAVanishedFile()
+    {
+        makeResources(1, 2, 10);
+        LogCapture log;
+        QVERIFY(log.start());
+        KivAppCrashExportTask task;
+        task.setResourcesPath(resourcesPath());
+        task.setTarget(target.path(), QStringLiteral("logged.zip"));
+        const QString gone = resources.filePath(QStringLiteral("Logs/app1.log"));
+        connect(&task, &KivAppCrashExportTask::planned, this, [gone] { QFile::remove(gone); }, Qt::DirectConnection);
+        QSignalSpy finished(&task, &KivAppCrashExportTask::finish);
+        task.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(finished.first().first().toBool());
+        const QString vanished = QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Afile not exist. ").arg(gone);
+        QStringList copyLines;
+        for (const QString &line : log.lines()) {
+            if (line.contains(QStringLiteral(" copy ")) || line.startsWith(QStringLiteral("KivAppCrashExportTask copy")))
+                copyLines << line;
+        }
+        QCOMPARE(copyLines, QStringList({QStringLiteral("start copy crash files"), QStringLiteral("finish copy crash files"),
+                                         QStringLiteral("start copy log files"), vanished,
+                                         QStringLiteral("finish copy log files")}));
+        QCOMPARE(log.count(vanished, QtLog::LevelError), 1);
+        QCOMPARE(task.skippedEntries(), QStringList{QStringLiteral("Logs/app1.log: gone")});
     }
 
     void nameWithoutBaseLeavesTheRestOfTemp()

@@ -13,6 +13,7 @@
 #include "appshell/tavrimelappentry.h"
 #include "appshell/tavrimelappmainwindow.h"
 #include "appshell/tavrimelappsplashscreen.h"
+#include "appshell/tavrimelappupdatedialog.h"
 #include "appshell/tavrimelappupdater.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivmessagebox.h"
@@ -359,6 +360,39 @@ private slots:
         qInfo("ended %lld ms after SIGTERM", sinceSignal.elapsed());
         QCOMPARE(exitCode, 0);
         QVERIFY(!getTavrimelAppRunMgr());
+    }
+
+    // The session's end with the update offer up ends the program before anything of it starts:
+    // the closed offer is no answer that starts the tray, the run manager and supervision.
+    void terminationSignalWithTheUpdateOfferUp()
+    {
+        ShellDoubles doubles;
+        setAppShellDialogs(nullptr);
+        SilentServer server;
+        QVERIFY(server.listening());
+        QVERIFY(useUpdateServer(server.url()));
+        ReturnBound bound("the program did not end within 60 s of SIGTERM with the update offer up");
+        bool offerShown = false;
+        bool startedAtQuit = true;
+        const int exitCode = runProgram([&](TavrimelAppBootstrap *app, int) {
+            whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *, AppDialog *) {
+                offerShown = true;
+                bound.arm(60000);
+                ::raise(SIGTERM);
+            });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, app, [&, app] {
+                startedAtQuit = app->runManager() || app->systemTrayIcon();
+            });
+            // The server offers a newer build while the program waits for its answer.
+            QTimer::singleShot(0, app, [] { emit getTavrimelAppUpdater()->updateChecked(true); });
+            QTimer::singleShot(60000, app, [] { QCoreApplication::exit(1); });
+        });
+        bound.disarm();
+        QVERIFY2(offerShown, "the update offer did not come up within 60 s");
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!startedAtQuit);
+        QVERIFY(!getTavrimelAppRunMgr());
+        QCOMPARE(doubles.files.shown, QStringList());
     }
 
     // An accepted update ends the start step before the tray and the run manager exist; the

@@ -5,6 +5,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivmessagebox.h"
+#include "tavrimeldevice/kivctrlflageditdialog.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -78,6 +79,20 @@ public:
     bool saveSucceeds = true;
     int saves = 0;
     int recovers = 0;
+};
+
+// A control-flag dialog as the capture and plug-in pages write theirs: page mode, with a parent.
+class OwnedFlagDialog : public KivCtrlFlagEditDialog
+{
+    Q_OBJECT
+
+public:
+    explicit OwnedFlagDialog(QWidget *parent)
+        : KivCtrlFlagEditDialog(true, parent)
+    {
+    }
+    QString title() override { return QStringLiteral("Overwolf lights"); }
+    int ctrlFlag() override { return CtrlFlagOverwolf; }
 };
 
 class TstAppDialog : public QObject
@@ -373,6 +388,36 @@ private slots:
         QPointer<AppDialog> host = content->host();
         delete content;
         QVERIFY(host.isNull());
+    }
+
+    void flagDialogGoesWithItsParent_data()
+    {
+        QTest::addColumn<QString>("runParent");
+        QTest::newRow("over its parent") << "parent";
+        QTest::newRow("over the main window") << "window";
+        QTest::newRow("without a parent, as from the tray") << "none";
+    }
+
+    // A flag dialog made with its parent is back with it, hidden, after every run, wherever the
+    // host stood, and goes when its parent goes.
+    void flagDialogGoesWithItsParent()
+    {
+        QFETCH(QString, runParent);
+        KitDoubles doubles;
+        TestMainWindow main;
+        auto *parent = new QWidget(&main.window);
+        QPointer<OwnedFlagDialog> dialog = new OwnedFlagDialog(parent);
+        QWidget *over = runParent == QLatin1String("parent") ? parent
+                        : runParent == QLatin1String("window") ? &main.window
+                                                               : nullptr;
+        for (int run = 0; run < 2; ++run) {
+            whenModalShown<OwnedFlagDialog>([](OwnedFlagDialog *, AppDialog *host) { host->reject(); });
+            QCOMPARE(dialog->exec(over), 0);
+            QCOMPARE(dialog->parentWidget(), parent);
+            QVERIFY(dialog->isHidden());
+        }
+        delete parent;
+        QVERIFY(dialog.isNull());
     }
 
     void messageBox_data()

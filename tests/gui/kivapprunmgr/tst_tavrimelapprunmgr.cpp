@@ -43,6 +43,20 @@ const QString PluginSettings = QStringLiteral(
     "    <Kiv3rdPartyInterface name=\"Wolf\" title=\"Wolf mode\" icon=\":/w.png\" cover_logo=\"\" ctrlflag=\"32\"/>\n"
     "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
 
+// The program's own crash notice, the recording doubles for the rest.
+class ProgramCrashNotice : public ShellTest::TestShellDialogs
+{
+public:
+    bool runCrashNotice(int crashCode) override
+    {
+        crashNotices.append(crashCode);
+        return notice.runCrashNotice(crashCode);
+    }
+
+private:
+    KivAppShellDialogs notice;
+};
+
 // The run manager under test with the window's side played by the test: the watchdog's
 // signals are counted on the GUI thread in the order they were emitted.
 class Harness : public QObject
@@ -214,6 +228,23 @@ private slots:
         QTRY_COMPARE(harness.codes, (QList<QPair<int, int>>{{TavrimelAppRunMgr::CrashCodeNoBridge, freedAt}}));
         QCOMPARE(harness.portsFree, 1);
         QCOMPARE(doubles.dialogs.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeNoBridge});
+    }
+
+    // A first crash code met while the program is quitting for a restart (a new language):
+    // the program's own notice is left unanswered, and the restart does not turn into an exit.
+    void crashCodeWhileQuittingForARestart()
+    {
+        ShellDoubles doubles;
+        ProgramCrashNotice notices;
+        setAppShellDialogs(&notices);
+        const auto restore = qScopeGuard([&doubles] { setAppShellDialogs(&doubles.dialogs); });
+        Harness harness(true);
+        QTimer::singleShot(0, qApp, [&harness] {
+            restartApp(QStringLiteral("language"));
+            harness.runMgr->onNoticeCrashRpt(TavrimelAppRunMgr::CrashCodeNoBridge);
+        });
+        QCOMPARE(QCoreApplication::exec(), AppRestartExitCode);
+        QCOMPARE(notices.crashNotices, QList<int>{TavrimelAppRunMgr::CrashCodeNoBridge});
     }
 
     // A taken port holds back only the give-up: what the start needs comes, and it is ready.
