@@ -169,8 +169,7 @@ void TavrimelSceneEditDialog::initContentFrame()
     if (isAppLangArabic())
         statisticsLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     statisticsRow->addWidget(statisticsLabel);
-    // Without a known template there is nothing to restore from.
-    if (usesTemplate() && templateInfo) {
+    if (usesTemplate()) {
         restoreButton = new QPushButton(tr("恢复初始值"), kivContentFrame);
         restoreButton->setIcon(QIcon(QStringLiteral(":/images/images/scene_recovery.png")));
         restoreButton->setIconSize(QSize(18, 18));
@@ -213,8 +212,6 @@ void TavrimelSceneEditDialog::initContentFrame()
         homeRow->addWidget(addToHomeLabel);
         // The label keeps to its switch, whichever side its text is aligned to.
         homeRow->addStretch();
-        // A light row cut at the list's lower edge would touch the switch.
-        layout->addSpacing(20);
         layout->addLayout(homeRow);
     } else {
         layout->addSpacing(30);
@@ -385,6 +382,7 @@ void TavrimelSceneEditDialog::onDeleteButtonClicked()
 
 void TavrimelSceneEditDialog::onRecoverButtonClicked()
 {
+    // A template no longer known leaves nothing to restore from.
     if (!templateInfo)
         return;
     for (TavrimelSceneActionInfoEditCtrl *row : qAsConst(actionCtrls)) {

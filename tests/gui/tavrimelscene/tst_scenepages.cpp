@@ -116,7 +116,7 @@ private slots:
     void previewAppliesWithoutStoring();
     void failedSaveKeepsTheEdit();
     void restoreResetsParametersKeepsChecks();
-    void noRestoreWithoutTemplate();
+    void restoreWithoutTemplateChangesNothing();
     void templateCardCreatesAScene();
     void rowMenus_data();
     void rowMenus();
@@ -708,13 +708,24 @@ void TstScenePages::restoreResetsParametersKeepsChecks()
     dialog.exec(nullptr);
 }
 
-void TstScenePages::noRestoreWithoutTemplate()
+// A scene whose template is no longer known shows the restore button; its press has nothing to
+// restore from and leaves every row as it was.
+void TstScenePages::restoreWithoutTemplateChangesNothing()
 {
     const QString id = SceneTest::storeScene("Orphan", {"plain"}, "NoSuchTemplate");
     whenModalShown<TavrimelSceneEditDialog>([&](TavrimelSceneEditDialog *dialog, AppDialog *host) {
         QVERIFY(dialog->getTemplateLabel());
-        QVERIFY(!dialog->getRestoreButton());
-        QCOMPARE(rowOf(dialog, "bg")->getActionInfo()->getParam(0)->getParamMode(), 4);
+        QVERIFY(dialog->getRestoreButton());
+        TavrimelSceneActionInfoEditCtrl *plain = rowOf(dialog, "plain");
+        TavrimelSceneActionInfoEditCtrl *bg = rowOf(dialog, "bg");
+        QCOMPARE(bg->getActionInfo()->getParam(0)->getParamMode(), 4);
+        bg->getActionInfo()->setPowerOff(0);
+        QTest::mouseClick(dialog->getRestoreButton(), Qt::LeftButton);
+        QCOMPARE(plain->getActionInfo()->getParam(0)->getParamMode(), 4);
+        QCOMPARE(bg->getActionInfo()->getParam(0)->getParamMode(), 5);
+        QVERIFY(plain->isChecked());
+        QVERIFY(!bg->isChecked());
+        QVERIFY(!dialog->isChanged());
         host->reject();
     });
     TavrimelSceneEditDialog dialog(runMgr()->findTavrimelSceneInfo(id));
