@@ -72,6 +72,9 @@ class TstTavrimelAppWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // A crash notice met on a loaded machine ends the run as Exit does; the next test starts anew.
+    void cleanup() { ShellTest::clearQuitRequest(); }
+
     void dragBand_data()
     {
         QTest::addColumn<int>("y");
