@@ -520,11 +520,12 @@ private slots:
                                      QStringLiteral("3600000")},
                                     false, probePath()));
         QCOMPARE(running.nextLine(30000), QStringLiteral("running"));
-        // Its block and server are up once its periodic check has run.
+        // Its block and server are up once its first periodic check has ended: a check begins by
+        // asking whether the copy runs, and the second one begins after the first has ended.
         QDeadlineTimer published(30000);
-        while (running.command(QStringLiteral("checks")) == QLatin1String("0") && !published.hasExpired())
+        while (running.command(QStringLiteral("checks")).toInt() < 2 && !published.hasExpired())
             QThread::msleep(50);
-        QVERIFY2(!published.hasExpired(), "the running copy made no check within 30 s");
+        QVERIFY2(!published.hasExpired(), "the running copy ended no check within 30 s");
         ShellDoubles doubles;
         int passes = 0;
         QCOMPARE(runProgram([&](TavrimelAppBootstrap *, int) { ++passes; }), 0);
