@@ -56,6 +56,7 @@ class TstTavrimelAppPower : public QObject
 
 private slots:
     void initTestCase() { qRegisterMetaType<KivAppPowerEvent>(); }
+    void cleanup() { ShellTest::clearQuitRequest(); }
 
     void sourcesReachTheProgram()
     {
