@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QPixmap>
 
-#include <exception>
 
 namespace KivQtCommonLib {
 
@@ -20,7 +19,7 @@ bool convertPixmapToBase64(const QPixmap &pixmap, QByteArray &base64, int qualit
             return false;
         base64 = bytes.toBase64();
         return true;
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("convert pixmap yo base64 error : fatal"));
         return false;
     }
@@ -31,7 +30,7 @@ bool convertBase64ToPixmap(const QByteArray &base64, QPixmap &pixmap)
     try {
         pixmap.loadFromData(QByteArray::fromBase64(base64));
         return true;
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("convert base64 tp pixmap fatal"));
         return false;
     }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 
-#include <exception>
 
 namespace KivQtCommonLib {
 
@@ -74,7 +73,7 @@ bool KivLocalCache::loadSqlite(QString &err)
             return true;
         }
         err = QStringLiteral("loadSqlite failed ");
-    } catch (const std::exception &) {
+    } catch (...) {
         err = QStringLiteral("fatal");
     }
     return false;
@@ -99,7 +98,7 @@ bool KivLocalCache::runCacheStep(const QString &step, const QString &succeedText
             KIV_LOG_INFO(QStringLiteral("[%1] %2 cache %3").arg(tableName(), step, succeedText));
         else
             KIV_LOG_ERROR(QStringLiteral("[%1] %2 cache failed：%3").arg(tableName(), step, err));
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("[%1] %2 cache fatal").arg(tableName(), step));
         ok = false;
     }
@@ -131,7 +130,7 @@ bool KivLocalCache::writeSqlite(QString &err)
         const bool ok = mSqliteDb && mSqliteDb->exec(statements, true);
         err = ok ? QStringLiteral("writeSqlite succeed") : QStringLiteral("writeSqlite failed");
         return ok;
-    } catch (const std::exception &) {
+    } catch (...) {
         err = QStringLiteral("fatal");
     }
     return false;
@@ -147,7 +146,7 @@ bool KivLocalCache::runTableStatement(const QString &sql, const QString &step, Q
         if (mSqliteDb->exec(sql, false))
             return true;
         err = QStringLiteral("[%1] %2 failed").arg(tableName(), step);
-    } catch (const std::exception &) {
+    } catch (...) {
         err = QStringLiteral("[%1] %2 fatal").arg(tableName(), step);
     }
     return false;

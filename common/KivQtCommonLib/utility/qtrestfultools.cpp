@@ -13,7 +13,6 @@
 #include <QSslConfiguration>
 #endif
 
-#include <exception>
 
 namespace KivQtCommonLib {
 
@@ -122,7 +121,7 @@ bool QtRestFulTool::tryGetRestFulInfo(const QString &address, const QList<RestFu
         QNetworkRequest request;
         initNetRequest(request, address, args);
         return getNetReplyResult(networkManager->get(request), reply, error);
-    } catch (const std::exception &) {
+    } catch (...) {
         error = QStringLiteral("QtRestFulTool::tryGetRestFulInfo fatal");
         KIV_LOG_ERROR(error);
     }
@@ -149,7 +148,7 @@ bool QtRestFulTool::tryPostRestFulInfo(const QString &address, const QList<RestF
         QNetworkRequest request;
         initNetRequest(request, address, args, headers);
         return getNetReplyResult(networkManager->post(request, body), reply, error);
-    } catch (const std::exception &) {
+    } catch (...) {
         error = QStringLiteral("QtRestFulTool::tryPostRestFulInfo fatal");
         KIV_LOG_ERROR(error);
     }
