@@ -257,8 +257,7 @@ bool KivAppRunOptionCache::loadAudioFromLocal()
         if (!loadLocalFileData(AudioFileName, content))
             return false;
         if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
-                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, AudioFileName)));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
             saveAudioToLocal();
             return false;
         }
@@ -274,8 +273,7 @@ bool KivAppRunOptionCache::loadChromaFromLocal()
         if (!loadLocalFileData(ChromaFileName, content))
             return false;
         if (!m_chromaGroupRunCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
-                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, ChromaFileName)));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed"));
             saveChromaToLocal();
             return false;
         }
@@ -293,8 +291,7 @@ bool KivAppRunOptionCache::loadDesktopFromLocal()
             return false;
         if (!m_desktopCapturerRectRunCache->parseEditCache(KivProtoBytes::decodeHexOrRaw(content))
             && !m_desktopCapturerRectRunCache->parseFromProtoData(content)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
-                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, DesktopFileName)));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
             saveDesktopToLocal();
             return false;
         }
@@ -313,8 +310,7 @@ bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptio
         return false;
     }
     if (!KivProtoBytes::parse(message, content)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed, [%1] replaced by defaults")
-                              .arg(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName)));
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed"));
         message.Clear();
         saveToLocal();
         return false;
