@@ -147,8 +147,12 @@ bool TavrimelSceneInfoSqliteDbService::createTable(const QString &sql, const QSt
 
 bool TavrimelSceneInfoSqliteDbService::createSceneTables()
 {
-    return createTable(CreateSceneTableSql, SceneTable) && createTable(CreateActionTableSql, ActionTable)
-           && createTable(CreateActionIndexSql, ActionTable);
+    if (!createTable(CreateSceneTableSql, SceneTable) || !createTable(CreateActionTableSql, ActionTable))
+        return false;
+    // The index only speeds loading up: the store works without it.
+    if (!db->exec(CreateActionIndexSql, false))
+        KIV_LOG_WARN(QStringLiteral("[%1] index not created, scenes load without it").arg(ActionTable));
+    return true;
 }
 
 bool TavrimelSceneInfoSqliteDbService::createHomePageTable()
