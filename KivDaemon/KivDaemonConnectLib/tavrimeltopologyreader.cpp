@@ -5,7 +5,6 @@
 
 #include <QJsonArray>
 
-#include <exception>
 #include <limits>
 #include <vector>
 
@@ -106,7 +105,7 @@ bool ParseTavrimelInfoFromJson(const QJsonObject &json, TavrimelInfo &info)
     try {
         readNode(json, info);
         return true;
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("ParseTavrimelInfoFromJson faild"));
         return false;
     }
@@ -147,7 +146,7 @@ bool ParseTavrimelToplogyFromJson(const QJsonObject &json, QList<TavrimelInfo> &
         }
         topology.append(kept);
         return true;
-    } catch (const std::exception &) {
+    } catch (...) {
         topology.clear();
         KIV_LOG_ERROR(QStringLiteral("ParseTavrimelToplogyFromJson faild"));
         return false;

@@ -216,8 +216,7 @@ bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteA
         QSaveFile file(path);
         QString error;
         if (!file.open(QIODevice::WriteOnly)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Aopen file failed [%2] %3")
-                              .arg(step, path, file.errorString()));
+            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Aopen file failed [%2]").arg(step, path));
         } else if (file.write(data) != data.size() || !KivQtCommonLib::commitSaveFile(file, error)) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1Awrite file failed [%2] %3")
                               .arg(step, path, error.isEmpty() ? file.errorString() : error));
@@ -256,7 +255,7 @@ bool KivAppRunOptionCache::loadAudioFromLocal()
         QByteArray content;
         if (!loadLocalFileData(AudioFileName, content))
             return false;
-        if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
+        if (!m_audioCapturerEditCache->parseFromProtoData(QByteArray::fromHex(content))) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
             saveAudioToLocal();
             return false;
@@ -502,19 +501,19 @@ void KivAppRunOptionCache::onRunningEnd()
 bool KivAppRunOptionCache::writeBlock(SharedBlock &block, const QByteArray &content, const QString &what)
 {
     QString error;
-    bool written = false;
     if (!block.memory) {
         auto memory = std::make_unique<KivQtCommonLib::QtSharedMemoryHelper>(block.name);
-        if (memory->createSharedMemory(block.minSize, error)) {
-            KIV_LOG_INFO(error);
-            block.memory = std::move(memory);
+        if (!memory->createSharedMemory(block.minSize, error)) {
+            KIV_LOG_WARN(error);
+            return false;
         }
+        KIV_LOG_INFO(error);
+        block.memory = std::move(memory);
     }
-    if (block.memory)
-        written = block.memory->setSharedMemoryData(content, error);
-    if (!written)
-        KIV_LOG_WARN(what.isEmpty() ? error : QStringLiteral("%1 failed : %2").arg(what, error));
-    return written;
+    if (block.memory->setSharedMemoryData(content, error))
+        return true;
+    KIV_LOG_WARN(what.isEmpty() ? error : QStringLiteral("%1 failed : %2").arg(what, error));
+    return false;
 }
 
 void KivAppRunOptionCache::writeAppModeToMemory()

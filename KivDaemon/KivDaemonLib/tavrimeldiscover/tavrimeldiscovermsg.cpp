@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <exception>
 
 namespace KivDaemonLib {
 
@@ -38,7 +37,7 @@ void TavrimelDiscoverMsg::parseFromByteArray(const QByteArray &data)
             if (key == QLatin1String("name") || key == QLatin1String("model"))
                 value = boundedLightText(value);
             headers.append(qMakePair(key, value));
-        } catch (const std::exception &) {
+        } catch (...) {
             KIV_LOG_ERROR(QStringLiteral("TavrimelDiscoverMsg::parseFromByteArray error : fatal"));
         }
     }

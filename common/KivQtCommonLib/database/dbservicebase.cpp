@@ -11,7 +11,6 @@
 
 #include <atomic>
 
-#include <exception>
 
 namespace KivQtCommonLib {
 
@@ -127,7 +126,7 @@ bool DbServiceBase::runStatements(const QList<DbStatement> &statements, bool clo
             }
             inTransaction = false;
         }
-    } catch (const std::exception &) {
+    } catch (...) {
         if (inTransaction)
             mSqlDb->rollback();
         mSqlDb->close();
@@ -223,7 +222,7 @@ bool DbServiceBase::runSelect(const DbStatement &statement, bool closeAfter,
             return false;
         }
         readRows(query);
-    } catch (const std::exception &) {
+    } catch (...) {
         mSqlDb->close();
         KIV_LOG_ERROR(QStringLiteral("[%1]::execQuery fatal").arg(dbType()));
         return false;

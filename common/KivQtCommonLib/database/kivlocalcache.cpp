@@ -49,9 +49,14 @@ QString KivLocalCache::dropTableSql()
 
 bool KivLocalCache::load()
 {
-    if (!ensureFolder())
-        KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
-    mDamagedCopy = mSqliteDb->setAsideIfDamaged();
+    try {
+        if (!ensureFolder())
+            KIV_LOG_ERROR(QStringLiteral("[%1] load cache failed：mkdir failed").arg(tableName()));
+        mDamagedCopy = mSqliteDb->setAsideIfDamaged();
+    } catch (...) {
+        KIV_LOG_ERROR(QStringLiteral("[%1] load cache fatal").arg(tableName()));
+        return false;
+    }
     return runCacheStep(QStringLiteral("load"), QStringLiteral("[succeed]"),
                         [this](QString &err) { return loadSqlite(err); });
 }

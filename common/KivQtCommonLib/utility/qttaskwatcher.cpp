@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
-#include <exception>
 
 namespace KivQtCommonLib {
 
@@ -88,7 +87,7 @@ void QtTaskWatcher::run()
 {
     try {
         watch();
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("QtTaskWatcher::run error"));
         QMutexLocker locker(&mutex);
         loopActive = false;

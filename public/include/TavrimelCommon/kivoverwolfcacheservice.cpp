@@ -6,7 +6,6 @@
 
 #include <QDir>
 
-#include <exception>
 
 namespace Tavrimel {
 
@@ -23,7 +22,7 @@ bool runLoader(const char *name, QString &error, Load &&load)
         const bool ok = load();
         error = QStringLiteral("%1 %2 ").arg(QLatin1String(name), ok ? QLatin1String("succeed") : QLatin1String("failed"));
         return ok;
-    } catch (const std::exception &) {
+    } catch (...) {
         error = QStringLiteral("%1 fatal ").arg(QLatin1String(name));
         return false;
     }
@@ -85,7 +84,7 @@ bool KivOverwolfCacheService::loadCache()
             KIV_LOG_INFO(QStringLiteral("KivOverwolfCacheService load cache [succeed]"));
         else
             KIV_LOG_ERROR(QStringLiteral("KivOverwolfCacheService load cache failed\uFF1A%1").arg(error));
-    } catch (const std::exception &) {
+    } catch (...) {
         KIV_LOG_ERROR(QStringLiteral("KivOverwolfCacheService load cache failed"));
         ok = false;
     }
