@@ -109,7 +109,14 @@ void TstSceneE2e::initTestCase()
     QVERIFY(SceneTest::registerLights(dids, LongWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(KivTest::DaemonHost::readBlock("KIV_DISCOVER_STATE"), QByteArray("0"), LongWaitMs);
     model(did(Gone))->setRegistered(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!model(did(Gone))->isInTopology(), LongWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!KivTest::DaemonHost::publishedTopology().contains(did(Gone)), LongWaitMs);
+    // The model leaves the topology at once, but a topology read before the daemon dropped the
+    // light brings it back. The bridge reads and applies in turn: of three reads logged from now
+    // on, the second began after any stale one was applied, and was applied before the third.
+    const QString read = QStringLiteral("KivDaemonConnectRunMgr GetTavrimelTopology count");
+    const int readsBefore = logs.lines().filter(read).size();
+    QTRY_VERIFY_WITH_TIMEOUT(logs.lines().filter(read).size() >= readsBefore + 3, LongWaitMs);
+    QVERIFY(!model(did(Gone))->isInTopology());
 
     QVERIFY(initTavrimelSceneRunMgr());
 }
