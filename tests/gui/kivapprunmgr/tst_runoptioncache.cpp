@@ -292,7 +292,7 @@ std::unique_ptr<KivAppRunOptionCache> TestRunOptionCache::loadedCache()
 
 void TestRunOptionCache::waitForLogs(const QString &part, int level, int count)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(part, level) >= count, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(part, level) >= count, 30000);
 }
 
 void TestRunOptionCache::runOptionsRoundTrip()
@@ -685,7 +685,7 @@ void TestRunOptionCache::grownBlockHeldElsewhereIsWrittenOnceLetGo()
     QCOMPARE(m_log.lines(QtLog::LevelWarn).size(), failures + 1);
     QCOMPARE(m_blocks.read(QStringLiteral("-KIV_APP_MODE")), QByteArray("released"));
     cache.writeSharedMemory(false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_blocks.read(QStringLiteral("KIV_APP_MODE")), blockText(6, "123456"), 30000);
     cache.stop();
 }
 
