@@ -105,9 +105,11 @@ void TstSceneE2e::initTestCase()
     QVERIFY2(host.start(home.path()), qPrintable(host.lastError()));
 
     // A short discovery window: the lights are registered while it is open; once it is closed,
-    // an unregistered light leaves the topology.
+    // an unregistered light leaves the topology, and stays out while it answers no search (a
+    // light that answers comes back as found, unregistered).
     QVERIFY(SceneTest::registerLights(dids, LongWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(KivTest::DaemonHost::readBlock("KIV_DISCOVER_STATE"), QByteArray("0"), LongWaitMs);
+    QVERIFY(lights.setFault(did(Gone), QStringLiteral("silent")));
     model(did(Gone))->setRegistered(false);
     QTRY_VERIFY_WITH_TIMEOUT(!KivTest::DaemonHost::publishedTopology().contains(did(Gone)), LongWaitMs);
     // The model leaves the topology at once, but a topology read before the daemon dropped the
