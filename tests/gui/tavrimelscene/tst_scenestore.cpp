@@ -105,6 +105,7 @@ private slots:
     void homePageOrder();
     void oldActionTableIsConvertedOnce();
     void failedConversionKeepsTheOldTable();
+    void actionIndexNotMadeLeavesTheStoreWorking();
     void actionsFollowTheirSceneTemplate();
 
 private:
@@ -288,6 +289,26 @@ void TstSceneStore::oldActionTableIsConvertedOnce()
     load(*store);
     QCOMPARE(logs.countExact("checkSqliteDbNeedUpdate[not need update]"), 1);
     QCOMPARE(SceneDb().rows(SelectActions), ConvertedRows);
+}
+
+// The index on the actions only speeds loading up: a file where its name is taken by something
+// else still stores and loads scenes.
+void TstSceneStore::actionIndexNotMadeLeavesTheStoreWorking()
+{
+    SceneDb db;
+    QVERIFY2(db.run({"CREATE TABLE dbtavrimelsceneactioninfos_parentid (x INTEGER)"}), qPrintable(db.error));
+    const std::unique_ptr<TavrimelSceneInfo> scene = makeScene("indexless");
+    scene->appendActionInfo(makeAction("lamp", "", {0}, ctParam(3000, 20)));
+    QVERIFY(store->appendTavrimelSceneInfo(*scene));
+    QCOMPARE(logs.count("[dbtavrimelsceneactioninfos] index not created, scenes load without it", QtLog::LevelWarn), 1);
+
+    TavrimelSceneInfoSqliteDbService reopened;
+    bool ok = false;
+    const Scenes scenes = load(reopened, &ok);
+    QVERIFY(ok);
+    QCOMPARE(int(scenes.size()), 1);
+    QCOMPARE(scenes.front()->getName(), QStringLiteral("indexless"));
+    QCOMPARE(scenes.front()->getActionInfoCount(), 1);
 }
 
 void TstSceneStore::failedConversionKeepsTheOldTable()
