@@ -237,7 +237,7 @@ void KivAppCrashExportTask::planTopFolder(const KivAppFolderDescriptor &resource
     QString error;
     if (resources.openFolder({name}, folder, error))
         planFolder(folder, name, 0);
-    else if (error != QLatin1String("gone"))
+    else if (error != KivAppFolderDescriptor::goneError())
         skip(name, error);
 }
 
@@ -281,7 +281,7 @@ void KivAppCrashExportTask::planFolder(const KivAppFolderDescriptor &folder, con
             m_plan << Entry{relative, entry.size};
             break;
         case KivAppEntryKind::SymbolicLink: skip(relative, QStringLiteral("a symbolic link")); break;
-        case KivAppEntryKind::Missing: skip(relative, QStringLiteral("gone")); break;
+        case KivAppEntryKind::Missing: skip(relative, KivAppFolderDescriptor::goneError()); break;
         case KivAppEntryKind::Other: skip(relative, QStringLiteral("not a regular file")); break;
         }
     }
@@ -319,7 +319,7 @@ bool KivAppCrashExportTask::copyEntry(const KivAppFolderDescriptor &resources, c
     QFile in;
     QString error;
     if (!resources.openFile(entry.relativePath.split(QLatin1Char('/')), in, error)) {
-        if (error == QLatin1String("gone"))
+        if (error == KivAppFolderDescriptor::goneError())
             KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask copyFile[%1] failed\uFF1Afile not exist. ").arg(source));
         skip(entry.relativePath, error);
         return false;

@@ -41,6 +41,9 @@ public:
     // The folder's entries by name, each as it is now.
     bool list(QList<Entry> &entries, QString &error) const;
 
+    // The error text of a name that no longer exists: callers tell it from a refusal.
+    static QString goneError() { return QStringLiteral("gone"); }
+
 private:
     explicit KivAppFolderDescriptor(int descriptor) : fd(descriptor) {}
     bool openChild(const QString &name, KivAppFolderDescriptor &child, QString &error) const;

@@ -73,7 +73,7 @@ QString KivAppFolderDescriptor::refusal(const QString &name, int openError, cons
 {
     struct stat status = {};
     if (::fstatat(fd, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? QStringLiteral("gone") : systemError(errno);
+        return errno == ENOENT ? goneError() : systemError(errno);
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("a symbolic link");
     return openError == ENOTDIR ? expected : systemError(openError);
