@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QPixmap>
 
-
 namespace KivQtCommonLib {
 
 bool convertPixmapToBase64(const QPixmap &pixmap, QByteArray &base64, int quality)

@@ -11,7 +11,6 @@
 
 #include <atomic>
 
-
 namespace KivQtCommonLib {
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include <QDir>
 
-
 namespace KivQtCommonLib {
 
 KivLocalCache::KivLocalCache()

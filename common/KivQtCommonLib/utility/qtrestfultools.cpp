@@ -13,7 +13,6 @@
 #include <QSslConfiguration>
 #endif
 
-
 namespace KivQtCommonLib {
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
-
 namespace KivQtCommonLib {
 
 QtTaskWatcher::QtTaskWatcher(QObject *parent)
