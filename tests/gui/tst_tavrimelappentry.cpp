@@ -100,11 +100,12 @@ private:
     quint16 port = 0;
 };
 
-// Beside this test's program; the passes make and remove the application object, so its
-// folder is not asked for.
+// Beside this test's program, a copy no other test runs (a running copy ends the older processes
+// of its executable); the passes make and remove the application object, so its folder is not
+// asked for.
 QString probePath()
 {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_singleton_probe"));
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("kiv_running_copy_probe"));
 }
 
 // The program's own crash and port notices, the recording doubles for the rest.

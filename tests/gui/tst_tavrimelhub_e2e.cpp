@@ -60,9 +60,10 @@ class TstTavrimelHubE2e : public QObject
     void startStranger()
     {
         stranger.push_back(std::make_unique<ShmTest::HelperProcess>());
-        // The probe program: a running copy ends other processes of its own program, the holders among them.
+        // A program of its own: a running copy ends the older processes of its executable, those of
+        // the holders and of other tests among them.
         QVERIFY(stranger.back()->startHelper({QStringLiteral("singleton"), QStringLiteral("TavrimelHub")}, true,
-                                             ShmTest::binPath(QStringLiteral("kiv_singleton_probe"))));
+                                             ShmTest::binPath(QStringLiteral("kiv_stranger_probe"))));
         QCOMPARE(stranger.back()->nextLine(LongWaitMs), QStringLiteral("running"));
         const QList<QPair<QString, QString>> blocks{
             {QStringLiteral("KIVDAEMON_TCP_PORT"), QStringLiteral("127.0.0.1:1")},
