@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct stat;
 
 // A named shared-memory block of the current user: a file in the user's private runtime folder,
@@ -27,7 +29,8 @@ public:
     SharedBlock &operator=(const SharedBlock &) = delete;
 
     // A new block of size bytes, all zero, mapped read-write. A file of ours that nobody holds
-    // any more (its writer was killed) is taken over; one that a process holds stays.
+    // any more (its writer was killed) is taken over; one that a process holds stays. A reader
+    // looking at the file holds it for a moment too, so a held file is asked again a few times.
     bool create(int size);
     // A file that no process holds (its writer was killed) counts as no block, and goes.
     bool attach(bool writable);
@@ -46,6 +49,9 @@ public:
     // The file that holds the named block; empty, with the reason, when the runtime folder
     // cannot be used.
     static QString filePath(const QString &name, QString *error = nullptr);
+    // What create does between two tries at a held file; an empty one restores the default, a
+    // millisecond's sleep.
+    static void setRetryPause(std::function<void()> pause);
 
 private:
     bool openFile(bool create);

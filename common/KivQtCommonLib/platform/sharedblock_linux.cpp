@@ -22,6 +22,16 @@ namespace {
 // Byte ranges of the two locks; a lock may lie past the end of the file.
 constexpr off_t ValueLockByte = 0;
 constexpr off_t HolderLockByte = 1;
+// Tries at a held file: a reader passing by lets go within microseconds, a holder stays.
+constexpr int CreateAttempts = 20;
+
+void sleepAMillisecond() { ::usleep(1000); }
+
+std::function<void()> &retryPause()
+{
+    static std::function<void()> pause = sleepAMillisecond;
+    return pause;
+}
 
 // Any name makes a safe file name of its own: its letters and digits, then a hash of all of it.
 QString blockFileName(const QString &name)
@@ -182,6 +192,11 @@ bool SharedBlock::mapFile(bool writable, int size)
     return true;
 }
 
+void SharedBlock::setRetryPause(std::function<void()> pause)
+{
+    retryPause() = pause ? std::move(pause) : sleepAMillisecond;
+}
+
 bool SharedBlock::create(int size)
 {
     if (isAttached())
@@ -189,15 +204,19 @@ bool SharedBlock::create(int size)
     if (size <= 0)
         return fail(InvalidSize, QStringLiteral("SharedBlock::create: invalid size"));
     closeFile();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        if (attempt > 0)
+            retryPause()();
         if (!openFile(true))
             return false;
         if (!setLock(file, HolderLockByte, F_WRLCK, false)) {
-            const bool held = isHeldElsewhere();
-            const bool failed = held ? fail(AlreadyExists, QStringLiteral("SharedBlock::create: already exists"))
-                                     : failWithErrno(QStringLiteral("SharedBlock::create"));
+            if (!isHeldElsewhere()) {
+                const bool failed = failWithErrno(QStringLiteral("SharedBlock::create"));
+                closeFile();
+                return failed;
+            }
             closeFile();
-            return failed;
+            continue;
         }
         // Its last holder removed the file between our open and our lock: make it again.
         if (!isStillNamed()) {

@@ -247,6 +247,35 @@ private slots:
         QVERIFY(readInOtherProcess(name).startsWith(QLatin1String("fail ")));
     }
 
+    // A reader looking at the file just as a writer makes the block holds the file for a moment:
+    // the block is made once it lets go. A block that a process keeps still stays its own.
+    void readerPassingByDoesNotFailTheCreate()
+    {
+        const QString name = nextName();
+        int reader = ::open(QFile::encodeName(blockFile(name)).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        QVERIFY(reader >= 0);
+        struct flock holder {};
+        holder.l_type = F_RDLCK;
+        holder.l_whence = SEEK_SET;
+        holder.l_start = 1;
+        holder.l_len = 1;
+        QCOMPARE(::fcntl(reader, F_OFD_SETLK, &holder), 0);
+        int pauses = 0;
+        Platform::SharedBlock::setRetryPause([&] {
+            if (++pauses == 1)
+                ::close(reader);
+        });
+        const auto restore = qScopeGuard([] { Platform::SharedBlock::setRetryPause(nullptr); });
+        Platform::SharedBlock block(name);
+        QVERIFY2(block.create(64), qPrintable(block.errorString()));
+        QCOMPARE(pauses, 1);
+
+        Platform::SharedBlock second(name);
+        QVERIFY(!second.create(64));
+        QCOMPARE(second.error(), Platform::SharedBlock::AlreadyExists);
+        QVERIFY(pauses > 1);
+    }
+
     void otherUserCannotReadBlock()
     {
         if (!ShmTest::canRunAsNobody())
