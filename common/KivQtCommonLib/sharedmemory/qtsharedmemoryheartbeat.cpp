@@ -144,7 +144,9 @@ bool QtSharedMemoryHeartBeatChecker::checkHeartBeat(quint16 limitSeconds, bool w
     }
     block->detachSharedMemory(err);
     const qint64 elapsed = nowMs() - sinceMs;
-    return (withGrace || beaten) && lastValue != StopValue && elapsed >= 0 && elapsed <= qint64(limitSeconds) * 1000;
+    // A stop read before the last reset was the previous process's: the new one has its grace.
+    const bool stopped = beaten && lastValue == StopValue;
+    return (withGrace || beaten) && !stopped && elapsed >= 0 && elapsed <= qint64(limitSeconds) * 1000;
 }
 
 void QtSharedMemoryHeartBeatChecker::resettimestamp()

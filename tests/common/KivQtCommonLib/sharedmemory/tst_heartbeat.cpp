@@ -123,6 +123,31 @@ private slots:
         QVERIFY(!Checker::CheckHeartBeat(name, 30));
     }
 
+    // A program that stopped in order and is started again has a limit of grace: the stop in its
+    // block was the previous process's. Its own stop is dead at once.
+    void resetAfterAStopGivesGrace()
+    {
+        const QString name = nextName();
+        {
+            HelperProcess stopped;
+            QVERIFY(startHolder(stopped, name, QStringLiteral("PROCESS_STOP")));
+            QVERIFY(!Checker::CheckHeartBeat(name, 1));
+        }
+        Checker::ResetHeartBeatChecker(name);
+        QVERIFY(Checker::CheckHeartBeat(name, 1));
+        clock.advance(1000);
+        QVERIFY(Checker::CheckHeartBeat(name, 1));
+        clock.advance(1);
+        QVERIFY(!Checker::CheckHeartBeat(name, 1));
+
+        Checker::ResetHeartBeatChecker(name);
+        HelperProcess next;
+        QVERIFY(startHolder(next, name, QStringLiteral("20260101000000000")));
+        QVERIFY(Checker::CheckHeartBeat(name, 1));
+        QVERIFY(next.command(QStringLiteral("write PROCESS_STOP")).startsWith(QLatin1String("ok ")));
+        QVERIFY(!Checker::CheckHeartBeat(name, 1));
+    }
+
     // The sender of another process writes a fresh stamp twice a second and "PROCESS_STOP"
     // when it stops; the block is held here so that the stop value outlives the sender.
     void senderOfOtherProcess()
