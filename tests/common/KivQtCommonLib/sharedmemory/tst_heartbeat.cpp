@@ -35,6 +35,18 @@ private:
                && holder.command(QStringLiteral("write ") + value).startsWith(QLatin1String("ok "));
     }
 
+    // Alive now and when a limit of 1 s has passed, dead a millisecond later.
+    bool aliveForOneLimit(const QString &name)
+    {
+        if (!Checker::CheckHeartBeat(name, 1))
+            return false;
+        clock.advance(1000);
+        if (!Checker::CheckHeartBeat(name, 1))
+            return false;
+        clock.advance(1);
+        return !Checker::CheckHeartBeat(name, 1);
+    }
+
     static bool isStamp(const QString &value)
     {
         static const QRegularExpression stamp(QStringLiteral("^20\\d{15}$"));
@@ -66,11 +78,7 @@ private slots:
     void silentProcessIsAliveOnlyDuringGrace()
     {
         const QString name = nextName();
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1000);
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1);
-        QVERIFY(!Checker::CheckHeartBeat(name, 1));
+        QVERIFY(aliveForOneLimit(name));
         Checker::ResetHeartBeatChecker(name);
         QVERIFY(Checker::CheckHeartBeat(name, 1));
         Checker::RemoveHeartBeatChecker(name);
@@ -84,11 +92,7 @@ private slots:
         HelperProcess holder;
         QVERIFY(startHolder(holder, name, QStringLiteral("20260101000000000")));
         Checker::AppendHeartBeatChecker(name);
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1000);
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1);
-        QVERIFY(!Checker::CheckHeartBeat(name, 1));
+        QVERIFY(aliveForOneLimit(name));
         QVERIFY(holder.command(QStringLiteral("write 20260101000000500")).startsWith(QLatin1String("ok ")));
         QVERIFY(Checker::CheckHeartBeat(name, 1));
     }
@@ -134,11 +138,7 @@ private slots:
             QVERIFY(!Checker::CheckHeartBeat(name, 1));
         }
         Checker::ResetHeartBeatChecker(name);
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1000);
-        QVERIFY(Checker::CheckHeartBeat(name, 1));
-        clock.advance(1);
-        QVERIFY(!Checker::CheckHeartBeat(name, 1));
+        QVERIFY(aliveForOneLimit(name));
 
         Checker::ResetHeartBeatChecker(name);
         HelperProcess next;
