@@ -59,14 +59,15 @@ inline bool registerLights(KivTest::LightSimulator &lights, const QString &home,
     return host.stop() && registered;
 }
 
-// The files of the folder `from` linked (else copied) into the folder `to`.
+// The files of the folder `from` linked (else copied) into the folder `to`. A file gone since the
+// listing is skipped: tests running beside this one place and remove their own children there.
 inline bool linkFiles(const QDir &from, const QDir &to)
 {
     QDir().mkpath(to.path());
     const QStringList entries = from.entryList(QDir::Files);
     for (const QString &name : entries) {
         if (::link(QFile::encodeName(from.filePath(name)).constData(), QFile::encodeName(to.filePath(name)).constData()) != 0
-            && !QFile::copy(from.filePath(name), to.filePath(name)))
+            && !QFile::copy(from.filePath(name), to.filePath(name)) && QFile::exists(from.filePath(name)))
             return false;
     }
     return true;
