@@ -24,8 +24,8 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KIV_BIN_DIR})
 set(CMAKE_BUILD_RPATH "\$ORIGIN")
 set(CMAKE_INSTALL_RPATH "\$ORIGIN")
 
-# lld links the many large sanitizer executables (each test carries the program's static library)
-# in about half the CPU time and a third of the wall time of the default linker.
+# lld links the many large sanitizer executables in about half the CPU time and a third of the
+# wall time of the default linker.
 find_program(KIV_LLD ld.lld)
 if(KIV_LLD)
     add_link_options(-fuse-ld=lld)

@@ -1,6 +1,6 @@
 // The desktop program's areas include only their own headers and those of the areas below them.
-// Each area's layer-check program catches references to an area above at link time; this test
-// also catches a header from above that is used inline only.
+// Each area's library, linked with nothing left undefined, catches references to an area above at
+// link time; this test also catches a header from above that is used inline only.
 
 #include <QDir>
 #include <QDirIterator>
