@@ -408,6 +408,10 @@ void FtpDownloadCommand::OnReadyRead()
     const QByteArray data = dataSocket->readAll();
     if (data.isEmpty())
         return;
+    if (data.size() > totalSize - received) {
+        FailOversizedTransfer(received + data.size());
+        return;
+    }
     received += data.size();
     if (file.write(data) != data.size() || !file.flush()) {
         FinishWithError(QStringLiteral("write local file[%1] failed: %2").arg(tempLocalPath, file.errorString()));
@@ -428,6 +432,21 @@ void FtpDownloadCommand::OnDataClosed()
     OnReadyRead();
     if (!finished && file.isOpen() && received == totalSize)
         Complete();
+}
+
+// A sender that goes past the size it announced may never stop, and a part of a file that
+// changed since is no start to resume from.
+void FtpDownloadCommand::FailOversizedTransfer(qint64 arrived)
+{
+    dataSocket->abort();
+    file.close();
+    QFile::remove(tempLocalPath);
+    const QString text = QStringLiteral("[%1] bytes of [%2] arrived, more than its announced size[%3]")
+                             .arg(arrived)
+                             .arg(remotePath)
+                             .arg(totalSize);
+    KIV_LOG_WARN(QStringLiteral("FtpDownloadCommand: ") + text);
+    FinishWithError(text);
 }
 
 void FtpDownloadCommand::Complete()

@@ -165,6 +165,7 @@ private:
     void OpenDataConnection(const QString &replyText);
     void Retrieve();
     void Complete();
+    void FailOversizedTransfer(qint64 arrived);
 
     QString remotePath;
     QString tempLocalPath;

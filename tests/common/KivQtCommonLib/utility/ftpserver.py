@@ -4,7 +4,8 @@
 Listens on a free port of 127.0.0.1 and prints it. Passive replies name a foreign
 address, so a client must connect its data connections to the control peer. A
 folder named "hostile" lists names that try to leave the listed folder; a folder
-named "unlisted" cannot be listed, though its files can be read and deleted.
+named "unlisted" cannot be listed, though its files can be read and deleted. A file
+whose name starts with "understated" reports a size 1000 bytes below its own.
 """
 import errno
 import os
@@ -18,7 +19,16 @@ from pyftpdlib.servers import FTPServer
 HOSTILE_NAMES = ["../escape.txt", "..", ".", "sub/inner.txt", "back\\slash.txt"]
 
 
+UNDERSTATED_BY = 1000
+
+
 class HostileFS(AbstractedFS):
+    def getsize(self, path):
+        size = super().getsize(path)
+        if os.path.basename(path).startswith("understated"):
+            return max(size - UNDERSTATED_BY, 0)
+        return size
+
     def listdir(self, path):
         if os.path.basename(os.path.normpath(path)) == "unlisted":
             raise OSError(errno.EACCES, "listing refused")

@@ -241,6 +241,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(local + QStringLiteral(".tmp")));
     }
 
+    // The server reports 1000 bytes fewer than it sends, from the start or after a resume.
+    void transferPastTheAnnouncedSizeFails_data()
+    {
+        QTest::addColumn<int>("partSize");
+        QTest::newRow("fresh") << 0;
+        QTest::newRow("resumed") << 30000;
+    }
+
+    void transferPastTheAnnouncedSizeFails()
+    {
+        QFETCH(int, partSize);
+        const QByteArray content = randomBytes(100000, 4);
+        const QString name = QStringLiteral("understated%1.bin").arg(partSize);
+        QVERIFY(writeFile(serverPath(name), content));
+        const QString local = localPath(name);
+        if (partSize > 0)
+            QVERIFY(writeFile(local + QStringLiteral(".tmp"), content.left(partSize)));
+        FtpClient client(mOption);
+        QCOMPARE(client.GetFileSize(name), qint64(content.size() - 1000));
+        QVERIFY(!client.DownloadFile(name, local, 0));
+        QVERIFY2(client.GetErrorMessage().contains(QStringLiteral("more than its announced size[99000]")),
+                 qPrintable(client.GetErrorMessage()));
+        QVERIFY(!QFileInfo::exists(local));
+        QVERIFY(!QFileInfo::exists(local + QStringLiteral(".tmp")));
+    }
+
     void completeLocalFileIsNotFetchedAgain()
     {
         QVERIFY(writeFile(serverPath(QStringLiteral("same.txt")), QByteArray("server")));
