@@ -101,7 +101,7 @@ KivDaemonRunMgr::KivDaemonRunMgr()
 
 KivDaemonRunMgr::~KivDaemonRunMgr() { stopAndJoin(); }
 
-void KivDaemonRunMgr::handleRequest(TAVRIMELREQUESTINFO &request) { protocol.handleRequest(request); }
+void KivDaemonRunMgr::handleRequest(TAVRIMELREQUESTINFO request) { protocol.handleRequest(request); }
 
 void KivDaemonRunMgr::getTopology(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly)
 {

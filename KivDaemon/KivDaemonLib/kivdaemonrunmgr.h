@@ -31,7 +31,7 @@ public:
     KivDaemonRunMgr();
     ~KivDaemonRunMgr() override;
 
-    void handleRequest(TAVRIMELREQUESTINFO &request);
+    void handleRequest(TAVRIMELREQUESTINFO request);
     void getTopology(QList<Tavrimel::TavrimelInfo> &lights, bool readyOnly);
     void getTopologyJson(QJsonObject &reply, bool readyOnly);
     QStringList getLocalIps();

@@ -54,6 +54,12 @@ int TavrimelDiscover::receiverCount()
 
 bool TavrimelDiscover::getValidIPFromAdaptersInfo()
 {
+    QMutexLocker locker(&mutex);
+    return scanAdapters();
+}
+
+bool TavrimelDiscover::scanAdapters()
+{
     localIPList.clear();
     QList<NetworkAdapter> adapters;
     QString error;
@@ -98,7 +104,7 @@ void TavrimelDiscover::onTickElapsed()
     bool reset = false;
     {
         QMutexLocker locker(&mutex);
-        if (!getValidIPFromAdaptersInfo())
+        if (!scanAdapters())
             KIV_LOG_ERROR(QStringLiteral("getValidIPFromAdaptersInfo failed, clear localIPList"));
         reset = resetTimer.elapsed() > timing.resetMs;
     }

@@ -67,6 +67,12 @@ public:
     void sendDiscoverMsg();
     int receiverCount();
 
+    // Each takes `mutex` itself; a receiver is stopped only after it left the list, with no
+    // lock held, as the stop joins its thread.
+    bool getValidIPFromAdaptersInfo();
+    void disposeReceiver(const QString &ip);
+    void disposeAllReceivers();
+
 public slots:
     void sendDiscoverMsgByIP(const QString &device_ip);
     void onDataReceived(QByteArray datagram, QHostAddress sendAddress, quint16 sendPort);
@@ -77,15 +83,11 @@ protected:
     void onRunningElapsed(int *sleepMs) override;
     void onRunningEnd() override;
 
-    // Runs with `mutex` held by the caller.
-    bool getValidIPFromAdaptersInfo();
-    void disposeReceiver(const QString &ip);
-    void disposeAllReceivers();
-
 private:
     static TavrimelRunCache *processRunCache();
-    // Stops and deletes a receiver already taken out of the list; with no lock held, as the stop
-    // joins the receiver's thread.
+    // The adapter scan, with `mutex` held by the caller.
+    bool scanAdapters();
+    // Stops and deletes a receiver already taken out of the list; with no lock held.
     void disposeTakenReceiver(const QString &ip, KivQtCommonLib::UdpDataReceiver *receiver);
     void renewReceivers();
 

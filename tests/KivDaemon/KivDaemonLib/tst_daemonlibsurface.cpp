@@ -120,7 +120,7 @@ void TestDaemonLibSurface::exports()
 
 void TestDaemonLibSurface::runManagerProtocolAndTranslation()
 {
-    void (KivDaemonRunMgr::*handle)(TAVRIMELREQUESTINFO &) = &KivDaemonRunMgr::handleRequest;
+    void (KivDaemonRunMgr::*handle)(TAVRIMELREQUESTINFO) = &KivDaemonRunMgr::handleRequest;
     void (KivDaemonRunMgr::*topology)(QList<TavrimelInfo> &, bool) = &KivDaemonRunMgr::getTopology;
     void (*writeInfo)(const TavrimelInfo &, QJsonObject &) = &KivDaemonRunMgr::writeTavrimelInfoJson;
     void (*writeAction)(const Tavrimel::TavrimelActionInfo *, QJsonObject &, Tavrimel::ETAVRIMEL_LIGHTTYPE) =
@@ -166,12 +166,15 @@ void TestDaemonLibSurface::sessionsAndDiscovery()
     void (TavrimelDiscover::*search)() = &TavrimelDiscover::sendDiscoverMsg;
     void (TavrimelDiscover::*searchOne)(const QString &) = &TavrimelDiscover::sendDiscoverMsgByIP;
     QStringList (TavrimelDiscover::*ips)() = &TavrimelDiscover::getLocalIps;
+    bool (TavrimelDiscover::*scan)() = &TavrimelDiscover::getValidIPFromAdaptersInfo;
+    void (TavrimelDiscover::*disposeOne)(const QString &) = &TavrimelDiscover::disposeReceiver;
+    void (TavrimelDiscover::*disposeAll)() = &TavrimelDiscover::disposeAllReceivers;
     void (TavrimelDiscoverMsg::*parseBytes)(const QByteArray &) = &TavrimelDiscoverMsg::parseFromByteArray;
     bool (TavrimelDiscoverMsg::*header)(const QString &, QString &) const = &TavrimelDiscoverMsg::getHeaderValue;
     QVERIFY(parse && supportsUdp && startLight && checkState && kpl && discoverInfo && userInfo && setName
             && lightInfo && commandSet && sendSet && setPower && sceneColor && sceneCt && toggle && switchStatus
-            && command && msgId && reply && checkProp && sendCheck && search && searchOne && ips && parseBytes
-            && header);
+            && command && msgId && reply && checkProp && sendCheck && search && searchOne && ips && scan
+            && disposeOne && disposeAll && parseBytes && header);
     QVERIFY((std::is_base_of<KivQtCommonLib::UdpDataReceiver, KivUdpLight>::value
              && std::is_base_of<KivCommandLight, KivUdpLight>::value));
     QVERIFY((std::is_base_of<KivQtCommonLib::TCPClient, KivTcpLight>::value
