@@ -150,7 +150,7 @@ void TCPServer::setSockettimeout_limit_min(const quint16 &minutes) { timeoutLimi
 
 void TCPServer::incomingConnection(qintptr descriptor)
 {
-    TCPServerSocket *client = createServerSocket(descriptor);
+    TCPServerSocket *client = createServerSocket(static_cast<int>(descriptor));
     if (autoStartSocket)
         client->startSocket();
     {
@@ -160,7 +160,7 @@ void TCPServer::incomingConnection(qintptr descriptor)
     KIV_LOG_DEBUG(QStringLiteral("TCPServer::newConnection：[%1:%2]").arg(client->clientAddress().toString()).arg(client->clientPort()));
 }
 
-TCPServerSocket *TCPServer::createServerSocket(qintptr descriptor)
+TCPServerSocket *TCPServer::createServerSocket(int descriptor)
 {
     auto *client = new TCPServerSocket(descriptor);
     connect(client, &TCPServerSocket::clientDataRecived, this, &TCPServer::on_clientDataRecived);

@@ -91,7 +91,8 @@ protected slots:
     virtual void on_clientDataRecived(QByteArray bytes, QUuid uid);
 
 protected:
-    virtual TCPServerSocket *createServerSocket(qintptr descriptor);
+    // A socket descriptor is an int here; Qt's wider type serves only handles of other systems.
+    virtual TCPServerSocket *createServerSocket(int descriptor);
     virtual void removeSocket(const QUuid uid);
 
     QMap<QUuid, TCPServerSocket *> socketMap;

@@ -99,7 +99,7 @@ public:
 protected:
     void checkSocketConnect() override {}
     void on_clientDataRecived(QByteArray, QUuid) override {}
-    TCPServerSocket *createServerSocket(qintptr descriptor) override { return TCPServer::createServerSocket(descriptor); }
+    TCPServerSocket *createServerSocket(int descriptor) override { return TCPServer::createServerSocket(descriptor); }
     void removeSocket(const QUuid) override {}
 };
 
