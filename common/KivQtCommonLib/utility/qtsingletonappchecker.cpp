@@ -174,6 +174,8 @@ bool QtSingletonChecker::checkIsOtherProcessRunning()
             if (runsOurExecutable(otherPid)) {
                 QProcessEx::KillProcessByPid(otherPid, KillWaitMs);
                 KIV_LOG_WARN(QStringLiteral("force Kill process[%1]").arg(otherPid));
+            } else {
+                KIV_LOG_WARN(QStringLiteral("process[%1] runs no copy of this program, not killed").arg(otherPid));
             }
             return false;
         case Exchange::Answered:

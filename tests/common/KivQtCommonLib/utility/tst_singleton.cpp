@@ -212,6 +212,23 @@ private slots:
             QVERIFY(askAsNewInstance(name));
     }
 
+    // An instance that accepts but never answers and runs another program (here the asker is
+    // this test, the instance the probe) is not ours to end: the asker goes on and leaves it.
+    void hungInstanceOfAnotherProgramIsLeft()
+    {
+        const QString name = nextName();
+        HelperProcess first;
+        QVERIFY(startInstance(first, name));
+        QCOMPARE(first.command(QStringLiteral("hang")), QStringLiteral("hanging"));
+        QtSingletonPeriods impatient = ShmTest::shortSingletonPeriods();
+        impatient.answerWaitMs = 300;
+        QtSingletonChecker::setPeriods(impatient);
+        const bool running = askAsNewInstance(name);
+        QtSingletonChecker::setPeriods(ShmTest::shortSingletonPeriods());
+        QVERIFY(!running);
+        QCOMPARE(first.state(), QProcess::Running);
+    }
+
     // Another user's instance under the same name, and a block it made under our key, are not
     // a running copy of ours: our instance starts, publishes its id and answers its own user.
     void otherUsersNamesAreNotOurs()
