@@ -7,6 +7,7 @@
 #include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivqtlogger.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace TavrimelApp {
 
@@ -57,7 +59,63 @@ QFont titleFont(const QString &title, int width)
     return getAppFont(std::max(size, MinTitlePixelSize), QFont::Normal);
 }
 
+// A menu closes itself when one of its widget rows fires; this one stays open under the
+// pointer, so that a mode or the switch can be tried again at once.
+void keepOpenOnTrigger(QMenu *menu, QAction *row)
+{
+    QObject::disconnect(row, &QAction::triggered, menu, nullptr);
+}
+
 } // namespace
+
+// A tray that opens the menu on the press hands the menu the release of that press, over
+// whatever row now lies under the pointer: no click on the menu. Only a press that went down on
+// the menu (on it or on one of its rows, which take some presses themselves) makes the next
+// release a click. Presses are watched on the whole application while the menu shows, since its
+// rows get them before the menu.
+class TrayMenuPressWatch : public QObject
+{
+public:
+    explicit TrayMenuPressWatch(QWidget *menu)
+        : QObject(menu), m_menu(menu)
+    {
+        menu->installEventFilter(this);
+    }
+
+    // Whether the button now released went down on the menu; asks once per press.
+    bool takePress() { return std::exchange(m_pressed, false); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == m_menu) {
+                m_pressed = false;
+                qApp->installEventFilter(this);
+            }
+            break;
+        case QEvent::Hide:
+            if (watched == m_menu) {
+                m_pressed = false;
+                qApp->removeEventFilter(this);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_menu)
+                m_pressed = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *const m_menu;
+    bool m_pressed = false;
+};
 
 KivShortcutMenuButton::KivShortcutMenuButton(int ctrlFlag, QWidget *parent)
     : KivAppHoverFrame(parent)
@@ -144,6 +202,7 @@ IKivAppModeHolder *TavrimelAppTrayMenu::runMgrModeHolder()
 
 TavrimelAppTrayMenu::TavrimelAppTrayMenu(QWidget *parent, PlayingModesLookup playingModes, ModeHolderLookup modeHolder)
     : QMenu(parent), m_playingModes(std::move(playingModes)), m_modeHolder(std::move(modeHolder))
+    , m_pressWatch(new TrayMenuPressWatch(this))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -193,6 +252,7 @@ void TavrimelAppTrayMenu::buildAutoRunRow()
     m_autoRunAction = new QWidgetAction(this);
     m_autoRunAction->setDefaultWidget(row);
     addAction(m_autoRunAction);
+    keepOpenOnTrigger(this, m_autoRunAction);
 }
 
 void TavrimelAppTrayMenu::buildExitButton()
@@ -212,6 +272,9 @@ void TavrimelAppTrayMenu::buildExitButton()
     m_exitAction = new QWidgetAction(this);
     m_exitAction->setDefaultWidget(m_exitButton);
     addAction(m_exitAction);
+    keepOpenOnTrigger(this, m_exitAction);
+    // A click that went down elsewhere on the menu and ends on Exit reaches the menu, not the button.
+    connect(m_exitAction, &QAction::triggered, this, &TavrimelAppTrayMenu::trayAction_exitClick);
 }
 
 void TavrimelAppTrayMenu::buildShortcutRow()
@@ -235,6 +298,7 @@ void TavrimelAppTrayMenu::buildShortcutRow()
     m_shortcutAction = new QWidgetAction(this);
     m_shortcutAction->setDefaultWidget(row);
     insertAction(m_autoRunAction, m_shortcutAction);
+    keepOpenOnTrigger(this, m_shortcutAction);
     insertSeparator(m_autoRunAction);
 }
 
@@ -284,6 +348,8 @@ void TavrimelAppTrayMenu::trayAction_autoRunToggled(bool on)
 
 void TavrimelAppTrayMenu::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!m_pressWatch->takePress())
+        return;
     if (QAction *action = actionAt(event->pos())) {
         action->activate(QAction::Trigger);
         return;

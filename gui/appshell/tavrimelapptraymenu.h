@@ -16,6 +16,7 @@ class QWidgetAction;
 namespace TavrimelApp {
 
 class KivAppToggleButton;
+class TrayMenuPressWatch;
 
 // One playing-mode shortcut of the tray menu: the mode's image (on or off) above its title.
 // A press flips it and tells which mode it stands for.
@@ -109,6 +110,7 @@ private:
     int m_autoRunFontPixelSize = 14;
     const PlayingModesLookup m_playingModes;
     const ModeHolderLookup m_modeHolder;
+    TrayMenuPressWatch *const m_pressWatch;
 };
 
 } // namespace TavrimelApp

@@ -262,14 +262,8 @@ QMargins AppDialog::rightCentredFrameMargins(int referenceWidth, int W, int H, i
 void AppDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QWidget *mainWindow = getMainWindow();
     if (m_content) {
-        // Before the program has a main window (a notice at start) the host is just the frame.
-        const QRect r = mainWindow ? mainWindow->geometry() : QRect(QPoint(0, 0), frameSizeFor(m_content));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setFixedSize(r.size());
-        setMaximumSize(r.size());
-        m_content->setMaximumSize(r.size());
+        const QRect r = sizeAndPlaceFrame(m_content);
         if (isShownMainWindow()) {
             m_placement = r.topLeft();
         } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -278,7 +272,6 @@ void AppDialog::showEvent(QShowEvent *event)
         }
         if (m_placement)
             move(*m_placement);
-        placeFrame(r);
         if (!m_contentLayout) {
             m_contentLayout = new QHBoxLayout(m_ui->frameContent);
             m_contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -299,6 +292,30 @@ void AppDialog::moveEvent(QMoveEvent *event)
     QDialog::moveEvent(event);
     if (m_placement && pos() != *m_placement)
         moveHost(*m_placement);
+}
+
+// Before the program has a main window (a notice at start) the host is just the frame.
+QRect AppDialog::sizeAndPlaceFrame(IAppDialogContent *content)
+{
+    QWidget *mainWindow = getMainWindow();
+    const QRect r = mainWindow ? mainWindow->geometry() : QRect(QPoint(0, 0), frameSizeFor(content));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(r.size());
+    setMaximumSize(r.size());
+    content->setMaximumSize(r.size());
+    placeFrame(r);
+    return r;
+}
+
+void AppDialog::placeContent()
+{
+    if (!m_content)
+        return;
+    const QRect before = geometry();
+    sizeAndPlaceFrame(m_content);
+    // A host that is just the frame keeps its centre where it was.
+    if (!getMainWindow() && size() != before.size())
+        moveHost(before.center() - QPoint(width() / 2, height() / 2));
 }
 
 QSize AppDialog::frameSizeFor(IAppDialogContent *content) const

@@ -41,6 +41,8 @@ public:
     QFrame *dialogFrame() const;
     QPropertyAnimation *slideInAnimation() const;
     bool isClosing() const;
+    // Sizes and places the content again, for a shown content whose size changed.
+    void placeContent();
 
     static void closeAllDialogs();
     static void moveAllDialogs(int dx, int dy);
@@ -75,6 +77,9 @@ private:
     void buildUi();
     // The frame around the content: its size, the margins and the title bar when shown.
     QSize frameSizeFor(IAppDialogContent *content) const;
+    // Sizes the host for the content and places the frame; the main window's geometry, or the
+    // frame's own size without a main window.
+    QRect sizeAndPlaceFrame(IAppDialogContent *content);
     void placeFrame(const QRect &mainGeometry);
     // Moves the host where the user or the stack wants it; the placement of its showing is done.
     void moveHost(const QPoint &target);

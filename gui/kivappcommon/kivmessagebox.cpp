@@ -1,5 +1,6 @@
 #include "kivmessagebox.h"
 
+#include "appdialog.h"
 #include "kivappfunctions.h"
 #include "kivappplaintext.h"
 #include "kivapppushbutton.h"
@@ -92,7 +93,6 @@ void KivMessageBox::initMessageBox()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(SideMargin, 32, SideMargin, 32);
     layout->setSpacing(12);
-    layout->setAlignment(Qt::AlignHCenter);
 
     auto *icon = new QFrame(this);
     icon->setFixedSize(36, 36);
@@ -106,11 +106,11 @@ void KivMessageBox::initMessageBox()
                                .arg(FontPixelSize)
                                .arg(family));
     m_label->setContentsMargins(LabelLeftMargin, 2, 0, 0);
-    m_label->setMaximumWidth(BoxWidth - 2 * SideMargin);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->adjustSize();
-    // Not aligned in the layout: the label takes the box's width, and its wrapped height with it.
+    // Neither the label nor the layout is aligned: an aligned item gets its size hint, which for
+    // wrapped text is a guess narrower than the box, while the box's height is reckoned at the
+    // box's width. Unaligned, the label takes the box's width and its wrapped height with it.
     layout->addWidget(m_label);
     layout->addSpacing(12);
 
@@ -127,7 +127,17 @@ void KivMessageBox::initMessageBox()
         for (const int key : {Qt::Key_Return, Qt::Key_Enter})
             connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &KivMessageBox::onBtnAcceptClicked);
     }
-    adjustSize();
+    fitHeight();
+}
+
+// The height the text takes at the box's own width, not at the width its size hint guesses; a
+// shown box is placed anew in its host.
+void KivMessageBox::fitHeight()
+{
+    ensurePolished();
+    resize(width(), heightForWidth(width()));
+    if (host() && host()->isVisible())
+        host()->placeContent();
 }
 
 void KivMessageBox::onBtnAcceptClicked()
@@ -148,8 +158,7 @@ void KivMessageBox::setAcceptButtonText(const QString &text)
 void KivMessageBox::setBoxWidth(int width)
 {
     setFixedWidth(width);
-    m_label->setMaximumWidth(width - 2 * SideMargin);
-    adjustSize();
+    fitHeight();
 }
 
 int showAppMessageBox(int type, const QString &text, QWidget *parent)
@@ -182,7 +191,7 @@ void KivMessageBox::setText(const QString &text)
     m_text = text;
     if (m_label) {
         m_label->setText(text);
-        m_label->adjustSize();
+        fitHeight();
     }
 }
 

@@ -39,6 +39,8 @@ public slots:
     void onBtnRejectClicked();
 
 private:
+    void fitHeight();
+
     int m_type;
     int m_option;
     QString m_text;

@@ -7,6 +7,7 @@
 #include "appshell/kivappshelldialogs.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivappcommon/kivapppushbutton.h"
+#include "kivapprunmgr/kivappportcheck.h"
 #include "platform/kivappfileshower.h"
 #include "platform/kivapprecordingfileshower.h"
 
@@ -18,10 +19,12 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTimer>
 #include <QSignalSpy>
@@ -580,6 +583,48 @@ private slots:
         QCOMPARE(crashShown, 2);
         QVERIFY(restart);
         QTRY_COMPARE_WITH_TIMEOUT(openBoxes(), 0, 10000);
+    }
+
+    // The notice of the discovery port held by another program of the user, on the X screen: its
+    // text spans the box and ends with its last words.
+    void portNoticeWithoutHolderOnScreen()
+    {
+        KitDoubles doubles;
+        TestMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        KivAppPortCheck::Port port;
+        port.number = KivAppPortCheck::DiscoveryPort;
+        port.udp = true;
+        port.use = KivAppPortCheck::Use::Discovery;
+        const QString message = KivAppPortCheck::message(port);
+        QVERIFY2(message.endsWith(QStringLiteral("once the port is free.")), qPrintable(message));
+        QString layout;
+        bool answered = false;
+        whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+            QLabel *text = nullptr;
+            for (QLabel *label : box->findChildren<QLabel *>())
+                text = label->text() == message ? label : text;
+            if (text) {
+                const QMargins margins = box->layout()->contentsMargins();
+                layout = QStringLiteral("text %1 x %2 px, needs %3 x %4")
+                             .arg(text->width())
+                             .arg(text->height())
+                             .arg(box->width() - margins.left() - margins.right())
+                             .arg(text->heightForWidth(text->width()));
+                if (text->width() == box->width() - margins.left() - margins.right()
+                    && text->height() >= text->heightForWidth(text->width()))
+                    layout = QStringLiteral("whole");
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(host));
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                KivTest::screenshotPath(QStringLiteral("port_notice_without_holder_screen.png"))));
+            box->onBtnAcceptClicked();
+            answered = true;
+        });
+        KivAppShellDialogs dialogs;
+        dialogs.notePortTaken(KivAppPortCheck::causeKey(port), message);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+        QCOMPARE(layout, QStringLiteral("whole"));
     }
 
     // A port freed closes its notice; taken again it is a new taking, told again, one box at a

@@ -72,6 +72,69 @@ QList<int> checkedShortcuts(TavrimelAppTrayMenu *menu)
     return checked;
 }
 
+// The run manager as the tray menu sees it: which modes were started and stopped.
+class RecordedModes : public IKivAppPlayingModes, public IKivAppModeHolder
+{
+public:
+    bool startPlaying(int ctrlFlag, bool) override
+    {
+        started.append(ctrlFlag);
+        mode = ctrlFlag;
+        return true;
+    }
+    bool stopPlaying(int ctrlFlag, bool) override
+    {
+        stopped.append(ctrlFlag);
+        mode = 1;
+        return true;
+    }
+    bool hasPlayingDevices(int) override { return true; }
+    void checkAppModeStartup() override {}
+    int getAppMode() const override { return mode; }
+    void setAppMode(int m) override { mode = m; }
+
+    QList<int> started;
+    QList<int> stopped;
+    int mode = 1;
+};
+
+// A tray icon as trays draw it: a right click opens the menu where the tray puts it, some on the
+// press, some on the release. Its own window keeps the pointer between the two, as X does.
+class StandInTrayIcon : public QWidget
+{
+public:
+    StandInTrayIcon(QMenu *menu, bool opensOnPress)
+        : menu(menu), opensOnPress(opensOnPress)
+    {
+        setFixedSize(24, 24);
+    }
+
+    // Where the tray puts the menu's top-left for a click at a global point.
+    QPoint menuPlace;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (opensOnPress && event->button() == Qt::RightButton)
+            menu->popup(menuPlace);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!opensOnPress && event->button() == Qt::RightButton)
+            menu->popup(menuPlace);
+    }
+
+private:
+    QMenu *const menu;
+    const bool opensOnPress;
+};
+
+// The centre of a row of the menu, in the menu's coordinates.
+QPoint centreIn(const QWidget *row, const QWidget *menu)
+{
+    return row->mapTo(menu, row->rect().center());
+}
+
 } // namespace
 
 class TstTavrimelAppShell : public QObject
@@ -266,6 +329,82 @@ private slots:
         QVERIFY(!menu->autoRunSwitch()->isChecked());
         QVERIFY(!getAppAutoStartup());
         QVERIFY(menu->autoRunFontPixelSize() <= 14);
+    }
+
+    // The right click that opens the tray menu is no click on it, wherever the menu lies under the
+    // pointer and whether the tray opens it on the press or on the release. A click that goes down
+    // and up on the menu runs what lies under it; the menu stays, but for Exit.
+    void trayMenuClicks_data()
+    {
+        QTest::addColumn<bool>("opensOnPress");
+        QTest::addColumn<QString>("underPointer");
+        for (const bool onPress : {true, false}) {
+            const char *opening = onPress ? "opened on the press" : "opened on the release";
+            for (const char *row : {"shortcut", "autostart", "exit"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 under the pointer").arg(QLatin1String(opening), QLatin1String(row))))
+                    << onPress << QString::fromLatin1(row);
+        }
+    }
+
+    void trayMenuClicks()
+    {
+        QFETCH(bool, opensOnPress);
+        QFETCH(QString, underPointer);
+        setAppAutoStartup(false);
+        RecordedModes modes;
+        TavrimelAppTrayMenu menu(nullptr, [&modes]() -> IKivAppPlayingModes * { return &modes; },
+                                 [&modes]() -> IKivAppModeHolder * { return &modes; });
+        QSignalSpy exits(&menu, &TavrimelAppTrayMenu::exitAppClicked);
+        // Shown once, so that its rows have their places.
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.hide();
+        KivShortcutMenuButton *chroma = shortcut(&menu, 8);
+        const QHash<QString, QPoint> rows{{QStringLiteral("shortcut"), centreIn(chroma, &menu)},
+                                          {QStringLiteral("autostart"), centreIn(menu.autoRunSwitch(), &menu)},
+                                          {QStringLiteral("exit"), centreIn(menu.exitButton(), &menu)}};
+
+        StandInTrayIcon icon(&menu, opensOnPress);
+        icon.move(500, 300);
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        const QPoint click = icon.rect().center();
+        icon.menuPlace = icon.mapToGlobal(click) - rows.value(underPointer);
+        QTest::mousePress(icon.windowHandle(), Qt::RightButton, Qt::NoModifier, click);
+        QTest::mouseRelease(icon.windowHandle(), Qt::RightButton, Qt::NoModifier, click);
+        QCoreApplication::processEvents();
+        QVERIFY2(menu.isVisible(), "the opening click closed the menu");
+        QCOMPARE(menu.geometry().topLeft(), icon.menuPlace);
+        QVERIFY(modes.started.isEmpty() && modes.stopped.isEmpty());
+        QVERIFY(checkedShortcuts(&menu).isEmpty());
+        QVERIFY(!menu.autoRunSwitch()->isChecked());
+        QVERIFY(!getAppAutoStartup());
+        QCOMPARE(exits.count(), 0);
+
+        // Clicks on the menu itself, as a person makes them once it shows.
+        const auto clickAt = [&](const QPoint &at) {
+            QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+        };
+        clickAt(rows.value(QStringLiteral("shortcut")));
+        QCOMPARE(modes.started, QList<int>{8});
+        QCOMPARE(checkedShortcuts(&menu), QList<int>{8});
+        QVERIFY(menu.isVisible());
+        clickAt(rows.value(QStringLiteral("autostart")));
+        QVERIFY(menu.autoRunSwitch()->isChecked());
+        QVERIFY(getAppAutoStartup());
+        QVERIFY(menu.isVisible());
+        QCOMPARE(exits.count(), 0);
+        clickAt(rows.value(QStringLiteral("exit")));
+        QCOMPARE(exits.count(), 1);
+        // A click that goes down on the menu and ends on Exit is a click on Exit too.
+        QTest::mousePress(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, rows.value(QStringLiteral("shortcut")));
+        QTest::mouseRelease(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, rows.value(QStringLiteral("exit")));
+        QCOMPARE(exits.count(), 2);
+        QCOMPARE(modes.started, QList<int>{8});
+        QCOMPARE(modes.stopped, QList<int>{8});
+        menu.hide();
+        setAppAutoStartup(false);
     }
 
     void powerResponses_data()

@@ -4,10 +4,12 @@
 // scene tile's corners at any width, the brightness bar at 100 %, the language list showing the
 // current language, an option's title on its language's side, the power bar and the value rows
 // mirrored whole in Arabic, Options' cards ending under their texts, a toast clear of a dialog's
-// title, the unsaved lights notice whole in every language and a menu inside its dialog.
+// title, the unsaved lights notice whole in every language, every text of the message box and
+// the notices whole at the box's width in every language, and a menu inside its dialog.
 
 #include "kivappkittestsupport.h"
 #include "appshell/kivapphomepage.h"
+#include "appshell/kivappshelldialogs.h"
 #include "appshell/kivappshellparts.h"
 #include "appshell/tavrimelapptraymenu.h"
 #include "kivappcommon/kivabouttabpage.h"
@@ -21,6 +23,7 @@
 #include "kivappcommon/kivoptioncontrols.h"
 #include "kivappcommon/kivoptiontabpage.h"
 #include "kivappcommon/kivpelindeviceselectview.h"
+#include "kivapprunmgr/kivappportcheck.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/kivdevicepowerswitchctrl.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
@@ -44,6 +47,78 @@ using namespace TavrimelApp;
 namespace {
 
 const QList<int> LangIds{1033, 2052, 1028, 1034, 1036, 1049, 1041, 1042, 1025};
+
+// The texts the program's own message and question boxes show, as their callers word them.
+struct BoxText
+{
+    const char *context;
+    const char *source;
+};
+
+const BoxText BoxTexts[] = {
+    {"TavrimelApp::TavrimelAppUpdateDialog", "软件更新失败，请重试。"},
+    {"TavrimelApp::TavrimelAppUpdateDialog", "是否停止新版本更新？"},
+    {"TavrimelApp::KivDeviceEditDialog", "Are you sure to delete the device?"},
+    {"TavrimelApp::KivAppDaemonConnectRunMgr", "The light name cannot be empty"},
+    {"TavrimelApp::KivAppDaemonConnectRunMgr", "The length of light name must be less than 100"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "The scene name cannot be empty"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "The scene name is duplicate"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "     请至少选择一个设备，并设置情景效果。"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "情景保存失败,请重试。"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "Are you sure to delete the scene?"},
+    {"TavrimelApp::TavrimelSceneEditDialog", "情景删除失败"},
+    {"TavrimelApp::KivAppEditDialog", "是否保存已修改内容？"},
+};
+
+QString translated(const char *context, const char *source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+// The texts put together from pieces: a mode without lights, a function not configured, the
+// restarts that Options ask for.
+QStringList composedBoxTexts()
+{
+    QStringList texts;
+    const QString mode = translated("TavrimelApp::KivShortcutMenuButton", "DesktopCapturer Title");
+    for (const char *context : {"TavrimelApp::TavrimelAppRunMgr", "TavrimelApp::CapturerEditPlayingCover"})
+        texts << translated(context, "尚未关联") + mode + translated(context, "相关设备")
+                + translated(context, "，请先完成功能配置。");
+    texts << QStringLiteral("[%1] %2").arg(mode, translated("TavrimelApp::KivOptionRadioButton", "功能未配置，请先完成功能配置。"));
+    const char *options = "TavrimelApp::KivOptionTabPage";
+    for (const int id : LangIds)
+        texts << QStringLiteral("%1 %2 %3").arg(translated(options, "将语言切换至"), getAppLangName(id), translated(options, "需要重启软件。"));
+    for (const char *change : {"启用", "关闭"})
+        texts << translated(options, change) + translated(options, "日志功能") + translated(options, "需要重启软件。");
+    return texts;
+}
+
+// Why a shown box's text is not whole at the box's width; empty when it is. The text's label
+// spans the box less its margins and is as tall as its text wrapped at that width, and the box
+// lies whole in its host.
+QString textNotWhole(KivMessageBox *box, AppDialog *host)
+{
+    QLabel *label = nullptr;
+    for (QLabel *candidate : box->findChildren<QLabel *>())
+        label = candidate->wordWrap() ? candidate : label;
+    if (!label)
+        return QStringLiteral("no text in the box");
+    const QMargins margins = box->layout()->contentsMargins();
+    const int room = box->width() - margins.left() - margins.right();
+    const int needed = label->heightForWidth(label->width());
+    const QRect inHost(box->mapTo(host, QPoint(0, 0)), box->size());
+    if (label->width() == room && label->height() >= needed && box->rect().contains(label->geometry())
+        && box->height() >= box->heightForWidth(box->width()) && host->rect().contains(inHost))
+        return QString();
+    return QStringLiteral("\"%1\": %2 x %3 px, needs %4 x %5, in a box of %6 x %7")
+        .arg(label->text())
+        .arg(label->width())
+        .arg(label->height())
+        .arg(room)
+        .arg(needed)
+        .arg(box->width())
+        .arg(box->height());
+}
 
 // The home page's own rows alone: no capture cards, lights panel or scene strip.
 class NoShellParts : public IKivAppShellParts
@@ -847,6 +922,76 @@ private slots:
         QImage shot = main.window.grab().toImage();
         QPainter(&shot).drawPixmap(toast->geometry().topLeft() - main.window.geometry().topLeft(), toast->grab());
         QVERIFY(shot.save(screenshotPath(QStringLiteral("looks_unsaved_lights_%1.png").arg(getAppLangCode(langId)))));
+    }
+
+    // Every text of the message box, and of the notices built on it (wider, for paths and ports),
+    // shows whole in every language: the text takes the box's width and the height it needs there.
+    void messageBoxTextsWhole_data()
+    {
+        QTest::addColumn<int>("langId");
+        for (const int id : LangIds)
+            QTest::newRow(qPrintable(getAppLangCode(id))) << id;
+    }
+
+    void messageBoxTextsWhole()
+    {
+        QFETCH(int, langId);
+        const ShownLanguage language(langId);
+        QVERIFY(language.loaded());
+        KitDoubles doubles;
+        TestMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QStringList cut;
+        int shown = 0;
+        // Each way runs until its box has been looked at and closed; `retell` replaces the text of
+        // the shown box, which is looked at again.
+        const auto look = [&](const std::function<void()> &show, const std::function<void()> &retell = {}) {
+            const int before = shown;
+            whenModalShown<KivMessageBox>([&](KivMessageBox *box, AppDialog *host) {
+                QString why = textNotWhole(box, host);
+                if (retell && why.isEmpty()) {
+                    retell();
+                    QCoreApplication::processEvents();
+                    why = textNotWhole(box, host);
+                }
+                if (!why.isEmpty())
+                    cut << why;
+                ++shown;
+                box->onBtnAcceptClicked();
+            });
+            show();
+            QTRY_VERIFY_WITH_TIMEOUT(shown > before, 20000);
+        };
+
+        QStringList texts;
+        for (const BoxText &text : BoxTexts)
+            texts << translated(text.context, text.source);
+        texts << composedBoxTexts();
+        // As questions, the taller box; the notices below are boxes with one button.
+        for (const QString &text : qAsConst(texts))
+            look([&] { showAppQuestionBox(text, translated("TavrimelApp::KivOptionTabPage", "重启")); });
+
+        // A port another program holds (or whose holder was not found in time), told again while
+        // shown as held by another user: the box takes the longer text where it stands.
+        for (KivAppPortCheck::Port port : KivAppPortCheck::neededPorts()) {
+            const QString cause = KivAppPortCheck::causeKey(port);
+            port.uid = -1;
+            const QString unnamed = KivAppPortCheck::message(port);
+            port.uid = 1001;
+            const QString named = KivAppPortCheck::message(port);
+            KivAppShellDialogs dialogs;
+            look([&] { dialogs.notePortTaken(cause, unnamed); }, [&] { dialogs.notePortTaken(cause, named); });
+        }
+        const QString path = QStringLiteral("/home/someone/.local/share/Tavrimel/TavrimelHub/Resources/Configs/appsettings.kiv");
+        look([&] { KivAppShellDialogs().showSettingsUnreadable(path); });
+        using KivQtCommonLib::Platform::Refusal;
+        for (const Refusal::Cause cause : {Refusal::Unusable, Refusal::SymbolicLink, Refusal::NotAFolder,
+                                           Refusal::NotAPlainFile, Refusal::OtherOwner, Refusal::OpenToOthers}) {
+            Refusal refusal(QStringLiteral("/run/user/1000/kiv-runtime"), cause, QString(), 1001, 0777);
+            refusal.systemError = QStringLiteral("Permission denied");
+            look([&] { KivAppShellDialogs().showPrivateFileRefused(refusal); });
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // A menu anchored at a dialog's right edge opens inside the dialog.
