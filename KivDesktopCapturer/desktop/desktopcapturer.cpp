@@ -275,19 +275,6 @@ std::list<TavrimelInfo> DesktopCapturer::readTopology()
     return lights;
 }
 
-bool DesktopCapturer::hasColorLight(const TavrimelInfo &light)
-{
-    if (CaptureLight::colorLightAction(light))
-        return true;
-    const QString did = QString::fromStdString(light.getDid());
-    if (!uncolorableLights.contains(did)) {
-        uncolorableLights.insert(did);
-        KIV_LOG_WARN(QStringLiteral("DesktopCapturer device[did:%1] has no record of its coloured light, not captured")
-                         .arg(did));
-    }
-    return false;
-}
-
 void DesktopCapturer::calculateDesktopRgb()
 {
     if (!isRunning())
@@ -314,7 +301,8 @@ void DesktopCapturer::calculateDesktopRgb()
         if (!light.isRegistered() || !light.isConnected())
             continue;
         const QString did = QString::fromStdString(light.getDid());
-        const bool allowed = light.hasAllowCtrl(ALLOW_CTRL_DESKTOP_CAPTURE) && hasColorLight(light);
+        const bool allowed = light.hasAllowCtrl(ALLOW_CTRL_DESKTOP_CAPTURE)
+            && CaptureLight::hasColorLight(light, uncolorableLights, QStringLiteral("DesktopCapturer"));
         const bool led = CaptureLight::isLedRunsLight(light);
         if (!allowed) {
             if (activeDevices.removeAll(did) > 0 && led) {
