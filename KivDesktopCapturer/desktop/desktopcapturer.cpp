@@ -252,17 +252,21 @@ std::shared_ptr<DesktopRgbCalculateTask> DesktopCapturer::takeIdleTask()
 {
     if (!settingsReceived.load())
         return nullptr;
-    QMutexLocker locker(&mutex);
-    bool allStuck = !passTasks.isEmpty();
-    for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
-        if (task->isIdle())
-            return task;
-        const qint64 elapsed = task->passElapsed();
-        KIV_LOG_WARN(QStringLiteral("desktopRgbCalculateTask is not finished [taskId:%1 elapsed:%2ms]")
-                         .arg(task->taskId())
-                         .arg(elapsed));
-        allStuck = allStuck && elapsed >= timing.stuckPassMs;
+    bool allStuck = false;
+    {
+        QMutexLocker locker(&mutex);
+        allStuck = !passTasks.isEmpty();
+        for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
+            if (task->isIdle())
+                return task;
+            const qint64 elapsed = task->passElapsed();
+            KIV_LOG_WARN(QStringLiteral("desktopRgbCalculateTask is not finished [taskId:%1 elapsed:%2ms]")
+                             .arg(task->taskId())
+                             .arg(elapsed));
+            allStuck = allStuck && elapsed >= timing.stuckPassMs;
+        }
     }
+    // The pause before the exit holds no lock: a stop or a reader meanwhile does not wait for it.
     if (allStuck)
         exitForRestart(QStringLiteral("calculateDesktopRgb failed : need restart app"));
     return nullptr;
