@@ -35,8 +35,8 @@ public:
     // With a scene: edit it; without: a new blank scene.
     explicit TavrimelSceneEditDialog(const TavrimelSceneInfo *scene = nullptr);
     explicit TavrimelSceneEditDialog(const TavrimelSceneModelInfo &model);
-    // A template as the run manager's lookup gives it; without one, a new blank scene. A template,
-    // so that a bare nullptr still means the scene form.
+    // A scene template as the run manager's lookup gives it; without one, a new blank scene. Made a
+    // function template so that a bare nullptr still picks the scene form.
     template <typename Model,
               typename = std::enable_if_t<std::is_same_v<std::remove_const_t<Model>, TavrimelSceneModelInfo>>>
     explicit TavrimelSceneEditDialog(Model *model)
