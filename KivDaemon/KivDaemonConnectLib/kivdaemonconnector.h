@@ -61,6 +61,7 @@ public:
     void setMusicData(const QStringList &dids, int syncTick, int level, const QList<unsigned char> &spectrum);
     void activeFxMode(const QMap<QString, QList<Tavrimel::st_kivFxModeParam>> &modes);
     void deactiveFxMode(const QStringList &dids);
+    void sendJsonRequest(const QString &method, const QList<QJsonObject> &nodes);
 
     // Relays a request the client wrote itself; the reply goes to the client's onRequestResult
     // under the key written into `key`. False (key untouched) for a text that is no request.
@@ -69,11 +70,12 @@ public:
 
     // Bytes from the daemon, on the transport's thread.
     void receiveData(const QByteArray &bytes);
+    // One reply of the daemon.
+    void reciveJsonReponse(const QJsonObject &reply);
 
     int pendingRequestCount() const;
 
 protected:
-    void sendJsonRequest(const QString &method, const QList<QJsonObject> &nodes);
     // Lets a test reach the wrap of the id counter without sending two billion requests.
     void setLastRequestId(int id);
 
@@ -91,7 +93,6 @@ private:
     void sendLogged(const QJsonObject &request);
     void sendToDevice(const QString &method, const QString &did, const QJsonArray &params);
     bool matchReply(QJsonObject reply, Delivery &delivery);
-    void reciveJsonReponse(const QJsonObject &reply);
 
     int requestId = 0;
     QMap<QByteArray, TAVRIMELREQUESTINFO> pendingRequests;

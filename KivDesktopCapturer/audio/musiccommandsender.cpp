@@ -1,6 +1,7 @@
 #include "audio/musiccommandsender.h"
 
 #include "audio/kivaudiocapturerrundatacache.h"
+#include "common/capturelight.h"
 #include "common/daemonexports.h"
 #include "kivqtlogger.h"
 
@@ -22,13 +23,6 @@ constexpr int MaxBright = 100;
 constexpr int MinBright = 1;
 
 QString didOf(const TavrimelInfo &light) { return QString::fromStdString(light.getDid()); }
-
-bool isPoweredOn(const TavrimelInfo &light)
-{
-    // A light without an action record for its coloured light counts as off.
-    const TavrimelActionInfo *action = light.getLightActionInfo(light.getColorLightType());
-    return action && action->getPower();
-}
 
 } // namespace
 
@@ -94,7 +88,8 @@ void MusicCommandSender::handleLight(const TavrimelInfo &light, const MusicFrame
     const QString did = didOf(light);
     KivAudioCapturerRunData *record = cache.findData(did);
     // While ending, every light counts as leaving music mode.
-    const bool driven = record && light.hasAllowCtrl(ALLOW_CTRL_AUDIO_CAPTURE) && !frame.stopping;
+    const bool driven = record && light.hasAllowCtrl(ALLOW_CTRL_AUDIO_CAPTURE) && !frame.stopping
+        && CaptureLight::hasColorLight(light, m_uncolorableLights, QStringLiteral("MusicCommandSender"));
 
     bool firstSent = false;
     bool toStop = false;
@@ -110,7 +105,7 @@ void MusicCommandSender::handleLight(const TavrimelInfo &light, const MusicFrame
     }
 
     // A first send powers the light on, so its power is not looked at.
-    if (!firstSent && !isPoweredOn(light)) {
+    if (!firstSent && !CaptureLight::isColorLightOn(light)) {
         KIV_LOG_DEBUG(QStringLiteral("device is power off, not allowed audio capturer [did:%1]").arg(did));
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -58,6 +59,8 @@ private:
     DaemonExports &m_exports;
     int m_fxSpeed = DefaultFxSpeed;
     QList<QString> m_capturingDevices;
+    // Lights logged as not capturable, each once.
+    QSet<QString> m_uncolorableLights;
 };
 
 } // namespace KivDesktopCapturer

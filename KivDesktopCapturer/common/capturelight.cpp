@@ -1,5 +1,7 @@
 #include "common/capturelight.h"
 
+#include "kivqtlogger.h"
+
 namespace KivDesktopCapturer {
 
 using namespace Tavrimel;
@@ -13,6 +15,18 @@ bool CaptureLight::isColorLightOn(const TavrimelInfo &light)
 {
     const TavrimelActionInfo *action = colorLightAction(light);
     return action && action->getPower();
+}
+
+bool CaptureLight::hasColorLight(const TavrimelInfo &light, QSet<QString> &reported, const QString &owner)
+{
+    if (colorLightAction(light))
+        return true;
+    const QString did = QString::fromStdString(light.getDid());
+    if (!reported.contains(did)) {
+        reported.insert(did);
+        KIV_LOG_WARN(QStringLiteral("%1 device[did:%2] has no record of its coloured light, not captured").arg(owner, did));
+    }
+    return false;
 }
 
 bool CaptureLight::isLedRunsLight(const TavrimelInfo &light) { return light.hasDeviceType(DEVICE_TYPE_LED_RUNS); }

@@ -252,17 +252,21 @@ std::shared_ptr<DesktopRgbCalculateTask> DesktopCapturer::takeIdleTask()
 {
     if (!settingsReceived.load())
         return nullptr;
-    QMutexLocker locker(&mutex);
-    bool allStuck = !passTasks.isEmpty();
-    for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
-        if (task->isIdle())
-            return task;
-        const qint64 elapsed = task->passElapsed();
-        KIV_LOG_WARN(QStringLiteral("desktopRgbCalculateTask is not finished [taskId:%1 elapsed:%2ms]")
-                         .arg(task->taskId())
-                         .arg(elapsed));
-        allStuck = allStuck && elapsed >= timing.stuckPassMs;
+    bool allStuck = false;
+    {
+        QMutexLocker locker(&mutex);
+        allStuck = !passTasks.isEmpty();
+        for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(passTasks)) {
+            if (task->isIdle())
+                return task;
+            const qint64 elapsed = task->passElapsed();
+            KIV_LOG_WARN(QStringLiteral("desktopRgbCalculateTask is not finished [taskId:%1 elapsed:%2ms]")
+                             .arg(task->taskId())
+                             .arg(elapsed));
+            allStuck = allStuck && elapsed >= timing.stuckPassMs;
+        }
     }
+    // The pause before the exit holds no lock: a stop or a reader meanwhile does not wait for it.
     if (allStuck)
         exitForRestart(QStringLiteral("calculateDesktopRgb failed : need restart app"));
     return nullptr;
@@ -273,19 +277,6 @@ std::list<TavrimelInfo> DesktopCapturer::readTopology()
     std::list<TavrimelInfo> lights;
     exports.GetTavrimelTopology(lights);
     return lights;
-}
-
-bool DesktopCapturer::hasColorLight(const TavrimelInfo &light)
-{
-    if (CaptureLight::colorLightAction(light))
-        return true;
-    const QString did = QString::fromStdString(light.getDid());
-    if (!uncolorableLights.contains(did)) {
-        uncolorableLights.insert(did);
-        KIV_LOG_WARN(QStringLiteral("DesktopCapturer device[did:%1] has no record of its coloured light, not captured")
-                         .arg(did));
-    }
-    return false;
 }
 
 void DesktopCapturer::calculateDesktopRgb()
@@ -314,7 +305,8 @@ void DesktopCapturer::calculateDesktopRgb()
         if (!light.isRegistered() || !light.isConnected())
             continue;
         const QString did = QString::fromStdString(light.getDid());
-        const bool allowed = light.hasAllowCtrl(ALLOW_CTRL_DESKTOP_CAPTURE) && hasColorLight(light);
+        const bool allowed = light.hasAllowCtrl(ALLOW_CTRL_DESKTOP_CAPTURE)
+            && CaptureLight::hasColorLight(light, uncolorableLights, QStringLiteral("DesktopCapturer"));
         const bool led = CaptureLight::isLedRunsLight(light);
         if (!allowed) {
             if (activeDevices.removeAll(did) > 0 && led) {

@@ -95,8 +95,6 @@ private:
     void updateGrabRects(const QList<QRect> &grabRects);
     void clearPassTasks();
     std::list<Tavrimel::TavrimelInfo> readTopology();
-    // Logs once per light that it cannot be coloured.
-    bool hasColorLight(const Tavrimel::TavrimelInfo &light);
 
     DesktopInfoRunMgr *const screenWatcher;
     DaemonExports &exports;
@@ -119,6 +117,7 @@ private:
     // Requests since the last accepted settings.
     std::atomic<int> requestCount{0};
     KivQtCommonLib::StreamMessageReader settingsReader{MaxPendingSettingsBytes};
+    // Lights logged as not capturable, each once.
     QSet<QString> uncolorableLights;
 };
 

@@ -241,9 +241,8 @@ void KivDevicePowerSwitchCtrl::updateButtons(TavrimelDeviceAppInfo *light)
         int state = KivDeviceToogleButton::Invalid;
         if (connected && action)
             state = action->getPower() ? KivDeviceToogleButton::PoweredOn : KivDeviceToogleButton::PoweredOff;
-        // Side by side the toggles carry their light types' names; a light connecting or off-line
-        // says so on each, as a single toggle does.
-        const bool showsText = list.size() == 1 || large || state == KivDeviceToogleButton::Invalid;
+        // Side by side the toggles keep their light types' names; the tile's state line tells the rest.
+        const bool showsText = list.size() == 1 || large;
         const QString text = showsText ? light->getActionText(action, large) : QString();
         button->setStatus(state, text);
     }

@@ -367,7 +367,8 @@ QString TavrimelColorTempratureInfoEditSlider::grooveBackground()
     const double span = ScaleMaximum - ScaleMinimum;
     const int left = static_cast<int>((minimumValue - ScaleMinimum) / span * ctGrooveImageWidth());
     const int right = static_cast<int>((ScaleMaximum - maximumValue) / span * ctGrooveImageWidth());
-    return QStringLiteral("border-image: url(%1) 0 %2 0 %3 stretch stretch").arg(CtGrooveImage).arg(right).arg(left);
+    // Qt draws the unknown repeat word as "stretch".
+    return QStringLiteral("border-image: url(%1) 0 %2 0 %3 strech strech").arg(CtGrooveImage).arg(right).arg(left);
 }
 
 QString TavrimelColorTempratureInfoEditSlider::indicatorImage(bool checked)

@@ -52,10 +52,15 @@ TavrimelSceneEditDialog::TavrimelSceneEditDialog(const TavrimelSceneInfo *scene)
 }
 
 TavrimelSceneEditDialog::TavrimelSceneEditDialog(const TavrimelSceneModelInfo &model)
+    : TavrimelSceneEditDialog(&model, TemplateLookup{})
+{
+}
+
+TavrimelSceneEditDialog::TavrimelSceneEditDialog(const TavrimelSceneModelInfo *model, TemplateLookup)
     : KivAppEditDialog(true, true)
-    , editMode(NewFromTemplate)
+    , editMode(model ? NewFromTemplate : NewBlank)
     , storedScene(TavrimelSceneInfo::createTavrimelSceneInfo())
-    , templateInfo(new TavrimelSceneModelInfo(model))
+    , templateInfo(model ? new TavrimelSceneModelInfo(*model) : nullptr)
 {
     init();
 }

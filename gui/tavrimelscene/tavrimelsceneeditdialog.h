@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <memory>
+#include <type_traits>
 
 class QLabel;
 class QPushButton;
@@ -34,6 +35,14 @@ public:
     // With a scene: edit it; without: a new blank scene.
     explicit TavrimelSceneEditDialog(const TavrimelSceneInfo *scene = nullptr);
     explicit TavrimelSceneEditDialog(const TavrimelSceneModelInfo &model);
+    // A scene template as the run manager's lookup gives it; without one, a new blank scene. Made a
+    // function template so that a bare nullptr still picks the scene form.
+    template <typename Model,
+              typename = std::enable_if_t<std::is_same_v<std::remove_const_t<Model>, TavrimelSceneModelInfo>>>
+    explicit TavrimelSceneEditDialog(Model *model)
+        : TavrimelSceneEditDialog(static_cast<const TavrimelSceneModelInfo *>(model), TemplateLookup{})
+    {
+    }
     ~TavrimelSceneEditDialog() override;
 
     QString title() override;
@@ -69,6 +78,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    struct TemplateLookup
+    {
+    };
+    TavrimelSceneEditDialog(const TavrimelSceneModelInfo *model, TemplateLookup);
     void init();
     bool usesTemplate() const;
     void applyTemplate(TavrimelSceneActionInfo *action) const;

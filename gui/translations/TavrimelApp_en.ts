@@ -1394,7 +1394,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>Enter A Game Name</source>
-        <translation>Enter a game name</translation>
+        <translation>Enter A Game Name</translation>
     </message>
 </context>
 <context>
@@ -1453,7 +1453,7 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
     <message>
         <source>Enter A Event Name</source>
-        <translation>Enter an event name</translation>
+        <translation>Enter A Event Name</translation>
     </message>
     <message>
         <source>Select All</source>

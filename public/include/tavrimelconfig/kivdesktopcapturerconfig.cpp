@@ -1,5 +1,6 @@
 #include "kivdesktopcapturerconfig.h"
 
+#include "kivqtlogger.h"
 #include "kivrectspan.h"
 
 #include <QDomNodeList>
@@ -74,8 +75,20 @@ void KivDesktopCapturerConfig::readRectTemplates(const QDomElement &element)
             const int y = nonNegativeAttribute(rect, QStringLiteral("y"), 0);
             const int width = nonNegativeAttribute(rect, QStringLiteral("width"), 0);
             const int height = nonNegativeAttribute(rect, QStringLiteral("height"), 0);
-            if (width > 0 && height > 0 && Tavrimel::rectSpanFits(x, width) && Tavrimel::rectSpanFits(y, height))
+            if (width <= 0 || height <= 0)
+                continue;
+            if (Tavrimel::rectSpanFits(x, width) && Tavrimel::rectSpanFits(y, height)) {
                 rectTemplate.rects.append(QRect(x, y, width, height));
+                continue;
+            }
+            // Such a rectangle is on no screen: the settings file is damaged there.
+            KIV_LOG_WARN(QStringLiteral("KivDesktopCapturerConfig DesktopRectTemplate[%1] DesktopRect[%2,%3 %4x%5] "
+                                        "beyond the integer range, dropped")
+                             .arg(rectTemplate.name)
+                             .arg(x)
+                             .arg(y)
+                             .arg(width)
+                             .arg(height));
         }
         m_rectTemplates.append(rectTemplate);
     }

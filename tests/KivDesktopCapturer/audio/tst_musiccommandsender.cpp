@@ -284,6 +284,47 @@ private slots:
         QVERIFY(step(soundFrame()).isEmpty());
         QVERIFY(sender->capturingDevices().isEmpty());
     }
+
+    void norvLightsAreDrivenThroughTheirBackgroundLight_data()
+    {
+        QTest::addColumn<int>("deviceType");
+        QTest::addColumn<int>("lightType");
+        QTest::addColumn<QStringList>("firstStep");
+        QTest::newRow("music, background") << (MusicStrip | DEVICE_TYPE_NORV) << LIGHT_TYPE_BG
+                                           << QStringList{"SetPower", "activeFxMode"};
+        QTest::newRow("colour, background") << DEVICE_TYPE_NORV << LIGHT_TYPE_BG
+                                            << QStringList{"SetPower", "SetSceneRgbColor"};
+        // Without a background light there is nothing to colour: no power-on, no effect mode
+        // left running after music mode.
+        QTest::newRow("music, no background") << (MusicStrip | DEVICE_TYPE_NORV) << 0 << QStringList{};
+        QTest::newRow("colour, no background") << DEVICE_TYPE_NORV << 0 << QStringList{};
+    }
+
+    void norvLightsAreDrivenThroughTheirBackgroundLight()
+    {
+        QFETCH(int, deviceType);
+        QFETCH(int, lightType);
+        QFETCH(QStringList, firstStep);
+        exports->setTopology({captureLight("norv", deviceType, 0, lightType)});
+        settings({{QStringLiteral("norv"), 2, Colours}}, 2);
+        const QList<Call> calls = step(soundFrame());
+        QCOMPARE(methods(calls), firstStep);
+        for (const Call &call : calls) {
+            if (call.method != QLatin1String("activeFxMode"))
+                QCOMPARE(call.lightType, int(ETAVRIMEL_LIGHTTYPE_BG));
+        }
+        const bool colourable = !firstStep.isEmpty();
+        QCOMPARE(sender->capturingDevices().contains(QStringLiteral("norv")), colourable);
+        if (!colourable) {
+            QVERIFY(step(soundFrame()).isEmpty());
+            MusicFrame ending = soundFrame();
+            ending.stopping = true;
+            QVERIFY(step(ending, 0).isEmpty());
+            QCOMPARE(logs.count(QStringLiteral("device[did:norv] has no record of its coloured light"),
+                                QtLog::LevelWarn),
+                     1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMusicCommandSender)

@@ -115,26 +115,58 @@ int colourCommandsFor(const RecordingDaemonExports &exports, const std::string &
     return found;
 }
 
-// Exports whose SetPower asks, from another thread, whether the capturer's lock is free then.
-class LockProbingExports : public RecordingDaemonExports
+// Asks, from another thread, whether the capturer's lock is free at the moment of the call.
+class CapturerLockProbe
+{
+public:
+    void probe(DesktopCapturer *capturer)
+    {
+        std::future<QStringList> reader =
+            std::async(std::launch::async, [capturer] { return capturer->activeDeviceIds(); });
+        const bool free = reader.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        (free ? lockFree : lockHeld)++;
+        // Kept until the end of the test: a reader stuck on the lock must not be joined here.
+        QMutexLocker locker(&readersMutex);
+        readers.push_back(std::move(reader));
+    }
+
+    std::atomic<int> lockFree{0};
+    std::atomic<int> lockHeld{0};
+
+private:
+    QMutex readersMutex;
+    std::vector<std::future<QStringList>> readers;
+};
+
+// Exports whose SetPower probes the capturer's lock.
+class LockProbingExports : public RecordingDaemonExports, public CapturerLockProbe
 {
 public:
     void SetPower(const std::string &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
                   Tavrimel::ETAVRIMEL_EFFECT effect, int duration) override
     {
         RecordingDaemonExports::SetPower(did, lightType, on, effect, duration);
-        if (!capturer)
-            return;
-        // Kept until the end of the test: a reader stuck on the lock must not be joined here.
-        readers.push_back(std::async(std::launch::async, [this] { return capturer->activeDeviceIds(); }));
-        const bool free = readers.back().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-        (free ? lockFree : lockHeld)++;
+        if (capturer)
+            probe(capturer);
     }
 
     DesktopCapturer *capturer = nullptr;
-    std::atomic<int> lockFree{0};
-    std::atomic<int> lockHeld{0};
-    std::vector<std::future<QStringList>> readers;
+};
+
+// A log that probes the capturer's lock when the capturer logs that the program must restart,
+// just before it pauses and asks for the exit.
+class RestartProbingLog : public LogCapture, public CapturerLockProbe
+{
+public:
+    void log(const std::string &file, const int &line, const int &level, const std::string &text) override
+    {
+        LogCapture::log(file, line, level, text);
+        DesktopCapturer *probed = capturer.load();
+        if (probed && text.find("need restart app") != std::string::npos)
+            probe(probed);
+    }
+
+    std::atomic<DesktopCapturer *> capturer{nullptr};
 };
 
 } // namespace
@@ -144,7 +176,7 @@ class TestDesktopCapturer : public QObject
     Q_OBJECT
 
 private:
-    LogCapture logs;
+    RestartProbingLog logs;
     RecordingDaemonExports exports;
     std::shared_ptr<KivTest::FakeGrabs> grabs;
     std::unique_ptr<DesktopCapturer> capturer;
@@ -183,9 +215,8 @@ private:
     }
 
     // Once colours flow with slow passes, four frames come at once: the fourth finds every pass busy.
-    bool fourFramesAtOnce(const DesktopCapturer::Timing &timing)
+    bool fourFramesAtOnce()
     {
-        makeCapturer(timing);
         if (!begin())
             return false;
         capturer->onReciveLocalSocketData(slowSettings());
@@ -446,15 +477,21 @@ private slots:
     {
         DesktopCapturer::Timing timing = quickTiming();
         timing.stuckPassMs = 0;
-        QVERIFY(fourFramesAtOnce(timing));
+        const auto endProbe = qScopeGuard([this] { logs.capturer = nullptr; });
+        logs.capturer = makeCapturer(timing);
+        QVERIFY(fourFramesAtOnce());
         QVERIFY(logs.count(QStringLiteral("desktopRgbCalculateTask is not finished"), QtLog::LevelWarn) >= 3);
         QCOMPARE(runLoopFor(2000), 0);
         QVERIFY(logs.count(QStringLiteral("calculateDesktopRgb failed : need restart app"), QtLog::LevelError) >= 1);
+        // The pause before the exit holds no lock.
+        QVERIFY(logs.lockFree.load() >= 1);
+        QCOMPARE(logs.lockHeld.load(), 0);
     }
 
     void busyPassesDropTheFrame()
     {
-        QVERIFY(fourFramesAtOnce(quickTiming()));
+        makeCapturer(quickTiming());
+        QVERIFY(fourFramesAtOnce());
         QVERIFY(logs.count(QStringLiteral("calculateDesktopRgb failed: no valid task"), QtLog::LevelError) >= 1);
         QCOMPARE(runLoopFor(300), NoExit);
     }

@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(rig.linesSince(from, QStringLiteral("setPower")).size(), 1);
     }
 
-    // Side by side, a light's two toggles carry their light types' names while it is on-line and
-    // say that it is off-line when it is, as a single toggle does.
-    void twoTogglesSayTheLightIsOffline()
+    // Side by side, a light's two toggles carry their light types' names, on-line or not; off-line
+    // they show the invalid state.
+    void twoTogglesKeepTheirNamesOffline()
     {
         rig.publish({pageLight(8, true, true)});
         QWidget host;
@@ -402,7 +402,9 @@ private slots:
         QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
         rig.publish({pageLight(8, false, true)});
         power->updateButtons();
-        QCOMPARE(titles(), (QStringList{QStringLiteral("off-line"), QStringLiteral("off-line")}));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));
+        for (const KivDeviceToogleButton *toggle : power->toggles())
+            QCOMPARE(toggle->state(), int(KivDeviceToogleButton::Invalid));
         rig.publish({pageLight(8, true, true)});
         power->updateButtons();
         QCOMPARE(titles(), (QStringList{QStringLiteral("Main Light"), QStringLiteral("Back Light")}));

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(editor.ctRow()->slider()->minimum(), 2700);
         QCOMPARE(editor.ctRow()->slider()->maximum(), 6500);
         // The groove shows the part of the 1700..6500 K scale the light has.
-        QVERIFY2(editor.ctRow()->grooveBackground().contains(QStringLiteral(" 0 0 0 100 stretch")),
+        QVERIFY2(editor.ctRow()->grooveBackground().contains(QStringLiteral(" 0 0 0 100 strech strech")),
                  qPrintable(editor.ctRow()->grooveBackground()));
         QCOMPARE(editor.ctRow()->valueField()->text(), QStringLiteral("4000K"));
         QCOMPARE(editor.brightRow()->valueField()->text(), QStringLiteral("40%"));

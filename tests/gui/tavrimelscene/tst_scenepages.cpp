@@ -104,6 +104,7 @@ private slots:
     void stripBuiltBeforeTheManagerRefreshes();
     void editingInPlaceRebuildsHomeStrips();
     void defaultNames();
+    void templateAsTheLookupGivesIt();
     void nameRules_data();
     void nameRules();
     void nameIsCutToTheLanguagesLimit_data();
@@ -428,6 +429,20 @@ void TstScenePages::defaultNames()
     TavrimelSceneEditDialog fromTemplate(*model);
     QCOMPARE(fromTemplate.getEditScene().getName(), model->getModelDisplayName() + "1");
     QCOMPARE(fromTemplate.getEditMode(), int(TavrimelSceneEditDialog::NewFromTemplate));
+}
+
+void TstScenePages::templateAsTheLookupGivesIt()
+{
+    const TavrimelSceneModelInfo *model = runMgr()->getSceneModelInfoList().first();
+    TavrimelSceneEditDialog found(runMgr()->findTavrimelSceneModelInfo(model->getModelName()));
+    QCOMPARE(found.getEditMode(), int(TavrimelSceneEditDialog::NewFromTemplate));
+    QCOMPARE(found.getEditScene().getRefModel(), model->getModelName());
+    QCOMPARE(found.getEditScene().getName(), model->getModelDisplayName());
+
+    TavrimelSceneEditDialog missing(runMgr()->findTavrimelSceneModelInfo(QStringLiteral("no such template")));
+    QCOMPARE(missing.getEditMode(), int(TavrimelSceneEditDialog::NewBlank));
+    QVERIFY(!missing.getEditScene().hasRefModel());
+    QCOMPARE(missing.getEditScene().getName(), QString("Scene"));
 }
 
 void TstScenePages::nameRules_data()

@@ -253,7 +253,8 @@ void TestTavrimelConfig::captureRateBounds()
     QCOMPARE(config.captureRate(-2).transferInterval, expected);
 }
 
-// A template rectangle whose far edge lies beyond the integer range is skipped like an empty one.
+// A template rectangle whose far edge lies beyond the integer range is skipped like an empty one,
+// and the log names each.
 void TestTavrimelConfig::rectTemplateBeyondIntegerRangeIsSkipped()
 {
     KivDesktopCapturerConfig config;
@@ -264,6 +265,12 @@ void TestTavrimelConfig::rectTemplateBeyondIntegerRangeIsSkipped()
                                     "</DesktopRectTemplate></DesktopRectTemplates></KivDesktopCapturer>"));
     QCOMPARE(config.rectTemplates().size(), 1);
     QCOMPARE(config.rectTemplates().at(0).rects, QList<QRect>{QRect(0, 2147483600, 10, 47)});
+    const QStringList warnings = m_log.lines(QtLog::LevelWarn);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).contains(QStringLiteral("DesktopRectTemplate[Edge] DesktopRect[2147483647,0 1x10]")),
+             qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(1).contains(QStringLiteral("DesktopRectTemplate[Edge] DesktopRect[0,2147483600 10x48]")),
+             qPrintable(warnings.at(1)));
 }
 
 void TestTavrimelConfig::updateCheckUrl_data()
