@@ -104,6 +104,9 @@ void AudioDataConverter::onRunningElapsed(int *sleepMs)
             block = m_pcmData.mid(0, BlockSamples);
             m_pcmData.remove(0, BlockSamples);
         }
+        // Caught up: the next fall behind is a new streak, logged again.
+        if (m_pcmData.size() < BlockSamples)
+            m_droppedLogged = false;
     }
     if (!block.isEmpty()) {
         calculateColor(block);

@@ -5,7 +5,9 @@
 //  - while it rests after readiness, for TavrimelHub, the daemon host and the capture program
 //    each: the CPU share (the time its threads ran over the whole rest, in nanoseconds from each
 //    thread's /proc schedstat, so a share to 0.01 % even from a few seconds) and the wakeups a
-//    second (context switches of all its threads); and the two children's CPU together.
+//    second (voluntary context switches of all its threads: each is a wait that ended, while a
+//    switch forced by other programs counts their load, not ours); and the two children's CPU
+//    together.
 // --small runs a size CI finishes in a few minutes; --threads adds, per program, the wakeups a
 // second and CPU share of each thread name (threads of one name summed), most wakeups first.
 
@@ -61,8 +63,7 @@ int fail(const QString &why)
     return 1;
 }
 
-// Context switches of each thread of a process, voluntary and not, and the time it ran, by
-// thread id.
+// The voluntary context switches of each thread of a process and the time it ran, by thread id.
 struct ThreadSwitches
 {
     QString name;
@@ -93,7 +94,7 @@ QMap<QString, ThreadSwitches> threadSwitches(qint64 pid)
             const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
             if (line.startsWith("Name:"))
                 thread.name = QString::fromUtf8(value);
-            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+            else if (line.startsWith("voluntary_ctxt_switches:"))
                 thread.switches += value.toLongLong();
         }
         thread.runNs = threadRunNs(tasks.filePath(task));
@@ -114,14 +115,6 @@ QMap<QString, qint64> programPids(const HubTest::Hub &hub)
 struct Counters
 {
     QMap<QString, ThreadSwitches> threads;
-
-    qint64 switches() const
-    {
-        qint64 total = 0;
-        for (const ThreadSwitches &thread : threads)
-            total += thread.switches;
-        return total;
-    }
 };
 
 QMap<QString, Counters> readCounters(const QMap<QString, qint64> &pids)
@@ -133,8 +126,8 @@ QMap<QString, Counters> readCounters(const QMap<QString, qint64> &pids)
 }
 
 // Wakeups a second and CPU in percent of one core between two readings, in sum and per thread
-// name; threads that ended in between are left out, threads that began count from zero. At rest
-// no thread ends, so the sum is the whole program's.
+// name; threads that ended in between are left out (the run's line says how many), threads that
+// began count from zero.
 struct ThreadFigures
 {
     double wakeupsPerSecond = 0;
@@ -161,11 +154,15 @@ int threadsEnded(const Counters &before, const Counters &after)
     return ended;
 }
 
-double cpuPercentOfThreads(const QMap<QString, ThreadFigures> &byName)
+// A program's figures are the sum of its threads': a difference of the program's totals would
+// take away all the switches of a thread that ended at rest, since its start.
+ThreadFigures sumOfThreads(const QMap<QString, ThreadFigures> &byName)
 {
-    double sum = 0;
-    for (const ThreadFigures &figures : byName)
-        sum += figures.cpuPercent;
+    ThreadFigures sum;
+    for (const ThreadFigures &figures : byName) {
+        sum.wakeupsPerSecond += figures.wakeupsPerSecond;
+        sum.cpuPercent += figures.cpuPercent;
+    }
     return sum;
 }
 
@@ -206,8 +203,9 @@ bool runOnce(const QString &folder, const QString &home, const Size &size, RunFi
     const double seconds = double(idle.elapsed()) / 1000.0;
     for (const QString &program : Programs) {
         figures->threadFigures[program] = figuresByThreadName(before[program], after[program], seconds);
-        figures->cpuPercent[program] = cpuPercentOfThreads(figures->threadFigures[program]);
-        figures->wakeupsPerSecond[program] = double(after[program].switches() - before[program].switches()) / seconds;
+        const ThreadFigures sum = sumOfThreads(figures->threadFigures[program]);
+        figures->cpuPercent[program] = sum.cpuPercent;
+        figures->wakeupsPerSecond[program] = sum.wakeupsPerSecond;
         figures->threadsEnded[program] = threadsEnded(before[program], after[program]);
     }
     return hub.stop();

@@ -1,7 +1,6 @@
 #include "kivoverwolfmodeselectdialog.h"
 
 #include "kivappcommon/kivappfunctions.h"
-#include "kivappcommon/kivappplaintext.h"
 #include "kivappoverwolfcacheservice.h"
 #include "kivoverwolfmodedata.h"
 
@@ -136,7 +135,6 @@ void KivOverwolfModeSelectDialog::initCtrl()
         for (const Tavrimel::KivOverwolfModeData *mode : store->getModeDatas()) {
             auto *logo = new KivOverwolfLogoCtrl(mode->getModeId(), LogoSize, KivAppLogoCtrl::Selectable);
             logo->setParent(this);
-            setPlainToolTip(logo, mode->getModeName());
             logo->setChecked(mode->getModeId() == modeId);
             connect(logo, &KivOverwolfLogoCtrl::clicked, this, &KivOverwolfModeSelectDialog::onLogoCtrlClicked);
             const int index = static_cast<int>(logoCtrls.size());

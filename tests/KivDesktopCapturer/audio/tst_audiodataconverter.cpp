@@ -200,6 +200,20 @@ private slots:
         converter.appendAudioData(QVector<short>(10, 3));
         QCOMPARE(converter.pendingSamples(), AudioDataConverter::MaxPendingSamples);
         QCOMPARE(logs.count(QStringLiteral("oldest samples dropped"), QtLog::LevelWarn), 1);
+
+        // A pass that leaves analysis behind continues the streak.
+        converter.begin();
+        converter.pass();
+        converter.appendAudioData(QVector<short>(AudioDataConverter::BlockSamples + 1, 4));
+        QCOMPARE(converter.pendingSamples(), AudioDataConverter::MaxPendingSamples);
+        QCOMPARE(logs.count(QStringLiteral("oldest samples dropped"), QtLog::LevelWarn), 1);
+
+        // Caught up, the next fall behind is a streak of its own.
+        while (converter.pendingSamples() >= AudioDataConverter::BlockSamples)
+            converter.pass();
+        converter.appendAudioData(QVector<short>(AudioDataConverter::MaxPendingSamples + 1, 5));
+        QCOMPARE(converter.pendingSamples(), AudioDataConverter::MaxPendingSamples);
+        QCOMPARE(logs.count(QStringLiteral("oldest samples dropped"), QtLog::LevelWarn), 2);
     }
 
     void theThreadReleasesTheLightsWhenItEnds()
