@@ -126,7 +126,8 @@ inside() {
     # The local sockets live in the runtime folder, and a socket's path has at most 107 bytes: a short
     # folder of its own, whatever the temporary folder.
     runtime=$(mktemp -d /tmp/kivdemo.XXXXXX)
-    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
+    # The program draws nothing with OpenGL: no GL driver is loaded for its windows, on any display.
+    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none
     mkdir -p "$XDG_CONFIG_HOME/Tavrimel" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$folder"
     printf '[General]\nenableLog=1\n' >"$XDG_CONFIG_HOME/Tavrimel/TavrimelHub.ini"
 

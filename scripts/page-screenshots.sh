@@ -33,6 +33,6 @@ chmod 1777 "$work/tmp"
 cd "$build/bin"
 # One TavrimelHub at a time on this machine (a running one ends the others of its name).
 env LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 KIV_SOURCE_DIR="$root" \
-    TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
+    TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_XCB_GL_INTEGRATION=none \
     flock /tmp/tavrimelhub.lock "$root/scripts/testlan.sh" "$root/scripts/xvfb.sh" "$build/bin/kiv_page_tour"
 echo "page-screenshots: $(find "$build/screenshots" -mindepth 2 -path '*-none/*.png' -o -mindepth 2 -path '*-xcompmgr/*.png' | wc -l) pictures in $build/screenshots/"

@@ -3,7 +3,8 @@
 # both by pid afterwards.
 #
 # Usage: scripts/xvfb.sh [--screens "-screen 0 1920x1080x24 ..."] COMMAND [ARGS...]
-# The default is one screen of 1920x1080x24. COMMAND finds DISPLAY set and QT_QPA_PLATFORM=xcb.
+# The default is one screen of 1920x1080x24. COMMAND finds DISPLAY set, QT_QPA_PLATFORM=xcb and
+# QT_XCB_GL_INTEGRATION=none.
 # With KIV_XVFB_REPORT_AFTER=S, a run still going after S seconds prints its step and the
 # stacks of the command, Xvfb and openbox to standard error (tests set it before their time-out).
 #
@@ -108,6 +109,8 @@ xvfb_reported() {
 until_within 30 xvfb_reported || fail "Xvfb did not report a display within 30 s"
 export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
+# Xvfb has no GPU and the suite draws nothing with OpenGL: no GL driver is loaded for the windows.
+export QT_XCB_GL_INTEGRATION=none
 
 # wm_ready SECONDS: whether the window manager manages the screen (it owns the screen's WM_S0
 # selection then) within SECONDS; display_answered tells whether any try got an answer. An X
