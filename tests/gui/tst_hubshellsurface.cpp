@@ -319,6 +319,8 @@ private slots:
         QCOMPARE(ownMethods(TavrimelProcessDaemon::staticMetaObject, expected.size() + 1), expected);
         QCOMPARE(TavrimelProcessMgr::staticMetaObject.methodCount(), QObject::staticMetaObject.methodCount());
         static_assert(std::is_default_constructible<TavrimelLinuxServiceMgr>::value, "made without arguments");
+        static_assert(std::is_constructible<TavrimelLinuxServiceMgr, QObject *>::value, "made with a parent");
+        static_assert(std::is_constructible<TavrimelLinuxProcessMgr, QObject *>::value, "made with a parent");
         static_assert(!std::is_abstract<ThreeOverridesProcessMgr>::value, "the three overrides make it concrete");
         ThreeOverridesProcessMgr threeOverrides;
         threeOverrides.checkProcesses();

@@ -264,6 +264,9 @@ void TestKitDevicesSurface::deviceModel()
     QVERIFY(isSet<int (TavrimelDeviceAppInfo::*)() const>(&TavrimelDeviceAppInfo::getSegmentCount));
     TavrimelDeviceAppInfo light(lightRecord("0x1", "miral1"));
     QCOMPARE(light.getDeviceId(), QStringLiteral("0x1"));
+    QObject owner;
+    auto *owned = new TavrimelDeviceAppInfo(lightRecord("0x6", "miral1"), &owner);
+    QCOMPARE(owned->parent(), &owner);
 }
 
 void TestKitDevicesSurface::discoveryDialogs()

@@ -100,10 +100,14 @@ static_assert(std::is_constructible_v<CapturerPlayingCover, QString, QString, in
 static_assert(std::is_default_constructible_v<DesktopCapturerEditDialog>);
 static_assert(std::is_default_constructible_v<DesktopKivDevicesSelectPage>);
 static_assert(std::is_constructible_v<DesktopKivDeviceSelectCtrl, TavrimelDeviceAppInfo *, QString>);
+static_assert(std::is_constructible_v<DesktopKivDevicesSelectPage, QWidget *>);
 static_assert(std::is_default_constructible_v<DesktopRectDiagramFrame>);
+static_assert(std::is_constructible_v<DesktopRectDiagramFrame, QWidget *>);
 static_assert(std::is_default_constructible_v<DesktopRectDiagramView>);
+static_assert(std::is_constructible_v<DesktopRectDiagramView, QWidget *>);
 static_assert(std::is_default_constructible_v<AudioCapturerEditDialog>);
 static_assert(std::is_default_constructible_v<AudioKivDevicesSelectPage>);
+static_assert(std::is_constructible_v<AudioKivDevicesSelectPage, QWidget *>);
 static_assert(std::is_constructible_v<AudioKivDeviceSelectCtrl, TavrimelDeviceAppInfo *>);
 static_assert(std::is_constructible_v<AudioCapturerShortcutCtrl, QWidget *>);
 static_assert(std::is_constructible_v<DesktopCapturerShortcutCtrl, QWidget *>);
