@@ -31,7 +31,7 @@ public:
     KivDaemonConnector(const KivDaemonConnector &) = delete;
     KivDaemonConnector &operator=(const KivDaemonConnector &) = delete;
 
-    virtual void sendJsonObject(const QJsonObject &request) = 0;
+    virtual void sendJsonObject(QJsonObject request) = 0;
 
     void setPower(const QString &did, Tavrimel::ETAVRIMEL_LIGHTTYPE lightType, bool on,
                   Tavrimel::ETAVRIMEL_EFFECT effect, int duration);

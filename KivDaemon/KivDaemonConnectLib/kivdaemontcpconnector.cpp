@@ -21,7 +21,7 @@ KivDaemonTcpConnector::~KivDaemonTcpConnector()
     daemonPort = 0;
 }
 
-void KivDaemonTcpConnector::sendJsonObject(const QJsonObject &request)
+void KivDaemonTcpConnector::sendJsonObject(QJsonObject request)
 {
     sendData(QString(), KivQtCommonLib::serilizeJsonObjectToByteArray(request));
 }
@@ -77,7 +77,7 @@ bool KivDaemonTcpConnector::isOwnUsersEndpoint()
     return false;
 }
 
-void KivDaemonTcpConnector::onSocketReadReady(const QByteArray &chunk)
+void KivDaemonTcpConnector::onSocketReadReady(QByteArray chunk)
 {
     if (!isOwnUsersEndpoint())
         return;

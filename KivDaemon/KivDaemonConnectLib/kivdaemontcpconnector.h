@@ -14,7 +14,7 @@ public:
     KivDaemonTcpConnector(const QString &host, quint16 port);
     ~KivDaemonTcpConnector() override;
 
-    void sendJsonObject(const QJsonObject &request) override;
+    void sendJsonObject(QJsonObject request) override;
     // Waits, at most timeoutMs, until the queued requests are written; false when some are left.
     bool waitForRequestsSent(int timeoutMs);
 
@@ -25,7 +25,7 @@ protected:
     void socketRun() override;
 
 protected slots:
-    void onSocketReadReady(const QByteArray &chunk) override;
+    void onSocketReadReady(QByteArray chunk) override;
 
 private:
     bool isOwnUsersEndpoint();

@@ -73,7 +73,7 @@ void DesktopCapturer::onRunningBegin()
     clearPassTasks();
     QList<std::shared_ptr<DesktopRgbCalculateTask>> tasks;
     for (int id = 0; id < PassTaskCount; ++id) {
-        auto task = std::make_shared<DesktopRgbCalculateTask>(id, &rectPool);
+        auto task = std::make_shared<DesktopRgbCalculateTask>(id, nullptr, &rectPool);
         connect(task.get(), &DesktopRgbCalculateTask::taskFinished, this, &DesktopCapturer::onDesktopCaptureTaskFinished);
         tasks.append(task);
     }

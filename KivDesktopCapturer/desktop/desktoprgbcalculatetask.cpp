@@ -10,7 +10,7 @@
 
 namespace KivDesktopCapturer {
 
-DesktopRgbCalculateTask::DesktopRgbCalculateTask(int taskId, QThreadPool *pool, QObject *parent)
+DesktopRgbCalculateTask::DesktopRgbCalculateTask(int taskId, QObject *parent, QThreadPool *pool)
     : QThread(parent), id(taskId), pool(pool)
 {
     passTimer.start();

@@ -23,8 +23,8 @@ class DesktopRgbCalculateTask : public QThread
     Q_OBJECT
 
 public:
-    explicit DesktopRgbCalculateTask(int taskId, QThreadPool *pool = QThreadPool::globalInstance(),
-                                     QObject *parent = nullptr);
+    explicit DesktopRgbCalculateTask(int taskId, QObject *parent = nullptr,
+                                     QThreadPool *pool = QThreadPool::globalInstance());
     ~DesktopRgbCalculateTask() override;
 
     int taskId() const { return id; }

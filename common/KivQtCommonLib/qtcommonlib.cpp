@@ -140,13 +140,15 @@ bool deleteDir(const QString &path)
         return true;
 
     QDir dir(path);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Only the System filter lists a broken link; the other system entries (FIFOs, sockets,
+    // devices) stay, as hidden entries do.
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Drives | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            deleteDir(entry.absoluteFilePath());
-        else
+        if (entry.isSymLink() || entry.isFile())
             QFile::remove(entry.absoluteFilePath());
+        else if (entry.isDir())
+            deleteDir(entry.absoluteFilePath());
     }
     // Only this folder: parents that happen to be empty are not ours to remove.
     return QDir().rmdir(dir.absolutePath());

@@ -76,7 +76,7 @@ public:
     QWidget *windowWidget() override { return this; }
     bool isResizeLocked() override { return placement->isResizeLocked(); }
     QRect windowGeometry() override { return geometry(); }
-    void applyWindowGeometry(const QRect &geometry) override { placement->applyWindowGeometry(geometry); }
+    void applyWindowGeometry(QRect geometry) override { placement->applyWindowGeometry(geometry); }
     QSize minimumWindowSize() override { return QSize(MinimumWidth, MinimumHeight); }
     void dragStateChanged(bool dragging) override;
 

@@ -115,7 +115,7 @@ void KivChromaGroupDropFrame::paintEvent(QPaintEvent *)
 
 // Only our own payload naming a light of the page and segments it has is taken; any other text,
 // also one dropped from another program, is ignored.
-void KivChromaGroupDropFrame::onDropText(const QString &text)
+void KivChromaGroupDropFrame::onDropText(QString text)
 {
     QString deviceId;
     QVector<int> indexes;

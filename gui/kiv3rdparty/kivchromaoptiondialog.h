@@ -33,7 +33,7 @@ public:
                             QWidget *parent = nullptr);
 
     QString getZoneName() const { return zoneName; }
-    void onDropText(const QString &text) override;
+    void onDropText(QString text) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,7 +25,7 @@ void KivAppHoverFrame::onHoverChanged(bool)
 {
 }
 
-bool KivAppHoverFrame::containsGlobalPos(const QPoint &global)
+bool KivAppHoverFrame::containsGlobalPos(QPoint global)
 {
     return QRect(0, 0, width(), height()).contains(mapFromGlobal(global));
 }

@@ -14,7 +14,7 @@ public:
     ~KivAppHoverFrame() override;
 
     virtual void onHoverChanged(bool hovered);
-    virtual bool containsGlobalPos(const QPoint &global);
+    virtual bool containsGlobalPos(QPoint global);
 
     bool isHovered() const;
     void setHovered(bool hovered);
@@ -35,7 +35,7 @@ public:
     explicit KivAppAcceptDropFrame(QWidget *parent = nullptr);
 
     virtual void onDragHoverChanged(bool dragHovered);
-    virtual void onDropText(const QString &text) = 0;
+    virtual void onDropText(QString text) = 0;
 
     bool isDragHovered() const;
 

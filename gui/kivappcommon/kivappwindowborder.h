@@ -44,7 +44,7 @@ public:
     virtual QWidget *windowWidget() = 0;
     virtual bool isResizeLocked() = 0;
     virtual QRect windowGeometry() = 0;
-    virtual void applyWindowGeometry(const QRect &geometry) = 0;
+    virtual void applyWindowGeometry(QRect geometry) = 0;
     virtual QSize minimumWindowSize() = 0;
     virtual void dragStateChanged(bool dragging) = 0;
 

@@ -53,7 +53,7 @@ KivAppChromaGroupRunCache::~KivAppChromaGroupRunCache()
     qDeleteAll(m_savedGroups);
 }
 
-bool KivAppChromaGroupRunCache::parseFromProtoData(const QByteArray &bytes)
+bool KivAppChromaGroupRunCache::parseFromProtoData(QByteArray bytes)
 {
     qDeleteAll(m_groups);
     m_groups.clear();
@@ -66,7 +66,7 @@ bool KivAppChromaGroupRunCache::parseFromProtoData(const QByteArray &bytes)
     return KivChromaGroupDataList::parseFromProtoData(bytes);
 }
 
-void KivAppChromaGroupRunCache::appendGroupFromProto(const proto_tavrimel::protoChromaGroupData &entry)
+void KivAppChromaGroupRunCache::appendGroupFromProto(proto_tavrimel::protoChromaGroupData entry)
 {
     if (KivChromaGroupData *zone = m_groups.value(entry.group_id(), nullptr))
         zone->fromProtoDevices(entry);

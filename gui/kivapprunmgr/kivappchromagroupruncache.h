@@ -23,8 +23,8 @@ public:
 
     // Always leaves exactly the four zones (ids 0 to 3, names "A" to "D"); the zones of the
     // bytes fill them by id, their names are not used.
-    bool parseFromProtoData(const QByteArray &bytes) override;
-    void appendGroupFromProto(const proto_tavrimel::protoChromaGroupData &entry) override;
+    bool parseFromProtoData(QByteArray bytes) override;
+    void appendGroupFromProto(proto_tavrimel::protoChromaGroupData entry) override;
 
     const QStringList &zoneNames() const { return m_zoneNames; }
 

@@ -1,6 +1,7 @@
 #include "kivappdesktopcapturerrectruncahce.h"
 
 #include "kivappdesktopcapturerecteditcache.h"
+#include "kivapprunoptioncache.pb.h"
 #include "kivqtlogger.h"
 
 #include <limits>
@@ -97,7 +98,7 @@ bool KivAppDesktopCapturerRectRunCahce::parseFromProtoData(const QByteArray &byt
     return true;
 }
 
-void KivAppDesktopCapturerRectRunCahce::appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry)
+void KivAppDesktopCapturerRectRunCahce::appendRectFromProto(proto_tavrimel::protoDesktopCaptureRectData entry)
 {
     KivDesktopCapturerRectDataList::appendRectFromProto(entry);
 }

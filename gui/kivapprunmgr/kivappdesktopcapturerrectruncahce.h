@@ -30,7 +30,7 @@ public:
     QByteArray saveToLocal() override;
     // An older list is the user's only copy of those assignments: every rectangle is taken, not
     // only those already present, so that the edit cache can carry them over.
-    void appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry) override;
+    void appendRectFromProto(proto_tavrimel::protoDesktopCaptureRectData entry) override;
 
     // Pixel rectangle of a rectangle given in percent of a screen.
     static QRect absoluteRect(const QRect &screen, const QRect &percent);

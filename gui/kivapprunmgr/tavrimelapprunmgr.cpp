@@ -638,6 +638,8 @@ void TavrimelAppRunMgr::onCtrlPlayingCoverClosed()
 
 bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
 {
+    if (!optionCache)
+        return false;
     const QList<TavrimelDeviceAppInfo *> lights = registeredLights();
     bool any = false;
     for (TavrimelDeviceAppInfo *light : lights) {
@@ -670,6 +672,8 @@ bool TavrimelAppRunMgr::hasPlayingDevices(int ctrlFlag)
 
 void TavrimelAppRunMgr::checkAppModeStartup()
 {
+    if (!optionCache)
+        return;
     const int mode = optionCache->getAppModeStartup();
     if ((mode == CtrlFlagAudioCapture || mode == CtrlFlagDesktopCapture || mode == CtrlFlagChroma) && !hasPlayingDevices(mode))
         optionCache->setAppModeStartup(0);

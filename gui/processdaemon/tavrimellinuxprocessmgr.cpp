@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-TavrimelLinuxProcessMgr::TavrimelLinuxProcessMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent)
+TavrimelLinuxProcessMgr::TavrimelLinuxProcessMgr(QObject *parent, std::shared_ptr<IKivProcessControl> control)
     : TavrimelProcessMgr(parent), control(std::move(control))
 {
 }

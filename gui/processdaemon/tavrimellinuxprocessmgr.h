@@ -13,8 +13,8 @@ class TavrimelLinuxProcessMgr : public TavrimelProcessMgr
     Q_OBJECT
 
 public:
-    explicit TavrimelLinuxProcessMgr(std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>(),
-                                     QObject *parent = nullptr);
+    explicit TavrimelLinuxProcessMgr(QObject *parent = nullptr,
+                                     std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>());
     ~TavrimelLinuxProcessMgr() override;
 
 protected:

@@ -15,7 +15,7 @@ QString outcome(bool ok) { return ok ? QStringLiteral("succeed") : QStringLitera
 
 } // namespace
 
-TavrimelLinuxServiceMgr::TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control, QObject *parent,
+TavrimelLinuxServiceMgr::TavrimelLinuxServiceMgr(QObject *parent, std::shared_ptr<IKivProcessControl> control,
                                                  const QString &registryPath)
     : TavrimelServiceMgr(parent), control(control), services(control, &wait, registryPath)
 {

@@ -10,9 +10,9 @@ class TavrimelLinuxServiceMgr : public TavrimelServiceMgr
     Q_OBJECT
 
 public:
-    explicit TavrimelLinuxServiceMgr(std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>(),
-                            QObject *parent = nullptr,
-                            const QString &registryPath = KivUserServiceRegistry::defaultRegistryPath());
+    explicit TavrimelLinuxServiceMgr(QObject *parent = nullptr,
+                                     std::shared_ptr<IKivProcessControl> control = std::make_shared<KivLinuxProcessControl>(),
+                                     const QString &registryPath = KivUserServiceRegistry::defaultRegistryPath());
     ~TavrimelLinuxServiceMgr() override;
 
     void setTimings(const KivSupervisionTimings &timings) override;

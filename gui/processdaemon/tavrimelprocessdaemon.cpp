@@ -40,8 +40,8 @@ TavrimelProcessDaemon::TavrimelProcessDaemon(QObject *parent)
 
 TavrimelProcessDaemon::TavrimelProcessDaemon(std::shared_ptr<IKivProcessControl> control, QObject *parent)
     : QtThreadRunMgr(parent),
-      serviceMgr(std::make_unique<TavrimelPlatformServiceMgr>(control)),
-      processMgr(std::make_unique<TavrimelPlatformProcessMgr>(control))
+      serviceMgr(std::make_unique<TavrimelPlatformServiceMgr>(nullptr, control)),
+      processMgr(std::make_unique<TavrimelPlatformProcessMgr>(nullptr, control))
 {
     // Waits inside a pass on this thread end early once a stop has been asked for.
     const auto stopAsked = [this] { return QThread::currentThread() == this && !isRunning(); };

@@ -159,7 +159,7 @@ void AudioKivDeviceSelectCtrl::paintEvent(QPaintEvent *event)
     painter.drawRoundedRect(rect(), 12, 12);
 }
 
-AudioKivDevicesSelectPage::AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache, QWidget *parent)
+AudioKivDevicesSelectPage::AudioKivDevicesSelectPage(QWidget *parent, KivAppAudioCapturerEditCache *cache)
     : KivDevicesSelectPage(parent)
     , cache(cache)
 {
@@ -362,7 +362,7 @@ void AudioCapturerEditDialog::applySizeRules()
 
 KivDevicesSelectPage *AudioCapturerEditDialog::createDevicesSelectPage()
 {
-    audioPage = new AudioKivDevicesSelectPage(cache, this);
+    audioPage = new AudioKivDevicesSelectPage(this, cache);
     connect(audioPage, &KivDevicesSelectPage::sig_show, audioPage, &AudioKivDevicesSelectPage::onShown, Qt::QueuedConnection);
     connect(audioPage, &AudioKivDevicesSelectPage::selectDevice, this, &AudioCapturerEditDialog::onSelectDevice);
     return audioPage;

@@ -82,8 +82,8 @@ class AudioKivDevicesSelectPage : public KivDevicesSelectPage
     Q_OBJECT
 
 public:
-    explicit AudioKivDevicesSelectPage(KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache(),
-                                       QWidget *parent = nullptr);
+    explicit AudioKivDevicesSelectPage(QWidget *parent = nullptr,
+                                       KivAppAudioCapturerEditCache *cache = processAudioCapturerEditCache());
 
     void reloadDevices() override;
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;

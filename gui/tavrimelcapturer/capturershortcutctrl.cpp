@@ -120,7 +120,7 @@ void CapturerShortcutCtrl::onHoverChanged(bool hovered)
     m_logoAnimation->start();
 }
 
-bool CapturerShortcutCtrl::containsGlobalPos(const QPoint &global)
+bool CapturerShortcutCtrl::containsGlobalPos(QPoint global)
 {
     const QPoint local = mapFromGlobal(global);
     return m_bodyRect.contains(local) && !m_editSquare.contains(local);

@@ -44,7 +44,7 @@ public:
     QPixmap renderCard();
 
     void onHoverChanged(bool hovered) override;
-    bool containsGlobalPos(const QPoint &global) override;
+    bool containsGlobalPos(QPoint global) override;
 
 public slots:
     void updateBtnPlay();

@@ -185,7 +185,7 @@ void DesktopKivDeviceSelectCtrl::applySelectedSegments(const QVariant &rect)
     onSegmentSelectChanged();
 }
 
-DesktopKivDevicesSelectPage::DesktopKivDevicesSelectPage(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
+DesktopKivDevicesSelectPage::DesktopKivDevicesSelectPage(QWidget *parent, KivAppDesktopCaptureRectEditCache *editCache)
     : KivDeviceSegmentSelectPage(parent)
     , editCache(editCache)
 {
@@ -245,7 +245,7 @@ int DesktopCapturerEditDialog::ctrlFlag()
 
 QWidget *DesktopCapturerEditDialog::createSideWidget()
 {
-    sideFrame = new DesktopRectDiagramFrame(editCache);
+    sideFrame = new DesktopRectDiagramFrame(nullptr, editCache);
     connect(sideFrame, &DesktopRectDiagramFrame::screenDataChanged, this, &DesktopCapturerEditDialog::updateScreenRectData,
             Qt::QueuedConnection);
     return sideFrame;
@@ -253,7 +253,7 @@ QWidget *DesktopCapturerEditDialog::createSideWidget()
 
 KivDevicesSelectPage *DesktopCapturerEditDialog::createDevicesSelectPage()
 {
-    desktopDevicesPage = new DesktopKivDevicesSelectPage(editCache);
+    desktopDevicesPage = new DesktopKivDevicesSelectPage(nullptr, editCache);
     return desktopDevicesPage;
 }
 

@@ -85,7 +85,7 @@ class DesktopKivDevicesSelectPage : public KivDeviceSegmentSelectPage
 
 public:
     explicit DesktopKivDevicesSelectPage(
-        KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(), QWidget *parent = nullptr);
+        QWidget *parent = nullptr, KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache());
 
     KivDeviceSelectCtrl *createSelectCtrl(TavrimelDeviceAppInfo *light) override;
 

@@ -224,7 +224,7 @@ void DesktopRectDiagramItem::dropEvent(QGraphicsSceneDragDropEvent *event)
     setHighlighted(false);
 }
 
-DesktopRectDiagramView::DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
+DesktopRectDiagramView::DesktopRectDiagramView(QWidget *parent, KivAppDesktopCaptureRectEditCache *editCache)
     : QGraphicsView(parent)
     , editCache(editCache)
 {
@@ -462,7 +462,7 @@ void DesktopRectDiagramShortcutFrame::paintContent(QPainter &painter, const QRec
     painter.drawPixmap(rect, *templatePixmap);
 }
 
-DesktopRectDiagramFrame::DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache, QWidget *parent)
+DesktopRectDiagramFrame::DesktopRectDiagramFrame(QWidget *parent, KivAppDesktopCaptureRectEditCache *editCache)
     : QFrame(parent)
     , editCache(editCache)
 {
@@ -534,7 +534,7 @@ void DesktopRectDiagramFrame::initUI()
     layout->addLayout(row);
     layout->addStretch();
 
-    diagramView = new DesktopRectDiagramView(editCache, this);
+    diagramView = new DesktopRectDiagramView(this, editCache);
     layout->addWidget(diagramView, 0, Qt::AlignHCenter);
     layout->addSpacing(30);
 

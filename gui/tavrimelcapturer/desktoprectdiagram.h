@@ -100,8 +100,8 @@ class DesktopRectDiagramView : public QGraphicsView
 
 public:
     // Without an edit cache the view shows the areas of no screen and takes no drops.
-    explicit DesktopRectDiagramView(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
-                                    QWidget *parent = nullptr);
+    explicit DesktopRectDiagramView(QWidget *parent = nullptr,
+                                    KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache());
     ~DesktopRectDiagramView() override;
 
     // The picture's size for a frame, a screen and the heights of the rows above and below it;
@@ -177,8 +177,8 @@ public:
     static constexpr int ShortcutSpacing = 8;
 
     // Without an edit cache the frame shows no screens.
-    explicit DesktopRectDiagramFrame(KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache(),
-                                     QWidget *parent = nullptr);
+    explicit DesktopRectDiagramFrame(QWidget *parent = nullptr,
+                                     KivAppDesktopCaptureRectEditCache *editCache = processDesktopCaptureEditCache());
     ~DesktopRectDiagramFrame() override;
 
     void selectTemplate(const QString &name);

@@ -201,7 +201,7 @@ void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
         found->second.pop_front();
     }
     for (const TavrimelInfo &info : topology)
-        deviceAppInfoList.append(new TavrimelDeviceAppInfo(info, host));
+        deviceAppInfoList.append(new TavrimelDeviceAppInfo(info, nullptr, host));
 
     if (ready.load())
         return;

@@ -148,7 +148,7 @@ void TavrimelActionInfoEditSlider::setSliderHeight(int height)
     setFixedHeight(TitleHeight + height + 5);
 }
 
-QString TavrimelActionInfoEditSlider::grooveStyleSheet(const QString &background)
+QString TavrimelActionInfoEditSlider::grooveStyleSheet(QString background)
 {
     return QStringLiteral("QSlider::groove:horizontal {height:%1px; border-radius:8px; %2; }")
         .arg(QString::number(0.85 * rowSliderHeight), background);

@@ -43,7 +43,7 @@ public:
 
     virtual void initUI(bool large);
     virtual void setSliderHeight(int height);
-    virtual QString grooveStyleSheet(const QString &background);
+    virtual QString grooveStyleSheet(QString background);
     virtual QString sliderStyleSheet();
     virtual QString grooveBackground() = 0;
     virtual QString indicatorImage(bool checked);

@@ -91,7 +91,7 @@ KivAppDaemonConnectRunMgr *readyBridge()
 
 } // namespace
 
-TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, IKivDeviceAppHost *host_, QObject *parent)
+TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *parent, IKivDeviceAppHost *host_)
     : QObject(parent),
       host(host_),
       did(info.getDid()),

@@ -34,8 +34,8 @@ public:
     static constexpr int AddedLightHoldMs = 10000;
 
     // `host` (may be null) hears of a removed light and shows the toasts; it outlives the model.
-    explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, IKivDeviceAppHost *host = nullptr,
-                                   QObject *parent = nullptr);
+    explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, QObject *parent = nullptr,
+                                   IKivDeviceAppHost *host = nullptr);
     ~TavrimelDeviceAppInfo() override;
 
     QString getDeviceId() const { return deviceId; }

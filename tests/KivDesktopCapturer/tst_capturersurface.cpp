@@ -143,6 +143,7 @@ static_assert(
 static_assert(std::is_same_v<decltype(&DesktopCapturer::calculateDesktopRgb), void (DesktopCapturer::*)()>);
 static_assert(std::is_same_v<decltype(&DesktopCapturer::onDesktopCaptureFinished),
                              void (DesktopCapturer::*)(const CaptureCommands &, const LightRecords &)>);
+static_assert(std::is_constructible_v<DesktopRgbCalculateTask, int, QObject *>);
 static_assert(std::is_same_v<decltype(any<DesktopRgbCalculateTask>().startNewTask(LightRecords(), {})), void>);
 // A pass starts on what the grabber hands out.
 static_assert(std::is_same_v<decltype(any<DesktopRgbCalculateTask>().startNewTask(

@@ -48,6 +48,18 @@ public:
     using TavrimelAppMainWindow::nativeEvent;
 };
 
+// A window that notes the geometry its borders hand it, taken by value.
+class PlacedWindow : public TavrimelAppMainWindow
+{
+public:
+    void applyWindowGeometry(QRect geometry) override
+    {
+        applied << geometry;
+        TavrimelAppMainWindow::applyWindowGeometry(geometry);
+    }
+    QList<QRect> applied;
+};
+
 // Reaches the base process manager's own start of a program.
 class ProcessMgrProbe : public TavrimelLinuxProcessMgr
 {
@@ -103,6 +115,17 @@ private slots:
         TavrimelAppMainWindow window;
         QVERIFY(!window.canCheckSingleton());
         QCOMPARE(window.singletonName(), QStringLiteral("TavrimelHub"));
+    }
+
+    // A drag of the right border reaches the window's own placement step with the new geometry.
+    void borderDragReachesTheWindow()
+    {
+        constexpr int RightBorder = 2;
+        PlacedWindow window;
+        window.setGeometry(100, 100, 1300, 900);
+        KivAppWindowBorderContainer &borders = window;
+        borders.onBorderMoved(RightBorder, QPoint(window.geometry().right() + 100, 500));
+        QCOMPARE(window.applied, (QList<QRect>{QRect(100, 100, 1400, 900)}));
     }
 
     // No signal of its own; the nineteen slots in the order the run manager and tray connect
@@ -296,6 +319,8 @@ private slots:
         QCOMPARE(ownMethods(TavrimelProcessDaemon::staticMetaObject, expected.size() + 1), expected);
         QCOMPARE(TavrimelProcessMgr::staticMetaObject.methodCount(), QObject::staticMetaObject.methodCount());
         static_assert(std::is_default_constructible<TavrimelLinuxServiceMgr>::value, "made without arguments");
+        static_assert(std::is_constructible<TavrimelLinuxServiceMgr, QObject *>::value, "made with a parent");
+        static_assert(std::is_constructible<TavrimelLinuxProcessMgr, QObject *>::value, "made with a parent");
         static_assert(!std::is_abstract<ThreeOverridesProcessMgr>::value, "the three overrides make it concrete");
         ThreeOverridesProcessMgr threeOverrides;
         threeOverrides.checkProcesses();

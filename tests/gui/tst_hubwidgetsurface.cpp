@@ -28,7 +28,9 @@
 #include "tavrimelscene/tavrimelscenesdisplayarea.h"
 #include "tavrimelscene/tavrimelsceneshortcutctrl.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QtTest>
 
 #include <memory>
@@ -96,6 +98,20 @@ class OwnChromaDialog : public KivChromaOptionDialog
 public:
     using KivChromaOptionDialog::KivChromaOptionDialog;
     KivDevicesSelectPage *createDevicesSelectPage() override { return new OwnChromaPage; }
+};
+
+// A Chroma zone written as the Chroma page writes its zones: the dropped text arrives by value.
+class NotingZone : public KivChromaGroupDropFrame
+{
+public:
+    NotingZone() : KivChromaGroupDropFrame(QStringLiteral("A")) {}
+    using KivChromaGroupDropFrame::dropEvent;
+    void onDropText(QString text) override
+    {
+        drops << text;
+        KivChromaGroupDropFrame::onDropText(text);
+    }
+    QStringList drops;
 };
 
 // A scene tile and a display area written against their bases.
@@ -361,6 +377,17 @@ private slots:
         // Italic measures in the italic font.
         QVERIFY(getTextWidth(QStringLiteral("Scene"), 16, false, true) > 0);
         QCOMPARE(getFitFontPixelSize(QStringLiteral("Scene"), 16, 10000, false, true), 16.0);
+    }
+
+    // A drop on the zone reaches its subclass with the dropped text.
+    void dropReachesTheZoneOverride()
+    {
+        NotingZone zone;
+        QMimeData payload;
+        payload.setText(serializeDeviceStripIndexsJson(QStringLiteral("0x1"), {1, 2}));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        zone.dropEvent(&drop);
+        QCOMPARE(zone.drops, QStringList{payload.text()});
     }
 
     // Type 3 is the warning style: amber text in an amber frame; any other type reads white.

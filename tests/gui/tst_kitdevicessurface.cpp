@@ -18,6 +18,7 @@
 #include "tavrimeldevice/kivdevicediscoverdialog.h"
 #include "tavrimeldevice/kivdevicelookup.h"
 #include "tavrimeldevice/kivdevicemanualdiscoverdialog.h"
+#include "tavrimeldevice/tavrimelactioninfoeditslider.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
 
 #include <QLabel>
@@ -138,6 +139,20 @@ Tavrimel::TavrimelInfo lightRecord(const char *did, const char *model)
 
 } // namespace
 
+// A value row of the action editor with its own groove: the base hands the background by value.
+class OwnGrooveRow : public TavrimelActionInfoEditSlider
+{
+public:
+    OwnGrooveRow() : TavrimelActionInfoEditSlider(QStringLiteral("Level"), 0, 100, QStringLiteral("%"), false) {}
+    QString grooveBackground() override { return QStringLiteral("background:#123456"); }
+    QString grooveStyleSheet(QString background) override
+    {
+        backgrounds << background;
+        return TavrimelActionInfoEditSlider::grooveStyleSheet(background);
+    }
+    QStringList backgrounds;
+};
+
 class TestKitDevicesSurface : public QObject
 {
     Q_OBJECT
@@ -153,6 +168,7 @@ private slots:
     void ctrlFlagDialogTakesTheProcessWideMode();
     void ctrlFlagDialogMadeWithItsParent();
     void segmentHooksOverriddenAsWritten();
+    void actionRowGrooveThroughTheOverride();
 };
 
 void TestKitDevicesSurface::aboutPageAndItsTabs()
@@ -248,6 +264,9 @@ void TestKitDevicesSurface::deviceModel()
     QVERIFY(isSet<int (TavrimelDeviceAppInfo::*)() const>(&TavrimelDeviceAppInfo::getSegmentCount));
     TavrimelDeviceAppInfo light(lightRecord("0x1", "miral1"));
     QCOMPARE(light.getDeviceId(), QStringLiteral("0x1"));
+    QObject owner;
+    auto *owned = new TavrimelDeviceAppInfo(lightRecord("0x6", "miral1"), &owner);
+    QCOMPARE(owned->parent(), &owner);
 }
 
 void TestKitDevicesSurface::discoveryDialogs()
@@ -359,4 +378,11 @@ void TestKitDevicesSurface::segmentHooksOverriddenAsWritten()
 }
 
 QTEST_MAIN(TestKitDevicesSurface)
+void TestKitDevicesSurface::actionRowGrooveThroughTheOverride()
+{
+    OwnGrooveRow row;
+    QVERIFY(row.sliderStyleSheet().contains(QStringLiteral("background:#123456")));
+    QVERIFY(row.backgrounds.contains(QStringLiteral("background:#123456")));
+}
+
 #include "tst_kitdevicessurface.moc"

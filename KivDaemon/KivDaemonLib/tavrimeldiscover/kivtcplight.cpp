@@ -199,7 +199,7 @@ void KivTcpLight::onSocketConnected()
     TCPClient::onSocketConnected();
 }
 
-void KivTcpLight::onSocketReadReady(const QByteArray &recv_data)
+void KivTcpLight::onSocketReadReady(QByteArray recv_data)
 {
     TCPClient::onSocketReadReady(recv_data);
     KIV_LOG_DEBUG(tag() + QStringLiteral(" reciveData:%1").arg(QString::fromUtf8(recv_data)));
@@ -425,7 +425,7 @@ bool KivTcpLight::bindClientPort()
     return false;
 }
 
-void KivTcpLight::printWarnLog(const QString &text)
+void KivTcpLight::printWarnLog(QString text)
 {
     KIV_LOG_WARN(QStringLiteral("KivTcpLight[did:%1 iid:%2] %3").arg(did).arg(iid).arg(text));
 }

@@ -61,12 +61,12 @@ signals:
     void reciveLightPropResult(QString reviceId);
 
 protected slots:
-    void onSocketReadReady(const QByteArray &recv_data) override;
+    void onSocketReadReady(QByteArray recv_data) override;
     void onSocketConnected() override;
 
 protected:
     bool bindClientPort() override;
-    void printWarnLog(const QString &text) override;
+    void printWarnLog(QString text) override;
 
     void readResult_getProp(const QJsonArray &result);
     void readResult_props(const QJsonObject &params);

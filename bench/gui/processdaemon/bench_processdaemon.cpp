@@ -96,7 +96,7 @@ void restartLatency(int rounds)
 void passTime(int children, int passes)
 {
     std::vector<std::unique_ptr<ChildLink>> links;
-    TavrimelLinuxProcessMgr mgr(std::make_shared<KivLinuxProcessControl>());
+    TavrimelLinuxProcessMgr mgr(nullptr, std::make_shared<KivLinuxProcessControl>());
     for (int i = 0; i < children; ++i) {
         links.push_back(std::make_unique<ChildLink>(QStringLiteral("bench_pass%1").arg(i)));
         KivProcessInfo info;

@@ -55,7 +55,7 @@ void screenSwitch(int rounds)
         out << "  screen switch: the run manager did not start" << Qt::endl;
         return;
     }
-    DesktopRectDiagramFrame frame(rig.editCache());
+    DesktopRectDiagramFrame frame(nullptr, rig.editCache());
     frame.resize(1400, 1000);
     frame.show();
     QApplication::processEvents();

@@ -200,7 +200,7 @@ bool TCPClient::bindClientPort()
     return clientPortBound.load();
 }
 
-void TCPClient::printWarnLog(const QString &text) { KIV_LOG_WARN(text); }
+void TCPClient::printWarnLog(QString text) { KIV_LOG_WARN(text); }
 
 void TCPClient::keepConnect() {}
 

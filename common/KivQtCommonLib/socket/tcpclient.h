@@ -36,7 +36,7 @@ protected:
 
     virtual void keepConnect();
     virtual bool bindClientPort();
-    virtual void printWarnLog(const QString &text);
+    virtual void printWarnLog(QString text);
 
     void setClientport(quint16 port);
     // Drops the connection at the next pass, which follows at once, and connects again.

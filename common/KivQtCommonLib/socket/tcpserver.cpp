@@ -80,7 +80,7 @@ int TCPServerSocket::nextPassDueMs() const
     return isConnectState() ? TCPSocketBase::nextPassDueMs() : 0;
 }
 
-void TCPServerSocket::onSocketReadReady(const QByteArray &chunk)
+void TCPServerSocket::onSocketReadReady(QByteArray chunk)
 {
     TCPSocketBase::onSocketReadReady(chunk);
     emit clientDataRecived(chunk, socketUid);

@@ -39,7 +39,7 @@ protected:
     int nextPassDueMs() const override;
 
 protected slots:
-    void onSocketReadReady(const QByteArray &chunk) override;
+    void onSocketReadReady(QByteArray chunk) override;
     void disposeSocket() override;
 
 private:

@@ -47,9 +47,9 @@ quint16 TCPSocketBase::peerPort() const
     return socketState().peerPort;
 }
 
-void TCPSocketBase::sendData(const QList<QPair<QString, QByteArray>> &items) { appendData(items, QString(), 0); }
+void TCPSocketBase::sendData(QList<QPair<QString, QByteArray>> items) { appendData(items, QString(), 0); }
 
-void TCPSocketBase::sendData(const QString &key, const QByteArray &bytes) { appendData(key, bytes, QString(), 0); }
+void TCPSocketBase::sendData(QString key, QByteArray bytes) { appendData(key, bytes, QString(), 0); }
 
 void TCPSocketBase::publishSocketState() { endpoint.publish(tcpSocket); }
 
@@ -148,7 +148,7 @@ void TCPSocketBase::socketReadReady()
     }
 }
 
-void TCPSocketBase::onSocketReadReady(const QByteArray &chunk)
+void TCPSocketBase::onSocketReadReady(QByteArray chunk)
 {
     if (!tcpSocket)
         return;

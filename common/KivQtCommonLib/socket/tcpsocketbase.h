@@ -23,8 +23,8 @@ public:
     bool isConnectState() const override;
     quint16 localPort() const override;
 
-    virtual void sendData(const QList<QPair<QString, QByteArray>> &items);
-    virtual void sendData(const QString &key, const QByteArray &bytes);
+    virtual void sendData(QList<QPair<QString, QByteArray>> items);
+    virtual void sendData(QString key, QByteArray bytes);
     virtual QString peerAddress() const;
     virtual quint16 peerPort() const;
 
@@ -54,7 +54,7 @@ protected:
 protected slots:
     bool sendSocketData(const KivQtCommonLib::ThreadSocketBase::sendDataCache &item) override;
     virtual void socketReadReady();
-    virtual void onSocketReadReady(const QByteArray &chunk);
+    virtual void onSocketReadReady(QByteArray chunk);
     void disposeSocket() override;
     virtual void onSocketConnected();
     void onSocketDisconnected();

@@ -125,23 +125,20 @@ void ThreadSocketBase::enqueueDataCache(const QString &key, const sendDataCache 
     waker.wake();
 }
 
-void ThreadSocketBase::appendData(const QList<QPair<QString, QByteArray>> &items, const QString &address,
-                                  quint16 port)
+void ThreadSocketBase::appendData(QList<QPair<QString, QByteArray>> items, QString address, quint16 port)
 {
     QMutexLocker locker(&queueMutex);
-    for (const QPair<QString, QByteArray> &item : items)
+    for (const QPair<QString, QByteArray> &item : qAsConst(items))
         appendDataUnlock(item.first, item.second, address, port);
 }
 
-void ThreadSocketBase::appendData(const QString &key, const QByteArray &bytes, const QString &address,
-                                  quint16 port)
+void ThreadSocketBase::appendData(QString key, QByteArray bytes, QString address, quint16 port)
 {
     QMutexLocker locker(&queueMutex);
     appendDataUnlock(key, bytes, address, port);
 }
 
-void ThreadSocketBase::appendDataUnlock(const QString &key, const QByteArray &bytes, const QString &address,
-                                        quint16 port)
+void ThreadSocketBase::appendDataUnlock(QString key, QByteArray bytes, QString address, quint16 port)
 {
     sendDataCache item(bytes, key);
     item.address = address;

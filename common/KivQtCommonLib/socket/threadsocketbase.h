@@ -72,12 +72,9 @@ public slots:
 protected:
     void run() override;
 
-    virtual void appendData(const QList<QPair<QString, QByteArray>> &items, const QString &address,
-                            quint16 port);
-    virtual void appendData(const QString &key, const QByteArray &bytes, const QString &address,
-                            quint16 port);
-    virtual void appendDataUnlock(const QString &key, const QByteArray &bytes, const QString &address,
-                                  quint16 port);
+    virtual void appendData(QList<QPair<QString, QByteArray>> items, QString address, quint16 port);
+    virtual void appendData(QString key, QByteArray bytes, QString address, quint16 port);
+    virtual void appendDataUnlock(QString key, QByteArray bytes, QString address, quint16 port);
     virtual void init() = 0;
     virtual void socketRun() = 0;
     virtual void disposeSocket() = 0;

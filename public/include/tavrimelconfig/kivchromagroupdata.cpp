@@ -44,7 +44,7 @@ KivChromaGroupDataList::~KivChromaGroupDataList()
     qDeleteAll(m_groups);
 }
 
-bool KivChromaGroupDataList::parseFromProtoData(const QByteArray &bytes)
+bool KivChromaGroupDataList::parseFromProtoData(QByteArray bytes)
 {
     proto_tavrimel::protoChromaGroupDataList message;
     if (!KivProtoBytes::parse(message, bytes)) {
@@ -69,7 +69,7 @@ QByteArray KivChromaGroupDataList::saveToLocal()
     return bytes;
 }
 
-void KivChromaGroupDataList::appendGroupFromProto(const proto_tavrimel::protoChromaGroupData &entry)
+void KivChromaGroupDataList::appendGroupFromProto(proto_tavrimel::protoChromaGroupData entry)
 {
     auto *group = new KivChromaGroupData();
     group->setGroupId(entry.group_id());

@@ -48,9 +48,9 @@ public:
     KivChromaGroupDataList() = default;
     ~KivChromaGroupDataList() override;
 
-    virtual bool parseFromProtoData(const QByteArray &bytes);
+    virtual bool parseFromProtoData(QByteArray bytes);
     virtual QByteArray saveToLocal();
-    virtual void appendGroupFromProto(const proto_tavrimel::protoChromaGroupData &entry);
+    virtual void appendGroupFromProto(proto_tavrimel::protoChromaGroupData entry);
 
     // The list keeps ownership of the groups.
     const QMap<int, KivChromaGroupData *> &groups() const { return m_groups; }

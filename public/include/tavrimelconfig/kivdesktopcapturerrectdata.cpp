@@ -113,7 +113,7 @@ QByteArray KivDesktopCapturerRectDataList::saveToLocal()
     return bytes;
 }
 
-void KivDesktopCapturerRectDataList::appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry)
+void KivDesktopCapturerRectDataList::appendRectFromProto(proto_tavrimel::protoDesktopCaptureRectData entry)
 {
     auto *rect = new KivDesktopCapturerRectData();
     rect->fromProto(entry);

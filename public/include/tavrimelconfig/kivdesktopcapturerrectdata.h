@@ -56,7 +56,7 @@ public:
 
     virtual bool parseFromProtoData(const QByteArray &bytes);
     virtual QByteArray saveToLocal();
-    virtual void appendRectFromProto(const proto_tavrimel::protoDesktopCaptureRectData &entry);
+    virtual void appendRectFromProto(proto_tavrimel::protoDesktopCaptureRectData entry);
 
     // The list keeps ownership of the rectangles.
     const QMap<QString, KivDesktopCapturerRectData *> &rects() const { return m_rects; }

@@ -10,7 +10,7 @@
 class RecordingConnector : public KivDaemonConnectLib::KivDaemonConnector
 {
 public:
-    void sendJsonObject(const QJsonObject &request) override
+    void sendJsonObject(QJsonObject request) override
     {
         sent.append(KivQtCommonLib::serilizeJsonObjectToByteArray(request));
     }

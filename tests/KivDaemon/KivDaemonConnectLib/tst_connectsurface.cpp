@@ -1,7 +1,9 @@
-// The connection run manager's operations, taken with the signatures its callers write: this
-// program stops compiling when one of them changes its name, arguments or result.
+// The connection run manager's operations, taken with the signatures its callers write, and a
+// transport written against the connector's hook: this program stops compiling when one of them
+// changes its name, arguments or result.
 
 #include "kivdaemonconnectrunmgr.h"
+#include "kivdaemonconnector.h"
 
 #include <QtTest>
 
@@ -20,6 +22,15 @@ public:
     using RunMgr::onRunningEnd;
 };
 
+// A transport takes each finished request as its own copy.
+class OwnTransport : public KivDaemonConnector
+{
+public:
+    void sendJsonObject(QJsonObject request) override { requests.append(request); }
+
+    QList<QJsonObject> requests;
+};
+
 template <typename T>
 bool isSet(T address)
 {
@@ -35,6 +46,7 @@ class TestConnectSurface : public QObject
 private slots:
     void runMgrOperations();
     void runMgrIsMadeWithItsFlag();
+    void transportTakesEveryRequest();
 };
 
 void TestConnectSurface::runMgrOperations()
@@ -83,6 +95,17 @@ void TestConnectSurface::runMgrIsMadeWithItsFlag()
     RunMgr reading(false, &writing);
     QVERIFY(!writing.isConnecting());
     QVERIFY(!reading.isConnecting());
+}
+
+void TestConnectSurface::transportTakesEveryRequest()
+{
+    OwnTransport transport;
+    KivDaemonConnector &connector = transport;
+    connector.setPower(QStringLiteral("0x01"), ETAVRIMEL_LIGHTTYPE_MAIN, true, ETAVRIMEL_EFFECT_SMOOTH, 30);
+    connector.setName(QStringLiteral("0x01"), QStringLiteral("Desk"));
+    QCOMPARE(transport.requests.size(), 2);
+    QCOMPARE(transport.requests.at(0).value("method").toString(), QStringLiteral("set_power"));
+    QCOMPARE(transport.requests.at(1).value("method").toString(), QStringLiteral("set_name"));
 }
 
 QTEST_GUILESS_MAIN(TestConnectSurface)

@@ -246,7 +246,7 @@ private slots:
     void passMergesRectanglesOnTheGrabbedScreens()
     {
         QThreadPool pool;
-        DesktopRgbCalculateTask pass(0, &pool);
+        DesktopRgbCalculateTask pass(0, nullptr, &pool);
         QVERIFY(!pass.setPassRects(QByteArray()));
         QVERIFY(pass.setPassRects(KivTest::captureRectList(
             {{"A", QRect(0, 0, 400, 300), "strip", {0, 1}},
@@ -287,7 +287,7 @@ private slots:
     void passWithoutColoursSignalsNothing()
     {
         QThreadPool pool;
-        DesktopRgbCalculateTask pass(1, &pool);
+        DesktopRgbCalculateTask pass(1, nullptr, &pool);
         QVERIFY(pass.setPassRects(KivTest::captureRectList({{"A", QRect(1800, 0, 400, 300), "bulb", {0}}})));
         QSignalSpy finished(&pass, &DesktopRgbCalculateTask::taskFinished);
         ScreenImgInfo screen = screenOf(Screen, Qt::red, Qt::red);

@@ -29,6 +29,8 @@
 #include "utility/xmlconfigfile.h"
 #include "virtualindex.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <type_traits>
@@ -64,9 +66,73 @@ public:
 protected:
     void keepConnect() override {}
     bool bindClientPort() override { return false; }
-    void printWarnLog(const QString &) override {}
-    void onSocketReadReady(const QByteArray &chunk) override { TCPSocketBase::onSocketReadReady(chunk); }
+    void printWarnLog(QString) override {}
+    void onSocketReadReady(QByteArray chunk) override { TCPSocketBase::onSocketReadReady(chunk); }
     void onSocketConnected() override {}
+};
+
+// A client whose hooks take their arguments by value, as the socket's own description writes
+// them; it notes each call, from whichever thread makes it.
+class ByValueClient : public TCPClient
+{
+public:
+    explicit ByValueClient(quint16 port) : TCPClient(QStringLiteral("127.0.0.1"), port, 0, true) {}
+    ~ByValueClient() override { stopAndJoinSocket(); }
+
+    void sendData(QString key, QByteArray bytes) override
+    {
+        note(QStringLiteral("sendData ") + QString::fromUtf8(bytes));
+        TCPClient::sendData(key, bytes);
+    }
+    using TCPClient::sendData;
+
+    QStringList calls() const
+    {
+        QMutexLocker locker(&callsMutex);
+        return noted;
+    }
+    QByteArray received() const
+    {
+        QMutexLocker locker(&callsMutex);
+        return chunks;
+    }
+
+protected:
+    void appendData(QString key, QByteArray bytes, QString address, quint16 port) override
+    {
+        note(QStringLiteral("appendData ") + QString::fromUtf8(bytes));
+        TCPClient::appendData(key, bytes, address, port);
+    }
+    using TCPClient::appendData;
+    void appendDataUnlock(QString key, QByteArray bytes, QString address, quint16 port) override
+    {
+        note(QStringLiteral("appendDataUnlock ") + QString::fromUtf8(bytes));
+        TCPClient::appendDataUnlock(key, bytes, address, port);
+    }
+    void printWarnLog(QString text) override
+    {
+        note(QStringLiteral("printWarnLog"));
+        TCPClient::printWarnLog(text);
+    }
+    void onSocketReadReady(QByteArray chunk) override
+    {
+        {
+            QMutexLocker locker(&callsMutex);
+            chunks += chunk;
+        }
+        TCPClient::onSocketReadReady(chunk);
+    }
+
+private:
+    void note(const QString &call)
+    {
+        QMutexLocker locker(&callsMutex);
+        noted << call;
+    }
+
+    mutable QMutex callsMutex;
+    QStringList noted;
+    QByteArray chunks;
 };
 
 // The light's UDP session is written so: it takes every datagram itself, by value.
@@ -207,6 +273,7 @@ private slots:
     void pathsValuesAndJson();
     void filesHashesRestAndTasks();
     void sockets();
+    void socketHooksTakenByValue();
     void sharedMemoryAndProcesses();
     void ftpAndDatabases();
     void cacheTextInserts();
@@ -334,8 +401,8 @@ void TestCommonLibSurface::sockets()
         &UdpDataReceiver::sendUdpData;
     bool (UdpDataReceiver::*initStatus)() const = &UdpDataReceiver::getInitStatus;
     QString (UdpDataReceiver::*localIp)() const = &UdpDataReceiver::localIP;
-    void (TCPSocketBase::*sendList)(const QList<QPair<QString, QByteArray>> &) = &TCPSocketBase::sendData;
-    void (TCPSocketBase::*sendOne)(const QString &, const QByteArray &) = &TCPSocketBase::sendData;
+    void (TCPSocketBase::*sendList)(QList<QPair<QString, QByteArray>>) = &TCPSocketBase::sendData;
+    void (TCPSocketBase::*sendOne)(QString, QByteArray) = &TCPSocketBase::sendData;
     QString (TCPSocketBase::*peerAddress)() const = &TCPSocketBase::peerAddress;
     quint16 (TCPSocketBase::*peerPort)() const = &TCPSocketBase::peerPort;
     quint16 (TCPClient::*clientport)() const = &TCPClient::clientport;
@@ -357,6 +424,31 @@ void TestCommonLibSurface::sockets()
             && lastConnect && sendText && sendAddress && initStatus && localIp && sendList && sendOne && peerAddress
             && peerPort && clientport && startRun && stopRun && listenTimeout && limit && setLimit && clientAddress
             && clientPort && checkConnect && connected && sendLocal && uid && sendAll && sendByUid && checkListen);
+}
+
+// Queueing through the base reaches the subclass's queue hooks; the socket thread hands what it
+// reads and its connection lines to the subclass's handler and warning hook.
+void TestCommonLibSurface::socketHooksTakenByValue()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    ByValueClient client(server.serverPort());
+    TCPSocketBase &base = client;
+    base.sendData(QString(), QByteArray("one"));
+    base.sendData({{QString(), QByteArray("two")}});
+    QCOMPARE(client.calls(), (QStringList{"sendData one", "appendData one", "appendDataUnlock one",
+                                          "appendDataUnlock two"}));
+
+    QVERIFY(client.startSocket());
+    QVERIFY2(server.waitForNewConnection(10000), "the client did not connect");
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QByteArray sent;
+    QTRY_VERIFY_WITH_TIMEOUT((sent += peer->readAll()) == "onetwo", 10000);
+    peer->write("three");
+    QVERIFY(peer->waitForBytesWritten(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(client.received(), QByteArray("three"), 10000);
+    QVERIFY(client.calls().contains(QStringLiteral("printWarnLog")));
+    client.stopSocket();
 }
 
 void TestCommonLibSurface::sharedMemoryAndProcesses()

@@ -427,6 +427,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + "/shown"));
     }
 
+    // A broken link, at the top or deeper, goes with the folder; a link out of the folder goes
+    // as a link, and what it points to stays.
+    void deleteDirRemovesBrokenLinks()
+    {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeFile(outside + "/keep.txt", "keep"));
+
+        const QString victim = dir.filePath("victim");
+        QVERIFY(QDir().mkpath(victim + "/sub"));
+        QVERIFY(QFile::link(dir.filePath("gone"), victim + "/broken"));
+        QVERIFY(QFile::link(victim + "/sub/gone", victim + "/sub/broken"));
+        QVERIFY(QFile::link(outside, victim + "/sub/out"));
+        QVERIFY(QFile::link(outside + "/keep.txt", victim + "/keep"));
+
+        QVERIFY(deleteDir(victim));
+        QVERIFY(!QFileInfo(victim).exists() && !QFileInfo(victim).isSymLink());
+        QCOMPARE(readFile(outside + "/keep.txt"), QByteArray("keep"));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+    }
+
     void pathAccFileOperations()
     {
         QTemporaryDir dir;

@@ -81,7 +81,7 @@ public:
     QWidget *windowWidget() override { return &widget; }
     bool isResizeLocked() override { return locked; }
     QRect windowGeometry() override { return geometry; }
-    void applyWindowGeometry(const QRect &g) override { geometry = g; }
+    void applyWindowGeometry(QRect g) override { geometry = g; }
     QSize minimumWindowSize() override { return QSize(1200, 800); }
     void dragStateChanged(bool dragging) override { dragStates << dragging; }
 
@@ -97,7 +97,7 @@ class TestDropFrame : public KivAppAcceptDropFrame
 
 public:
     void onDragHoverChanged(bool hovered) override { hoverChanges << hovered; }
-    void onDropText(const QString &text) override { drops << text; }
+    void onDropText(QString text) override { drops << text; }
     // Qt only delivers a drop after an accepted enter; these reach the handlers directly.
     using KivAppAcceptDropFrame::dragEnterEvent;
     using KivAppAcceptDropFrame::dropEvent;

@@ -146,7 +146,7 @@ public:
     QWidget *windowWidget() override { return this; }
     bool isResizeLocked() override { return false; }
     QRect windowGeometry() override { return geometry(); }
-    void applyWindowGeometry(const QRect &g) override { setGeometry(g); }
+    void applyWindowGeometry(QRect g) override { setGeometry(g); }
     QSize minimumWindowSize() override { return QSize(1200, 800); }
     void dragStateChanged(bool) override {}
 
@@ -193,7 +193,7 @@ public:
     QWidget *windowWidget() override { return this; }
     bool isResizeLocked() override { return placement->isResizeLocked(); }
     QRect windowGeometry() override { return geometry(); }
-    void applyWindowGeometry(const QRect &g) override { placement->applyWindowGeometry(g); }
+    void applyWindowGeometry(QRect g) override { placement->applyWindowGeometry(g); }
     QSize minimumWindowSize() override { return QSize(1200, 800); }
     void dragStateChanged(bool) override {}
 

@@ -510,6 +510,19 @@ private slots:
         QVERIFY(bridge.start({wolfLight}));
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        // Before the start there are lights but no option cache: no mode has lights to play,
+        // and there is no start-up mode to check.
+        const auto registeredLights = [] {
+            QList<TavrimelDeviceAppInfo *> lights;
+            GetTavrimelDeviceAppInfoList(lights, true);
+            return lights.size();
+        };
+        QTRY_COMPARE(registeredLights(), 1);
+        for (int flag : {2, 4, 8, 32})
+            QVERIFY(!runMgr->hasPlayingDevices(flag));
+        runMgr->checkAppModeStartup();
+        QCOMPARE(runMgr->getAppModeStartup(), 0);
+
         runMgr->start();
         QSignalSpy coverShown(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState);
         QSignalSpy windowState(runMgr, &TavrimelAppRunMgr::setMainWindowState);

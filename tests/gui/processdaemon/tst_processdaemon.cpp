@@ -56,7 +56,7 @@ struct Supervised
 
     ChildLink link;
     KivProcessInfo entry;
-    TavrimelLinuxProcessMgr mgr{std::make_shared<KivLinuxProcessControl>()};
+    TavrimelLinuxProcessMgr mgr{nullptr, std::make_shared<KivLinuxProcessControl>()};
 };
 
 } // namespace

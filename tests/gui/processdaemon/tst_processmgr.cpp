@@ -36,7 +36,7 @@ struct Manager
 
     std::shared_ptr<KivRecordingProcessControl> control = std::make_shared<KivRecordingProcessControl>();
     ManualRunClock clock;
-    TavrimelLinuxProcessMgr mgr{control};
+    TavrimelLinuxProcessMgr mgr{nullptr, control};
 
     QList<qint64> startedPids() const
     {

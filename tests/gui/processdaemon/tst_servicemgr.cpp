@@ -75,7 +75,7 @@ struct Services
     QString registryPath;
     KivServiceInfo info;
     std::shared_ptr<KivLinuxProcessControl> control = std::make_shared<KivLinuxProcessControl>();
-    TavrimelLinuxServiceMgr mgr{control, nullptr, registryPath};
+    TavrimelLinuxServiceMgr mgr{nullptr, control, registryPath};
 };
 
 } // namespace

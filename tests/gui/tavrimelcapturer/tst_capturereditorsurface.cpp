@@ -83,8 +83,7 @@ KIV_DECLARES(DesktopCapturerEditDialog, createDevicesSelectPage, KivDevicesSelec
 KIV_DECLARES(DesktopCapturerEditDialog, ctrlFlag, int());
 
 // Desktop capture run cache: the older-list reader's step is its own.
-KIV_DECLARES(KivAppDesktopCapturerRectRunCahce, appendRectFromProto,
-             void(const proto_tavrimel::protoDesktopCaptureRectData &));
+KIV_DECLARES(KivAppDesktopCapturerRectRunCahce, appendRectFromProto, void(proto_tavrimel::protoDesktopCaptureRectData));
 KIV_DECLARES(KivAppDesktopCapturerRectRunCahce, parseFromProtoData, bool(const QByteArray &));
 KIV_DECLARES(KivAppDesktopCapturerRectRunCahce, saveToLocal, QByteArray());
 
@@ -101,10 +100,14 @@ static_assert(std::is_constructible_v<CapturerPlayingCover, QString, QString, in
 static_assert(std::is_default_constructible_v<DesktopCapturerEditDialog>);
 static_assert(std::is_default_constructible_v<DesktopKivDevicesSelectPage>);
 static_assert(std::is_constructible_v<DesktopKivDeviceSelectCtrl, TavrimelDeviceAppInfo *, QString>);
+static_assert(std::is_constructible_v<DesktopKivDevicesSelectPage, QWidget *>);
 static_assert(std::is_default_constructible_v<DesktopRectDiagramFrame>);
+static_assert(std::is_constructible_v<DesktopRectDiagramFrame, QWidget *>);
 static_assert(std::is_default_constructible_v<DesktopRectDiagramView>);
+static_assert(std::is_constructible_v<DesktopRectDiagramView, QWidget *>);
 static_assert(std::is_default_constructible_v<AudioCapturerEditDialog>);
 static_assert(std::is_default_constructible_v<AudioKivDevicesSelectPage>);
+static_assert(std::is_constructible_v<AudioKivDevicesSelectPage, QWidget *>);
 static_assert(std::is_constructible_v<AudioKivDeviceSelectCtrl, TavrimelDeviceAppInfo *>);
 static_assert(std::is_constructible_v<AudioCapturerShortcutCtrl, QWidget *>);
 static_assert(std::is_constructible_v<DesktopCapturerShortcutCtrl, QWidget *>);
@@ -130,11 +133,47 @@ KIV_DECLARES(AudioCapturerEditPlayingBottomWidget, parseSpecDataFromProtoData, b
 class LampCard : public CapturerShortcutCtrl
 {
 public:
+    bool containsGlobalPos(QPoint global) override
+    {
+        asked << global;
+        return CapturerShortcutCtrl::containsGlobalPos(global);
+    }
     void needEditCapturer() override {}
     QString cardName() override { return QStringLiteral("lamp"); }
     int ctrlFlag() override { return 8; }
     QString title() override { return QStringLiteral("Lamp Sync"); }
     QColor cardColor() override { return QColor(20, 40, 60); }
+    QList<QPoint> asked;
+};
+
+// The run caches' parse steps written as the caches' own descriptions write them: each message
+// and each entry handed on by value.
+class NotingChromaCache : public KivAppChromaGroupRunCache
+{
+public:
+    bool parseFromProtoData(QByteArray bytes) override
+    {
+        ++parses;
+        return KivAppChromaGroupRunCache::parseFromProtoData(bytes);
+    }
+    void appendGroupFromProto(proto_tavrimel::protoChromaGroupData entry) override
+    {
+        groupIds << entry.group_id();
+        KivAppChromaGroupRunCache::appendGroupFromProto(entry);
+    }
+    int parses = 0;
+    QList<int> groupIds;
+};
+
+class NotingRectRunCache : public KivAppDesktopCapturerRectRunCahce
+{
+public:
+    void appendRectFromProto(proto_tavrimel::protoDesktopCaptureRectData entry) override
+    {
+        rectNames << QString::fromStdString(entry.rect_name());
+        KivAppDesktopCapturerRectRunCahce::appendRectFromProto(entry);
+    }
+    QStringList rectNames;
 };
 
 class SwatchCard : public AudioCapturerCheckBox
@@ -186,6 +225,7 @@ private slots:
     void virtualOrder();
     void madeWithTheirArguments();
     void connectedByName();
+    void byValueHooksReachTheirOverrides();
 };
 
 void TstCapturerEditorSurface::signalsAndSlotsInOrder()
@@ -354,6 +394,34 @@ void TstCapturerEditorSurface::connectedByName()
     AudioCapturerShortcutCtrl card;
     QVERIFY(connect(&editCover, SIGNAL(closed()), &card, SLOT(updateBtnPlay())));
     QVERIFY(connect(&editCover, SIGNAL(closed()), &card, SLOT(needEditCapturer())));
+}
+
+void TstCapturerEditorSurface::byValueHooksReachTheirOverrides()
+{
+    // A press on the card asks the override whether it lies on the card.
+    LampCard card;
+    card.resize(386, 580);
+    card.show();
+    const QPoint body(193, 400);
+    QTest::mousePress(&card, Qt::LeftButton, Qt::NoModifier, body);
+    QVERIFY(card.asked.contains(card.mapToGlobal(body)));
+
+    // The list's parse reaches the cache's own steps through the list.
+    proto_tavrimel::protoChromaGroupDataList groups;
+    for (int id : {1, 7})
+        groups.add_cache_chromagroups()->set_group_id(id);
+    NotingChromaCache chroma;
+    Tavrimel::KivChromaGroupDataList &groupList = chroma;
+    QVERIFY(groupList.parseFromProtoData(QByteArray::fromStdString(groups.SerializeAsString())));
+    QCOMPARE(chroma.parses, 1);
+    QCOMPARE(chroma.groupIds, (QList<int>{1, 7}));
+
+    proto_tavrimel::protoDesktopCaptureRectDataList rects;
+    rects.add_cache_desktopcapturerects()->set_rect_name("G");
+    NotingRectRunCache run;
+    Tavrimel::KivDesktopCapturerRectDataList &rectList = run;
+    QVERIFY(rectList.parseFromProtoData(QByteArray::fromStdString(rects.SerializeAsString())));
+    QCOMPARE(run.rectNames, QStringList{"G"});
 }
 
 QTEST_MAIN(TstCapturerEditorSurface)

@@ -151,7 +151,7 @@ private slots:
     // The real frame: shortcut row 70 high, selector 60, the view sized from the frame.
     void frameSizesItsView()
     {
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getShortcutFrames().size(), 2);
@@ -170,7 +170,7 @@ private slots:
     // A second show builds a new scene; the items survive it and the old scene goes.
     void secondShowKeepsItems()
     {
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -186,7 +186,7 @@ private slots:
 
     void templateChoice()
     {
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getSelectedTemplateName(), QStringLiteral("1"));
@@ -306,7 +306,7 @@ private slots:
     void drops()
     {
         QFETCH(QString, text);
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -319,7 +319,7 @@ private slots:
     // The same segments dropped on B after A move there; duplicates merge.
     void dropMovesSegments()
     {
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -340,7 +340,7 @@ private slots:
     // A light without segments is dropped as its one card and taken whole onto the area.
     void lightWithoutSegmentsTakenWhole()
     {
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(1200, 1000);
         frame.show();
         QTRY_COMPARE(frame.getDiagramView()->getItems().size(), 3);
@@ -579,7 +579,7 @@ private slots:
         rig.stop();
         QVERIFY(rig.start(CaptureEditorTest::templates(10)));
         QVERIFY(rig.setScreens({Landscape}));
-        DesktopRectDiagramFrame frame(rig.editCache());
+        DesktopRectDiagramFrame frame(nullptr, rig.editCache());
         frame.resize(700, 900);
         frame.show();
         QTRY_COMPARE(frame.getShortcutFrames().size(), 12);
