@@ -72,7 +72,7 @@ QString KivOverwolfModeSelectDialog::title()
 
 int KivOverwolfModeSelectDialog::displayMode()
 {
-    return CentredOverWindow;
+    return BesideParent;
 }
 
 // The chooser draws its own title bar.

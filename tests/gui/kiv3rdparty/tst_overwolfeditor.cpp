@@ -66,6 +66,8 @@ class TestOverwolfEditor : public QObject
     QTranslator english;
     std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<KivOverwolfGameEditDialog> editor;
+    // Where the last mode chooser stood on the screen.
+    QRect chooserRect;
 
     // The editor of a game, built and laid out as when shown, over a freshly loaded store.
     KivOverwolfGameEditDialog *openEditor(int gameId)
@@ -94,6 +96,7 @@ class TestOverwolfEditor : public QObject
     void chooseMode(KivOverwolfEventSelectCtrl *eventRow, const QString &choice, const QString &screenshot = QString())
     {
         whenModalShown<KivOverwolfModeSelectDialog>([=](KivOverwolfModeSelectDialog *chooser, AppDialog *host) {
+            chooserRect = QRect(chooser->mapToGlobal(QPoint()), chooser->size());
             for (KivOverwolfLogoCtrl *logo : chooser->getLogoCtrls()) {
                 if (logo->getModeId() == choice)
                     QTest::mouseClick(logo, Qt::LeftButton);
@@ -211,6 +214,10 @@ private slots:
         KivOverwolfEventSelectCtrl *kill = row(QStringLiteral("kill"));
         chooseMode(kill, QStringLiteral("flow"), QStringLiteral("overwolf-mode-chooser.png"));
         QCOMPARE(rowStates(*editor).at(1), QStringLiteral("kill=flow:1"));
+        // It opened beside the logo it was called from, not over it.
+        const QRect logo(kill->getLogoCtrl()->mapToGlobal(QPoint()), kill->getLogoCtrl()->size());
+        QVERIFY2(chooserRect.left() <= logo.left() && chooserRect.right() >= logo.right(), "chooser not beside the logo");
+        QVERIFY2(chooserRect.top() > logo.bottom() || chooserRect.bottom() < logo.top(), "chooser covers the logo");
         QCOMPARE(kill->getLogoCtrl()->logo(), QStringLiteral(":/overwolf/mode/logos/overwolfmode/mode_flow.png"));
         QVERIFY(!QPixmap(kill->getLogoCtrl()->logo()).isNull());
     }
