@@ -8,8 +8,10 @@
 #include "shelltestsupport.h"
 #include "supervisedchild.h"
 
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/kivapppowersteps.h"
@@ -19,6 +21,7 @@
 #include "tavrimeldevice/ikivdeviceapphost.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/tavrimelsceneactioninfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenerunmgr.h"
 #include "tavrimelconfig.h"
@@ -588,7 +591,7 @@ private slots:
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
         runMgr->start();
-        // The run manager makes the bridge and hands it its device host.
+        // The run manager makes the bridge, which reaches the device host it installed.
         QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
         QVERIFY(initTavrimelSceneRunMgr(runMgr->runOptionCache()));
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
@@ -610,6 +613,86 @@ private slots:
         QVERIFY(!desktop->isDeviceEnabled(QStringLiteral("gone")));
         QVERIFY(!runMgr->runOptionCache()->getAudioCapturerEditCache()->hasDeviceCapturerData(QStringLiteral("gone")));
         QCOMPARE(desktopSaves.size(), 1);
+    }
+
+    // A light model made from its record alone reaches the host the run manager installed:
+    // removing the light leaves no scene action, rectangle, audio setting or Chroma zone behind,
+    // and the user is told.
+    void lightModelMadeWithoutAHostLeavesEveryStore()
+    {
+        const QString withTemplates = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/><KivDesktopCapturer>"
+            "<DesktopRectTemplates>%1</DesktopRectTemplates></KivDesktopCapturer></TavrimelHub>\n");
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"),
+                                   withTemplates.arg(CaptureTest::standardTemplates()).toUtf8()));
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        QVERIFY(bridge.publish({{QStringLiteral("gone")}}));
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        runMgr->start();
+        harness.sendScreenList();
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
+        QVERIFY(initTavrimelSceneRunMgr(runMgr->runOptionCache()));
+        TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
+        const QString lightId = QStringLiteral("gone");
+
+        const std::unique_ptr<TavrimelSceneInfo> scene(TavrimelSceneInfo::createTavrimelSceneInfo());
+        scene->setName(QStringLiteral("evening"));
+        auto *action = new TavrimelSceneActionInfo;
+        action->setDeviceId(lightId);
+        scene->appendActionInfo(action);
+        QVERIFY(scenes->appendTavrimelSceneInfo(*scene));
+        KivAppRunOptionCache *options = runMgr->runOptionCache();
+        KivAppDesktopCaptureRectEditCache *desktop = options->getDesktopCaptureEditCache();
+        desktop->setDeviceRefRectValue(lightId, {1}, QStringLiteral("B"));
+        desktop->setDeviceEnabled(lightId, true);
+        options->getAudioCapturerEditCache()->ensureDeviceCapturerData(lightId);
+        KivAppChromaGroupRunCache *chroma = options->getChromaGroupRunCache();
+        chroma->setDeviceRefChromaGroup(lightId, {1}, QStringLiteral("A"));
+        const auto rectHasLight = [desktop, &lightId] {
+            KivAppDesktopCaptureRectEditCache::StripMap devices;
+            return desktop->getRectRefDevices(QStringLiteral("B"), devices) && devices.contains(lightId);
+        };
+        QVERIFY(scenes->findTavrimelSceneInfo(scene->getId())->findActionInfo(lightId));
+        QVERIFY(rectHasLight());
+        QVERIFY(chroma->isDeviceRefChromaGroup(lightId));
+
+        TavrimelDeviceAppInfo light(GetTavrimelConnectRunMgr()->findDeviceAppInfo(lightId)->getTavrimelInfo());
+        light.setRegistered(false);
+        QVERIFY(!scenes->findTavrimelSceneInfo(scene->getId())->findActionInfo(lightId));
+        QVERIFY(!rectHasLight());
+        QVERIFY(!desktop->isDeviceEnabled(lightId));
+        QVERIFY(!options->getAudioCapturerEditCache()->hasDeviceCapturerData(lightId));
+        QVERIFY(!chroma->isDeviceRefChromaGroup(lightId));
+        QTRY_COMPARE(getAppToast() ? getAppToast()->text() : QString(), QStringLiteral("remove light succeed"));
+    }
+
+    // A bridge made without a host reaches the run manager's: while the daemon connection is
+    // lost, its restart request restarts the supervised daemon service and code 1102 is told.
+    void bridgeMadeWithoutAHostReportsTheLostConnection()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SupervisionTest::ChildLink daemonService(QStringLiteral("DaemonService"));
+        QVERIFY(daemonService.linked);
+        QVERIFY(settings->write({SupervisionTest::plainEntry(daemonService.name)}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QVERIFY2(QTest::qWaitFor([&] { return daemonService.running().size() == 1; }, 30000), "the daemon service's start");
+        const qint64 first = daemonService.running().first();
+
+        DisposeTavrimelConnectRunMgr();
+        InitTavrimelConnectRunMgr(nullptr, [] { return false; });
+        QVERIFY2(QTest::qWaitFor([&] { return !harness.codes.isEmpty(); }, 30000), "the crash notice");
+        QCOMPARE(harness.codes.first().first, int(KivAppDaemonConnectRunMgr::CrashCodeLiveness));
+        QTRY_COMPARE(doubles.dialogs.crashNotices, QList<int>{KivAppDaemonConnectRunMgr::CrashCodeLiveness});
+        QVERIFY2(QTest::qWaitFor([&] {
+                     const QList<qint64> running = daemonService.running();
+                     return running.size() == 1 && running.first() != first;
+                 }, 30000),
+                 "the daemon service's restart");
     }
 };
 
