@@ -8,6 +8,8 @@
 #include "shelltestsupport.h"
 #include "supervisedchild.h"
 
+#include "kiv3rdparty/kivchromaoptiondialog.h"
+#include "kiv3rdparty/kivthirdpartyoptiondialogs.h"
 #include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
@@ -24,6 +26,7 @@
 #include "tavrimelscene/tavrimelsceneactioninfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenerunmgr.h"
+#include "tavrimelappenums.h"
 #include "tavrimelconfig.h"
 #include "testfiles.h"
 
@@ -44,6 +47,11 @@ namespace {
 const QString PluginSettings = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
     "    <Kiv3rdPartyInterface name=\"Wolf\" title=\"Wolf mode\" icon=\":/w.png\" cover_logo=\"\" ctrlflag=\"32\"/>\n"
+    "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
+
+const QString ChromaSettings = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
+    "    <Kiv3rdPartyInterface name=\"Chroma\" title=\"Razer Chroma\" icon=\":/c.png\" cover_logo=\"\" ctrlflag=\"8\"/>\n"
     "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
 
 // The program's own crash notice, the recording doubles for the rest.
@@ -667,6 +675,35 @@ private slots:
         QVERIFY(!options->getAudioCapturerEditCache()->hasDeviceCapturerData(lightId));
         QVERIFY(!chroma->isDeviceRefChromaGroup(lightId));
         QTRY_COMPARE(getAppToast() ? getAppToast()->text() : QString(), QStringLiteral("remove light succeed"));
+    }
+
+    // The Chroma options opened by their control flag alone show the zones of the run manager's
+    // cache, which they edit.
+    void chromaOptionsOpenedByTheirFlagTakeTheRunManagersZones()
+    {
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"), ChromaSettings.toUtf8()));
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        SceneTest::Light zoned{QStringLiteral("zoned")};
+        zoned.allowCtrl = 1 | CtrlFlagChroma;
+        QVERIFY(bridge.publish({zoned}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
+        KivAppChromaGroupRunCache *chroma = harness.runMgr->getChromaGroupRunCache();
+        chroma->setDeviceRefChromaGroup(zoned.did, {1}, QStringLiteral("A"));
+        chroma->onSaveCache();
+        QVERIFY(chroma->isDeviceRefChromaGroup(zoned.did));
+
+        TavrimelDeviceAppInfo *light = GetTavrimelConnectRunMgr()->findDeviceAppInfo(zoned.did);
+        bool shownZoned = false;
+        whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *content, AppDialog *) {
+            shownZoned = content->hasCtrlFlag(light);
+            content->reject();
+        });
+        QVERIFY(execThirdPartyOptionDialog(CtrlFlagChroma, nullptr));
+        QVERIFY(shownZoned);
     }
 
     // A bridge made without a host reaches the run manager's: while the daemon connection is
