@@ -147,7 +147,7 @@ public:
     // Edits the run manager's Chroma cache and puts back its playing mode.
     explicit KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo);
     // Without a cache the dialog shows the lights and keeps no zones; without a mode holder it
-    // puts back no playing mode.
+    // puts back the playing mode in the run manager's.
     KivChromaOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *interfaceInfo,
                           KivAppChromaGroupRunCache *cache, IKivAppModeHolder *appMode = nullptr);
     ~KivChromaOptionDialog() override;

@@ -1,6 +1,7 @@
 #include "kivthirdpartyoptiondialogs.h"
 
 #include "kiv3rdpartyinterfacessetting.h"
+#include "kivapprunmgr/tavrimelapprunmgr.h"
 #include "kivchromaoptiondialog.h"
 #include "kivoverwolfoptiondialog.h"
 #include "kivqtlogger.h"
@@ -17,6 +18,15 @@ const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *configuredPlugin(int ctrlflag)
     KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins = config ? config->thirdPartyInterfacesSetting() : nullptr;
     return plugins ? plugins->findInterface(static_cast<unsigned int>(ctrlflag)) : nullptr;
 }
+
+KivAppChromaGroupRunCache *chromaCacheOr(KivAppChromaGroupRunCache *cache)
+{
+    if (cache)
+        return cache;
+    const TavrimelAppRunMgr *runMgr = getTavrimelAppRunMgr();
+    return runMgr ? runMgr->getChromaGroupRunCache() : nullptr;
+}
+
 } // namespace
 
 bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache,
@@ -39,7 +49,7 @@ bool execThirdPartyOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *
     if (ctrlflag != CtrlFlagChroma && ctrlflag != CtrlFlagOverwolf)
         return false;
     if (ctrlflag == CtrlFlagChroma) {
-        KivChromaOptionDialog dialog(plugin, chromaCache, appMode);
+        KivChromaOptionDialog dialog(plugin, chromaCacheOr(chromaCache), appMode);
         dialog.exec(parent);
     } else {
         KivOverwolfOptionDialog dialog(plugin, appMode);

@@ -13,8 +13,9 @@ class KivAppChromaGroupRunCache;
 
 // Runs the option dialog of the plug-in with this control flag (8 Chroma, 32 Overwolf) for its
 // configured entry; false, with nothing opened, for any other flag or an unconfigured plug-in.
-// The Chroma dialog edits the given run cache; without one it shows the lights and keeps no zones.
-// Both dialogs put back the playing mode they found in `appMode`, when given.
+// The Chroma dialog edits the given run cache, else the run manager's; without either it shows
+// the lights and keeps no zones. Both dialogs put back the playing mode they found in `appMode`,
+// else in the run manager's holder.
 bool execThirdPartyOptionDialog(int ctrlflag, QWidget *parent, KivAppChromaGroupRunCache *chromaCache = nullptr,
                                 IKivAppModeHolder *appMode = nullptr);
 // The same for this entry of the configuration, by its control flag; false for a null entry.

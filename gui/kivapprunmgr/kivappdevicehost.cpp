@@ -14,6 +14,13 @@ namespace TavrimelApp {
 KivAppDeviceHost::KivAppDeviceHost(TavrimelAppRunMgr &runMgr)
     : runMgr(runMgr)
 {
+    setAppDeviceHost(this);
+}
+
+KivAppDeviceHost::~KivAppDeviceHost()
+{
+    if (getAppDeviceHost() == this)
+        setAppDeviceHost(nullptr);
 }
 
 void KivAppDeviceHost::noticeCrashRpt(int code)

@@ -255,7 +255,7 @@ bool KivAppRunOptionCache::loadAudioFromLocal()
         QByteArray content;
         if (!loadLocalFileData(AudioFileName, content))
             return false;
-        if (!m_audioCapturerEditCache->parseFromProtoData(QByteArray::fromHex(content))) {
+        if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
             saveAudioToLocal();
             return false;
@@ -288,8 +288,9 @@ bool KivAppRunOptionCache::loadDesktopFromLocal()
         QByteArray content;
         if (!loadLocalFileData(DesktopFileName, content))
             return false;
-        if (!m_desktopCapturerRectRunCache->parseEditCache(KivProtoBytes::decodeHexOrRaw(content))
-            && !m_desktopCapturerRectRunCache->parseFromProtoData(content)) {
+        const QByteArray bytes = KivProtoBytes::decodeHexOrRaw(content);
+        if (!m_desktopCapturerRectRunCache->parseEditCache(bytes)
+            && !m_desktopCapturerRectRunCache->parseFromProtoData(bytes)) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
             saveDesktopToLocal();
             return false;

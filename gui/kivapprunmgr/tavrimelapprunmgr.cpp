@@ -250,7 +250,9 @@ void TavrimelAppRunMgr::onStart()
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 
-    InitTavrimelConnectRunMgr(deviceHost.get());
+    // The bridge and its light models reach the installed device host at each call, so a model
+    // kept past this run manager never calls a host that is gone.
+    InitTavrimelConnectRunMgr();
     KIV_LOG_INFO(QStringLiteral("InitTavrimelConnectRunMgr"));
 
     if (KivQtCommonLib::Kiv3rdpartyInterfacesSetting *plugins =
@@ -726,7 +728,7 @@ void TavrimelAppRunMgr::onSystemResume()
         },
         [this] {
             // The new bridge is made here, so its objects belong to this thread as at start.
-            InitTavrimelConnectRunMgr(deviceHost.get());
+            InitTavrimelConnectRunMgr();
         });
 }
 

@@ -8,9 +8,10 @@
 namespace TavrimelApp {
 
 // What the device layer needs of the program around it: crash notices, the daemon service,
-// the stores that reference a light, and the toast. The application run manager hands its host to
-// the daemon bridge it makes; without one the device layer logs each call it skips. A QObject,
-// so that a call the device layer delays is dropped when the host is gone by then.
+// the stores that reference a light, and the toast. The application run manager's host is
+// installed process-wide while it lives; a bridge or light model made without a host of its own
+// uses the installed one, and without either the device layer logs each call it skips. A
+// QObject, so that a call the device layer delays is dropped when the host is gone by then.
 class IKivDeviceAppHost : public QObject
 {
 public:
@@ -31,5 +32,16 @@ public:
     // GUI thread. A message that takes longer to read asks for more seconds.
     virtual void showAppToast(const QString &text, int type, int seconds = AppToastSeconds) = 0;
 };
+
+// The run manager's host while it lives (it installs it), else null.
+IKivDeviceAppHost *getAppDeviceHost();
+void setAppDeviceHost(IKivDeviceAppHost *host);
+
+// `host`, or the installed one when null. Looked up at each use, so a light model that outlives
+// one run manager (an in-process restart) reaches the next one's host, never a freed one.
+inline IKivDeviceAppHost *appDeviceHostOr(IKivDeviceAppHost *host)
+{
+    return host ? host : getAppDeviceHost();
+}
 
 } // namespace TavrimelApp

@@ -107,16 +107,16 @@ void KivAppDaemonConnectRunMgr::refreshTopology()
         KIV_LOG_ERROR(QStringLiteral("KivAppDaemonConnectRunMgr Check_DaemonConnectState Fatal"));
         if (checkFailCount >= LivenessRecoveries) {
             KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState Fatal, noticeCrashRpt"));
-            if (host)
-                host->noticeCrashRpt(CrashCodeLiveness);
+            if (IKivDeviceAppHost *const appHost = appDeviceHostOr(host))
+                appHost->noticeCrashRpt(CrashCodeLiveness);
             else
                 KIV_LOG_WARN(QStringLiteral("no device host: crash notice [%1] skipped").arg(CrashCodeLiveness));
             return;
         }
         if (checkFailCount % 3 == 2) {
             KIV_LOG_ERROR(QStringLiteral("KivDaemonConnectLib Check_DaemonConnectState Fatal, restart service"));
-            if (host)
-                host->restartDaemonService();
+            if (IKivDeviceAppHost *const appHost = appDeviceHostOr(host))
+                appHost->restartDaemonService();
             else
                 KIV_LOG_WARN(QStringLiteral("no device host: daemon service restart skipped"));
         }
@@ -159,10 +159,10 @@ void KivAppDaemonConnectRunMgr::tellUnsavedLights()
         return;
     }
     KIV_LOG_ERROR(QStringLiteral("the daemon could not save its light cache [%1]").arg(unsaved));
-    if (!host)
+    IKivDeviceAppHost *const toastHost = appDeviceHostOr(host);
+    if (!toastHost)
         return;
     // Toasts are widgets: shown on the host's (the program's) thread, and dropped with the host.
-    IKivDeviceAppHost *const toastHost = host;
     const QString message = unsavedLightsMessage(unsaved);
     QMetaObject::invokeMethod(
         toastHost,

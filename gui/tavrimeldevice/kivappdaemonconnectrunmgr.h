@@ -46,7 +46,8 @@ public:
     // What the user is told while changes to the lights could not be saved in `file`.
     static QString unsavedLightsMessage(const QString &file);
 
-    // `host` (may be null) outlives the bridge and the models it makes.
+    // `host` outlives the bridge and the models it makes; without one they use the host installed
+    // at each call (getAppDeviceHost).
     explicit KivAppDaemonConnectRunMgr(IKivDeviceAppHost *host = nullptr, LivenessCheck livenessCheck = LivenessCheck());
     ~KivAppDaemonConnectRunMgr() override;
 
@@ -116,7 +117,7 @@ private:
 // discovery windows) before its thread starts. Dispose clears the pointer, stops the thread and
 // closes the library; the bridge and its models stay allocated for the whole life of the next
 // bridge (until the next Dispose or the program's end), so a model pointer a reader took before a
-// sleep and wake does not dangle after it.
+// sleep and wake does not dangle after it. Without `host` the bridge uses the installed one.
 void InitTavrimelConnectRunMgr(IKivDeviceAppHost *host = nullptr,
                                KivAppDaemonConnectRunMgr::LivenessCheck livenessCheck =
                                    KivAppDaemonConnectRunMgr::LivenessCheck());

@@ -389,26 +389,26 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
     }
     bridge->setRegisteredFlag(deviceId, add);
 
+    IKivDeviceAppHost *const appHost = appDeviceHostOr(host);
     if (!add) {
-        if (host) {
-            host->removeDeviceFromScenes(deviceId);
-            host->removeDeviceFromDesktopCapture(deviceId);
-            host->removeDeviceFromAudioCapture(deviceId);
-            host->removeDeviceFromChromaGroups(deviceId);
+        if (appHost) {
+            appHost->removeDeviceFromScenes(deviceId);
+            appHost->removeDeviceFromDesktopCapture(deviceId);
+            appHost->removeDeviceFromAudioCapture(deviceId);
+            appHost->removeDeviceFromChromaGroups(deviceId);
         } else {
             KIV_LOG_WARN(QStringLiteral("no device host: light [%1] stays in scenes and capture settings").arg(deviceId));
         }
     }
     const QString toast = add ? tr("add light succeed") : tr("remove light succeed");
-    if (!host) {
+    if (!appHost) {
         KIV_LOG_WARN(QStringLiteral("no device host: toast [%1] skipped").arg(toast));
     } else if (add) {
-        host->showAppToast(toast, AppToastWarning);
+        appHost->showAppToast(toast, AppToastWarning);
     } else {
         // The removal's toast follows once the stores have had their moment to save; the light's
         // record may be gone by then, the toast is not (its host may be, and the toast with it).
-        IKivDeviceAppHost *const toastHost = host;
-        QTimer::singleShot(RemoveSettleMs, toastHost, [toastHost, toast] { toastHost->showAppToast(toast, AppToastWarning); });
+        QTimer::singleShot(RemoveSettleMs, appHost, [appHost, toast] { appHost->showAppToast(toast, AppToastWarning); });
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // first report of the registered light's session ends it sooner.
     static constexpr int AddedLightHoldMs = 10000;
 
-    // `host` (may be null) hears of a removed light and shows the toasts; it outlives the model.
+    // `host` hears of a removed light and shows the toasts; it outlives the model. Without one the
+    // model uses the host installed at each call (getAppDeviceHost).
     explicit TavrimelDeviceAppInfo(const Tavrimel::TavrimelInfo &info, QObject *parent = nullptr,
                                    IKivDeviceAppHost *host = nullptr);
     ~TavrimelDeviceAppInfo() override;

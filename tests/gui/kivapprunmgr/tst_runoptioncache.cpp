@@ -222,7 +222,12 @@ private:
     QProcess child;
 };
 
+// The form a test gives a cache file before the program reads it.
+enum class FileForm { AsSaved, Hex, Raw };
+
 } // namespace
+
+Q_DECLARE_METATYPE(FileForm)
 
 class TestRunOptionCache : public QObject
 {
@@ -360,13 +365,14 @@ void TestRunOptionCache::shownTypeIsNeverSaved()
 void TestRunOptionCache::playingSettingsFilesRoundTrip_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("rewriteAsHex");
+    QTest::addColumn<FileForm>("rewriteAs");
 
-    QTest::newRow("audio") << "kivaudio.kivlocal" << false;
-    QTest::newRow("chroma") << "kivchroma.kivlocal" << false;
-    QTest::newRow("chroma as hex") << "kivchroma.kivlocal" << true;
-    QTest::newRow("desktop") << "kivdesktop.kivlocal" << false;
-    QTest::newRow("desktop as hex") << "kivdesktop.kivlocal" << true;
+    QTest::newRow("audio") << "kivaudio.kivlocal" << FileForm::AsSaved;
+    QTest::newRow("audio as raw bytes") << "kivaudio.kivlocal" << FileForm::Raw;
+    QTest::newRow("chroma") << "kivchroma.kivlocal" << FileForm::AsSaved;
+    QTest::newRow("chroma as hex") << "kivchroma.kivlocal" << FileForm::Hex;
+    QTest::newRow("desktop") << "kivdesktop.kivlocal" << FileForm::AsSaved;
+    QTest::newRow("desktop as hex") << "kivdesktop.kivlocal" << FileForm::Hex;
 }
 
 void TestRunOptionCache::playingSettingsFilesRoundTrip()
@@ -396,9 +402,12 @@ void TestRunOptionCache::playingSettingsFilesRoundTrip()
     QCOMPARE(KivTest::readFile(localCachePath("kivaudio.kivlocal")), audio.toHex());
     QCOMPARE(KivTest::readFile(localCachePath("kivchroma.kivlocal")), chroma);
     QCOMPARE(KivTest::readFile(localCachePath("kivdesktop.kivlocal")), desktop);
-    QFETCH(bool, rewriteAsHex);
-    if (rewriteAsHex)
+    QFETCH(FileForm, rewriteAs);
+    if (rewriteAs == FileForm::Hex)
         QVERIFY(KivTest::writeFile(path, KivTest::readFile(path).toHex()));
+    else if (rewriteAs == FileForm::Raw)
+        QVERIFY(KivTest::writeFile(path, QByteArray::fromHex(KivTest::readFile(path))));
+    const QByteArray rewritten = KivTest::readFile(path);
 
     m_log.clear();
     auto cache = loadedCache();
@@ -409,6 +418,14 @@ void TestRunOptionCache::playingSettingsFilesRoundTrip()
     QVERIFY(!cache->getChromaGroupRunCache()->isCacheChanged());
     QVERIFY(!cache->getDesktopCapturerRectRunCache()->getEditCache()->isChanged());
     QCOMPARE(m_log.count(QStringLiteral("load old version"), QtLog::LevelWarn), 0);
+    // Read as it is, not rewritten by the load; the next saves keep the settings, in the saved forms.
+    QCOMPARE(KivTest::readFile(path), rewritten);
+    cache->saveAudioToLocal();
+    cache->saveChromaToLocal();
+    cache->saveDesktopToLocal();
+    QCOMPARE(KivTest::readFile(localCachePath("kivaudio.kivlocal")), audio.toHex());
+    QCOMPARE(KivTest::readFile(localCachePath("kivchroma.kivlocal")), chroma);
+    QCOMPARE(KivTest::readFile(localCachePath("kivdesktop.kivlocal")), desktop);
 }
 
 void TestRunOptionCache::oldVersionFieldsAreReadNeverWritten()
@@ -457,8 +474,10 @@ void TestRunOptionCache::oldVersionFieldsAreReadNeverWritten()
 void TestRunOptionCache::olderRectangleListKeepsItsAssignments_data()
 {
     QTest::addColumn<bool>("inDesktopFile");
-    QTest::newRow("old field of the run options") << false;
-    QTest::newRow("desktop file") << true;
+    QTest::addColumn<FileForm>("form");
+    QTest::newRow("old field of the run options") << false << FileForm::AsSaved;
+    QTest::newRow("desktop file") << true << FileForm::AsSaved;
+    QTest::newRow("desktop file as hex") << true << FileForm::Hex;
 }
 
 // An older list names an area of the main screen's template ("A") and one the template lacks
@@ -477,10 +496,12 @@ void TestRunOptionCache::olderRectangleListKeepsItsAssignments()
         device->add_strip_num(2);
     }
     QFETCH(bool, inDesktopFile);
+    QFETCH(FileForm, form);
     pt::protoKivAppRunOptionCache stored;
     stored.set_cache_appmode(2);
     if (inDesktopFile)
-        QVERIFY(KivTest::writeFile(localCachePath("kivdesktop.kivlocal"), serialized(older)));
+        QVERIFY(KivTest::writeFile(localCachePath("kivdesktop.kivlocal"),
+                                   form == FileForm::Hex ? serialized(older).toHex() : serialized(older)));
     else
         stored.set_cache_desktopcapturerectlist(serialized(older).toStdString());
     QVERIFY(KivTest::writeFile(runOptionPath(), serialized(stored)));

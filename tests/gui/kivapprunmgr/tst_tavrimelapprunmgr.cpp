@@ -8,8 +8,12 @@
 #include "shelltestsupport.h"
 #include "supervisedchild.h"
 
+#include "kiv3rdparty/kivchromaoptiondialog.h"
+#include "kiv3rdparty/kivthirdpartyoptiondialogs.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappcommon/kivmessagebox.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
+#include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/kivapppowersteps.h"
@@ -19,8 +23,10 @@
 #include "tavrimeldevice/ikivdeviceapphost.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
 #include "tavrimeldevice/tavrimeldeviceappinfo.h"
+#include "tavrimelscene/tavrimelsceneactioninfo.h"
 #include "tavrimelscene/tavrimelsceneinfo.h"
 #include "tavrimelscene/tavrimelscenerunmgr.h"
+#include "tavrimelappenums.h"
 #include "tavrimelconfig.h"
 #include "testfiles.h"
 
@@ -41,6 +47,11 @@ namespace {
 const QString PluginSettings = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
     "    <Kiv3rdPartyInterface name=\"Wolf\" title=\"Wolf mode\" icon=\":/w.png\" cover_logo=\"\" ctrlflag=\"32\"/>\n"
+    "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
+
+const QString ChromaSettings = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub>\n  <KivProcessList/>\n  <Kiv3rdPartyInterfaces>\n"
+    "    <Kiv3rdPartyInterface name=\"Chroma\" title=\"Razer Chroma\" icon=\":/c.png\" cover_logo=\"\" ctrlflag=\"8\"/>\n"
     "  </Kiv3rdPartyInterfaces>\n</TavrimelHub>\n");
 
 // The program's own crash notice, the recording doubles for the rest.
@@ -601,7 +612,7 @@ private slots:
         Harness harness(true);
         TavrimelAppRunMgr *runMgr = harness.runMgr.get();
         runMgr->start();
-        // The run manager makes the bridge and hands it its device host.
+        // The run manager makes the bridge, which reaches the device host it installed.
         QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
         QVERIFY(initTavrimelSceneRunMgr(runMgr->runOptionCache()));
         TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
@@ -623,6 +634,115 @@ private slots:
         QVERIFY(!desktop->isDeviceEnabled(QStringLiteral("gone")));
         QVERIFY(!runMgr->runOptionCache()->getAudioCapturerEditCache()->hasDeviceCapturerData(QStringLiteral("gone")));
         QCOMPARE(desktopSaves.size(), 1);
+    }
+
+    // A light model made from its record alone reaches the host the run manager installed:
+    // removing the light leaves no scene action, rectangle, audio setting or Chroma zone behind,
+    // and the user is told.
+    void lightModelMadeWithoutAHostLeavesEveryStore()
+    {
+        const QString withTemplates = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TavrimelHub><KivProcessList/><KivDesktopCapturer>"
+            "<DesktopRectTemplates>%1</DesktopRectTemplates></KivDesktopCapturer></TavrimelHub>\n");
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"),
+                                   withTemplates.arg(CaptureTest::standardTemplates()).toUtf8()));
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        QVERIFY(bridge.publish({{QStringLiteral("gone")}}));
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        runMgr->start();
+        harness.sendScreenList();
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
+        QVERIFY(initTavrimelSceneRunMgr(runMgr->runOptionCache()));
+        TavrimelSceneRunMgr *scenes = getTavrimelSceneRunMgr();
+        const QString lightId = QStringLiteral("gone");
+
+        const std::unique_ptr<TavrimelSceneInfo> scene(TavrimelSceneInfo::createTavrimelSceneInfo());
+        scene->setName(QStringLiteral("evening"));
+        auto *action = new TavrimelSceneActionInfo;
+        action->setDeviceId(lightId);
+        scene->appendActionInfo(action);
+        QVERIFY(scenes->appendTavrimelSceneInfo(*scene));
+        KivAppRunOptionCache *options = runMgr->runOptionCache();
+        KivAppDesktopCaptureRectEditCache *desktop = options->getDesktopCaptureEditCache();
+        desktop->setDeviceRefRectValue(lightId, {1}, QStringLiteral("B"));
+        desktop->setDeviceEnabled(lightId, true);
+        options->getAudioCapturerEditCache()->ensureDeviceCapturerData(lightId);
+        KivAppChromaGroupRunCache *chroma = options->getChromaGroupRunCache();
+        chroma->setDeviceRefChromaGroup(lightId, {1}, QStringLiteral("A"));
+        const auto rectHasLight = [desktop, &lightId] {
+            KivAppDesktopCaptureRectEditCache::StripMap devices;
+            return desktop->getRectRefDevices(QStringLiteral("B"), devices) && devices.contains(lightId);
+        };
+        QVERIFY(scenes->findTavrimelSceneInfo(scene->getId())->findActionInfo(lightId));
+        QVERIFY(rectHasLight());
+        QVERIFY(chroma->isDeviceRefChromaGroup(lightId));
+
+        TavrimelDeviceAppInfo light(GetTavrimelConnectRunMgr()->findDeviceAppInfo(lightId)->getTavrimelInfo());
+        light.setRegistered(false);
+        QVERIFY(!scenes->findTavrimelSceneInfo(scene->getId())->findActionInfo(lightId));
+        QVERIFY(!rectHasLight());
+        QVERIFY(!desktop->isDeviceEnabled(lightId));
+        QVERIFY(!options->getAudioCapturerEditCache()->hasDeviceCapturerData(lightId));
+        QVERIFY(!chroma->isDeviceRefChromaGroup(lightId));
+        QTRY_COMPARE(getAppToast() ? getAppToast()->text() : QString(), QStringLiteral("remove light succeed"));
+    }
+
+    // The Chroma options opened by their control flag alone show the zones of the run manager's
+    // cache, which they edit.
+    void chromaOptionsOpenedByTheirFlagTakeTheRunManagersZones()
+    {
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"), ChromaSettings.toUtf8()));
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        SceneTest::Light zoned{QStringLiteral("zoned")};
+        zoned.allowCtrl = 1 | CtrlFlagChroma;
+        QVERIFY(bridge.publish({zoned}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
+        KivAppChromaGroupRunCache *chroma = harness.runMgr->getChromaGroupRunCache();
+        chroma->setDeviceRefChromaGroup(zoned.did, {1}, QStringLiteral("A"));
+        chroma->onSaveCache();
+        QVERIFY(chroma->isDeviceRefChromaGroup(zoned.did));
+
+        TavrimelDeviceAppInfo *light = GetTavrimelConnectRunMgr()->findDeviceAppInfo(zoned.did);
+        bool shownZoned = false;
+        whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *content, AppDialog *) {
+            shownZoned = content->hasCtrlFlag(light);
+            content->reject();
+        });
+        QVERIFY(execThirdPartyOptionDialog(CtrlFlagChroma, nullptr));
+        QVERIFY(shownZoned);
+    }
+
+    // A bridge made without a host reaches the run manager's: while the daemon connection is
+    // lost, its restart request restarts the supervised daemon service and code 1102 is told.
+    void bridgeMadeWithoutAHostReportsTheLostConnection()
+    {
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SupervisionTest::ChildLink daemonService(QStringLiteral("DaemonService"));
+        QVERIFY(daemonService.linked);
+        QVERIFY(settings->write({SupervisionTest::plainEntry(daemonService.name)}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QVERIFY2(QTest::qWaitFor([&] { return daemonService.running().size() == 1; }, 30000), "the daemon service's start");
+        const qint64 first = daemonService.running().first();
+
+        DisposeTavrimelConnectRunMgr();
+        InitTavrimelConnectRunMgr(nullptr, [] { return false; });
+        QVERIFY2(QTest::qWaitFor([&] { return !harness.codes.isEmpty(); }, 30000), "the crash notice");
+        QCOMPARE(harness.codes.first().first, int(KivAppDaemonConnectRunMgr::CrashCodeLiveness));
+        QTRY_COMPARE(doubles.dialogs.crashNotices, QList<int>{KivAppDaemonConnectRunMgr::CrashCodeLiveness});
+        QVERIFY2(QTest::qWaitFor([&] {
+                     const QList<qint64> running = daemonService.running();
+                     return running.size() == 1 && running.first() != first;
+                 }, 30000),
+                 "the daemon service's restart");
     }
 };
 
