@@ -180,8 +180,12 @@ void LogWriterBase::removeOldLogFiles(const QString &openFile)
     };
     QVector<Candidate> files;
     const QFileInfoList listed = listLogFiles(m_name + QStringLiteral("*.log"));
-    for (const QFileInfo &info : listed)
-        files.append({info.absoluteFilePath(), creationTime(info)});
+    // In the fallback folder a writer named as the program matches the core log, which is not its own.
+    const QString coreLog = QFileInfo(coreLogFilePath()).absoluteFilePath();
+    for (const QFileInfo &info : listed) {
+        if (info.absoluteFilePath() != coreLog)
+            files.append({info.absoluteFilePath(), creationTime(info)});
+    }
 
     const QDateTime roundStart = QDateTime::currentDateTime();
     QSet<QString> kept; // files that must stay or could not be deleted

@@ -335,6 +335,26 @@ private slots:
         QVERIFY(lines[0].endsWith(QStringLiteral("kept")));
         QVERIFY(LogTest::coreLogText().contains(QStringLiteral("日志路径不可用")));
     }
+
+    // A writer named as the program, in the fallback folder, prunes its own files, not the core log.
+    void fallbackPruningKeepsTheCoreLog()
+    {
+        LoggerConfig settings = config(QFileInfo(coreLogFilePath()).completeBaseName());
+        settings.path.clear();
+        settings.maxFileCount = 1;
+        {
+            LogWriter writer(settings);
+            QVERIFY(writer.appendRecord(record(3, QStringLiteral("pruned"))));
+        }
+        {
+            LogWriter writer(settings);
+        }
+        const QStringList own = QDir(coreLogFolder()).entryList({settings.name + QStringLiteral("_*.log")}, QDir::Files);
+        for (const QString &file : own)
+            QFile::remove(coreLogFolder() + file);
+        QVERIFY(QFileInfo::exists(coreLogFilePath()));
+        QVERIFY(LogTest::coreLogText().contains(QStringLiteral("日志路径不可用")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogWriter)
