@@ -82,10 +82,16 @@ void TavrimelProcessDaemon::loadConfig()
 {
     serviceMgr->clearServices();
     processMgr->clearProcesses();
-    // Read anew, so that a start after a stop (wake after sleep) follows the file as it is now.
-    TavrimelConfig settings;
-    settings.load();
-    const QDomNodeList nodes = settings.processDaemonConfig()->processNodes();
+    // Read anew, so that a start after a stop (wake after sleep) follows the file as it is now; a
+    // file that cannot be read then (being replaced, say) must not leave nothing to supervise.
+    TavrimelConfig fresh;
+    const KivProcessDaemonConfig *settings = fresh.processDaemonConfig();
+    if (!fresh.load()) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelProcessDaemon loadConfig: the settings file could not be read, "
+                                     "the processes read at start are supervised"));
+        settings = TavrimelConfig::instanceProcessDaemonConfig();
+    }
+    const QDomNodeList nodes = settings->processNodes();
     for (int i = 0; i < nodes.size(); ++i) {
         const QDomElement element = nodes.at(i).toElement();
         const KivProcessInfo info = processInfoFrom(element);

@@ -8,6 +8,7 @@
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "supervisedchild.h"
+#include "tavrimelconfig.h"
 #include "testfiles.h"
 #include "utility/runclock.h"
 
@@ -170,6 +171,27 @@ private slots:
         QCOMPARE(daemon.processManager()->processList().size(), 2);
         QCOMPARE(daemon.processManager()->processList().value(0).processName, QStringLiteral("c"));
         daemon.stop();
+    }
+
+    // A settings file that cannot be read at a new start leaves the processes read at start-up
+    // supervised, not none.
+    void unreadableSettingsAtStartKeepTheProcesses()
+    {
+        SettingsFile settings;
+        QVERIFY(settings.write({plainEntry(QStringLiteral("kivchild_absent_kept"))}));
+        QVERIFY(TavrimelConfig::loadInstance());
+        TavrimelProcessDaemon daemon;
+        daemon.start();
+        daemon.stop();
+        QSaveFile damaged(settings.dir.filePath(QStringLiteral("appsettings.kiv")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("<Export><KivProcessList>") > 0 && damaged.commit());
+        daemon.start();
+        const QList<KivProcessInfo> children = daemon.processManager()->processList();
+        daemon.stop();
+        TavrimelConfig::releaseInstance();
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(children.first().processName, QStringLiteral("kivchild_absent_kept"));
+        QCOMPARE(log.count(QStringLiteral("the settings file could not be read"), QtLog::LevelError), 1);
     }
 
     // An ended child stays a zombie until supervision collects it; either way it is not
