@@ -23,6 +23,13 @@ namespace {
 using KivTest::writeFile;
 using KivTest::readFile;
 
+// A folder beside the one deleted, holding "keep.txt", which links point into.
+QString folderThatMustStay(const QTemporaryDir &dir)
+{
+    const QString outside = dir.filePath("outside");
+    return QDir().mkpath(outside) && writeFile(outside + "/keep.txt", "keep") ? outside : QString();
+}
+
 } // namespace
 
 class TstQtCommonLib : public QObject
@@ -389,9 +396,8 @@ private slots:
     void deleteDirRemovesTreeButNotLinkTargets()
     {
         QTemporaryDir dir;
-        const QString outside = dir.filePath("outside");
-        QVERIFY(QDir().mkpath(outside));
-        QVERIFY(writeFile(outside + "/keep.txt", "keep"));
+        const QString outside = folderThatMustStay(dir);
+        QVERIFY(!outside.isEmpty());
 
         const QString victim = dir.filePath("parent/victim");
         QVERIFY(QDir().mkpath(victim + "/a/b"));
@@ -432,9 +438,8 @@ private slots:
     void deleteDirRemovesBrokenLinks()
     {
         QTemporaryDir dir;
-        const QString outside = dir.filePath("outside");
-        QVERIFY(QDir().mkpath(outside));
-        QVERIFY(writeFile(outside + "/keep.txt", "keep"));
+        const QString outside = folderThatMustStay(dir);
+        QVERIFY(!outside.isEmpty());
 
         const QString victim = dir.filePath("victim");
         QVERIFY(QDir().mkpath(victim + "/sub"));
