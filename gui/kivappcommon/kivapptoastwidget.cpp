@@ -181,6 +181,14 @@ void showAppToastFor(const QString &text, int type, int seconds)
     s_toast->showToast(text, seconds, type);
 }
 
+void showAppToastBelowShown(const QString &text, int type, int seconds)
+{
+    if (s_toast && s_toast->isVisible())
+        showAppToastFor(s_toast->text() + QLatin1Char('\n') + text, type, seconds);
+    else
+        showAppToastFor(text, type, seconds);
+}
+
 void disposeAppToast()
 {
     delete s_toast;

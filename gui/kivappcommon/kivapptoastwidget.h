@@ -52,6 +52,9 @@ private:
 void showAppToast(const QString &text, int type);
 // The same for a message that takes longer to read; nothing is shown for 0 seconds or less.
 void showAppToastFor(const QString &text, int type, int seconds);
+// The same, below the text of a toast still shown: several notices of one moment (damaged files
+// told at start) all stay readable.
+void showAppToastBelowShown(const QString &text, int type, int seconds);
 void disposeAppToast();
 KivAppToastWidget *getAppToast();
 

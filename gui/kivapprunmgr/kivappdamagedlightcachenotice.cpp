@@ -86,11 +86,8 @@ bool KivAppDamagedLightCacheNotice::tell()
     const QString copy = takeUntold();
     if (copy.isEmpty())
         return false;
-    QString text = message(copy);
     // Another damaged file told a moment ago (the scene store's) stays readable beside this one.
-    if (const KivAppToastWidget *shown = getAppToast(); shown && shown->isVisible())
-        text = shown->text() + QLatin1Char('\n') + text;
-    showAppToastFor(text, AppToastWarning, ToastSeconds);
+    showAppToastBelowShown(message(copy), AppToastWarning, ToastSeconds);
     KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(copy));
     return true;
 }

@@ -1,5 +1,8 @@
 #include "kivapprunoptioncache.h"
 
+#include "database/damagedcopyname.h"
+#include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappaudiocapturereditcache.h"
 #include "kivappchromagroupruncache.h"
 #include "kivappdesktopcapturerecteditcache.h"
@@ -12,6 +15,8 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "utility/savefilecommit.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
@@ -231,6 +236,32 @@ bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteA
     return false;
 }
 
+QString KivAppRunOptionCache::localCacheFilePath(const QString &fileName) const
+{
+    return KivQtCommonLib::pathCombine({m_appDataPath, LocalCacheFolder, fileName});
+}
+
+void KivAppRunOptionCache::replaceDamagedFile(const QString &path, void (KivAppRunOptionCache::*save)())
+{
+    const QString kept = KivQtCommonLib::DamagedCopyName::unusedFor(path, QDateTime::currentDateTime());
+    if (!QFile::rename(path, kept) && !QFile::copy(path, kept)) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache [%1] is damaged and could not be kept aside as [%2]: "
+                                     "left as it is")
+                          .arg(path, kept));
+        return;
+    }
+    KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache [%1] is damaged: kept aside as [%2], a new one is saved")
+                     .arg(path, kept));
+    const QString text = tr("Some of your settings could not be read. The damaged file was kept as %1 and a new one "
+                            "was started.")
+                             .arg(getLeftToRightText(kept));
+    // Toasts are widgets: shown on the program's thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [text] { showAppToastBelowShown(text, AppToastWarning, DamagedFileToastSeconds); }, Qt::AutoConnection);
+    (this->*save)();
+}
+
 bool KivAppRunOptionCache::loadLocalFileData(const QString &fileName, QByteArray &data)
 {
     return runGuarded(QStringLiteral("KivAppRunOptionCache load[%1] fatal").arg(fileName), [&] {
@@ -257,7 +288,7 @@ bool KivAppRunOptionCache::loadAudioFromLocal()
             return false;
         if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
-            saveAudioToLocal();
+            replaceDamagedFile(localCacheFilePath(AudioFileName), &KivAppRunOptionCache::saveAudioToLocal);
             return false;
         }
         KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal succeed"));
@@ -273,7 +304,7 @@ bool KivAppRunOptionCache::loadChromaFromLocal()
             return false;
         if (!m_chromaGroupRunCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed"));
-            saveChromaToLocal();
+            replaceDamagedFile(localCacheFilePath(ChromaFileName), &KivAppRunOptionCache::saveChromaToLocal);
             return false;
         }
         m_chromaGroupRunCache->onSaveCache();
@@ -292,7 +323,7 @@ bool KivAppRunOptionCache::loadDesktopFromLocal()
         if (!m_desktopCapturerRectRunCache->parseEditCache(bytes)
             && !m_desktopCapturerRectRunCache->parseFromProtoData(bytes)) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
-            saveDesktopToLocal();
+            replaceDamagedFile(localCacheFilePath(DesktopFileName), &KivAppRunOptionCache::saveDesktopToLocal);
             return false;
         }
         KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal succeed"));
@@ -312,7 +343,8 @@ bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptio
     if (!KivProtoBytes::parse(message, content)) {
         KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed"));
         message.Clear();
-        saveToLocal();
+        replaceDamagedFile(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName),
+                           &KivAppRunOptionCache::saveToLocal);
         return false;
     }
     return true;

@@ -51,6 +51,8 @@ public:
     static constexpr int ListenCheckIntervalMs = 5000;
     // A cache file larger than this is not read.
     static constexpr qint64 MaxCacheFileBytes = 4 * 1024 * 1024;
+    // How long the notice of a damaged cache file kept aside stays shown.
+    static constexpr int DamagedFileToastSeconds = 10;
 
     KivAppRunOptionCache();
     ~KivAppRunOptionCache() override;
@@ -133,6 +135,10 @@ private:
     bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
     bool readWholeFile(const QString &path, QByteArray &data, QString &error);
     bool writeFileAtomically(const QString &path, const QByteArray &data, const QString &step);
+    QString localCacheFilePath(const QString &fileName) const;
+    // A cache file that does not parse is kept aside beside itself and the user is told where,
+    // then `save` writes what the cache holds now; one that cannot be kept aside is not saved over.
+    void replaceDamagedFile(const QString &path, void (KivAppRunOptionCache::*save)());
     bool readRunOptionFile(proto_tavrimel::protoKivAppRunOptionCache &message);
     void takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);

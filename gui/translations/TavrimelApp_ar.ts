@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>لا يستطيع Tavrimel Hub استخدام منفذ %1 رقم %2، الذي يحتاجه من أجل %3: المنفذ مستخدم من قِبل برنامج آخر. يتابع Tavrimel Hub عمله من تلقاء نفسه بمجرد أن يصبح المنفذ متاحًا.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>تعذّرت قراءة بعض إعداداتك. تم الاحتفاظ بالملف التالف باسم %1 وبدء ملف جديد.</translation>
+    </message>
+</context>
 </TS>

@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub cannot use %1 port %2, which it needs for %3: the port is in use by another program. Tavrimel Hub goes on by itself once the port is free.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</translation>
+    </message>
+</context>
 </TS>

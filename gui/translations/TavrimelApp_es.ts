@@ -1577,4 +1577,11 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
         <translation>Tavrimel Hub no puede usar el puerto %1 %2, que necesita para %3: otro programa está usando el puerto. Tavrimel Hub continúa por sí solo en cuanto el puerto quede libre.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>No se pudo leer parte de tu configuración. El archivo dañado se guardó como %1 y se creó uno nuevo.</translation>
+    </message>
+</context>
 </TS>

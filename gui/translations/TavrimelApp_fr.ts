@@ -1577,4 +1577,11 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <translation>Tavrimel Hub ne peut pas utiliser le port %1 %2, dont il a besoin pour %3 : le port est utilisé par un autre programme. Tavrimel Hub reprend de lui-même dès que le port est libre.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Certains de vos paramètres n&apos;ont pas pu être lus. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
+    </message>
+</context>
 </TS>

@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub は%3に必要な %1 ポート %2 を使用できません。このポートは別のプログラムが使用中です。ポートが空くと、Tavrimel Hub は自動的に処理を続けます。</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>一部の設定を読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。</translation>
+    </message>
+</context>
 </TS>

@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub가 %3에 필요한 %1 포트 %2을(를) 사용할 수 없습니다. 다른 프로그램이 이 포트를 사용 중입니다. 포트가 비면 Tavrimel Hub가 자동으로 계속 진행합니다.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>일부 설정을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다.</translation>
+    </message>
+</context>
 </TS>

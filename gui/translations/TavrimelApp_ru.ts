@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub не может использовать порт %1 %2, который нужен ему для %3: порт занят другой программой. Tavrimel Hub продолжит работу сам, как только порт освободится.</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>Не удалось прочитать часть ваших настроек. Повреждённый файл сохранён как %1, создан новый.</translation>
+    </message>
+</context>
 </TS>

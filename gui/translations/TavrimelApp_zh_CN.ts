@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub 无法使用%3所需的 %1 端口 %2：该端口正被另一个程序使用。端口空闲后，Tavrimel Hub 会自动继续。</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>无法读取您的部分设置。已将损坏的文件保留为 %1，并新建了一个文件。</translation>
+    </message>
+</context>
 </TS>

@@ -1577,4 +1577,11 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Tavrimel Hub 無法使用%3所需的 %1 連接埠 %2：該連接埠正被另一個程式使用。連接埠空出後，Tavrimel Hub 會自動繼續。</translation>
     </message>
 </context>
+<context>
+    <name>TavrimelApp::KivAppRunOptionCache</name>
+    <message>
+        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
+        <translation>無法讀取您的部分設定。已將損壞的檔案保留為 %1，並建立了新檔案。</translation>
+    </message>
+</context>
 </TS>

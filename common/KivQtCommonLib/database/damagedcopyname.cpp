@@ -1,5 +1,7 @@
 #include "damagedcopyname.h"
 
+#include <QFileInfo>
+
 #include <tuple>
 
 namespace KivQtCommonLib {
@@ -41,6 +43,18 @@ std::optional<DamagedCopyName> DamagedCopyName::read(const QString &name, const 
     if (!copy.time.isValid() || copy.of(fileName) != name)
         return std::nullopt;
     return copy;
+}
+
+QString DamagedCopyName::unusedFor(const QString &path, const QDateTime &time)
+{
+    DamagedCopyName copy;
+    copy.time = time;
+    QString kept = copy.of(path);
+    while (QFileInfo::exists(kept)) {
+        ++copy.number;
+        kept = copy.of(path);
+    }
+    return kept;
 }
 
 bool DamagedCopyName::operator<(const DamagedCopyName &other) const

@@ -22,6 +22,9 @@ struct KIVCOMMONLIB_EXPORT DamagedCopyName
     // When and as which number `name` was kept aside, if it is a copy of `fileName`; nothing for
     // any other name, the journals kept beside a copy among them.
     static std::optional<DamagedCopyName> read(const QString &name, const QString &fileName);
+    // The path for a new copy of the file at `path` kept at `time`: the first of that second
+    // that no file has yet.
+    static QString unusedFor(const QString &path, const QDateTime &time);
 
     bool operator<(const DamagedCopyName &other) const;
 };

@@ -77,13 +77,7 @@ QString SqliteDbService::setAsideIfDamaged()
             KIV_LOG_WARN(QStringLiteral("SqliteDbService[%1] not checked: %2").arg(path, reason));
         return QString();
     }
-    DamagedCopyName copy;
-    copy.time = QDateTime::currentDateTime();
-    QString kept = copy.of(path);
-    while (QFileInfo::exists(kept)) {
-        ++copy.number;
-        kept = copy.of(path);
-    }
+    const QString kept = DamagedCopyName::unusedFor(path, QDateTime::currentDateTime());
     if (!QFile::rename(path, kept)) {
         KIV_LOG_ERROR(QStringLiteral("SqliteDbService[%1] is damaged (%2) and could not be kept aside").arg(path, reason));
         return QString();

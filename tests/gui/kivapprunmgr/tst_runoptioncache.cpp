@@ -1,4 +1,5 @@
 #include "capturetestsupport.h"
+#include "database/damagedcopyname.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
@@ -249,6 +250,8 @@ private slots:
     void olderRectangleListKeepsItsAssignments();
     void unreadableFilesLeaveTheOthersLoaded_data();
     void unreadableFilesLeaveTheOthersLoaded();
+    void damagedFileIsKeptAsideAndTold_data();
+    void damagedFileIsKeptAsideAndTold();
     void failedSaveKeepsThePreviousFile();
     void killedSaveLeavesAWholeFile();
     void fullDiskKeepsEveryFile();
@@ -583,6 +586,41 @@ void TestRunOptionCache::unreadableFilesLeaveTheOthersLoaded()
     QCOMPARE(cache->getAppModeStartup(), fileName.isEmpty() || fileName.startsWith("runoption") ? 1 : 8);
     if (fileName.startsWith(QLatin1String("runoption")))
         QCOMPARE(readRunOption().cache_appmode(), 1); // replaced by what the cache holds
+}
+
+void TestRunOptionCache::damagedFileIsKeptAsideAndTold_data()
+{
+    QTest::addColumn<QString>("fileName");
+    for (const QString &name : CacheFiles)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// A file that does not parse is kept aside beside itself with its bytes, the user is told once
+// where, and a new file that reads takes its place.
+void TestRunOptionCache::damagedFileIsKeptAsideAndTold()
+{
+    QFETCH(QString, fileName);
+    const QFileInfo file(pathCombine(getAppDataPath(), fileName));
+    const QByteArray garbage("\xff\xfe\xfd garbage", 12);
+    QVERIFY(KivTest::writeFile(file.filePath(), garbage));
+    const QString toldLine = QStringLiteral("toast not shown, no widgets: Some of your settings could not be read.");
+    loadedCache();
+    const QStringList told = m_log.lines().filter(toldLine);
+    QCOMPARE(told.size(), 1);
+    // The path reads left to right in any language's sentence.
+    const QString aside = told.first().section(QChar(0x2066), 1).section(QChar(0x2069), 0, 0);
+    QCOMPARE(QFileInfo(aside).path(), file.path());
+    QVERIFY2(KivQtCommonLib::DamagedCopyName::read(QFileInfo(aside).fileName(), file.fileName()), qPrintable(aside));
+    QCOMPARE(KivTest::readFile(aside), garbage);
+    QVERIFY(QFile::exists(file.filePath()));
+    QVERIFY(KivTest::readFile(file.filePath()) != garbage);
+
+    loadedCache();
+    QCOMPARE(m_log.lines().filter(toldLine).size(), 1);
+    QStringList copies;
+    for (const QString &folder : {getAppDataPath(), localCachePath(QString())})
+        copies += QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    QCOMPARE(copies, QStringList{QFileInfo(aside).fileName()});
 }
 
 void TestRunOptionCache::failedSaveKeepsThePreviousFile()

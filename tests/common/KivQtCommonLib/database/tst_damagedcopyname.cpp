@@ -16,6 +16,7 @@ private slots:
     void nameIsReadBack();
     void otherNamesAreNoCopies_data();
     void otherNamesAreNoCopies();
+    void unusedForSkipsTakenNames();
 };
 
 namespace {
@@ -83,6 +84,21 @@ void TstDamagedCopyName::otherNamesAreNoCopies()
 {
     QFETCH(QString, name);
     QVERIFY(!DamagedCopyName::read(name, FileName));
+}
+
+// Two files damaged within one second keep two copies.
+void TstDamagedCopyName::unusedForSkipsTakenNames()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(FileName);
+    const QString first = DamagedCopyName::unusedFor(path, at(8, 0, 0));
+    QCOMPARE(first, path + QStringLiteral(".damaged-20261214-080000"));
+    QFile taken(first);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 0)), first + QStringLiteral("-1"));
+    QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 1)), path + QStringLiteral(".damaged-20261214-080001"));
 }
 
 QTEST_APPLESS_MAIN(TstDamagedCopyName)
