@@ -17,7 +17,8 @@ qint64 localSocketPeerUid(qintptr descriptor);
 // one that has gone).
 KIVCOMMONLIB_EXPORT qint64 tcpPeerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 // The same from the text of /proc/net/tcp and tcp6, which tcpPeerUid falls back to on a kernel
-// without sock_diag; its cost grows with the number of sockets on the machine.
+// without sock_diag; its cost grows with the number of sockets on the machine. The kernel hands
+// the text out a page at a time, so sockets opened or closed meanwhile can hide a row.
 qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 
 // The uid of another user's socket that holds `port` on this machine: a TCP listener, or (`udp`)
@@ -28,7 +29,7 @@ qint64 tcpPeerUidFromTables(const QHostAddress &peer, quint16 peerPort, const QH
 KIVCOMMONLIB_EXPORT qint64 foreignPortHolderUid(bool udp, quint16 port, int *socketsRead = nullptr);
 // The same from the text of /proc/net, which foreignPortHolderUid falls back to on a kernel
 // without socket diagnostics for the protocol; its cost grows with the number of sockets on the
-// machine.
+// machine, and rows can be hidden as for tcpPeerUidFromTables.
 qint64 foreignPortHolderUidFromTables(bool udp, quint16 port, int *socketsRead = nullptr);
 
 } // namespace Platform

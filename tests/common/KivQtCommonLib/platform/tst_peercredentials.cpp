@@ -14,15 +14,40 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstring>
 
 using namespace KivQtCommonLib;
 
 namespace {
 
 constexpr int WaitMs = 10000;
+
+// A network namespace of the test's own, its loopback up, so that the kernel's socket tables hold
+// only this test's sockets and its stranger's. The kernel hands out the text tables a page at a
+// time and finds each page's first row by counting from the start again: sockets that other
+// programs open or close meanwhile (other tests' strangers hold hundreds) shift the rows, and the
+// one sought can be skipped, so the tables would disagree with the diagnostics by chance.
+bool enterOwnNetwork()
+{
+    if (::unshare(CLONE_NEWNET) != 0)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq loopback {};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &loopback) == 0;
+    loopback.ifr_flags |= IFF_UP;
+    up = up && ::ioctl(fd, SIOCSIFFLAGS, &loopback) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return up;
+}
 
 // Connects to 127.0.0.1:port and keeps the connection until the other end closes it.
 int holdConnection(quint16 port)
@@ -115,6 +140,13 @@ class TestPeerCredentials : public QObject
     Q_OBJECT
 
 private slots:
+    // Root only, as for the stranger; the namespace is the main thread's, which makes every socket.
+    void initTestCase()
+    {
+        if (KivTest::canActAsStranger())
+            QVERIFY2(enterOwnNetwork(), "a network namespace of the test's own with its loopback up");
+    }
+
     void ourOwnConnection_data()
     {
         QTest::addColumn<QString>("address");
