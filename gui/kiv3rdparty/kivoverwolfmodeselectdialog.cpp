@@ -1,6 +1,7 @@
 #include "kivoverwolfmodeselectdialog.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappoverwolfcacheservice.h"
 #include "kivoverwolfmodedata.h"
 
@@ -113,7 +114,7 @@ void KivOverwolfModeSelectDialog::initCtrl()
     auto *titleRow = new QHBoxLayout(titleFrame);
     titleRow->setContentsMargins(20, 0, 20, 0);
     titleRow->setSpacing(0);
-    auto *titleLabel = new QLabel(title(), titleFrame);
+    auto *titleLabel = newPlainLabel(title(), titleFrame);
     titleLabel->setStyleSheet(QStringLiteral("QFrame{font: 16px %1; font-weight:600; color:rgb(255,255,255); background:transparent;}")
                                   .arg(getAppFontFamilyQuoted()));
     titleRow->addWidget(titleLabel);

@@ -2,6 +2,7 @@
 
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivappplaintext.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivqtlogger.h"
 #include "kivthirdpartyoptionguidedialog.h"
@@ -84,7 +85,7 @@ void KivThirdPartyOptionFrame::initUI()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    auto *titleLabel = new QLabel(title(), this);
+    auto *titleLabel = newPlainLabel(title(), this);
     titleLabel->setStyleSheet(
         QStringLiteral("QLabel{font: 24px %1; color:rgb(255,255,255); font-weight:600;background:transparent;}").arg(family));
     titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

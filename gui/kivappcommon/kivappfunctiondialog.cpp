@@ -1,6 +1,7 @@
 #include "kivappfunctiondialog.h"
 
 #include "kivappfunctions.h"
+#include "kivappplaintext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,7 +113,7 @@ void KivAppFunctionDialog::buildPageTitleBar()
                                              "background-color:rgba(255,255,255,25); border-radius:6px;}")
                                   .arg(getAppFontFamilyQuoted()));
     layout->addLayout(m_closeLayout);
-    auto *titleLabel = new QLabel(title(), kivTopFrame);
+    auto *titleLabel = newPlainLabel(title(), kivTopFrame);
     titleLabel->setStyleSheet(QStringLiteral("QLabel{font: 20px %1; font-weight:600; color:rgb(255,255,255); background:none;}")
                                   .arg(getAppFontFamilyQuoted()));
     titleLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

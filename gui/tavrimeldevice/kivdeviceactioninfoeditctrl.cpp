@@ -150,7 +150,7 @@ void KivDeviceActionInfoEditCtrl::updateLayoutSpacing()
 void KivDeviceActionInfoEditCtrl::onBrightnessChanged()
 {
     const int b = brightSlider->effectiveValue();
-    if (b == record.getBright()) {
+    if (alreadyOnLight(b, record.getBright(), sent.bright)) {
         pending.bright = -1;
         dropReportedValues();
         return;
@@ -163,7 +163,7 @@ void KivDeviceActionInfoEditCtrl::onColorTempratureChanged()
 {
     const int t = ctSlider->effectiveValue();
     pending.rgb = -1;
-    if (record.getColorMode() == Tavrimel::COLOR_MODE_CT && t == static_cast<int>(record.getCt())) {
+    if (record.getColorMode() == Tavrimel::COLOR_MODE_CT && alreadyOnLight(t, record.getCt(), sent.ct)) {
         pending.ct = -1;
         dropReportedValues();
         return;
@@ -177,7 +177,7 @@ void KivDeviceActionInfoEditCtrl::onColorRgbChanged()
 {
     const int c = colorSlider->userColor() != 0 ? colorSlider->userColor() : colorSlider->modelColor();
     pending.ct = -1;
-    if (record.getColorMode() == Tavrimel::COLOR_MODE_RGB && c == static_cast<int>(record.getRgb())) {
+    if (record.getColorMode() == Tavrimel::COLOR_MODE_RGB && alreadyOnLight(c, record.getRgb(), sent.rgb)) {
         pending.rgb = -1;
         dropReportedValues();
         return;
@@ -192,6 +192,14 @@ void KivDeviceActionInfoEditCtrl::dropReportedValues()
     dropConfirmed(pending.bright, record.getBright());
     dropConfirmed(pending.ct, record.getCt());
     dropConfirmed(pending.rgb, record.getRgb());
+    dropConfirmed(sent.bright, record.getBright());
+    dropConfirmed(sent.ct, record.getCt());
+    dropConfirmed(sent.rgb, record.getRgb());
+}
+
+bool KivDeviceActionInfoEditCtrl::alreadyOnLight(int value, long long reported, int sentValue)
+{
+    return value == reported && sentValue == -1;
 }
 
 void KivDeviceActionInfoEditCtrl::userChanged()
@@ -212,6 +220,10 @@ void KivDeviceActionInfoEditCtrl::checkEmission()
     const qint64 sinceSend = sendWatch.elapsed();
     if (sinceSend > SendIntervalMs) {
         sendWatch.restart();
+        for (auto field : {&TAVRIMELSWITCHSTATUS::bright, &TAVRIMELSWITCHSTATUS::ct, &TAVRIMELSWITCHSTATUS::rgb}) {
+            if (pending.*field != -1)
+                sent.*field = pending.*field;
+        }
         emit needSwitchStatus();
         return;
     }

@@ -83,8 +83,10 @@ private:
     void initUI();
     QList<TavrimelActionInfoEditSlider *> allRows() const;
     void userChanged();
-    // A value equal to the light's reported one is not pending.
+    // A value equal to the light's reported one is not pending, nor one sent and reported since.
     void dropReportedValues();
+    // Whether a value equal to the light's report needs no sending: nothing else went out since.
+    static bool alreadyOnLight(int value, long long reported, int sentValue);
     // Emits when a value is pending, the last change is recent and the last emission is old
     // enough; a value held back by the interval goes out when it is over.
     void checkEmission();
@@ -97,6 +99,8 @@ private:
     bool editEnabled = true;
     Tavrimel::TavrimelActionInfo record;
     TAVRIMELSWITCHSTATUS pending;
+    // What went out and the light has not reported yet: going back to its last report sends again.
+    TAVRIMELSWITCHSTATUS sent;
     KivDeviceEditClock *clock;
     KivDeviceStopwatch changeWatch;
     KivDeviceStopwatch sendWatch;

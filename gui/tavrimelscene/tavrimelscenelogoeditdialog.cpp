@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivapplogoctrl.h"
+#include "kivappcommon/kivappplaintext.h"
 
 #include <QDirIterator>
 #include <QGridLayout>
@@ -63,7 +64,7 @@ void TavrimelSceneLogoEditDialog::build()
     auto *titleRow = new QHBoxLayout();
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
-    auto *titleLabel = new QLabel(title(), this);
+    auto *titleLabel = newPlainLabel(title(), this);
     titleLabel->setStyleSheet(QStringLiteral("QLabel{font: 24px %1; font-weight:600; color:rgb(255,255,255); background:transparent;}")
                                   .arg(getAppFontFamilyQuoted()));
     titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,28 +5,24 @@
 
 namespace KivQtCommonLib {
 
-namespace {
-
-bool dropSave(QSaveFile &file, const QString &error)
+bool dropSaveFile(QSaveFile &file, const QString &error)
 {
     KIV_LOG_ERROR(QStringLiteral("save of [%1] failed, the old file stays: %2").arg(file.fileName(), error));
     file.cancelWriting();
     return false;
 }
 
-} // namespace
-
 bool commitSaveFile(QSaveFile &file, QString &error, FileDataSync sync)
 {
     if (!file.flush()) {
         error = file.errorString();
-        return dropSave(file, error);
+        return dropSaveFile(file, error);
     }
     if (!(sync ? sync : Platform::syncFileData)(file.handle(), error))
-        return dropSave(file, error);
+        return dropSaveFile(file, error);
     if (!file.commit()) {
         error = file.errorString();
-        return dropSave(file, error);
+        return dropSaveFile(file, error);
     }
     return true;
 }

@@ -15,5 +15,8 @@ using FileDataSync = bool (*)(qintptr descriptor, QString &error);
 // would put a short, empty or unwritten file in place of the old one. On failure the old file
 // stays, the new one is dropped, the failure is logged and `error` says why.
 KIVCOMMONLIB_EXPORT bool commitSaveFile(QSaveFile &file, QString &error, FileDataSync sync = nullptr);
+// Drops a save that failed before its commit: the old file stays and the failure is logged.
+// Returns false, for the caller's own return.
+KIVCOMMONLIB_EXPORT bool dropSaveFile(QSaveFile &file, const QString &error);
 
 } // namespace KivQtCommonLib

@@ -43,8 +43,7 @@ bool saveFile(const QString &filePath, QString &lastError, const std::function<b
     stream.flush();
     if (stream.status() != QTextStream::Ok) {
         lastError = file.errorString();
-        file.cancelWriting();
-        return false;
+        return dropSaveFile(file, lastError);
     }
     return commitSaveFile(file, lastError);
 }

@@ -71,8 +71,7 @@ bool writeAndCommit(QSaveFile &file, const QDomDocument &document, QString &erro
     stream.flush();
     if (stream.status() != QTextStream::Ok) {
         error = file.errorString();
-        file.cancelWriting();
-        return false;
+        return dropSaveFile(file, error);
     }
     return commitSaveFile(file, error);
 }

@@ -154,6 +154,12 @@ private slots:
         QVERIFY(openEditor(gameId));
         QCOMPARE(rowStates(*editor), rows);
         QCOMPARE(editor->title(), QStringLiteral("Overwolf / ") + GetKivAppOverwolfCacheService()->getGameInfo(gameId)->getGameDisplayName());
+        // The game's name comes from the plug-in's store: shown as it is, never as markup.
+        const QList<QLabel *> titles = editor->findChildren<QLabel *>();
+        const auto shownTitle = std::find_if(titles.begin(), titles.end(),
+                                             [&](const QLabel *label) { return label->text() == editor->title(); });
+        QVERIFY(shownTitle != titles.end());
+        QCOMPARE((*shownTitle)->textFormat(), Qt::PlainText);
         QCOMPARE(editor->getSelectAllBox()->isChecked(), !rows.isEmpty() && !rows.join(' ').contains(":0"));
         QVERIFY(!editor->isChanged());
         // Two columns of half the events frame.

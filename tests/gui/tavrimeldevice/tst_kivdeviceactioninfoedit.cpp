@@ -201,8 +201,12 @@ private slots:
             << "+200 b10 +150 r7 +500" << "@200:10,-1,-1 @350:10,-1,-1" << "10,-1,-1";
         QTest::newRow("an unconfirmed temperature goes out again with the brightness")
             << "+200 t3000 +500 b60 +500" << "@200:5,3000,-1 @700:60,3000,-1" << "60,3000,-1";
-        QTest::newRow("back at the light's temperature nothing is pending")
-            << "+200 t3000 +20 t4000 +500" << "@200:5,3000,-1" << "-1,-1,-1";
+        QTest::newRow("back at the light's temperature before it reported another, that goes out")
+            << "+200 t3000 +20 t4000 +500" << "@200:5,3000,-1 @301:5,4000,-1" << "5,4000,-1";
+        QTest::newRow("back at the light's brightness before it reported another, that goes out")
+            << "+200 b80 +20 b5 +500" << "@200:80,-1,-1 @301:5,-1,-1" << "5,-1,-1";
+        QTest::newRow("back at the light's brightness once it reported, nothing is pending")
+            << "+200 b80 +50 r80 +20 b60 +20 b80 +500" << "@200:80,-1,-1" << "-1,-1,-1";
     }
 
     void throttle()
