@@ -136,12 +136,15 @@ function(kiv_add_test name)
     math(EXPR report_after "${ARG_TIMEOUT} - 20")
     # No test draws with OpenGL, so Qt's xcb platform loads no GL driver for its windows' visuals,
     # wherever the display comes from: Mesa's driver for Xvfb leaks once and is unloaded before the
-    # leak check, which then cannot name it (tests/scripts/tst_nogldriver checks this).
+    # leak check, which then cannot name it (tests/scripts/tst_nogldriver checks this). Tests
+    # bring their own buses: without a session bus address, libdbus would start one through
+    # dbus-launch for each program with a window (Qt asks it about accessibility), left running
+    # after the test, and a read of dbus-launch's answer that never comes holds the test.
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
         WORKING_DIRECTORY ${KIV_BIN_DIR}
-        ENVIRONMENT "KIV_XVFB_REPORT_AFTER=${report_after};QT_QPA_PLATFORM=offscreen;QT_XCB_GL_INTEGRATION=none;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TMPDIR=${private_dir}/tmp;XDG_RUNTIME_DIR=${private_dir}/runtime")
+        ENVIRONMENT "KIV_XVFB_REPORT_AFTER=${report_after};QT_QPA_PLATFORM=offscreen;QT_XCB_GL_INTEGRATION=none;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TMPDIR=${private_dir}/tmp;XDG_RUNTIME_DIR=${private_dir}/runtime;DBUS_SESSION_BUS_ADDRESS=unix:path=${private_dir}/runtime/no-session-bus")
 endfunction()
 
 # kiv_add_bench(NAME SOURCES a.cpp ... [LIBS ...])

@@ -24,7 +24,8 @@ case "${1:-}" in
     *) echo "usage: $0 [--no-build]" >&2; exit 2 ;;
 esac
 
-# The folders the tests get from CTest: temporary and runtime files of this run alone.
+# What the tests get from CTest: temporary and runtime files of this run alone, no GL driver and
+# no session bus (libdbus would start one that outlives the run).
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/runtime"
@@ -34,5 +35,6 @@ cd "$build/bin"
 # One TavrimelHub at a time on this machine (a running one ends the others of its name).
 env LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 KIV_SOURCE_DIR="$root" \
     TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_XCB_GL_INTEGRATION=none \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-session-bus" \
     flock /tmp/tavrimelhub.lock "$root/scripts/testlan.sh" "$root/scripts/xvfb.sh" "$build/bin/kiv_page_tour"
 echo "page-screenshots: $(find "$build/screenshots" -mindepth 2 -path '*-none/*.png' -o -mindepth 2 -path '*-xcompmgr/*.png' | wc -l) pictures in $build/screenshots/"
