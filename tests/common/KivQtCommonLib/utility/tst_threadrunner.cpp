@@ -89,7 +89,7 @@ private:
     QList<Event> recorded;
 };
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = KIV_TRY_TIMEOUT_MS)
 {
     QElapsedTimer clock;
     clock.start();
@@ -101,27 +101,83 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
     return true;
 }
 
-// Notes when each timeout came, on the timer's own thread; stops the timer before it goes.
+// A manual clock that notes the last time a thread other than the test's read it: after moving
+// the clock, the test waits until the worker has looked at the new time.
+class WatchedClock : public ManualRunClock
+{
+public:
+    explicit WatchedClock(qint64 startMs) : ManualRunClock(startMs) {}
+
+    qint64 nowMs() const override
+    {
+        const qint64 now = ManualRunClock::nowMs();
+        if (QThread::currentThread() != tester)
+            seenMs.store(now);
+        return now;
+    }
+    bool advanceAndWaitSeen(qint64 ms)
+    {
+        advance(ms);
+        const qint64 now = ManualRunClock::nowMs();
+        return waitFor([&] { return seenMs.load() == now; });
+    }
+
+private:
+    QThread *const tester = QThread::currentThread();
+    mutable std::atomic<qint64> seenMs{-1};
+};
+
+// A timer on a manual clock that the test has look at the time on demand: once lookAtNow()
+// returns, a timeout due by the clock's time has been emitted and no other.
+class SteppedTimer : public QtThreadTimer
+{
+public:
+    explicit SteppedTimer(ManualRunClock &clock) : clock(clock) { setRunClock(&clock); }
+    // The worker calls our onRunningElapsed: it must be gone before we are.
+    ~SteppedTimer() override { stopAndJoin(); }
+
+    // Moves the clock on and waits until the timer has looked at the new time.
+    bool advance(qint64 ms)
+    {
+        clock.advance(ms);
+        return lookAtNow();
+    }
+    bool lookAtNow()
+    {
+        const qint64 now = clock.nowMs();
+        wakeUp();
+        return waitFor([&] { return lookedAtMs.load() == now; });
+    }
+
+protected:
+    void onRunningElapsed(int *sleepMs) override
+    {
+        // Read before the pass: a pass that began before the clock moved does not count for the
+        // new time.
+        const qint64 at = runClock()->nowMs();
+        QtThreadTimer::onRunningElapsed(sleepMs);
+        lookedAtMs.store(at);
+    }
+
+private:
+    ManualRunClock &clock;
+    std::atomic<qint64> lookedAtMs{-1};
+};
+
+// Notes each timeout's time on the timer's own clock, read on the timer's thread; stops the timer
+// before it goes.
 class TickRecorder
 {
 public:
     explicit TickRecorder(QtThreadTimer &timer) : timer(timer)
     {
-        clock.start();
         QObject::connect(&timer, &QtThreadTimer::timeout, &timer, [this] {
             QMutexLocker locker(&mutex);
-            recorded.append(clock.elapsed());
+            recorded.append(this->timer.runClock()->nowMs());
         }, Qt::DirectConnection);
     }
     ~TickRecorder() { timer.stop(); }
 
-    // Forgets the ticks so far and measures from now.
-    void restart()
-    {
-        QMutexLocker locker(&mutex);
-        recorded.clear();
-        clock.restart();
-    }
     QList<qint64> ticks() const
     {
         QMutexLocker locker(&mutex);
@@ -135,9 +191,24 @@ public:
 private:
     QtThreadTimer &timer;
     mutable QMutex mutex;
-    QElapsedTimer clock;
     QList<qint64> recorded;
 };
+
+// Steps a timer's clock through `count` intervals: a millisecond before each timeout the timer
+// looks at the time and must not fire; the last millisecond wakes it by itself.
+void stepThroughIntervals(SteppedTimer &timer, ManualRunClock &clock, const TickRecorder &recorder, int interval,
+                          int count)
+{
+    const int before = recorder.ticks().size();
+    for (int tick = 1; tick <= count; ++tick) {
+        QVERIFY2(timer.advance(interval - 1), "the timer's pass a millisecond before its timeout");
+        const QList<qint64> ticks = recorder.ticks();
+        QVERIFY2(ticks.size() == before + tick - 1,
+                 qPrintable(QStringLiteral("a timeout came early: %1 by %2").arg(ticks.size()).arg(clock.nowMs())));
+        clock.advance(1);
+        QVERIFY2(recorder.waitForTicks(before + tick), "the timeout due on the moved clock");
+    }
+}
 
 } // namespace
 
@@ -187,46 +258,55 @@ private slots:
 
     void stepSleepAppliesToItsPassOnly()
     {
-        // Pass 1 asks for no pause, pass 2 for a long one; pass 3 falls back to the default.
+        // Pass 1 asks for no pause, pass 2 for a long one; pass 3 falls back to the default. The
+        // pauses are read on the runner's own clock, which moves only when the test moves it.
+        WatchedClock clock(1000);
         RecordingRunner runner;
+        runner.setRunClock(&clock);
         QList<qint64> passStarts;
         QMutex mutex;
         std::atomic<bool> defaultSleepEveryPass{true};
-        QElapsedTimer clock;
-        clock.start();
-        runner.step = [&](RecordingRunner *, int *sleepMs) {
+        runner.step = [&](RecordingRunner *self, int *sleepMs) {
             QMutexLocker locker(&mutex);
             if (*sleepMs != QtThreadRunMgr::DefaultSleepMs)
                 defaultSleepEveryPass = false;
-            passStarts.append(clock.elapsed());
+            passStarts.append(self->runClock()->nowMs());
             if (passStarts.size() == 1)
                 *sleepMs = 0;
             else if (passStarts.size() == 2)
                 *sleepMs = 200;
         };
+        const auto passCount = [&] {
+            QMutexLocker locker(&mutex);
+            return passStarts.size();
+        };
         runner.start();
-        QVERIFY(waitFor([&] { return runner.passes >= 4; }));
+        QVERIFY2(waitFor([&] { return passCount() == 2; }), "the pass after one that asked for no pause");
+        for (const int pause : {200, QtThreadRunMgr::DefaultSleepMs}) {
+            const int before = passCount();
+            QVERIFY2(clock.advanceAndWaitSeen(pause - 1), "the runner looking at the time before its pause ends");
+            QCOMPARE(passCount(), before);
+            clock.advance(1);
+            QVERIFY2(waitFor([&] { return passCount() == before + 1; }), "the pass at the end of its pause");
+        }
         runner.stop();
         QVERIFY(defaultSleepEveryPass);
         QMutexLocker locker(&mutex);
-        // Pass starts are whole milliseconds, so a pause may read one short.
-        QVERIFY(passStarts[2] - passStarts[1] >= 200 - 1);
-        QVERIFY(passStarts[3] - passStarts[2] >= QtThreadRunMgr::DefaultSleepMs - 1);
-        QVERIFY(passStarts[3] - passStarts[2] < 200);
+        QCOMPARE(passStarts, QList<qint64>({1000, 1000, 1200, 1250}));
     }
 
     void stopWakesALongPause()
     {
         RecordingRunner runner;
         runner.step = [](RecordingRunner *, int *sleepMs) { *sleepMs = 60 * 60 * 1000; };
+        LogCapture logs;
+        QVERIFY(logs.start());
         runner.start();
         QVERIFY(waitFor([&] { return runner.passes >= 1; }));
-        QElapsedTimer clock;
-        clock.start();
         runner.stop();
-        // Well below the stop bound: the pause was cut short, not waited out.
-        QVERIFY(clock.elapsed() < qint64(QtThreadRunMgr::StopWaitMs));
+        // The worker ended within the stop's wait: the hour's pause was cut short, not waited out.
         QVERIFY(!runner.QThread::isRunning());
+        QCOMPARE(logs.count(QStringLiteral("did not end"), QtLog::LevelWarn), 0);
         QCOMPARE(runner.steps(), QStringList({"start", "begin", "end", "stop"}));
     }
 
@@ -262,39 +342,45 @@ private slots:
         runner.stop();
     }
 
-    // The timer sleeps until its next timeout on its clock; a test moves the clock instead of
-    // waiting for a long interval.
+    // The timer's schedule on the clock it goes by: each timeout comes when an interval has passed
+    // on that clock, not a millisecond before. A test moves the clock instead of waiting, so a late
+    // thread changes nothing it reads, and a long interval passes at once.
+    void timerFollowsItsRunClock_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::newRow("shortest") << QtThreadTimer::MinIntervalMs;
+        QTest::newRow("100 ms") << 100;
+        QTest::newRow("a minute") << 60000;
+    }
+
     void timerFollowsItsRunClock()
     {
-        ManualRunClock clock;
-        QtThreadTimer timer;
-        timer.setRunClock(&clock);
-        std::atomic<int> ticks{0};
-        connect(&timer, &QtThreadTimer::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
-        timer.start(60000);
-        for (int tick = 1; tick <= 3; ++tick) {
-            clock.advance(59999);
-            QCOMPARE(ticks.load(), tick - 1);
-            clock.advance(1);
-            QVERIFY2(waitFor([&] { return ticks.load() == tick; }), "the timeout due on the moved clock");
-        }
+        QFETCH(int, interval);
+        ManualRunClock clock(1000);
+        SteppedTimer timer(clock);
+        TickRecorder recorder(timer);
+        QVERIFY(timer.start(interval));
+        stepThroughIntervals(timer, clock, recorder, interval, 4);
+        if (QTest::currentTestFailed())
+            return;
         timer.stop();
+        QCOMPARE(recorder.ticks(),
+                 QList<qint64>({1000 + interval, 1000 + 2 * interval, 1000 + 3 * interval, 1000 + 4 * interval}));
     }
 
     void shorterIntervalReachesASleepingTimer()
     {
-        ManualRunClock clock;
-        QtThreadTimer timer;
-        timer.setRunClock(&clock);
-        std::atomic<int> ticks{0};
-        connect(&timer, &QtThreadTimer::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
-        timer.start(60000);
-        clock.advance(100);
-        QCOMPARE(ticks.load(), 0);
+        ManualRunClock clock(1000);
+        SteppedTimer timer(clock);
+        TickRecorder recorder(timer);
+        QVERIFY(timer.start(60000));
+        QVERIFY(timer.advance(100));
+        QVERIFY(recorder.ticks().isEmpty());
         // Now already due: the sleeping timer wakes for its new interval.
         timer.setInterval(50);
-        QVERIFY2(waitFor([&] { return ticks.load() == 1; }), "the timeout of the new interval");
+        QVERIFY2(recorder.waitForTicks(1), "the timeout of the new interval");
         timer.stop();
+        QCOMPARE(recorder.ticks(), QList<qint64>({1100}));
     }
 
     void stopFromAnotherThread()
@@ -392,14 +478,17 @@ private slots:
 
     void elapsedTimeLengthCountsTheCurrentPass()
     {
+        ManualRunClock clock(1000);
         RecordingRunner runner;
+        runner.setRunClock(&clock);
         QSemaphore entered;
         QSemaphore release;
         runner.blockEachPass(entered, release);
         runner.start();
         entered.acquire();
-        QThread::msleep(120);
-        QVERIFY(runner.elapsedTimeLength() >= 120);
+        QCOMPARE(runner.elapsedTimeLength(), qint64(0));
+        clock.advance(120);
+        QCOMPARE(runner.elapsedTimeLength(), qint64(120));
         release.release(1000);
         runner.stop();
         QCOMPARE(runner.elapsedTimeLength(), qint64(0));
@@ -430,21 +519,6 @@ private slots:
         timer.stop();
     }
 
-    void timerTicksNoEarlierThanItsInterval()
-    {
-        QtThreadTimer timer;
-        TickRecorder recorder(timer);
-        timer.start(100);
-        QVERIFY(recorder.waitForTicks(4));
-        timer.stop();
-        const QList<qint64> ticks = recorder.ticks();
-        // Both clocks count whole milliseconds, so an interval may read one short.
-        constexpr qint64 Least = 100 - 1;
-        QVERIFY2(ticks.first() >= Least, qPrintable(QString::number(ticks.first())));
-        for (int i = 1; i < ticks.size(); ++i)
-            QVERIFY2(ticks[i] - ticks[i - 1] >= Least, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
-    }
-
     void timerTimeoutReachesReceiverQueued()
     {
         QtThreadTimer timer;
@@ -458,22 +532,24 @@ private slots:
         timer.stop();
     }
 
+    // A restart between two timeouts counts the new interval from the restart.
     void timerRestartTakesNewInterval()
     {
-        QtThreadTimer timer;
+        ManualRunClock clock(1000);
+        SteppedTimer timer(clock);
         TickRecorder recorder(timer);
-        timer.start(100);
-        QVERIFY(recorder.waitForTicks(1));
-        recorder.restart();
-        timer.start(500);
+        QVERIFY(timer.start(100));
+        stepThroughIntervals(timer, clock, recorder, 100, 1);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(timer.advance(30));
+        QVERIFY(timer.start(500));
         QCOMPARE(timer.getInterval(), 500);
-        QVERIFY(recorder.waitForTicks(2));
+        stepThroughIntervals(timer, clock, recorder, 500, 2);
+        if (QTest::currentTestFailed())
+            return;
         timer.stop();
-        const QList<qint64> ticks = recorder.ticks();
-        // Both clocks count whole milliseconds, so an interval may read one short.
-        constexpr qint64 Least = 500 - 1;
-        QVERIFY2(ticks[0] >= Least, qPrintable(QString::number(ticks[0])));
-        QVERIFY2(ticks[1] - ticks[0] >= Least, qPrintable(QString::number(ticks[1] - ticks[0])));
+        QCOMPARE(recorder.ticks(), QList<qint64>({1100, 1630, 2130}));
     }
 
     void timerRestartedFromItsOwnTimeout()
