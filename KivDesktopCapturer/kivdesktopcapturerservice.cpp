@@ -12,6 +12,7 @@
 #include "tavrimelconfig/tavrimelappenums.h"
 #include "utility/qprocessex.h"
 #include "utility/qtthreadtimer.h"
+#include "utility/runclock.h"
 
 #include <QApplication>
 #include <QThread>
@@ -98,10 +99,8 @@ void KivDesktopCapturerService::start()
 
     if (!appModeMemory)
         appModeMemory = std::make_unique<QtSharedMemoryHelper>(QStringLiteral("KIV_APP_MODE"));
-    if (!appModeTimer) {
-        appModeTimer = std::make_unique<QElapsedTimer>();
-        appModeTimer->start();
-    }
+    if (!appModeSinceMs)
+        appModeSinceMs = nowMs();
     if (!checkTimer) {
         checkTimer = std::make_unique<QtThreadTimer>();
         connect(checkTimer.get(), &QtThreadTimer::timeout, this, &KivDesktopCapturerService::onCheckElapsed);
@@ -130,7 +129,7 @@ void KivDesktopCapturerService::stop()
         checkTimer.reset();
     }
     appModeMemory.reset();
-    appModeTimer.reset();
+    appModeSinceMs.reset();
     spectrumListenTimer.reset();
     if (desktopRectSocket) {
         desktopRectSocket.reset();
@@ -171,7 +170,12 @@ void KivDesktopCapturerService::onParentHeartBeatTimeout()
 
 bool KivDesktopCapturerService::isCaptureWanted(int modeBit) const
 {
-    return appModeTimer && (appMode & modeBit) != 0 && appModeTimer->elapsed() < timing.appModeValidityMs;
+    return appModeSinceMs && (appMode & modeBit) != 0 && appModeAgeMs() < timing.appModeValidityMs;
+}
+
+qint64 KivDesktopCapturerService::nowMs() const
+{
+    return (timing.clock ? timing.clock : KivQtCommonLib::steadyRunClock())->nowMs();
 }
 
 bool KivDesktopCapturerService::isDesktopCaptureWanted() const { return isCaptureWanted(TavrimelApp::CtrlFlagDesktopCapture); }
@@ -205,13 +209,13 @@ void KivDesktopCapturerService::readAppMode()
             return;
         }
         appMode = mode;
-        appModeTimer->restart();
+        appModeSinceMs = nowMs();
         return;
     }
     KIV_LOG_WARN(QStringLiteral("KivDesktopCapturerService check app mode error : %1")
                      .arg(read ? QStringLiteral("memoryData is null") : error));
-    if (appModeTimer->elapsed() > timing.appModeValidityMs) {
-        appModeTimer->restart();
+    if (appModeAgeMs() > timing.appModeValidityMs) {
+        appModeSinceMs = nowMs();
         appMode = 0;
     }
 }

@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 namespace KivQtCommonLib {
 class LocalSocket;
 class LocalSocketServer;
 class QtSharedMemoryHelper;
 class QtThreadTimer;
+class RunClock;
 } // namespace KivQtCommonLib
 
 namespace KivDesktopCapturer {
@@ -45,6 +47,8 @@ public:
         int screenCheckPasses = 101;
         // The log writers' moment for the last lines before the logger goes.
         int logFlushPauseMs = 1000;
+        // The clock the application mode's age is read on; null: the steady clock.
+        KivQtCommonLib::RunClock *clock = nullptr;
     };
 
     struct PlugIns
@@ -89,6 +93,8 @@ private:
     void readAppMode();
     void failDaemonCheck();
     bool isCaptureWanted(int modeBit) const;
+    qint64 nowMs() const;
+    qint64 appModeAgeMs() const { return nowMs() - appModeSinceMs.value_or(0); }
     void releaseDesktopCapturer();
 
     const Timing timing;
@@ -98,7 +104,8 @@ private:
 
     bool stopped = true;
     std::unique_ptr<KivQtCommonLib::QtSharedMemoryHelper> appModeMemory;
-    std::unique_ptr<QElapsedTimer> appModeTimer;
+    // When the application mode last came in force, on the timing's clock; none while stopped.
+    std::optional<qint64> appModeSinceMs;
     std::unique_ptr<KivQtCommonLib::QtThreadTimer> checkTimer;
     int appMode = 1;
     int daemonCheckFailedCount = 0;

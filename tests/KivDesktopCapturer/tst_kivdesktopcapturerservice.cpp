@@ -8,6 +8,7 @@
 #include "recordingcapturers.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "socket/localsocket.h"
+#include "utility/runclock.h"
 
 #include <QApplication>
 #include <QLocalServer>
@@ -58,6 +59,8 @@ class TestKivDesktopCapturerService : public QObject
 
 private:
     LogCapture logs;
+    // The application mode's age moves only when the test moves it.
+    KivQtCommonLib::ManualRunClock appModeClock;
     ScriptedDaemon *daemon = nullptr;
     RecordingCapturers *capturers = nullptr;
     std::unique_ptr<KivDesktopCapturerService> service;
@@ -67,6 +70,7 @@ private:
     {
         KivDesktopCapturerService::Timing timing;
         timing.appModeValidityMs = ValidityMs;
+        timing.clock = &appModeClock;
         // The test runs every check itself.
         timing.checkIntervalMs = 3600 * 1000;
         timing.screenInfosPushMs = 100;
@@ -234,7 +238,7 @@ private slots:
         QCOMPARE(service->applicationMode(), mode);
         verifyCaptures(desktop, audio);
 
-        QTest::qWait(ValidityMs + 100);
+        appModeClock.advance(ValidityMs + 1);
         service->onCheckElapsed();
         QCOMPARE(service->applicationMode(), modeLater);
         verifyCaptures(wantedLater && (modeLater & 2), wantedLater && (modeLater & 4));
@@ -250,7 +254,7 @@ private slots:
         // The watcher's first check may still be under way at the first push.
         QTRY_COMPARE_WITH_TIMEOUT(pushedScreenCount(client, true), 1, 10000);
         verifyCaptures(false, false);
-        QTest::qWait(ValidityMs + 100);
+        appModeClock.advance(ValidityMs + 1);
         service->onCheckElapsed();
         QCOMPARE(service->applicationMode(), 0);
     }

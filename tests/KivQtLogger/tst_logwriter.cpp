@@ -4,8 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -214,7 +215,8 @@ private slots:
         QCOMPARE(left, remaining);
     }
 
-    // Roll-overs within one second reopen the same time-named file, so this runs a few seconds.
+    // Roll-overs within one second reopen the same time-named file, so this runs a few seconds:
+    // until the writer has named enough files by its clock, however slowly the records go.
     void rotationKeepsOpenFile_data()
     {
         QTest::addColumn<int>("maxFileCount");
@@ -234,12 +236,16 @@ private slots:
         {
             LogWriter writer(settings);
             const QString padding(300, QLatin1Char('p'));
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 2300) {
+            // One more file than the limit keeps: the oldest were pruned.
+            QSet<QString> named;
+            QDeadlineTimer bound(KIV_TRY_TIMEOUT_MS * 3);
+            while (named.size() <= maxFileCount) {
+                QVERIFY2(!bound.hasExpired(), qPrintable(QStringLiteral("the writer named only %1 files").arg(named.size())));
                 ++lastSeq;
                 QVERIFY(writer.appendRecord(record(3, QStringLiteral("seq %1 %2").arg(lastSeq).arg(padding))));
                 QThread::msleep(40);
+                for (const QString &name : files(QStringLiteral("Rot*.log")))
+                    named.insert(name);
             }
         }
         const QStringList names = files(QStringLiteral("Rot*.log"));

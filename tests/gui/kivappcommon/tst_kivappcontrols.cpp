@@ -312,7 +312,9 @@ private slots:
         KivAppToastWidget *toast = getAppToast();
         QVERIFY(toast && toast->isVisible());
         QCOMPARE(toast->text(), QStringLiteral("Saved"));
-        QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 2350 + 3000);
+        QTRY_VERIFY(!toast->isVisible());
+        // Read around the toast's own reading on the same steady clock: this clock started before
+        // the toast's and is read after it hid, so a late thread only lengthens what it reads.
         QVERIFY(clock.elapsed() >= 2000);
         disposeAppToast();
         QCOMPARE(getAppToast(), nullptr);

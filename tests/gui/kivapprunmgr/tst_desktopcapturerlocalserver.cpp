@@ -202,7 +202,7 @@ void TestDesktopCapturerLocalServer::init()
     m_runCache = std::make_unique<KivAppDesktopCapturerRectRunCahce>();
     QSignalSpy changed(m_runCache.get(), &KivAppDesktopCapturerRectRunCahce::cacheChanged);
     m_runCache->getEditCache()->onReciveScreenInfoSocketData(CaptureTest::screenListMessage({{0, 0, 1920, 1080}}));
-    QVERIFY(changed.wait(2000));
+    QTRY_VERIFY(!changed.isEmpty());
     m_server = InitKivAppDesktopCapturerLocalServer();
     QCOMPARE(InitKivAppDesktopCapturerLocalServer(), m_server);
     m_server->setRunCache(m_runCache.get());
@@ -222,7 +222,7 @@ void TestDesktopCapturerLocalServer::commit()
 {
     QSignalSpy changed(m_runCache.get(), &KivAppDesktopCapturerRectRunCahce::cacheChanged);
     emit m_runCache->getEditCache()->saveCache();
-    QVERIFY(changed.wait(2000));
+    QTRY_VERIFY(!changed.isEmpty());
     QCoreApplication::processEvents();
 }
 

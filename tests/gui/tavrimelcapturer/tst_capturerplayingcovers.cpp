@@ -10,7 +10,6 @@
 #include "tavrimeldevice/ikivappmodeholder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTranslator>
 #include <QSignalSpy>
@@ -83,17 +82,24 @@ void TstCapturerPlayingCovers::stopShowsDotsAndClosesOnce()
     QTimer other;
     connect(&other, &QTimer::timeout, [&otherEvents] { ++otherEvents; });
     other.start(10);
-    QElapsedTimer clock;
-    clock.start();
     cover.onBtnStopClicked();
     QCOMPARE(appMode.mode, 1);
     cover.onBtnStopClicked();
+    // The schedule is read in the cover's own timer steps, which a busy machine can only delay:
+    // the close comes on the tenth step of its interval.
+    QTimer *stepper = nullptr;
+    for (QTimer *timer : cover.findChildren<QTimer *>()) {
+        if (timer->isActive() && timer->interval() == CapturerPlayingCover::StopStepMs)
+            stepper = timer;
+    }
+    QVERIFY2(stepper, "the stop's step timer");
+    QSignalSpy steps(stepper, &QTimer::timeout);
     // The first dot comes a tick after the click; the close only after the fourth.
     QTRY_VERIFY(stop->text().startsWith(before + QStringLiteral(" .")));
     QVERIFY(closed.isEmpty());
-    QVERIFY(closed.wait(2000));
+    QTRY_VERIFY(!closed.isEmpty());
     window.window.grab().save(screenshotPath(QStringLiteral("playing-cover-stopping.png")));
-    QVERIFY(clock.elapsed() >= 340);
+    QCOMPARE(steps.count(), CapturerPlayingCover::StopSteps);
     QVERIFY(otherEvents >= 5);
     QCOMPARE(stop->text(), before + QStringLiteral(" . . . ."));
     cover.onBtnStopClicked();
@@ -112,7 +118,7 @@ void TstCapturerPlayingCovers::backButtonClosesWithoutDots()
     QSignalSpy closed(&editor, &IMainWindowStackedContent::closed);
     editor.backButton()->click();
     editor.backButton()->click();
-    QVERIFY(closed.wait(2000));
+    QTRY_VERIFY(!closed.isEmpty());
     QTest::qWait(150);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(appMode.mode, 1);

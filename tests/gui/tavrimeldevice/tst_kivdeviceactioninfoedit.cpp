@@ -294,14 +294,14 @@ private slots:
         QCOMPARE(editor.getSwitchStatus(), (TAVRIMELSWITCHSTATUS{40, 3000, -1}));
 
         editor.ctRow()->radioButton()->click();
-        QVERIFY(switched.wait(1000));
+        QTRY_VERIFY(switched.count() >= 1);
         QVERIFY(editor.ctRow()->isHidden());
         QVERIFY(!editor.colorRow()->isHidden());
         QVERIFY(editor.isColorChecked());
         QCOMPARE(editor.getSwitchStatus(), (TAVRIMELSWITCHSTATUS{40, -1, 0x112233}));
 
         editor.colorRow()->radioButton()->click();
-        QVERIFY(switched.wait(1000));
+        QTRY_VERIFY(switched.count() >= 2);
         QVERIFY(!editor.ctRow()->isHidden());
         QCOMPARE(editor.getSwitchStatus().ct, 3000);
     }

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
@@ -314,8 +313,9 @@ void TestKivDevicePagesE2E::editorDragDimsTheLightSmoothly()
         from = rig.lights.recordCount(rig.dids.at(0));
         QPoint at = handleCentre(slider);
         const int end = slider->width() - 4;
-        QElapsedTimer drag;
-        drag.start();
+        // The drag's length on the clock the editor's throttle reads.
+        const KivDeviceEditClock *clock = KivDeviceEditClock::system();
+        const qint64 dragStartMs = clock->nowMs();
         sendMouse(slider, QEvent::MouseButtonPress, at, Qt::LeftButton);
         while (at.x() < end) {
             at.setX(qMin(end, at.x() + 12));
@@ -323,7 +323,7 @@ void TestKivDevicePagesE2E::editorDragDimsTheLightSmoothly()
             QTest::qWait(25);
         }
         sendMouse(slider, QEvent::MouseButtonRelease, at, Qt::NoButton);
-        dragMs = drag.elapsed();
+        dragMs = clock->nowMs() - dragStartMs;
         finalValue = slider->value();
         QTest::qWait(300);
         QVERIFY(composeOver(window.get(), host).save(KivTest::screenshotPath(QStringLiteral("device-editor.png"))));
