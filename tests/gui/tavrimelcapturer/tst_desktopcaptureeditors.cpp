@@ -385,6 +385,27 @@ private slots:
         QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 2);
     }
 
+    // Escape closes the editor's host without asking the editor: the areas dropped go back as at a
+    // cancel, so no later save of the cache (a light's removal) keeps them.
+    void escapeRollsBackAreas()
+    {
+        TestMainWindow window;
+        QuestionAnswerer answerer(false);
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
+        const int result = runDialog(dialog, [](DesktopCapturerEditDialog *content) {
+            DesktopRectDiagramItem *b = content->getSideFrame()->getDiagramView()->getItems().value(QStringLiteral("B"));
+            dropText(b, payload(EditorRig::stripId(), {0, 1}));
+            QVERIFY(content->isChanged());
+            QTest::keyClick(content->host(), Qt::Key_Escape);
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(answerer.asked, 0);
+        QVERIFY(!rig.editCache()->isChanged());
+        KivAppDesktopCaptureRectEditCache::StripMap devices;
+        rig.editCache()->getRectRefDevices(QStringLiteral("B"), devices);
+        QVERIFY(!devices.contains(EditorRig::stripId()));
+    }
+
     // Only the speed changed: the question comes; declining puts the speed back.
     void speedChangeDeclined()
     {
