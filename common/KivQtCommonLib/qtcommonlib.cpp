@@ -141,9 +141,10 @@ bool deleteDir(const QString &path)
 
     QDir dir(path);
     // Only the System filter lists a broken link; the other system entries (FIFOs, sockets,
-    // devices) stay, as hidden entries do.
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Drives | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // devices) stay. Hidden is a name that starts with "." here, and such entries go with the rest.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Drives | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || entry.isFile())
             QFile::remove(entry.absoluteFilePath());

@@ -66,9 +66,7 @@ void TavrimelAppOtaInfoView::setDescription(const QString &text, int width)
     const QFontMetrics metrics(notesFont(m_fontPixelSize));
     m_lineHeight = std::min(metrics.height(), MaxLineHeight);
     const int textWidth = static_cast<int>(width - 3.5 * m_lineHeight);
-    // One line of room above the first note and, through the gap each note carries, below the last:
-    // a further line there would make notes that fit scroll.
-    int height = m_lineHeight;
+    int height = 2 * m_lineHeight;
     for (const QString &note : parseNotes(text)) {
         int lines = 1;
         QString run;
@@ -138,8 +136,7 @@ void TavrimelAppOtaInfoFrame::setDescription(const QString &text)
     m_view->setDescription(text, width() - 15);
     const int measured = m_view->height();
     m_view->setFixedWidth(width() - 2 * FrameMargin - 10);
-    // The viewport rather than the whole frame, so short notes show no scroll bar.
-    m_view->setFixedHeight(std::max(measured, m_scrollArea->viewport()->height()));
+    m_view->setFixedHeight(std::max(measured, height()));
 }
 
 TavrimelAppOtaInfoView *TavrimelAppOtaInfoFrame::view() const

@@ -255,11 +255,8 @@ bool TavrimelAppUpdateDownloader::checkDownloadFileValid()
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : filesize error"));
         return false;
     }
-    // An installer is only handed over with a digest that vouches for it.
-    if (md5.isEmpty()) {
-        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : md5 missing"));
-        return false;
-    }
+    if (md5.isEmpty())
+        return true;
     if (!ParticalMD5::VerifyFileHash(filePath.toStdString(), md5.toStdString())) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : md5 vertify faild"));
         return false;

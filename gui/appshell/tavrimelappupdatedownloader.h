@@ -14,8 +14,9 @@ class QtThreadTimer;
 
 namespace TavrimelApp {
 
-// Downloads the installer into the download folder and verifies it by size and MD5; a file that
-// fails either check is deleted. A download without data for a while ends as if finished.
+// Downloads the installer into the download folder and verifies it by size and, when the record
+// names one, by MD5; a file that fails a check is deleted. A download without data for a while
+// ends as if finished.
 class TavrimelAppUpdateDownloader : public QObject
 {
     Q_OBJECT

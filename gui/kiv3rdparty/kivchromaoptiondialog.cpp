@@ -115,7 +115,7 @@ void KivChromaGroupDropFrame::paintEvent(QPaintEvent *)
 
 // Only our own payload naming a light of the page and segments it has is taken; any other text,
 // also one dropped from another program, is ignored.
-void KivChromaGroupDropFrame::onDropText(QString text)
+void KivChromaGroupDropFrame::onDropText(const QString &text)
 {
     QString deviceId;
     QVector<int> indexes;
@@ -440,6 +440,15 @@ bool KivChromaOptionDialog::recoverChanges()
     if (cache)
         cache->rollBackCache();
     return KivCtrlFlagEditDialog::recoverChanges();
+}
+
+// After a save the working copy is the saved one, so this puts back only what was not saved;
+// left in the working copy, it would be saved by the next save of the cache (a light's removal).
+void KivChromaOptionDialog::on_parentClosed()
+{
+    KivCtrlFlagEditDialog::on_parentClosed();
+    if (cache)
+        cache->rollBackCache();
 }
 
 QWidget *KivChromaOptionDialog::createSideWidget()

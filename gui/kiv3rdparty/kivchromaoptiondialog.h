@@ -33,7 +33,7 @@ public:
                             QWidget *parent = nullptr);
 
     QString getZoneName() const { return zoneName; }
-    void onDropText(QString text) override;
+    void onDropText(const QString &text) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -163,6 +163,9 @@ public:
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;
     KivDevicesSelectPage *createDevicesSelectPage() override;
     int ctrlFlag() override;
+    // The host may close without asking the dialog (Escape, every dialog closed at once): zones
+    // that were not saved go back as at a cancel.
+    void on_parentClosed() override;
 
     KivChromaOptionFrame *getOptionFrame() const { return optionFrame; }
     KivChromaDevicesSelectPage *getDevicesPage() const { return devicesPage; }

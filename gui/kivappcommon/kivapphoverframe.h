@@ -35,7 +35,7 @@ public:
     explicit KivAppAcceptDropFrame(QWidget *parent = nullptr);
 
     virtual void onDragHoverChanged(bool dragHovered);
-    virtual void onDropText(QString text) = 0;
+    virtual void onDropText(const QString &text) = 0;
 
     bool isDragHovered() const;
 

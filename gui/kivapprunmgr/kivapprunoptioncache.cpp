@@ -599,11 +599,11 @@ void KivAppRunOptionCache::releaseSharedMemory(SharedBlock &block)
 {
     if (!block.memory)
         return;
-    QString error;
-    if (block.memory->detachSharedMemory(error))
-        KIV_LOG_INFO(QStringLiteral("detach sharedmemory[%1] succeed").arg(block.name));
+    QString text;
+    if (block.memory->detachSharedMemory(text))
+        KIV_LOG_INFO(text);
     else
-        KIV_LOG_WARN(error);
+        KIV_LOG_WARN(text);
     block.memory.reset();
 }
 

@@ -341,6 +341,15 @@ void DesktopCapturerEditDialog::reject()
     KivCtrlFlagEditDialog::reject();
 }
 
+// After a save the edit copy is the committed one, so this puts back only what was not saved;
+// left in the edit copy, it would be committed by the next save of the cache (a light's removal).
+void DesktopCapturerEditDialog::on_parentClosed()
+{
+    KivCtrlFlagEditDialog::on_parentClosed();
+    if (editCache)
+        editCache->rollBackCache();
+}
+
 void DesktopCapturerEditDialog::getCtrlFlagDeviceIds(QStringList &ids)
 {
     ids.clear();

@@ -124,6 +124,9 @@ public:
     bool hasCtrlFlag(TavrimelDeviceAppInfo *light) override;
     KivDevicesSelectPage *createDevicesSelectPage() override;
     int ctrlFlag() override;
+    // The host may close without asking the editor (Escape, every dialog closed at once): areas
+    // that were not saved go back as at a cancel.
+    void on_parentClosed() override;
 
     DesktopRectDiagramFrame *getSideFrame() const { return sideFrame; }
     QToolButton *getSpeedButton() const { return speedButton; }

@@ -93,16 +93,16 @@ void ScreenSelectFrame::paintContent(QPainter &painter, const QRect &rect)
     const bool portrait = screenRect.width() < screenRect.height();
     const int standHeight = stand.height();
     const int countedStand = portrait ? standHeight / 2 : standHeight;
-    const int availableWidth = std::max(0, rect.width() - 20);
-    const int availableHeight = std::max(0, rect.height() - countedStand - 20);
+    const int availableWidth = rect.width() - 20;
+    const int availableHeight = rect.height() - countedStand - 20;
     const double screenWidth = std::max(1, screenRect.width());
     const double screenHeight = std::max(1, screenRect.height());
     int areaWidth = availableWidth;
     int areaHeight = availableHeight;
     if (availableWidth > availableHeight)
-        areaWidth = std::min(availableWidth, int(availableHeight * screenWidth / screenHeight));
+        areaWidth = int(availableHeight * screenWidth / screenHeight);
     else
-        areaHeight = std::min(availableHeight, int(availableWidth * screenHeight / screenWidth));
+        areaHeight = int(availableWidth * screenHeight / screenWidth);
     const QRect area(rect.left() + (rect.width() - areaWidth) / 2,
                      rect.top() + (rect.height() - standHeight - areaHeight) / 2, areaWidth, areaHeight);
     const int standTop = area.bottom() + 1 - (portrait ? standHeight / 2 : 0);

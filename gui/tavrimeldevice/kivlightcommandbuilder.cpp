@@ -14,12 +14,6 @@ namespace {
 
 constexpr auto Smooth = Tavrimel::ETAVRIMEL_EFFECT_SMOOTH;
 
-bool isColourMode(int mode)
-{
-    return mode == Tavrimel::TavrimelParamInfo::ParamMode_Rgb || mode == Tavrimel::TavrimelParamInfo::ParamMode_Ct
-        || mode == Tavrimel::TavrimelParamInfo::ParamMode_Cf;
-}
-
 } // namespace
 
 KivLightCommandBuilder::KivLightCommandBuilder(IKivLightCommands &target)
@@ -41,20 +35,18 @@ void KivLightCommandBuilder::applyParam(const TavrimelDeviceAppInfo &light, cons
     const Tavrimel::TavrimelInfo record = light.getTavrimelInfo();
     if (!record.hasLightType(lightType))
         return;
-    const QString id = light.getDeviceId();
-    const auto type = static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType);
     switch (param.getParamMode()) {
     case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
         if (!colourOnlyOnBackground(record, lightType))
-            target.setScene_ColorRgb(id, type, param.getRgb(), param.getBright(), Smooth, SmoothDurationMs);
+            sendColour(light, param, lightType);
         break;
     case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
         if (!lacksColourTemperature(record))
-            target.setScene_ColorTemprature(id, type, param.getCt(), param.getBright(), Smooth, SmoothDurationMs);
+            sendColour(light, param, lightType);
         break;
     case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
         if (!colourOnlyOnBackground(record, lightType)) {
-            target.setSceneColorFlow(id, type, param.getCfInfo());
+            sendColour(light, param, lightType);
             KIV_LOG_INFO(QStringLiteral("setActionParam_cf:%1 ").arg(param.getParam_cf()));
         }
         break;
@@ -72,8 +64,27 @@ void KivLightCommandBuilder::applyParam(const TavrimelDeviceAppInfo &light, cons
 void KivLightCommandBuilder::previewParam(const TavrimelDeviceAppInfo &light,
                                           const Tavrimel::TavrimelParamInfo &param) const
 {
-    if (isColourMode(param.getParamMode()))
-        applyParam(light, param, light.getTavrimelInfo().getColorLightType());
+    sendColour(light, param, light.getTavrimelInfo().getColorLightType());
+}
+
+void KivLightCommandBuilder::sendColour(const TavrimelDeviceAppInfo &light, const Tavrimel::TavrimelParamInfo &param,
+                                        int lightType) const
+{
+    const QString id = light.getDeviceId();
+    const auto type = static_cast<Tavrimel::ETAVRIMEL_LIGHTTYPE>(lightType);
+    switch (param.getParamMode()) {
+    case Tavrimel::TavrimelParamInfo::ParamMode_Rgb:
+        target.setScene_ColorRgb(id, type, param.getRgb(), param.getBright(), Smooth, SmoothDurationMs);
+        break;
+    case Tavrimel::TavrimelParamInfo::ParamMode_Ct:
+        target.setScene_ColorTemprature(id, type, param.getCt(), param.getBright(), Smooth, SmoothDurationMs);
+        break;
+    case Tavrimel::TavrimelParamInfo::ParamMode_Cf:
+        target.setSceneColorFlow(id, type, param.getCfInfo());
+        break;
+    default:
+        break;
+    }
 }
 
 void KivLightCommandBuilder::applySwitchStatus(const TavrimelDeviceAppInfo &light, const TAVRIMELSWITCHSTATUS &status,

@@ -27,7 +27,8 @@ public:
     void switchPower(const TavrimelDeviceAppInfo &light, int lightType, bool on) const;
     // One scene parameter for one light type.
     void applyParam(const TavrimelDeviceAppInfo &light, const Tavrimel::TavrimelParamInfo &param, int lightType) const;
-    // A game mode shown on the light's colour light: its colour, temperature or flow, never its power.
+    // A game mode shown on the light's colour light: its colour, temperature or flow, never its
+    // power. Sent as it is; the daemon turns away what the light cannot show.
     void previewParam(const TavrimelDeviceAppInfo &light, const Tavrimel::TavrimelParamInfo &param) const;
     // The action editor's values for one light type, as far as they differ from what the light shows.
     void applySwitchStatus(const TavrimelDeviceAppInfo &light, const TAVRIMELSWITCHSTATUS &status, int lightType) const;
@@ -35,6 +36,9 @@ public:
     void repairAddress(const QString &lightId, const QString &address) const;
 
 private:
+    // The scene command of a colour, temperature or flow parameter; nothing for other modes.
+    void sendColour(const TavrimelDeviceAppInfo &light, const Tavrimel::TavrimelParamInfo &param, int lightType) const;
+
     IKivLightCommands &target;
 };
 

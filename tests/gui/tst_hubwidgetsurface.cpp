@@ -106,7 +106,7 @@ class NotingZone : public KivChromaGroupDropFrame
 public:
     NotingZone() : KivChromaGroupDropFrame(QStringLiteral("A")) {}
     using KivChromaGroupDropFrame::dropEvent;
-    void onDropText(QString text) override
+    void onDropText(const QString &text) override
     {
         drops << text;
         KivChromaGroupDropFrame::onDropText(text);

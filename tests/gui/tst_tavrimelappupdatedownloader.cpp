@@ -1,6 +1,7 @@
 #include "updatetestsupport.h"
 
 #include "appshell/tavrimelappupdatedialog.h"
+#include "appshell/tavrimelappotainfoframe.h"
 #include "appshell/tavrimelappupdatedownloader.h"
 #include "kivappcommon/kivappkittestsupport.h"
 #include "kivappcommon/kivapppushbutton.h"
@@ -14,10 +15,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
+
+#include <algorithm>
 
 using namespace TavrimelApp;
 
@@ -129,7 +131,7 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::newRow("size") << md5Of(installerBytes()) << qint64(installerBytes().size() + 1);
         QTest::newRow("md5") << md5Of("something else") << qint64(installerBytes().size());
-        QTest::newRow("empty md5") << QString() << qint64(installerBytes().size());
+        QTest::newRow("empty md5, wrong size") << QString() << qint64(installerBytes().size() + 1);
     }
 
     void failedChecksDeleteTheFile()
@@ -141,6 +143,14 @@ private slots:
         QVERIFY(!download(downloader, md5, size, &progress));
         QVERIFY(!QFile::exists(downloadedPath()));
         QCOMPARE(progress.last(), 0);
+    }
+
+    // A record without an MD5 takes any file of the announced size.
+    void emptyMd5ChecksTheSizeAlone()
+    {
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(download(downloader, QString(), installer.size()));
+        QCOMPARE(KivTest::readFile(downloadedPath()), installer);
     }
 
     void progressWithoutTotalUsesTheRecordSize()
@@ -308,13 +318,28 @@ private slots:
         TestMainWindow main;
         TavrimelAppUpdateDialog dialog(getTavrimelAppUpdater()->getInfo());
         QRect frame;
-        bool notesScroll = true;
+        int notesHeight = -1;
+        int wantedHeight = 0;
+        int drawnHeight = 0;
+        bool notesFitWidth = false;
         whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *host) {
             QTest::qWait(100);
             frame = QRect(host->dialogFrame()->mapToGlobal(QPoint(0, 0)) - main.window.geometry().topLeft(),
                           host->dialogFrame()->size());
-            const QScrollArea *notes = content->findChild<QScrollArea *>();
-            notesScroll = !notes || notes->verticalScrollBar()->isVisible();
+            const auto *notes = content->findChild<TavrimelAppOtaInfoFrame *>();
+            const QScrollArea *area = content->findChild<QScrollArea *>();
+            if (!notes || !area) {
+                content->reject();
+                return;
+            }
+            const TavrimelAppOtaInfoView *view = notes->view();
+            const int h = view->lineHeight();
+            drawnHeight = h;
+            for (const auto &note : view->notes())
+                drawnHeight += (note.second + 1) * h;
+            wantedHeight = std::max(drawnHeight + h, notes->height());
+            notesHeight = view->height();
+            notesFitWidth = view->width() <= area->viewport()->width();
             QImage image = main.window.grab().toImage();
             QPainter painter(&image);
             painter.drawPixmap(host->geometry().topLeft() - main.window.geometry().topLeft(), host->grab());
@@ -324,7 +349,10 @@ private slots:
         });
         QCOMPARE(dialog.exec(&main.window), 0);
         QCOMPARE(frame, QRect((1200 - 608) / 2, (800 - 549) / 2, 608, 549));
-        QVERIFY(!notesScroll);
+        // The notes view is as high as the frame at least, and every note lies inside it.
+        QCOMPARE(notesHeight, wantedHeight);
+        QVERIFY(drawnHeight <= notesHeight);
+        QVERIFY(notesFitWidth);
     }
 
 private:

@@ -20,7 +20,12 @@ class TestTavrimelAppUpdater : public QObject
 
 private:
     QString downloadMarker() const { return QDir(getDownloadPath()).filePath(QStringLiteral("old.exe")); }
-    void plantDownload() { QVERIFY(KivTest::writeFile(downloadMarker(), "old installer")); }
+    // An old installer and a file whose name starts with "." (a file manager's or a tool's).
+    void plantDownload()
+    {
+        QVERIFY(KivTest::writeFile(downloadMarker(), "old installer"));
+        QVERIFY(KivTest::writeFile(QDir(getDownloadPath()).filePath(QStringLiteral(".directory")), "[Desktop Entry]"));
+    }
 
 private slots:
     void initTestCase()
@@ -96,6 +101,7 @@ private slots:
         plantDownload();
         QCOMPARE(runUpdateCheck(), offered);
         QCOMPARE(QFile::exists(downloadMarker()), downloadKept);
+        QCOMPARE(QDir(getDownloadPath()).exists(), downloadKept);
         if (offered)
             QCOMPARE(getTavrimelAppUpdater()->getInfo().fileSize, fileSize);
         // The same answer from the check that waits for it.
@@ -220,7 +226,7 @@ private slots:
         int lines = 0;
         for (const auto &note : view.notes())
             lines += note.second + 1;
-        QCOMPARE(view.height(), (1 + lines) * view.lineHeight());
+        QCOMPARE(view.height(), (2 + lines) * view.lineHeight());
         QVERIFY(view.lineHeight() > 0 && view.lineHeight() <= 24);
     }
 

@@ -421,16 +421,18 @@ private slots:
         QVERIFY(!deleteDir(QString()));
     }
 
-    void deleteDirKeepsFolderWithHiddenEntry()
+    // Names that start with "." (Linux's hidden entries), files and folders, go with the folder.
+    void deleteDirRemovesDotEntries()
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath("held");
-        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(folder + "/.cache/.deeper"));
         QVERIFY(writeFile(folder + "/.hidden", "h"));
+        QVERIFY(writeFile(folder + "/.cache/.deeper/.f", "f"));
         QVERIFY(writeFile(folder + "/shown", "s"));
-        QVERIFY(!deleteDir(folder));
-        QVERIFY(QFileInfo::exists(folder + "/.hidden"));
-        QVERIFY(!QFileInfo::exists(folder + "/shown"));
+        QVERIFY(deleteDir(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(dir.path()));
     }
 
     // A broken link, at the top or deeper, goes with the folder; a link out of the folder goes

@@ -97,7 +97,7 @@ class TestDropFrame : public KivAppAcceptDropFrame
 
 public:
     void onDragHoverChanged(bool hovered) override { hoverChanges << hovered; }
-    void onDropText(QString text) override { drops << text; }
+    void onDropText(const QString &text) override { drops << text; }
     // Qt only delivers a drop after an accepted enter; these reach the handlers directly.
     using KivAppAcceptDropFrame::dragEnterEvent;
     using KivAppAcceptDropFrame::dropEvent;

@@ -36,7 +36,7 @@ public:
         setFixedSize(200, 200);
         setStyleSheet(QStringLiteral("background: rgb(60,66,88);"));
     }
-    void onDropText(QString text) override { dropped << text; }
+    void onDropText(const QString &text) override { dropped << text; }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
         KivAppAcceptDropFrame::dragEnterEvent(event);

@@ -690,6 +690,47 @@ private slots:
         QTRY_COMPARE(getAppToast() ? getAppToast()->text() : QString(), QStringLiteral("remove light succeed"));
     }
 
+    // Escape closes the Chroma options without asking them: a zone moved there goes back, and a
+    // light removed afterwards saves the zones as they were saved, less that light.
+    void chromaZonesLeftByEscapeAreNotSavedByARemoval()
+    {
+        QVERIFY(KivTest::writeFile(settings->dir.filePath("appsettings.kiv"), ChromaSettings.toUtf8()));
+        ShellDoubles doubles;
+        doubles.clock.freeze();
+        SceneTest::SceneBridge bridge;
+        SceneTest::Light zoned{QStringLiteral("zoned")};
+        zoned.allowCtrl = 1 | CtrlFlagChroma;
+        const QString gone = QStringLiteral("gone");
+        QVERIFY(bridge.publish({zoned, {gone}}));
+        Harness harness(true);
+        harness.runMgr->start();
+        QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), 30000);
+        KivAppChromaGroupRunCache *chroma = harness.runMgr->getChromaGroupRunCache();
+        chroma->setDeviceRefChromaGroup(zoned.did, {1}, QStringLiteral("A"));
+        chroma->setDeviceRefChromaGroup(gone, {2}, QStringLiteral("B"));
+        chroma->onSaveCache();
+
+        bool movedInDialog = false;
+        whenModalShown<KivChromaOptionDialog>([&](KivChromaOptionDialog *, AppDialog *host) {
+            chroma->setDeviceRefChromaGroup(zoned.did, {1}, QStringLiteral("C"));
+            movedInDialog = chroma->isCacheChanged();
+            QTest::keyClick(host, Qt::Key_Escape);
+        });
+        QVERIFY(execThirdPartyOptionDialog(CtrlFlagChroma, nullptr));
+        QVERIFY(movedInDialog);
+        QVERIFY(!chroma->isCacheChanged());
+
+        GetTavrimelConnectRunMgr()->findDeviceAppInfo(gone)->setRegistered(false);
+        const QString file = KivQtCommonLib::pathCombine(
+            {KivQtCommonLib::getAppDataPath(), QStringLiteral("localcache"), QStringLiteral("kivchroma.kivlocal")});
+        KivAppChromaGroupRunCache saved;
+        QVERIFY(saved.parseFromProtoData(KivTest::readFile(file)));
+        KivAppChromaGroupRunCache::ZoneSegments zones;
+        QVERIFY(saved.getDeviceRefChromaGroups(zoned.did, zones));
+        QCOMPARE(zones, (KivAppChromaGroupRunCache::ZoneSegments{{QStringLiteral("A"), {1}}}));
+        QVERIFY(!saved.isDeviceRefChromaGroup(gone));
+    }
+
     // The Chroma options opened by their control flag alone show the zones of the run manager's
     // cache, which they edit.
     void chromaOptionsOpenedByTheirFlagTakeTheRunManagersZones()

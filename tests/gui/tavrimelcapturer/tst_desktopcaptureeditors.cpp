@@ -242,6 +242,44 @@ private slots:
         QCOMPARE(menu.getCurrentIndex(), -1);
     }
 
+    // A monitor's screen area takes the room left by the stand and the margins on its shorter side
+    // and the screen's proportions on the other, also where that is more than the room (a nearly
+    // square portrait screen).
+    void monitorArea_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::newRow("landscape") << Landscape;
+        QTest::newRow("portrait") << QRect(0, 0, 1080, 1920);
+        QTest::newRow("nearly square portrait") << QRect(0, 0, 1080, 1200);
+    }
+
+    void monitorArea()
+    {
+        QFETCH(QRect, screen);
+        QWidget button;
+        ScreenSelectMenu menu(&button, QStringLiteral("Switch the screen"));
+        menu.setScreens({screen});
+        ScreenSelectFrame *monitor = menu.getScreenFrames().at(0);
+        const int stand = QPixmap(QStringLiteral(":/images/images/capturer_monitor.png")).height();
+        QVERIFY(stand > 0);
+        const int roomWidth = monitor->width() - 20;
+        const int roomHeight = monitor->height() - (screen.width() < screen.height() ? stand / 2 : stand) - 20;
+        const double ratio = double(screen.width()) / screen.height();
+        const QSize area = roomWidth > roomHeight ? QSize(int(roomHeight * ratio), roomHeight)
+                                                  : QSize(roomWidth, int(roomWidth / ratio));
+        // The dark screen area, looked for inside the monitor's outline.
+        const QImage image = monitor->grab().toImage();
+        QRect found;
+        for (int y = 3; y < image.height() - 3; ++y) {
+            for (int x = 3; x < image.width() - 3; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() < 70 && pixel.green() < 70 && pixel.blue() < 80)
+                    found |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(found.size(), area);
+    }
+
     // Only a change of screen is announced, from the menu and from a click on a monitor.
     void screenChoice()
     {
@@ -383,6 +421,27 @@ private slots:
         QCOMPARE(result, 0);
         QCOMPARE(answerer.asked, 0);
         QCOMPARE(rig.runMgr->runOptionCache()->getDesktopCaptureSpeed(), 2);
+    }
+
+    // Escape closes the editor's host without asking the editor: the areas dropped go back as at a
+    // cancel, so no later save of the cache (a light's removal) keeps them.
+    void escapeRollsBackAreas()
+    {
+        TestMainWindow window;
+        QuestionAnswerer answerer(false);
+        DesktopCapturerEditDialog dialog(rig.runMgr->runOptionCache());
+        const int result = runDialog(dialog, [](DesktopCapturerEditDialog *content) {
+            DesktopRectDiagramItem *b = content->getSideFrame()->getDiagramView()->getItems().value(QStringLiteral("B"));
+            dropText(b, payload(EditorRig::stripId(), {0, 1}));
+            QVERIFY(content->isChanged());
+            QTest::keyClick(content->host(), Qt::Key_Escape);
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(answerer.asked, 0);
+        QVERIFY(!rig.editCache()->isChanged());
+        KivAppDesktopCaptureRectEditCache::StripMap devices;
+        rig.editCache()->getRectRefDevices(QStringLiteral("B"), devices);
+        QVERIFY(!devices.contains(EditorRig::stripId()));
     }
 
     // Only the speed changed: the question comes; declining puts the speed back.

@@ -482,15 +482,17 @@ void TestTavrimelDeviceAppInfo::commandBuilder_data()
     row("scene temperature on Pelin", DEVICE_TYPE_PELIN, false, Want::scene(0, temperature), {});
     row("scene colour on Tessel", DEVICE_TYPE_TESSEL, false, Want::scene(0, colour), {sceneColour.arg(0)});
 
-    // A game mode's preview goes to the colour light, through the same checks, and never switches power.
+    // A game mode's preview goes to the colour light as it is (the daemon turns away what the light
+    // cannot show) and never switches power.
     row("game colour", 0, false, Want::game(colour), {sceneColour.arg(0)});
     row("game temperature", 0, false, Want::game(temperature), {sceneTemperature.arg(0)});
     row("game flow", 0, false, Want::game(flow), {sceneFlow.arg(0)});
     row("game colour on a colour light", norv, true, Want::game(colour), {sceneColour.arg(2)});
     row("game flow on a colour light", norv, true, Want::game(flow), {sceneFlow.arg(2)});
-    row("game colour on a colour light without background", norv, false, Want::game(colour), {});
-    row("game temperature on LED runs", leds, false, Want::game(temperature), {});
-    row("game temperature on Pelin", DEVICE_TYPE_PELIN, false, Want::game(temperature), {});
+    row("game colour on a colour light without background", norv, false, Want::game(colour), {sceneColour.arg(2)});
+    row("game temperature on LED runs", leds, false, Want::game(temperature), {sceneTemperature.arg(0)});
+    row("game temperature on Tessel", DEVICE_TYPE_TESSEL, false, Want::game(temperature), {sceneTemperature.arg(0)});
+    row("game temperature on Pelin", DEVICE_TYPE_PELIN, false, Want::game(temperature), {sceneTemperature.arg(0)});
     row("game power on", 0, false, Want::game(powerOn), {});
     row("game power off", 0, true, Want::game(powerOff), {});
 
