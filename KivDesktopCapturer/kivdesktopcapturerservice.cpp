@@ -1,7 +1,6 @@
 #include "kivdesktopcapturerservice.h"
 
 #include "audio/audiofrequencyspectrumhelper.h"
-#include "common/eventloopexit.h"
 #include "desktop/desktopinforunmgr.h"
 #include "kivqtlogger.h"
 #include "platform/largeblocks.h"
@@ -10,6 +9,7 @@
 #include "socket/localsocket.h"
 #include "tavrimelconfig.h"
 #include "tavrimelconfig/tavrimelappenums.h"
+#include "utility/eventloopexit.h"
 #include "utility/qprocessex.h"
 #include "utility/qtthreadtimer.h"
 #include "utility/runclock.h"

@@ -274,7 +274,7 @@ void KivDaemonRequestProtocol::writeTavrimelInfoJson(const Tavrimel::TavrimelInf
     if (info.getDeviceType() & Tavrimel::DEVICE_TYPE_TESSEL) {
         node.insert(QStringLiteral("rotation_angle"), info.getRotationAngle());
         QJsonArray types;
-        for (unsigned i = 0; i < info.getTesselNodeCount(); ++i)
+        for (int i = 0; i < info.getTesselNodeCount(); ++i)
             types.append(info.getTesselNode(i)->getType());
         node.insert(QStringLiteral("tessel_topology"), types);
     }

@@ -1,6 +1,5 @@
 #include "kivdaemonservice.h"
 
-#include "kivdaemonevents.h"
 #include "kivdaemonlib.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
@@ -24,9 +23,6 @@ KivDaemonService::KivDaemonService(int argc, char **argv)
     connect(&endpoint, &KivDaemonEndpoint::requestReceived, this, &KivDaemonService::onRequest);
     connect(&endpoint, &KivDaemonEndpoint::connectionClosed, &router, &KivDaemonReplyRouter::forgetConnection);
     connect(&router, &KivDaemonReplyRouter::replyReady, &endpoint, &KivDaemonEndpoint::send);
-    // A light session that can bind no port: this host ends, and its supervisor starts it again.
-    connect(KivDaemonLib::KivDaemonEvents::instance(), &KivDaemonLib::KivDaemonEvents::socketError, this,
-            &KivDaemonService::requestQuit, Qt::QueuedConnection);
 }
 
 KivDaemonService::~KivDaemonService() { stop(); }

@@ -4,7 +4,8 @@
 //
 // It serves the daemon's JSON requests on 127.0.0.1 (the TcpServer port of appsettings.kiv,
 // else 25255), publishes "127.0.0.1:PORT" in KIVDAEMON_TCP_PORT and the topology in
-// KIV_GETTOPOlOGY, and ends on SIGTERM or SIGINT, or when its parent's heartbeat stops.
+// KIV_GETTOPOlOGY, and ends on SIGTERM or SIGINT, when its parent's heartbeat stops, or when a
+// light session can bind no port at all (its supervisor then starts a fresh one).
 // "-e" runs it as a plain process, which is the only way it runs here.
 
 #include "kivdaemonservice.h"

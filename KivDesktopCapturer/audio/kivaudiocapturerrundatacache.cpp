@@ -23,8 +23,8 @@ void takeIfChanged(Value &field, const Value &value, bool &changed)
 
 } // namespace
 
-KivAudioCapturerRunData::KivAudioCapturerRunData(const AudioClock &clock)
-    : m_refreshTimer(clock)
+KivAudioCapturerRunData::KivAudioCapturerRunData(AudioClock clock)
+    : m_refreshTimer(std::move(clock))
 {
 }
 

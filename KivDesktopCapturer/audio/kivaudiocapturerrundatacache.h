@@ -25,7 +25,7 @@ public:
     static constexpr int EffectPaletteSize = 16;
     static constexpr int ColourPaletteSize = 64;
 
-    explicit KivAudioCapturerRunData(const AudioClock &clock);
+    explicit KivAudioCapturerRunData(AudioClock clock = steadyAudioClock());
 
     // Takes the mode, model group and model; the colours only when one of those changed (or the
     // record is new), since a record that already holds settings keeps its palettes.

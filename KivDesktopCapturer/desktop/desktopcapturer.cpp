@@ -1,12 +1,12 @@
 #include "desktop/desktopcapturer.h"
 
 #include "common/capturelight.h"
-#include "common/eventloopexit.h"
 #include "desktop/desktopgrabhelper.h"
 #include "desktop/desktopinforunmgr.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "tavrimelconfig.h"
+#include "utility/eventloopexit.h"
 
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -38,7 +38,7 @@ void exitForRestart(const QString &reason)
 {
     KIV_LOG_ERROR(reason);
     QThread::msleep(RestartPauseMs);
-    requestEventLoopExit(0);
+    KivQtCommonLib::requestEventLoopExit(0);
 }
 
 } // namespace

@@ -683,6 +683,8 @@ void TavrimelAppRunMgr::checkAppModeStartup()
 
 void TavrimelAppRunMgr::onSystemSleep()
 {
+    if (!acceptsPowerEvent(QStringLiteral("sleep")))
+        return;
     if (optionCache)
         optionCache->setIsSystemSleep(true);
     noSuspendSeen = false;
@@ -704,6 +706,8 @@ void TavrimelAppRunMgr::onSystemSleep()
 
 void TavrimelAppRunMgr::onSystemResume()
 {
+    if (!acceptsPowerEvent(QStringLiteral("wake up")))
+        return;
     if (optionCache)
         optionCache->setIsSystemSleep(false);
     restartPassTimer();
@@ -726,10 +730,19 @@ void TavrimelAppRunMgr::onSystemResume()
             }
             DisposeTavrimelConnectRunMgr();
         },
-        [this] {
+        [] {
             // The new bridge is made here, so its objects belong to this thread as at start.
             InitTavrimelConnectRunMgr();
         });
+}
+
+bool TavrimelAppRunMgr::acceptsPowerEvent(const QString &event) const
+{
+    // Before the start step and after the stop step there is nothing to stop or start again.
+    if (powerSteps)
+        return true;
+    KIV_LOG_WARN(QStringLiteral("recive system %1 while not running, ignored").arg(event));
+    return false;
 }
 
 } // namespace TavrimelApp

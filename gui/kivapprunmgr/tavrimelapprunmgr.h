@@ -61,7 +61,8 @@ public:
     // A start-up mode without lights to drive becomes 0.
     void checkAppModeStartup() override;
     // Both return at once: supervision and the daemon bridge are stopped and started again on
-    // the power steps' thread, which reports each end (stepFollowedUp) on this thread.
+    // the power steps' thread, which reports each end (stepFollowedUp) on this thread. Outside
+    // the start and stop steps they do nothing.
     void onSystemSleep();
     void onSystemResume();
     // From the start step to the stop step; null outside them.
@@ -153,6 +154,8 @@ private:
     // Title and logo of a mode; false for a mode that cannot play.
     bool playingTitle(int ctrlFlag, QString &title, QString &logo) const;
     void restartPassTimer();
+    // False, logged, outside the start and stop steps.
+    bool acceptsPowerEvent(const QString &event) const;
     // The cache goes into the seats of the layers below while it exists.
     void installOptionCache();
     void removeOptionCache();

@@ -457,9 +457,9 @@ QPixmap DesktopRectDiagramShortcutFrame::drawThumbnail(const QList<QRect> &perce
     return thumbnail;
 }
 
-void DesktopRectDiagramShortcutFrame::paintContent(QPainter &painter, const QRect &rect)
+void DesktopRectDiagramShortcutFrame::paintContent(QPainter *painter, const QRect &rect)
 {
-    painter.drawPixmap(rect, *templatePixmap);
+    painter->drawPixmap(rect, *templatePixmap);
 }
 
 DesktopRectDiagramFrame::DesktopRectDiagramFrame(QWidget *parent, KivAppDesktopCaptureRectEditCache *editCache)

@@ -160,7 +160,7 @@ public:
 
     QString getTemplateName() const { return templateName; }
     static QPixmap drawThumbnail(const QList<QRect> &percentRects, const QSize &size);
-    void paintContent(QPainter &painter, const QRect &rect) override;
+    void paintContent(QPainter *painter, const QRect &rect) override;
 
 private:
     QPixmap *templatePixmap = nullptr;

@@ -65,7 +65,7 @@ void BaseScreenCheckFrame::paintEvent(QPaintEvent *)
     outline.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 6, 6);
     painter.save();
     painter.setClipPath(outline);
-    paintContent(painter, rect());
+    paintContent(&painter, rect());
     painter.restore();
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -81,13 +81,13 @@ ScreenSelectFrame::ScreenSelectFrame(int screenIndex, const QRect &screenRect, Q
 {
 }
 
-void ScreenSelectFrame::paintContent(QPainter &painter, const QRect &rect)
+void ScreenSelectFrame::paintContent(QPainter *painter, const QRect &rect)
 {
     QLinearGradient background(rect.left(), 0, rect.right(), 0);
     background.setColorAt(0, QColor(227, 192, 236));
     background.setColorAt(0.47, QColor(187, 206, 255));
     background.setColorAt(1, QColor(217, 248, 238));
-    painter.fillRect(rect, background);
+    painter->fillRect(rect, background);
 
     const QPixmap stand(QStringLiteral(":/images/images/capturer_monitor.png"));
     const bool portrait = screenRect.width() < screenRect.height();
@@ -106,17 +106,17 @@ void ScreenSelectFrame::paintContent(QPainter &painter, const QRect &rect)
     const QRect area(rect.left() + (rect.width() - areaWidth) / 2,
                      rect.top() + (rect.height() - standHeight - areaHeight) / 2, areaWidth, areaHeight);
     const int standTop = area.bottom() + 1 - (portrait ? standHeight / 2 : 0);
-    painter.drawPixmap(rect.left() + (rect.width() - stand.width()) / 2, standTop, stand);
+    painter->drawPixmap(rect.left() + (rect.width() - stand.width()) / 2, standTop, stand);
 
     QLinearGradient screenFill(area.left(), 0, area.right(), 0);
     screenFill.setColorAt(0, QColor(37, 40, 48));
     screenFill.setColorAt(1, QColor(51, 54, 64));
     QPainterPath screenPath;
     screenPath.addRoundedRect(area, 6, 6);
-    painter.fillPath(screenPath, screenFill);
-    painter.setFont(getAppFont(28, QFont::Bold));
-    painter.setPen(QColor(167, 196, 253));
-    painter.drawText(area, Qt::AlignCenter, QString::number(screenIndex + 1));
+    painter->fillPath(screenPath, screenFill);
+    painter->setFont(getAppFont(28, QFont::Bold));
+    painter->setPen(QColor(167, 196, 253));
+    painter->drawText(area, Qt::AlignCenter, QString::number(screenIndex + 1));
 }
 
 ScreenSelectMenu::ScreenSelectMenu(QWidget *button, const QString &title)

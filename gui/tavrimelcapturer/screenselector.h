@@ -25,7 +25,7 @@ public:
     // Used by the owner; announces nothing.
     void setChecked(bool on);
 
-    virtual void paintContent(QPainter &painter, const QRect &rect) = 0;
+    virtual void paintContent(QPainter *painter, const QRect &rect) = 0;
 
 signals:
     void changeToChecked();
@@ -48,7 +48,7 @@ public:
 
     int getScreenIndex() const { return screenIndex; }
     QRect getScreenRect() const { return screenRect; }
-    void paintContent(QPainter &painter, const QRect &rect) override;
+    void paintContent(QPainter *painter, const QRect &rect) override;
 
 private:
     const int screenIndex;

@@ -203,7 +203,7 @@ int TavrimelDeviceAppInfo::getSegmentCount() const
 {
     QMutexLocker locker(&infoMutex);
     if (tavrimelInfo.hasDeviceType(DEVICE_TYPE_TESSEL) && tavrimelInfo.getTesselNodeCount() > 0)
-        return static_cast<int>(tavrimelInfo.getTesselNodeCount());
+        return tavrimelInfo.getTesselNodeCount();
     if (tavrimelInfo.hasDeviceType(DEVICE_TYPE_PELIN))
         return kPelinSegments;
     const int leds = std::max(tavrimelInfo.getStripLength(), 0);

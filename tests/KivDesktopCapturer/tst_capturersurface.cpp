@@ -5,6 +5,7 @@
 #include "audio/audiodataconverter.h"
 #include "audio/audiodevicecapturer.h"
 #include "audio/avaudioconvert.h"
+#include "audio/kivaudiocapturerrundatacache.h"
 #include "audio/linux/pulseaudiodevicecapturer.h"
 #include "audio/linux/pulsespeakercapturer.h"
 #include "audio/loopbuffer.h"
@@ -15,6 +16,7 @@
 #include "desktop/desktoprectrgbcalculatecache.h"
 #include "desktop/desktoprectrgbcalculatetask.h"
 #include "desktop/desktoprgbcalculatetask.h"
+#include "kivapprunoptioncache.pb.h"
 #include "kivdesktopcapturerservice.h"
 #include "platform/kivserviceprocessrunner.h"
 #include "tavrimelconfig.h"
@@ -191,6 +193,7 @@ static_assert(std::is_same_v<decltype(&AudioDataConverter::appendAudioData),
                              void (AudioDataConverter::*)(const QVector<short> &)>);
 static_assert(std::is_same_v<decltype(&AudioDataConverter::setIsMute), void (AudioDataConverter::*)(bool)>);
 static_assert(std::is_same_v<decltype(&AudioDataConverter::sendMusic), void (AudioDataConverter::*)(int)>);
+static_assert(std::is_default_constructible_v<KivAudioCapturerRunData>);
 
 // The names of the signals and slots from `base` on down to `meta`, in meta-object order; a slot
 // that a subclass declares again keeps its first place.
@@ -287,6 +290,19 @@ private slots:
 
         AudioDataConverter converter;
         QVERIFY(converter.isMute());
+        // A run record as the cache's createData makes one: changed, its timer just started.
+        KivAudioCapturerRunData record;
+        QVERIFY(record.isChanged());
+        QVERIFY(!record.refreshDue());
+        proto_tavrimel::protoAudioCapturerData settings;
+        settings.set_device_id("strip");
+        settings.set_captuere_mode(1);
+        settings.add_list_rgbs(0xFF0000);
+        QVERIFY(record.parseFromProto(settings));
+        QCOMPARE(record.colours16().size(), KivAudioCapturerRunData::EffectPaletteSize);
+        QCOMPARE(record.colours64().size(), KivAudioCapturerRunData::ColourPaletteSize);
+        QCOMPARE(record.colorAt(70), record.colours64().at(6));
+        QCOMPARE(record.makeFxParam(128, 30).mode, std::string("music_spectrum"));
         PulseSpeakerCapturer speaker(QStringLiteral("sink"), QStringLiteral("Speaker"));
         QCOMPARE(speaker.deviceId(), QStringLiteral("sink"));
         QCOMPARE(speaker.deviceName(), QStringLiteral("Speaker"));

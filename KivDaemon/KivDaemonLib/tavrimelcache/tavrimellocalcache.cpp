@@ -47,7 +47,7 @@ QString text(const std::string &value) { return QString::fromStdString(value); }
 QString tesselText(const TavrimelInfo &info)
 {
     QStringList parts{QString::number(info.getRotationAngle())};
-    for (unsigned i = 0; i < info.getTesselNodeCount(); ++i)
+    for (int i = 0; i < info.getTesselNodeCount(); ++i)
         parts << QString::number(info.getTesselNode(i)->getType());
     return parts.join(QLatin1Char(','));
 }
@@ -55,7 +55,7 @@ QString tesselText(const TavrimelInfo &info)
 std::vector<int> tesselTypes(const TavrimelInfo &info)
 {
     std::vector<int> types;
-    for (unsigned i = 0; i < info.getTesselNodeCount(); ++i)
+    for (int i = 0; i < info.getTesselNodeCount(); ++i)
         types.push_back(info.getTesselNode(i)->getType());
     return types;
 }

@@ -1,6 +1,5 @@
 #include "tavrimelruncache.h"
 
-#include "kivdaemonevents.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -333,7 +332,6 @@ TavrimelRunCache::Light TavrimelRunCache::appendUdpLight(std::unique_ptr<KivUdpL
     KIV_LOG_INFO(QStringLiteral("TavrimelRunCache::appendUdpLight [deviceId:%1]").arg(did));
     connect(udp, &KivUdpLight::on_sendMsg_command_set, this, &TavrimelRunCache::onUdpSendMsgCommandSet,
             Qt::QueuedConnection);
-    connect(udp, &KivUdpLight::socketError, KivDaemonEvents::instance(), &KivDaemonEvents::socketError);
     return light;
 }
 

@@ -4,6 +4,7 @@
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "tavrimeldiscovermsg.h"
+#include "utility/eventloopexit.h"
 #include "utility/jsontext.h"
 #include "utility/logmask.h"
 #include "utility/monotonicclock.h"
@@ -410,6 +411,9 @@ void KivUdpLight::initSocket()
     if (port == 0 && bindFailCount > 1) {
         KIV_LOG_WARN(QStringLiteral("KivUdpLight[id:%1 iid:%2] init failed, need restart porcess").arg(didText).arg(id));
         emit socketError();
+        // The process ends and its supervisor starts a fresh one; the exit is posted to the
+        // application's thread, as QCoreApplication::exit is not thread-safe.
+        KivQtCommonLib::requestEventLoopExit(0);
     }
     KIV_LOG_WARN(text);
     if (bindFailCount <= 5) {

@@ -117,7 +117,7 @@ public:
 
 signals:
     void on_sendMsg_command_set(const QString &dev_id);
-    // Binding has failed for good; whoever hosts the library decides what follows.
+    // Binding has failed for good; the process's event loop is asked to exit as well.
     void socketError();
 
 protected slots:

@@ -176,6 +176,9 @@ private:
 class TavrimelInfo
 {
 public:
+    // The most modules one property message of a light can list (64 KiB of "1," pairs).
+    static constexpr int MaxTesselNodes = 32768;
+
     TavrimelInfo() = default;
     TavrimelInfo(const TavrimelInfo &other) { *this = other; }
     ~TavrimelInfo() = default;
@@ -226,7 +229,7 @@ public:
     bool isRegistered() const { return registered; }
     bool isConnected() const { return connected; }
     unsigned getActionInfoCount() const { return static_cast<unsigned>(actions.size()); }
-    unsigned getTesselNodeCount() const { return static_cast<unsigned>(tesselNodes.size()); }
+    int getTesselNodeCount() const { return static_cast<int>(tesselNodes.size()); }
 
     TavrimelActionInfo *getActionInfo(unsigned index) const
     {
@@ -313,13 +316,14 @@ public:
         resizeActions((value & LIGHT_TYPE_BG) ? 2 : 1);
     }
 
-    // Module types as the light reports them; 0 ends the list, type 3 is a single cell.
+    // Module types as the light reports them; 0 ends the list, type 3 is a single cell. Types
+    // beyond MaxTesselNodes are not taken.
     void setTesselTopology(const std::vector<int> &types)
     {
         tesselNodes.clear();
         int32_t cell = 0;
         for (const int type : types) {
-            if (type == 0)
+            if (type == 0 || getTesselNodeCount() == MaxTesselNodes)
                 break;
             const int cells = type == 3 ? 1 : 5;
             std::vector<int32_t> ids;

@@ -130,14 +130,14 @@ void TestTopologyReader::tesselTopologyStopsAtZero()
     TavrimelInfo tessel;
     QVERIFY(ParseTavrimelInfoFromJson(QByteArray(R"({"device_type":16,"rotation_angle":90,"tessel_topology":[3,1,0,2]})"), tessel));
     QCOMPARE(tessel.getRotationAngle(), 90);
-    QCOMPARE(tessel.getTesselNodeCount(), 2u);
+    QCOMPARE(tessel.getTesselNodeCount(), 2);
     QCOMPARE(tessel.getTesselNode(0)->getType(), 3);
     QCOMPARE(tessel.getTesselNode(1)->getType(), 1);
 
     TavrimelInfo other;
     QVERIFY(ParseTavrimelInfoFromJson(QByteArray(R"({"device_type":4,"rotation_angle":90,"tessel_topology":[3]})"), other));
     QCOMPARE(other.getRotationAngle(), 0);
-    QCOMPARE(other.getTesselNodeCount(), 0u);
+    QCOMPARE(other.getTesselNodeCount(), 0);
 }
 
 void TestTopologyReader::mistypedValuesTakeTheirDefaults()

@@ -191,7 +191,7 @@ void TestDaemonLibSurface::sessionsAndDiscovery()
     });
     TcpLightReaders reader(record);
     QCOMPARE(reader.topology(QStringLiteral("1,3,0,4")), (std::vector<int>{1, 3}));
-    QCOMPARE(record->snapshot().getTesselNodeCount(), 2u);
+    QCOMPARE(record->snapshot().getTesselNodeCount(), 2);
 }
 
 void TestDaemonLibSurface::runAndTopologyCaches()

@@ -460,6 +460,28 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return SupervisionTest::heartBeatValue("TavrimelHub").startsWith("20"); }, 5000));
     }
 
+    // Sleep and wake before the start step and after the stop step find nothing to stop or
+    // start again: they change nothing and end nothing.
+    void sleepAndWakeOutsideTheRun()
+    {
+        ShellDoubles doubles;
+        Harness harness(true);
+        TavrimelAppRunMgr *runMgr = harness.runMgr.get();
+        const auto sleepAndWake = [runMgr] {
+            runMgr->onSystemSleep();
+            runMgr->onSystemResume();
+            QVERIFY(!runMgr->powerStepRunner());
+            QVERIFY(!runMgr->isSystemSleep());
+            QVERIFY(!GetTavrimelConnectRunMgr());
+        };
+        sleepAndWake();
+        runMgr->start();
+        QVERIFY(runMgr->powerStepRunner());
+        QVERIFY(GetTavrimelConnectRunMgr());
+        runMgr->stop();
+        sleepAndWake();
+    }
+
     // The suspend and resume steps return at once and leave their stops and starts to the power
     // steps' thread: with that thread held by a step of the test, the GUI thread goes on serving
     // its events and supervision's child still runs; let go, the steps end and report back.

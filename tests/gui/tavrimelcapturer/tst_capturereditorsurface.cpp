@@ -18,6 +18,7 @@
 #include "tavrimelcapturer/capturershortcutctrl.h"
 #include "tavrimelcapturer/desktopcapturereditdialog.h"
 #include "tavrimelcapturer/desktoprectdiagram.h"
+#include "tavrimelcapturer/screenselector.h"
 #include "virtualindex.h"
 
 #include <QMetaMethod>
@@ -182,6 +183,14 @@ public:
     void paintContent(QPainter *, const QRect &) override {}
     QList<QColor> colors() override { return {Qt::red, Qt::blue}; }
 };
+
+// A screen tile that paints its inside with the painter as every painting hook takes it.
+class FilledTile : public BaseScreenCheckFrame
+{
+public:
+    void paintContent(QPainter *painter, const QRect &rect) override { painter->fillRect(rect, Qt::green); }
+};
+static_assert(!std::is_abstract_v<FilledTile>);
 
 // An editing cover made as a subclass makes it: with a title and a ctrl flag.
 class TitledEditCover : public CapturerEditPlayingCover
@@ -368,6 +377,14 @@ void TstCapturerEditorSurface::madeWithTheirArguments()
     // Checked, it is framed in the subclass's colours: red where the gradient begins.
     const QColor frame = swatch.grab().toImage().pixelColor(30, 1);
     QVERIFY2(frame.red() > 200 && frame.blue() < 100, qPrintable(frame.name()));
+
+    FilledTile tile;
+    tile.resize(80, 60);
+    QCOMPARE(tile.grab().toImage().pixelColor(40, 30), QColor(Qt::green));
+    QSignalSpy checked(&tile, &BaseScreenCheckFrame::changeToChecked);
+    QTest::mouseClick(&tile, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QCOMPARE(checked.count(), 1);
+    QVERIFY(tile.isChecked());
 
     CapturerPlayingCover cover(QStringLiteral("Screen Sync"),
                                QStringLiteral(":/shortcutlogo/logos/shortcut/music_on.png"), 2);

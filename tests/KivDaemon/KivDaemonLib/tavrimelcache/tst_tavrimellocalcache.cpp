@@ -186,7 +186,7 @@ private slots:
         QVERIFY(info.hasLightType(Tavrimel::LIGHT_TYPE_BG));
         QCOMPARE(info.getStripLength(), 40);
         QCOMPARE(info.getRotationAngle(), 90);
-        QCOMPARE(info.getTesselNodeCount(), 3u);
+        QCOMPARE(info.getTesselNodeCount(), 3);
         QCOMPARE(info.getTesselNode(1)->getType(), 3);
         QCOMPARE(info.getActionInfo(0)->getMinCt(), 2700u);
         QCOMPARE(info.getActionInfo(0)->getMaxCt(), 6000u);
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(cache.getLightInfo(QStringLiteral("b"), info));
         QCOMPARE(info.getId(), quint16(9)); // the later row of one device id wins
         QVERIFY(cache.getLightInfo(QStringLiteral("c"), info));
-        QCOMPARE(info.getTesselNodeCount(), 1u); // stops at the first piece that is no type
+        QCOMPARE(info.getTesselNodeCount(), 1); // stops at the first piece that is no type
         QCOMPARE(info.getRotationAngle(), 30);
         QList<TavrimelInfo> registered;
         cache.getRegisteredLights(registered);

@@ -259,7 +259,7 @@ private slots:
             }
             if (info.hasDeviceType(Tavrimel::DEVICE_TYPE_TESSEL)) {
                 QCOMPARE(info.getRotationAngle(), state.value("rotation_angle").toInt());
-                QCOMPARE(int(info.getTesselNodeCount()), state.value("tessel_topology").toString().split(',').size());
+                QCOMPARE(info.getTesselNodeCount(), state.value("tessel_topology").toString().split(',').size());
             }
         });
         QVERIFY(!session.tcp->isFastCheck());
@@ -366,7 +366,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.count(), requests, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(session.results > 0, 10000);
         QVERIFY(!session.tcp->isReadFailed());
-        session.read([](const TavrimelInfo &info) { QCOMPARE(info.getTesselNodeCount(), 3u); });
+        session.read([](const TavrimelInfo &info) { QCOMPARE(info.getTesselNodeCount(), 3); });
     }
 };
 

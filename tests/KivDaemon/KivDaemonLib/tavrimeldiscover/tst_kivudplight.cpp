@@ -1,11 +1,22 @@
 // The parts of the UDP light session that need no network: reading the discovery reply,
-// the support rules and the refusals of a session that is not running.
+// the support rules, the refusals of a session that is not running, and the end of a process
+// whose session can bind no port.
 
 #include "kivudplight.h"
 #include "logcapture.h"
 #include "tavrimeldiscovermsg.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <iterator>
 
 using KivDaemonLib::KivUdpLight;
 using KivDaemonLib::TavrimelDiscoverMsg;
@@ -15,6 +26,49 @@ namespace {
 QByteArray reply(const QStringList &headers)
 {
     return ("HTTP/1.1 200 OK\r\n" + headers.join(QStringLiteral("\r\n")) + "\r\n").toUtf8();
+}
+
+constexpr char kBindNowhereArg[] = "--bind-nowhere";
+constexpr char kLoopEndedText[] = "event loop ended";
+
+// From here on every bind of this process, on any thread started later, fails as if the port
+// were taken. A test fixture, not a sandbox: only the native system call is matched.
+bool refuseEveryBind()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_bind, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EADDRINUSE & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A host that starts one session and connects nothing to it: the session's own exit request is
+// all that can end the event loop.
+int runSessionThatBindsNowhere()
+{
+    if (!refuseEveryBind()) {
+        QTextStream(stderr) << "cannot refuse binds: " << qt_error_string(errno) << Qt::endl;
+        return 2;
+    }
+    TavrimelDiscoverMsg msg;
+    msg.parseFromByteArray(reply({"id: 0x1d", "support: chroma udp_sess_new", "model: color4",
+                                  "Location: tavrimel://127.0.0.1:55443"}));
+    KivUdpLight light;
+    QString error;
+    if (!light.parseFromDiscoverMsg(msg, error) || !light.isSupportUdp(error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+    }
+    // 38000 + 27536 is 0 modulo 65536: the session starts on any free port, where its third
+    // failure gives up, so the test waits for three tries, not ten.
+    light.setId(27536);
+    light.startLight();
+    const int code = QCoreApplication::exec();
+    QTextStream(stdout) << kLoopEndedText << ' ' << code << Qt::endl;
+    return code;
 }
 
 } // namespace
@@ -31,6 +85,7 @@ private slots:
     void notRunningRefusesCommands();
     void switchStatusOfTheMethodsLightType();
     void switchStatusOfAGivenRecord();
+    void bindingNowhereEndsTheEventLoop();
 };
 
 void TestKivUdpLight::fillsFromDiscoveryReply()
@@ -172,5 +227,30 @@ void TestKivUdpLight::switchStatusOfAGivenRecord()
     QVERIFY(!light.getSwitchStatus(Tavrimel::ETAVRIMEL_LIGHTTYPE_MAIN, own));
 }
 
-QTEST_GUILESS_MAIN(TestKivUdpLight)
+// Whoever hosts the library, a session that can bind no port ends the process's event loop with
+// code 0, from the application's thread.
+void TestKivUdpLight::bindingNowhereEndsTheEventLoop()
+{
+    QProcess host;
+    host.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kBindNowhereArg)});
+    QVERIFY2(host.waitForStarted(10000), "the host process's start");
+    if (!host.waitForFinished(60000)) {
+        host.kill();
+        host.waitForFinished(10000);
+        QFAIL("the host's event loop did not end after the session's bind failures");
+    }
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(host.exitCode() == 0, host.readAllStandardError().constData());
+    const QByteArray output = host.readAllStandardOutput().trimmed();
+    QVERIFY2(output.endsWith(QByteArray(kLoopEndedText) + " 0"), output.constData());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kBindNowhereArg) == 0)
+        return runSessionThatBindsNowhere();
+    TestKivUdpLight test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_kivudplight.moc"

@@ -22,6 +22,7 @@ private slots:
     void deviceAndLightType();
     void tesselTopology_data();
     void tesselTopology();
+    void tesselTopologyIsBounded();
     void segmentCount_data();
     void segmentCount();
     void allowCtrlFlag();
@@ -178,7 +179,7 @@ void TestTavrimelLightInfo::copyIsDeep()
     QCOMPARE(copy.getBgActionInfo()->getRgb(), 0x00FF00u);
     QVERIFY(copy.getBgActionInfo() != info.getBgActionInfo());
     QCOMPARE(copy.getRotationAngle(), 90);
-    QCOMPARE(copy.getTesselNodeCount(), 2u);
+    QCOMPARE(copy.getTesselNodeCount(), 2);
     QVERIFY(copy.getTesselNode(0) != info.getTesselNode(0));
     QCOMPARE(copy.getTesselNode(1)->getIds(), std::vector<int32_t>({5}));
     QCOMPARE(copy.getAllowCtrl(), 5);
@@ -271,7 +272,7 @@ void TestTavrimelLightInfo::tesselTopology()
     TavrimelInfo info;
     info.setTesselTopology({9, 9, 9});
     info.setTesselTopology(std::vector<int>(types.begin(), types.end()));
-    QCOMPARE(info.getTesselNodeCount(), unsigned(nodes.size()));
+    QCOMPARE(info.getTesselNodeCount(), nodes.size());
     for (int i = 0; i < nodes.size(); ++i) {
         TavrimelTesselNode *node = info.getTesselNode(unsigned(i));
         QVERIFY(node);
@@ -279,6 +280,20 @@ void TestTavrimelLightInfo::tesselTopology()
         QCOMPARE(node->getIds(), std::vector<int32_t>(nodes[i].second.begin(), nodes[i].second.end()));
     }
     QVERIFY(!info.getTesselNode(unsigned(nodes.size())));
+}
+
+// A list longer than a light can send keeps its first MaxTesselNodes modules, their cell ids
+// still in step.
+void TestTavrimelLightInfo::tesselTopologyIsBounded()
+{
+    TavrimelInfo info;
+    info.setTesselTopology(std::vector<int>(TavrimelInfo::MaxTesselNodes + 5, 1));
+    QCOMPARE(info.getTesselNodeCount(), TavrimelInfo::MaxTesselNodes);
+    QCOMPARE(info.getTesselIdCount(), TavrimelInfo::MaxTesselNodes * 5);
+    const TavrimelTesselNode *last = info.getTesselNode(TavrimelInfo::MaxTesselNodes - 1);
+    QVERIFY(last);
+    QCOMPARE(last->getIds().back(), TavrimelInfo::MaxTesselNodes * 5 - 1);
+    QVERIFY(!info.getTesselNode(TavrimelInfo::MaxTesselNodes));
 }
 
 void TestTavrimelLightInfo::segmentCount_data()

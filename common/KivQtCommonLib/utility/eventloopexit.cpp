@@ -1,9 +1,9 @@
-#include "common/eventloopexit.h"
+#include "utility/eventloopexit.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-namespace KivDesktopCapturer {
+namespace KivQtCommonLib {
 
 void requestEventLoopExit(int code)
 {
@@ -13,4 +13,4 @@ void requestEventLoopExit(int code)
     QMetaObject::invokeMethod(application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
-} // namespace KivDesktopCapturer
+} // namespace KivQtCommonLib
