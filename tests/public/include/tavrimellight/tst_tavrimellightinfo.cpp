@@ -262,6 +262,13 @@ void TestTavrimelLightInfo::tesselTopology_data()
     QTest::newRow("0 ends the list") << QVector<int>{1, 0, 2} << Nodes{{1, {0, 1, 2, 3, 4}}};
     QTest::newRow("empty") << QVector<int>{} << Nodes{};
     QTest::newRow("singles") << QVector<int>{3, 3} << Nodes{{3, {0}}, {3, {1}}};
+    // Cells up to the most colours a light takes: 819 modules of five cells, and one single.
+    Nodes full;
+    for (int module = 0; module < 819; ++module)
+        full.append({1, {module * 5, module * 5 + 1, module * 5 + 2, module * 5 + 3, module * 5 + 4}});
+    QTest::newRow("cells past 4096 left out") << QVector<int>(1000, 1) << full;
+    QTest::newRow("a single fits the last cell") << QVector<int>(819, 1) + QVector<int>{3, 3}
+                                                 << full + Nodes{{3, {4095}}};
 }
 
 void TestTavrimelLightInfo::tesselTopology()
@@ -291,6 +298,11 @@ void TestTavrimelLightInfo::segmentCount_data()
     QTest::newRow("30 by 5") << 0 << 30 << "Vormex2" << 6;
     QTest::newRow("31 by 1") << 0 << 31 << "" << 31;
     QTest::newRow("pelin") << 32 << 31 << "Vormex2" << 30;
+    // A length past what a light takes is held to 4096 LEDs, a negative one to none.
+    QTest::newRow("4096 by 1") << 0 << 4096 << "" << 4096;
+    QTest::newRow("2^31-1 by 1") << 0 << INT_MAX << "" << 4096;
+    QTest::newRow("2^31-1 by 5") << 0 << INT_MAX << "Vormex2" << 820;
+    QTest::newRow("-5") << 0 << -5 << "" << 0;
 }
 
 void TestTavrimelLightInfo::segmentCount()
@@ -304,6 +316,7 @@ void TestTavrimelLightInfo::segmentCount()
     info.setStripLength(stripLength);
     info.setModel(model.toStdString());
     QCOMPARE(info.getSegmentCount(), segments);
+    QCOMPARE(info.getStripLength(), qBound(0, stripLength, int(TavrimelInfo::MaxColorCount)));
 }
 
 void TestTavrimelLightInfo::allowCtrlFlag()
