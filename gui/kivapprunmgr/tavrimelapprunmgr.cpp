@@ -726,7 +726,7 @@ void TavrimelAppRunMgr::onSystemResume()
             }
             DisposeTavrimelConnectRunMgr();
         },
-        [this] {
+        [] {
             // The new bridge is made here, so its objects belong to this thread as at start.
             InitTavrimelConnectRunMgr();
         });
