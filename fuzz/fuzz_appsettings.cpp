@@ -54,7 +54,8 @@ void sampleFrame(const DesktopRectRgbCalculateCache::SampleSettings &settings)
 void placeTemplates(const QList<KivQtCommonLib::KivDesktopRectTemplate> &templates)
 {
     const int limit = KivAppDesktopCaptureRectEditCache::MaxScreenCoordinate;
-    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(-limit, -limit, limit, limit), QRect(limit, limit, limit, limit)};
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(-limit, -limit, limit, limit),
+                               QRect(limit, limit, limit, limit)};
     for (const int index : {0, 1, KivAppDesktopCaptureRectEditCache::MaxScreenCount - 1}) {
         TavrimelApp::KivAppDesktopCapturerScreenData screenData(index);
         for (const KivQtCommonLib::KivDesktopRectTemplate &rectTemplate : templates)

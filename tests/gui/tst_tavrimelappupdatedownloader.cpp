@@ -51,8 +51,9 @@ constexpr qint64 NoRoomBytes = 256 * 1024;
 int downloadWithoutRoom()
 {
     const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const QByteArray options = "size=" + QByteArray::number(NoRoomBytes) + ",mode=0700";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", home.constData(), "tmpfs", 0, QByteArray("size=" + QByteArray::number(NoRoomBytes) + ",mode=0700").constData()) != 0) {
+        || mount("tmpfs", home.constData(), "tmpfs", 0, options.constData()) != 0) {
         std::perror("no room: a private tmpfs needs root");
         return 2;
     }

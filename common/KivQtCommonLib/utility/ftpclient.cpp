@@ -90,7 +90,8 @@ qint64 FtpClient::GetDirectorySize(const QString &remoteDir)
         }
         // The sizes are the server's: their sum may pass what a size holds.
         if (size > std::numeric_limits<qint64>::max() - total) {
-            KIV_LOG_ERROR(QStringLiteral("FtpClient GetDirectorySize[%1] failed : sizes beyond the 64-bit range").arg(remoteDir));
+            KIV_LOG_ERROR(
+                QStringLiteral("FtpClient GetDirectorySize[%1] failed : sizes beyond the 64-bit range").arg(remoteDir));
             return -1;
         }
         total += size;
