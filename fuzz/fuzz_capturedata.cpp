@@ -1,8 +1,10 @@
 // The capture data as the shared-memory blocks and cache files carry them: raw protobuf bytes
 // or the same bytes as hex text. The first byte picks the reader: capture rectangles, Chroma
 // groups or the audio settings. What a reader took in must come out the same when saved and
-// read again.
+// read again. The audio settings are also read as the capture program reads them, and each
+// light's colours spread over its palettes and mode as it sends them.
 
+#include "audio/kivaudiocapturerrundatacache.h"
 #include "kivaudiocapturerdata.h"
 #include "kivchromagroupdata.h"
 #include "kivdesktopcapturerrectdata.h"
@@ -27,6 +29,18 @@ void readAndRoundTrip(const QByteArray &bytes)
         std::abort();
 }
 
+void readAsTheCaptureProgram(const QByteArray &bytes)
+{
+    KivDesktopCapturer::KivAudioCapturerRunDataCache cache;
+    if (!cache.parseFromProtoData(bytes))
+        return;
+    for (const QString &deviceId : cache.datas().keys()) {
+        const KivDesktopCapturer::KivAudioCapturerRunData *data = cache.findData(deviceId);
+        data->colorAt(7);
+        data->makeFxParam(cache.captureSpeed(), 30);
+    }
+}
+
 } // namespace
 
 KIV_FUZZ_SETUP()
@@ -45,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     default:
         readAndRoundTrip<Tavrimel::KivAudioCapturerDataCache>(bytes);
+        readAsTheCaptureProgram(bytes);
         break;
     }
     return 0;

@@ -1,14 +1,18 @@
 // The desktop program's run-option cache files as it loads them at start: the run options with
 // the older versions' capture settings, and the desktop, Chroma and audio settings files. The
 // first byte picks the file that holds the rest of the input; the others are missing, as after a
-// first start. What was read is saved and must read back the same.
+// first start. The capture program then reports two screens, so that the desktop settings are
+// named on them and placed as the capture program's rectangles. What was read is saved and must
+// read back the same.
 
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
 #include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
+#include "kivapprunoptioncache.pb.h"
 #include "kivfuzzconfigs.h"
+#include "kivprotobytes.h"
 #include "qtcommonlib.h"
 #include "testfiles.h"
 
@@ -43,6 +47,24 @@ QByteArray chromaAssignments(const TavrimelApp::KivAppChromaGroupRunCache &cache
         }
     }
     return text;
+}
+
+// Two screens side by side, as the capture program lists them.
+QByteArray twoScreens()
+{
+    proto_tavrimel::protoScreenInfosList list;
+    for (const QRect &screen : {QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)}) {
+        proto_tavrimel::protoScreenRect *rect = list.add_info_screenrects();
+        rect->set_rect_location_x(screen.x());
+        rect->set_rect_location_y(screen.y());
+        rect->set_rect_width(screen.width());
+        rect->set_rect_height(screen.height());
+    }
+    bool ok = false;
+    const QByteArray bytes = Tavrimel::KivProtoBytes::serialize(list, ok);
+    if (!ok)
+        std::abort();
+    return bytes.toHex() + "\r\n";
 }
 
 // The run options and the playing settings as the cache saves them.
@@ -82,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         KivAppRunOptionCache cache;
         cache.loadFromLocal();
+        static const QByteArray screens = twoScreens();
+        cache.getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(screens);
+        cache.getDesktopCapturerRectRunCache()->resetMapCapturer();
         cache.getDesktopCapturerRectRunCache()->getEditCache()->selectedRectDataList();
         saved = savedSettings(cache);
         cache.saveToLocal();

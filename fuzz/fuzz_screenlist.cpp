@@ -1,9 +1,12 @@
 // The screen list that the capture program sends the desktop program (hex text of the list, each
 // list ended by "\r\n"), in reads cut anywhere, then what the capture settings do with the
-// screens it reported: their rectangles, and a save read back the same.
+// screens it reported: their rectangles placed on them and drawn in the editor, and a save read
+// back the same.
 
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
+#include "kivapprunmgr/kivappdesktopcapturerrectruncahce.h"
 #include "kivfuzzconfigs.h"
+#include "tavrimelcapturer/desktoprectdiagram.h"
 
 #include <cstdlib>
 
@@ -23,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cache.onReciveScreenInfoSocketData(read);
     if (cache.getScreenRects().size() > KivAppDesktopCaptureRectEditCache::MaxScreenCount)
         std::abort();
-    for (const int screen : cache.screenIndexes())
-        cache.selectedRectDataOfScreen(screen);
+    const QList<QRect> screens = cache.getScreenRects();
+    for (int index = 0; index < screens.size(); ++index) {
+        for (const Tavrimel::KivDesktopCapturerRectData *rect : cache.selectedRectDataOfScreen(index))
+            TavrimelApp::KivAppDesktopCapturerRectRunCahce::absoluteRect(screens.at(index), rect->rect());
+        TavrimelApp::DesktopRectDiagramView::viewSizeFor(QSize(1200, 800), screens.at(index).size(), 120, 40,
+                                                         QSize(600, 400));
+    }
     cache.selectedRectDataList();
     const QByteArray saved = cache.saveToLocal();
     KivAppDesktopCaptureRectEditCache again;

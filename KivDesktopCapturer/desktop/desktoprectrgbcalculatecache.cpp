@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 namespace KivDesktopCapturer {
 
@@ -18,16 +19,35 @@ constexpr int MinOutputComponent = 5;
 constexpr int MinBrightness = 5;
 constexpr int DenseBinCount = 10;
 
-int levelOf(int percent) { return qBound(0, percent * 255 / 100, 255); }
+int levelOf(int percent) { return int(qBound<qint64>(0, qint64(percent) * 255 / 100, 255)); }
 
 // Qt keeps colour components as 16-bit values and hands them out rounded to 8 bits.
 int to8Bits(int x) { return (x + 128) / 257; }
+
+// The next sample position, or `end` when the step would reach or pass it.
+int nextSample(int position, int step, int end) { return end - position > step ? position + step : end; }
+
+// A weighted count or sum, held to what its type keeps.
+template <typename T>
+T weighted(T value, double factor)
+{
+    const double product = double(value) * factor;
+    if (product >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    if (product <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    return T(product);
+}
+
+// A colour component averaged over a bin.
+int average(qint64 sum, int count) { return int(qBound<qint64>(0, sum / count, 255)); }
 
 } // namespace
 
 void HueBin::add(const HueBin &other)
 {
-    count += other.count;
+    // Weighted counts of many bins can pass what an int holds.
+    count = int(qMin<qint64>(qint64(count) + other.count, std::numeric_limits<int>::max()));
     red += other.red;
     green += other.green;
     blue += other.blue;
@@ -64,7 +84,9 @@ void DesktopRectRgbCalculateCache::appendDevice(const QString &deviceId, const Q
 
 int DesktopRectRgbCalculateCache::binCount(const SampleSettings &settings)
 {
-    return settings.hue_partion_num < 2 ? DefaultBinCount : settings.hue_partion_num;
+    if (settings.hue_partion_num < 2)
+        return DefaultBinCount;
+    return qMin(settings.hue_partion_num, SampleSettings::MaxHueBins);
 }
 
 int DesktopRectRgbCalculateCache::binWidth(const SampleSettings &settings) { return 360 / binCount(settings); }
@@ -110,6 +132,7 @@ bool DesktopRectRgbCalculateCache::sampleRect(const QImage &picture, int horizon
 {
     const QImage image = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const int bins = hueBins.size();
+    // Bins of at least one degree: a width of 0 would divide by zero.
     const int width = binWidth >= 1 ? binWidth : 360 / bins;
     const int xStep = qMax(1, horizontalStep);
     const int yStep = qMax(1, verticalStep);
@@ -119,9 +142,9 @@ bool DesktopRectRgbCalculateCache::sampleRect(const QImage &picture, int horizon
     // Samples are opaque, so the alpha limit only excludes everything when it exceeds 255.
     const bool alphaTooLow = 255 < alphaLimit;
 
-    for (int y = qMax(0, inImage.top()); y < yEnd; y += yStep) {
+    for (int y = qMax(0, inImage.top()); y < yEnd; y = nextSample(y, yStep, yEnd)) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = qMax(0, inImage.left()); x < xEnd; x += xStep) {
+        for (int x = qMax(0, inImage.left()); x < xEnd; x = nextSample(x, xStep, xEnd)) {
             const QRgb pixel = line[x];
             int hue = 0;
             int saturation = 0;
@@ -157,10 +180,10 @@ bool DesktopRectRgbCalculateCache::pickColor()
     for (int i = 0; i < bins; ++i) {
         HueBin &bin = hueBins[i];
         const double factor = double(std::abs(half - i)) / half * sampleSettings.weight_red + 1.0;
-        bin.count = int(bin.count * factor);
-        bin.red = qint64(bin.red * factor);
-        bin.green = qint64(bin.green * factor);
-        bin.blue = qint64(bin.blue * factor);
+        bin.count = weighted(bin.count, factor);
+        bin.red = weighted(bin.red, factor);
+        bin.green = weighted(bin.green, factor);
+        bin.blue = weighted(bin.blue, factor);
         totalCount += bin.count;
         strongest = qMax(strongest, bin.count);
     }
@@ -174,7 +197,7 @@ bool DesktopRectRgbCalculateCache::pickColor()
         return false;
     }
 
-    const int threshold = qMax(1, sampleSettings.valid_sample_percent * strongest / 100);
+    const qint64 threshold = qMax<qint64>(1, qint64(sampleSettings.valid_sample_percent) * strongest / 100);
     QList<int> strong;
     for (int i = 0; i < bins; ++i) {
         if (hueBins.at(i).count >= threshold)
@@ -197,7 +220,8 @@ bool DesktopRectRgbCalculateCache::pickColor()
         int hue = 0;
         int saturation = 0;
         int value = 0;
-        QColor::fromRgb(int(picked.red / picked.count), int(picked.green / picked.count), int(picked.blue / picked.count))
+        QColor::fromRgb(average(picked.red, picked.count), average(picked.green, picked.count),
+                        average(picked.blue, picked.count))
             .getHsv(&hue, &saturation, &value);
         const int liftedSat = baseSatLevel + (255 - baseSatLevel) * saturation / 255;
         level = baseValueLevel + (255 - baseValueLevel) * value / 255;
@@ -206,9 +230,9 @@ bool DesktopRectRgbCalculateCache::pickColor()
         green = lifted.green();
         blue = lifted.blue();
     } else if (lowBin.count > 0) {
-        red = int(lowBin.red / lowBin.count);
-        green = int(lowBin.green / lowBin.count);
-        blue = int(lowBin.blue / lowBin.count);
+        red = average(lowBin.red, lowBin.count);
+        green = average(lowBin.green, lowBin.count);
+        blue = average(lowBin.blue, lowBin.count);
         level = qMax(red, qMax(green, blue));
     }
     if (red < MinOutputComponent && green < MinOutputComponent && blue < MinOutputComponent) {

@@ -53,7 +53,8 @@ public:
     const QMap<QString, QList<int>> &segmentDevices() const { return devices; }
     const SampleSettings &settings() const { return sampleSettings; }
 
-    // The number of hue bins: the setting, or 12 for values below 2.
+    // The number of hue bins: the setting held to 360 (bins of at least one degree), or 12 for
+    // values below 2.
     static int binCount(const SampleSettings &settings);
     // 360 / bins, fraction dropped.
     static int binWidth(const SampleSettings &settings);
@@ -75,7 +76,7 @@ private:
     int baseValueLevel = 0;
     QVector<HueBin> hueBins;
     HueBin lowBin;
-    int totalCount = 0;
+    qint64 totalCount = 0;
     QRect capture;
     QRect inImage;
     QMap<QString, QList<int>> devices;

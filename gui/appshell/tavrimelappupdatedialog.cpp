@@ -202,8 +202,13 @@ int TavrimelAppUpdateDialog::currentPage() const
 
 void TavrimelAppUpdateDialog::onBtnDownloadClicked()
 {
-    if (m_downloader->isDownloading() || !m_downloader->startDownload(m_info.path, m_info.md5, m_info.fileSize))
+    if (m_downloader->isDownloading())
         return;
+    if (!m_downloader->startDownload(m_info.path, m_info.md5, m_info.fileSize)) {
+        // A download that cannot start (no room for it, no folder) is a failed update.
+        showUpdateFailed();
+        return;
+    }
     finishedOk = false;
     m_updateButton->setClickable(false);
     m_updateButton->setText(tr("正在更新"));
@@ -227,6 +232,11 @@ void TavrimelAppUpdateDialog::download_finish(bool ok)
     m_updateButton->setClickable(true);
     m_updateButton->setText(tr("立即更新"));
     m_pages->setCurrentWidget(m_notesFrame);
+    showUpdateFailed();
+}
+
+void TavrimelAppUpdateDialog::showUpdateFailed()
+{
     showAppMessageBox(1, tr("软件更新失败，请重试。"), this);
 }
 

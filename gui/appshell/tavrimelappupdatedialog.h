@@ -51,6 +51,7 @@ public slots:
 
 private:
     void initUI();
+    void showUpdateFailed();
 
     TavrimelAppOtaInfo m_info;
     TavrimelAppOtaInfoFrame *m_notesFrame = nullptr;

@@ -1,5 +1,7 @@
 #include "tavrimelappupdatedownloader.h"
 
+#include "tavrimelappupdater.h"
+
 #include "kivappcommon/kivappfunctions.h"
 
 #include "kivqtlogger.h"
@@ -15,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -85,6 +88,14 @@ bool TavrimelAppUpdateDownloader::startDownload(const QString &url, const QStrin
         downloading = false;
         return false;
     }
+    // Refused before anything is written: the size decides the free space asked for.
+    if (size < 1 || size > TavrimelAppOtaInfo::MaxFileSize) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Asize[%1] not from 1 to %2")
+                          .arg(size)
+                          .arg(TavrimelAppOtaInfo::MaxFileSize));
+        downloading = false;
+        return false;
+    }
     md5 = expectedMd5;
     expectedSize = size;
     if (!prepareFile(name)) {
@@ -130,8 +141,18 @@ bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Amkdir failed"));
         return false;
     }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < expectedSize) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Anot enough free space "
+                                     "[%1 bytes needed, %2 free in %3]")
+                          .arg(expectedSize)
+                          .arg(storage.bytesAvailable())
+                          .arg(folder));
+        return false;
+    }
     m_file->setFileName(filePath);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered, so that a write the disk cannot take fails at once.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aopen file failed"));
         return false;
     }
@@ -181,10 +202,15 @@ void TavrimelAppUpdateDownloader::onDownloadReadyRead()
         // A server sending more than the record announced cannot fill the disk.
         if (m_file->size() + data.size() > std::max<qint64>(expectedSize, 0)) {
             KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download failed : more data than announced"));
-            endDownload();
+            endDownload(false);
             return;
         }
-        m_file->write(data);
+        if (m_file->write(data) != data.size()) {
+            KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download failed : write file failed [%1] %2")
+                              .arg(filePath, m_file->errorString()));
+            endDownload(false);
+            return;
+        }
     }
 }
 
@@ -195,7 +221,7 @@ void TavrimelAppUpdateDownloader::onDownloadFinish()
         return;
     onDownloadReadyRead();
     if (downloading)
-        endDownload();
+        endDownload(true);
 }
 
 void TavrimelAppUpdateDownloader::onDownloadProgress(qint64 received, qint64 total)
@@ -225,16 +251,16 @@ void TavrimelAppUpdateDownloader::onDownloadCheck()
     if (!downloading || m_activity->elapsed() < m_stallMs)
         return;
     KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download stalled for %1 ms").arg(m_activity->elapsed()));
-    endDownload();
+    endDownload(true);
 }
 
-void TavrimelAppUpdateDownloader::endDownload()
+void TavrimelAppUpdateDownloader::endDownload(bool verify)
 {
     delete m_checkTimer;
     m_checkTimer = nullptr;
     disconnectReply();
     m_file->close();
-    valid = checkDownloadFileValid();
+    valid = verify && checkDownloadFileValid();
     if (!valid)
         QFile::remove(filePath);
     downloading = false;

@@ -49,7 +49,8 @@ public slots:
 private:
     bool prepareFile(const QString &fileName);
     void disconnectReply();
-    void endDownload();
+    // Closes the file and tells the outcome; verify false ends it as failed, unchecked.
+    void endDownload(bool verify);
 
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;

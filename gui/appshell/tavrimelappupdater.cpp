@@ -163,6 +163,12 @@ bool TavrimelAppUpdater::readCheckReply(const QString &replyText, TavrimelAppOta
     bool sizeOk = false;
     const int size = data.value(QStringLiteral("fileSize")).toString().toInt(&sizeOk, 10);
     record.fileSize = sizeOk ? size : 0;
+    if (record.fileSize < 0 || record.fileSize > TavrimelAppOtaInfo::MaxFileSize) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdater checkNeedUpdate failed : fileSize[%1] not from 0 to %2")
+                          .arg(record.fileSize)
+                          .arg(TavrimelAppOtaInfo::MaxFileSize));
+        return false;
+    }
     record.md5 = data.value(QStringLiteral("md5")).toString();
     // A time no date can hold reads as a missing one.
     const double createSeconds = data.value(QStringLiteral("createTime")).toDouble(0);

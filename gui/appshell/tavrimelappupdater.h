@@ -13,6 +13,10 @@ namespace TavrimelApp {
 // One release as the update server describes it.
 struct TavrimelAppOtaInfo
 {
+    // The largest installer taken: the program's installer is a few tens of MiB, and a download
+    // of an announced size needs that much free space.
+    static constexpr qint64 MaxFileSize = 512 * 1024 * 1024;
+
     QString version;
     int digitalVersion = -1;
     QString description;

@@ -45,9 +45,16 @@ QList<int> validStripNums(const TavrimelDeviceAppInfo &device, const QList<int> 
     return valid;
 }
 
+// Positions and sizes within what a screen of a display can have; the window placement and the
+// capture areas add and scale them.
 bool isValidScreenRect(const proto_tavrimel::protoScreenRect &rect)
 {
-    return rect.rect_width() > 0 && rect.rect_height() > 0;
+    const auto within = [](int value, int lowest) {
+        return value >= lowest && value <= KivAppDesktopCaptureRectEditCache::MaxScreenCoordinate;
+    };
+    const int limit = KivAppDesktopCaptureRectEditCache::MaxScreenCoordinate;
+    return within(rect.rect_width(), 1) && within(rect.rect_height(), 1) && within(rect.rect_location_x(), -limit)
+           && within(rect.rect_location_y(), -limit);
 }
 
 } // namespace
@@ -385,6 +392,14 @@ bool KivAppDesktopCaptureRectEditCache::parseFromProtoData(const QByteArray &byt
         return false;
     }
     for (const auto &screen : message.cache_desktopcapturescreens()) {
+        // Only screens a screen list can name: each one read is kept and saved again.
+        if (screen.screen_index() < 0 || screen.screen_index() >= MaxScreenCount) {
+            KIV_LOG_ERROR(QStringLiteral("KivAppDesktopCaptureRectEditCache parseFromProtoData: screen_index[%1] not "
+                                         "from 0 to %2, dropped")
+                              .arg(screen.screen_index())
+                              .arg(MaxScreenCount - 1));
+            continue;
+        }
         ensureScreenData(screen.screen_index());
         QMutexLocker locker(&m_screenDataMutex);
         m_screenDataMap.value(screen.screen_index())->parseFromProto(screen);

@@ -34,6 +34,8 @@ public:
     // many screens.
     static constexpr int MaxScreenInfoBytes = 64 * 1024;
     static constexpr int MaxScreenCount = 16;
+    // A screen's position and size each lie within this many pixels.
+    static constexpr int MaxScreenCoordinate = 65535;
 
     KivAppDesktopCaptureRectEditCache();
     ~KivAppDesktopCaptureRectEditCache() override;

@@ -39,6 +39,9 @@ bool KivAppDesktopCapturerScreenData::rectName(int screenIndex, int position, QS
 {
     if (screenIndex < 0 || position < 0 || position >= RectsPerScreen)
         return false;
+    // Tested before the product, which overflows for a large index.
+    if (screenIndex > (0xFF - 'A') / RectsPerScreen)
+        return false;
     const int code = 'A' + RectsPerScreen * screenIndex + position;
     if (code > 0xFF)
         return false;

@@ -11,6 +11,7 @@
 #include "kivapprunoptioncache.pb.h"
 #include "kivprotobytes.h"
 #include "kivqtlogger.h"
+#include "kivrectspan.h"
 #include "qtcommonlib.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "utility/savefilecommit.h"
@@ -358,10 +359,21 @@ void KivAppRunOptionCache::takeRunOptions(const proto_tavrimel::protoKivAppRunOp
     m_windowMaxmum = message.cache_windowmaxmum();
     const QStringList parts = KivProtoBytes::toText(message.cache_windowgeometry()).split(QLatin1Char(','));
     if (parts.size() == 4) {
-        m_windowGeometry = QRect(KivQtCommonLib::parseIntValue(parts.at(0), 0),
-                                 KivQtCommonLib::parseIntValue(parts.at(1), 0),
-                                 KivQtCommonLib::parseIntValue(parts.at(2), 0),
-                                 KivQtCommonLib::parseIntValue(parts.at(3), 0));
+        const int x = KivQtCommonLib::parseIntValue(parts.at(0), 0);
+        const int y = KivQtCommonLib::parseIntValue(parts.at(1), 0);
+        const int width = KivQtCommonLib::parseIntValue(parts.at(2), 0);
+        const int height = KivQtCommonLib::parseIntValue(parts.at(3), 0);
+        // A rectangle whose far edge passes the integer range is on no screen, and QRect's own
+        // arithmetic on it overflows.
+        if (Tavrimel::rectSpanFits(x, width) && Tavrimel::rectSpanFits(y, height))
+            m_windowGeometry = QRect(x, y, width, height);
+        else
+            KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache window geometry[%1,%2 %3x%4] beyond the integer range, "
+                                        "not taken")
+                             .arg(x)
+                             .arg(y)
+                             .arg(width)
+                             .arg(height));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kivappcommon/kivappkittestsupport.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivmessagebox.h"
+#include "logcapture.h"
 
 #include "screenshots.h"
 
@@ -14,12 +15,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace TavrimelApp;
 
@@ -36,6 +42,32 @@ QByteArray installerBytes()
 QString md5Of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+constexpr qint64 NoRoomBytes = 256 * 1024;
+
+// On a file system of NoRoomBytes of its own as the data home, starts the download of an
+// installer that needs more. Prints whether it started, whether the download folder holds a
+// file, and the number of "not enough free space" lines.
+int downloadWithoutRoom()
+{
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const QByteArray options = "size=" + QByteArray::number(NoRoomBytes) + ",mode=0700";
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", home.constData(), "tmpfs", 0, options.constData()) != 0) {
+        std::perror("no room: a private tmpfs needs root");
+        return 2;
+    }
+    LogCapture log;
+    if (!log.start())
+        return 3;
+    TavrimelAppUpdateDownloader downloader;
+    // Nothing may be asked of this address: the refusal comes first.
+    const bool started = downloader.startDownload(QStringLiteral("https://127.0.0.1:1/files/setup.exe"),
+                                                  md5Of("setup"), NoRoomBytes + 1);
+    const bool written = QDir(getDownloadPath()).exists() && !QDir(getDownloadPath()).isEmpty();
+    std::printf("%d %d %d\n", started, written, log.count(QStringLiteral("not enough free space"), QtLog::LevelError));
+    return 0;
 }
 
 } // namespace
@@ -104,6 +136,7 @@ private slots:
         QVERIFY(translator.load(QStringLiteral(":/i18n/TavrimelApp_en.qm")));
         QCoreApplication::installTranslator(&translator);
         QVERIFY(fixture.start());
+        QVERIFY(log.start());
         installer = installerBytes();
     }
 
@@ -169,6 +202,92 @@ private slots:
         TavrimelAppUpdateDownloader downloader;
         QVERIFY(!download(downloader, md5Of(installer), 1000));
         QVERIFY(!QFile::exists(downloadedPath()));
+    }
+
+    // A size past the bound is refused before anything is asked or written, and the dialog says
+    // the update failed.
+    void sizesPastTheBoundAreRefusedBeforeAnyByte_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("bound + 1") << TavrimelAppOtaInfo::MaxFileSize + 1;
+        QTest::newRow("2^31-1") << qint64(2147483647);
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("-5") << qint64(-5);
+    }
+
+    void sizesPastTheBoundAreRefusedBeforeAnyByte()
+    {
+        QFETCH(qint64, size);
+        log.clear();
+        TavrimelAppUpdateDownloader downloader;
+        QVERIFY(!downloader.startDownload(fixture.server.url(QStringLiteral("/files/setup.exe")), md5Of(installer), size));
+        QVERIFY(!downloader.isDownloading());
+        QVERIFY(!QFile::exists(downloadedPath()));
+        QCOMPARE(log.count(QStringLiteral("size[%1] not from 1 to %2").arg(size).arg(TavrimelAppOtaInfo::MaxFileSize),
+                           QtLog::LevelError),
+                 1);
+
+        TavrimelAppOtaInfo info;
+        info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
+        info.md5 = md5Of(installer);
+        info.fileSize = size;
+        TavrimelAppUpdateDialog dialog(info);
+        bool warned = false;
+        whenModalShown<TavrimelAppUpdateDialog>([&warned](TavrimelAppUpdateDialog *content, AppDialog *) {
+            whenModalShown<KivMessageBox>([&warned, content](KivMessageBox *box, AppDialog *) {
+                warned = box->type() == 1;
+                box->onBtnAcceptClicked();
+                QTimer::singleShot(0, content, [content] {
+                    QCOMPARE(content->currentPage(), 0);
+                    QVERIFY(content->updateButton()->isClickable());
+                    content->reject();
+                });
+            });
+            content->onBtnDownloadClicked();
+        });
+        QCOMPARE(dialog.exec(nullptr), 0);
+        QVERIFY(warned);
+        QVERIFY(fixture.server.requests.isEmpty());
+        QVERIFY(!QFile::exists(downloadedPath()));
+    }
+
+    // A write the disk refuses ends the download there: the part file goes, the failure is
+    // logged, and the rest of the reply is not waited for.
+    void failedWriteEndsTheDownload()
+    {
+        serveInstaller(true, 1000);
+        log.clear();
+        TavrimelAppUpdateDownloader downloader;
+        QSignalSpy finished(&downloader, &TavrimelAppUpdateDownloader::downloadFinished);
+        QVERIFY(downloader.startDownload(fixture.server.url(QStringLiteral("/files/setup.exe")), md5Of(installer),
+                                         installer.size()));
+        QTRY_COMPARE(QFileInfo(downloadedPath()).size(), qint64(1000));
+        {
+            KivTest::FileSizeLimit limit(4096);
+            fixture.server.resumeStalled();
+            QVERIFY2(finished.wait(10000), "the download did not end within 10 s of the failed write");
+        }
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(!downloader.isDownloading());
+        QVERIFY(!QFile::exists(downloadedPath()));
+        QCOMPARE(log.count(QStringLiteral("write file failed [%1]").arg(downloadedPath()), QtLog::LevelError), 1);
+        QCOMPARE(log.count(QStringLiteral("filesize error"), QtLog::LevelError), 0);
+    }
+
+    // Without room for the announced size the download does not start.
+    void noRoomRefusesTheDownload()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download-without-room")});
+        QVERIFY2(child.waitForFinished(60000), "the downloading child did not end within 60 s");
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("0 0 1\n"));
     }
 
     void stallEndsTheDownload()
@@ -357,12 +476,17 @@ private slots:
 
 private:
     QTranslator translator;
+    LogCapture log;
     UpdateServerFixture fixture;
     QByteArray installer;
 };
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--download-without-room") {
+        QCoreApplication app(argc, argv);
+        return downloadWithoutRoom();
+    }
     return KivTest::execWithPrivateDataHome<TestTavrimelAppUpdateDownloader, QApplication>(argc, argv);
 }
 

@@ -81,6 +81,16 @@ private slots:
                                             << true << true << qint64(0);
         QTest::newRow("fileSize too large") << "1.2.3" << data("\"valid\":1,\"digitalVersion\":5,\"fileSize\":\"3000000000\"")
                                             << true << true << qint64(0);
+        // An installer past the bound is refused with its record.
+        QTest::newRow("fileSize at the bound") << "1.2.3" << data("\"valid\":1,\"digitalVersion\":5,\"fileSize\":\"536870912\"")
+                                               << true << true << qint64(536870912);
+        QTest::newRow("fileSize past the bound") << "1.2.3"
+                                                 << data("\"valid\":1,\"digitalVersion\":5,\"fileSize\":\"536870913\"")
+                                                 << false << true << qint64(0);
+        QTest::newRow("fileSize 2^31-1") << "1.2.3" << data("\"valid\":1,\"digitalVersion\":5,\"fileSize\":\"2147483647\"")
+                                         << false << true << qint64(0);
+        QTest::newRow("fileSize -5") << "1.2.3" << data("\"valid\":1,\"digitalVersion\":5,\"fileSize\":\"-5\"") << false
+                                     << true << qint64(0);
         QTest::newRow("valid 0") << "1.2.3" << data("\"valid\":0,\"digitalVersion\":5") << false << true << qint64(0);
         QTest::newRow("code as number") << "1.2.3" << QByteArray("{\"code\":200,\"data\":{\"valid\":1,\"digitalVersion\":5}}")
                                         << false << true << qint64(0);

@@ -31,7 +31,8 @@ public:
         bool sendLength = true;
         // Answer nothing at all.
         bool silent = false;
-        // Send only this many bytes of the body, then keep the connection open (-1: all).
+        // Send only this many bytes of the body, then keep the connection open until
+        // resumeStalled (-1: all).
         int stallAfter = -1;
     };
 
@@ -79,6 +80,18 @@ public:
     }
 
     void setReply(const QByteArray &path, const Reply &reply) { replies.insert(path, reply); }
+
+    // Sends the rest of every stalled reply and closes its connection.
+    void resumeStalled()
+    {
+        for (const Stalled &reply : qAsConst(stalled)) {
+            if (!reply.socket)
+                continue;
+            reply.socket->write(reply.rest);
+            reply.socket->disconnectFromHost();
+        }
+        stalled.clear();
+    }
 
     // Closes every open connection (a stalled one included).
     void dropConnections()
@@ -133,13 +146,21 @@ private:
         socket->write(head);
         if (reply.stallAfter >= 0) {
             socket->write(reply.body.left(reply.stallAfter));
+            stalled.append({socket, reply.body.mid(reply.stallAfter)});
             return;
         }
         socket->write(reply.body);
         socket->disconnectFromHost();
     }
 
+    struct Stalled
+    {
+        QPointer<QSslSocket> socket;
+        QByteArray rest;
+    };
+
     QTemporaryDir dir;
+    QList<Stalled> stalled;
     QSslKey privateKey;
     QMap<QByteArray, Reply> replies;
     QList<QPointer<QSslSocket>> sockets;

@@ -1,10 +1,13 @@
 #include "ftpclient.h"
 
 #include "ftpcommand.h"
+#include "kivqtlogger.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+
+#include <limits>
 
 namespace KivQtCommonLib {
 
@@ -77,15 +80,20 @@ qint64 FtpClient::GetDirectorySize(const QString &remoteDir)
         return -1;
     qint64 total = 0;
     for (const FtpFileInfo &entry : entries) {
-        if (!entry.isDir) {
-            total += entry.size;
-            continue;
+        qint64 size = entry.size;
+        if (entry.isDir) {
+            QString child;
+            CombinePath(remoteDir, entry.name, child);
+            size = GetDirectorySize(child);
+            if (size < 0)
+                return -1;
         }
-        QString child;
-        CombinePath(remoteDir, entry.name, child);
-        const qint64 size = GetDirectorySize(child);
-        if (size < 0)
+        // The sizes are the server's: their sum may pass what a size holds.
+        if (size > std::numeric_limits<qint64>::max() - total) {
+            KIV_LOG_ERROR(
+                QStringLiteral("FtpClient GetDirectorySize[%1] failed : sizes beyond the 64-bit range").arg(remoteDir));
             return -1;
+        }
         total += size;
     }
     return total;

@@ -42,6 +42,17 @@ int BaseXmlConfigItem::nonNegativeAttribute(const QDomElement &element, const QS
     return defaultValue;
 }
 
+bool BaseXmlConfigItem::rangedAttribute(const QDomElement &element, const QString &name, int lowest, int highest,
+                                        int defaultValue, int &value)
+{
+    bool ok = true;
+    const qint64 number = element.hasAttribute(name) ? element.attribute(name).toLongLong(&ok, 10) : defaultValue;
+    if (!ok || number < lowest || number > highest)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
 int BaseXmlConfigItem::intAttribute(const QDomElement &element, const QString &name, int defaultValue)
 {
     return parseIntValue(element.attribute(name), defaultValue);

@@ -34,6 +34,10 @@ protected:
     // (logged) for a number beyond int.
     static int nonNegativeAttribute(const QDomElement &element, const QString &name, int defaultValue);
     // Signed decimal attribute; the default for absent or non-numeric text.
+    // Whole decimal attribute, or the default when it is absent, into value when it lies from
+    // lowest to highest; false for any other text or value (no whole number, or one out of range).
+    static bool rangedAttribute(const QDomElement &element, const QString &name, int lowest, int highest,
+                                int defaultValue, int &value);
     static int intAttribute(const QDomElement &element, const QString &name, int defaultValue);
     static bool flagAttribute(const QDomElement &element, const QString &name);
 };

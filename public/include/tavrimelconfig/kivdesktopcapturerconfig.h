@@ -8,9 +8,16 @@
 
 namespace KivQtCommonLib {
 
-// How the capture program samples a screen image.
+// How the capture program samples a screen image. The highest values are what the sampling can
+// use: steps within the widest screen X can have, at most 360 hue bins of at least one degree,
+// percents up to 100, and a red weight whose weighted counts stay within int.
 struct KivDesktopSampleSettings
 {
+    static constexpr int MaxSampleInterval = 32767;
+    static constexpr int MaxHueBins = 360;
+    static constexpr int MaxPercent = 100;
+    static constexpr int MaxWeightRed = 100;
+
     int sample_interval_horizontal = 2;
     int sample_interval_vertical = 2;
     int hue_partion_num = 12;
@@ -26,6 +33,9 @@ struct KivDesktopSampleSettings
 // A named set of capture rectangles in percent of a screen.
 struct KivDesktopRectTemplate
 {
+    // Each of x, y, width and height is a percent of the screen.
+    static constexpr int MaxPercent = 100;
+
     QString name;
     bool isDefault = false;
     QList<QRect> rects;
@@ -61,6 +71,7 @@ protected:
 private:
     void readSampleSettings(const QDomElement &element);
     void readRectTemplates(const QDomElement &element);
+    static bool readTemplateRect(const QDomElement &rect, const QString &templateName, QRect &percent);
     void readCaptureRates(const QDomElement &element);
 
     KivDesktopSampleSettings m_sampleSettings;

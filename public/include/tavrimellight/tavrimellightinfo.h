@@ -176,8 +176,9 @@ private:
 class TavrimelInfo
 {
 public:
-    // The most modules one property message of a light can list (64 KiB of "1," pairs).
-    static constexpr int MaxTesselNodes = 32768;
+    // The most colours a light takes: LEDs of its strip, or cells of its Tessel modules. A longer
+    // report is a broken one, and every colour array of a light is made this long at most.
+    static constexpr int32_t MaxColorCount = 4096;
 
     TavrimelInfo() = default;
     TavrimelInfo(const TavrimelInfo &other) { *this = other; }
@@ -287,7 +288,8 @@ public:
     void setSupport(const std::string &value) { support = value; }
     void setDeviceType(int value) { device_type = value; }
     void setBgProact(bool value) { bg_proact = value; }
-    void setStripLength(int value) { strip_lenth = value; }
+    // Held to 0..MaxColorCount, whoever reports it (a light, the topology, the cache).
+    void setStripLength(int value) { strip_lenth = std::clamp(value, 0, MaxColorCount); }
     void setRotationAngle(int value) { rotation_angle = value; }
     void setAllowCtrl(int value) { allowctrl = value; }
     void setRegistered(bool value) { registered = value; }
@@ -316,16 +318,18 @@ public:
         resizeActions((value & LIGHT_TYPE_BG) ? 2 : 1);
     }
 
-    // Module types as the light reports them; 0 ends the list, type 3 is a single cell. Types
-    // beyond MaxTesselNodes are not taken.
+    // Module types as the light reports them; 0 ends the list, type 3 is a single cell. Modules
+    // past MaxColorCount cells are left out.
     void setTesselTopology(const std::vector<int> &types)
     {
         tesselNodes.clear();
         int32_t cell = 0;
         for (const int type : types) {
-            if (type == 0 || getTesselNodeCount() == MaxTesselNodes)
+            if (type == 0)
                 break;
             const int cells = type == 3 ? 1 : 5;
+            if (cell + cells > MaxColorCount)
+                break;
             std::vector<int32_t> ids;
             for (int i = 0; i < cells; ++i)
                 ids.push_back(cell + i);

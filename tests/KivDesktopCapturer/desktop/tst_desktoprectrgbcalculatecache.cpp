@@ -1,7 +1,9 @@
 #include "desktop/desktoprectrgbcalculatecache.h"
+#include "kivdesktopcapturerconfig.h"
 #include "logcapture.h"
 
 #include <QColor>
+#include <QDomDocument>
 #include <QPainter>
 #include <QTest>
 
@@ -153,6 +155,51 @@ private slots:
             QVERIFY2(qAbs(QColor(QRgb(result.rgb)).hue() - QColor(color.rgb()).hue()) <= 1, qPrintable(QString::number(hue)));
             QCOMPARE(result.bright, 100);
         }
+    }
+
+    // Bin counts past 360 (bins narrower than a degree) sample a frame as 360 bins do, whether
+    // the settings file holds them or the sampling is handed them.
+    void binCountsPast360SampleAFrame_data()
+    {
+        QTest::addColumn<QString>("bins");
+        QTest::addColumn<bool>("fromFile");
+        for (const char *bins : {"360", "361", "400", "2147483647"}) {
+            QTest::addRow("%s bins from the settings file", bins) << QString::fromLatin1(bins) << true;
+            QTest::addRow("%s bins handed to the sampling", bins) << QString::fromLatin1(bins) << false;
+        }
+    }
+
+    void binCountsPast360SampleAFrame()
+    {
+        QFETCH(QString, bins);
+        QFETCH(bool, fromFile);
+        Settings settings;
+        if (fromFile) {
+            QDomDocument document;
+            QVERIFY(document.setContent(QStringLiteral("<root><KivDesktopCapturer><DesktopCaptuer hue_partion_num=\"%1\"/>"
+                                                       "</KivDesktopCapturer></root>")
+                                            .arg(bins)));
+            KivQtCommonLib::KivDesktopCapturerConfig config;
+            config.readFromParent(document.documentElement());
+            settings = config.sampleSettings();
+            QCOMPARE(settings.hue_partion_num, 360);
+        } else {
+            settings.hue_partion_num = bins.toInt();
+        }
+        QCOMPARE(DesktopRectRgbCalculateCache::binCount(settings), 360);
+        QCOMPARE(DesktopRectRgbCalculateCache::binWidth(settings), 1);
+        const QImage frame = stripes({Qt::red}, QSize(64, 64));
+        for (const QColor &color : {QColor(Qt::red), QColor::fromHsv(359, 255, 255), QColor::fromHsv(200, 255, 255)}) {
+            const Result result = calculate(stripes({color}, QSize(64, 64)), QRect(0, 0, 64, 64), settings);
+            QVERIFY(result.ok);
+            QVERIFY2(qAbs(QColor(QRgb(result.rgb)).hue() - color.hue()) <= 1, qPrintable(color.name()));
+        }
+        // A bin width that leaves no bin for some hues, and none at all, still samples.
+        DesktopRectRgbCalculateCache cache(QRect(0, 0, 64, 64), QRect(0, 0, 64, 64), settings);
+        QVERIFY(cache.sampleRect(frame, 1, 1, 0, 0, 0, 0));
+        QCOMPARE(QString::number(cache.resultRgb(), 16), QStringLiteral("ff0000"));
+        DesktopRectRgbCalculateCache wide(QRect(0, 0, 64, 64), QRect(0, 0, 64, 64), settings);
+        QVERIFY(wide.sampleRect(frame, INT_MAX, INT_MAX, 0, 0, 0, INT_MAX));
     }
 
     void sampleStepsFollowTheScreen_data()

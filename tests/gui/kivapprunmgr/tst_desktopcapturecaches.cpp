@@ -118,6 +118,8 @@ private slots:
 
     void rectanglesAreNamedPerScreen_data();
     void rectanglesAreNamedPerScreen();
+    void largestScreenIndexesNameNothingWrongly_data();
+    void largestScreenIndexesNameNothingWrongly();
     void assignmentsMoveWithinAndAcrossScreens_data();
     void assignmentsMoveWithinAndAcrossScreens();
     void queriesCountOnlyKnownLightsAndValidSegments();
@@ -171,6 +173,56 @@ void TestDesktopCaptureCaches::rectanglesAreNamedPerScreen()
     receiveScreens(*runCache.getEditCache(), TwoScreens);
     QFETCH(QString, names);
     QCOMPARE(dumpNames(*runCache.getEditCache()), names);
+}
+
+void TestDesktopCaptureCaches::largestScreenIndexesNameNothingWrongly_data()
+{
+    QTest::addColumn<int>("screen");
+    // The names of positions 1 to 6, "-" for none.
+    QTest::addColumn<QString>("names");
+    // Whether a settings file's entry for that screen is read.
+    QTest::addColumn<bool>("read");
+    QTest::newRow("0") << 0 << "ABCDEF" << true;
+    QTest::newRow("15, the last a screen list names") << 15 << QString::fromLatin1("\x9b\x9c\x9d\x9e\x9f\xa0") << true;
+    QTest::newRow("16") << 16 << QString::fromLatin1("\xa1\xa2\xa3\xa4\xa5\xa6") << false;
+    QTest::newRow("31, five names left") << 31 << QString::fromLatin1("\xfb\xfc\xfd\xfe\xff-") << false;
+    QTest::newRow("32") << 32 << "------" << false;
+    QTest::newRow("357913942, 6 x index overflows") << 357913942 << "------" << false;
+    QTest::newRow("715827883, once named C") << 715827883 << "------" << false;
+    QTest::newRow("2^31-1") << INT_MAX << "------" << false;
+    QTest::newRow("-1") << -1 << "------" << false;
+    QTest::newRow("-2^31") << INT_MIN << "------" << false;
+}
+
+// Any screen index names a rectangle in 8 bits or not at all, and a settings file keeps only the
+// screens a screen list can name.
+void TestDesktopCaptureCaches::largestScreenIndexesNameNothingWrongly()
+{
+    QFETCH(int, screen);
+    QFETCH(QString, names);
+    QFETCH(bool, read);
+    QString given;
+    for (int position = 0; position < KivAppDesktopCapturerScreenData::RectsPerScreen; ++position) {
+        QString name;
+        given += KivAppDesktopCapturerScreenData::rectName(screen, position, name) ? name : QStringLiteral("-");
+    }
+    QCOMPARE(given, names);
+
+    pt::protoDesktopCapturerScreenDataCache file;
+    file.set_cache_isvalid(true);
+    pt::protoDesktopCapturerScreenData *stored = file.add_cache_desktopcapturescreens();
+    stored->set_screen_index(screen);
+    stored->set_screen_selectedtemplate("2");
+    m_log.clear();
+    KivAppDesktopCapturerRectRunCahce runCache;
+    QVERIFY(runCache.parseEditCache(serialized(file)));
+    const KivAppDesktopCaptureRectEditCache &cache = *runCache.getEditCache();
+    QCOMPARE(cache.screenIndexes().contains(screen), read);
+    if (read)
+        QCOMPARE(cache.screenData(screen)->selectedTemplate(), QStringLiteral("2"));
+    QCOMPARE(m_log.count(QStringLiteral("screen_index[%1] not from 0 to 15, dropped").arg(screen), QtLog::LevelError),
+             read ? 0 : 1);
+    QVERIFY(!runCache.saveEditCache().isEmpty());
 }
 
 void TestDesktopCaptureCaches::assignmentsMoveWithinAndAcrossScreens_data()
@@ -393,6 +445,20 @@ void TestDesktopCaptureCaches::screenLists_data()
     QTest::newRow("16 screens") << QList<QByteArray>{screenListMessage(repeated(16, {0, 0, 10, 10}))} << 1
                                 << repeated(16, {0, 0, 10, 10}) << 0;
     QTest::newRow("zero width") << QList<QByteArray>{one, screenListMessage({{0, 0, 0, 1080}})} << 1 << OneScreen << 0;
+    // Positions and sizes within 65535 pixels: beyond, the placement's sums could overflow.
+    QTest::newRow("largest screen") << QList<QByteArray>{screenListMessage({{-65535, -65535, 65535, 65535}})} << 1
+                                    << Screens{{-65535, -65535, 65535, 65535}} << 0;
+    QTest::newRow("position past 65535") << QList<QByteArray>{one, screenListMessage({{65536, 0, 1920, 1080}})} << 1
+                                         << OneScreen << 0;
+    QTest::newRow("size past 65535") << QList<QByteArray>{one, screenListMessage({{0, 0, 1920, 65536}})} << 1
+                                     << OneScreen << 0;
+    pt::protoScreenInfosList farEdge;
+    pt::protoScreenRect *edge = farEdge.add_info_screenrects();
+    edge->set_rect_location_x(INT_MAX);
+    edge->set_rect_width(5);
+    edge->set_rect_height(5);
+    QTest::newRow("far edge past the integer range") << QList<QByteArray>{one, serialized(farEdge).toHex() + "\r\n"}
+                                                     << 1 << OneScreen << 0;
     QTest::newRow("endless message dropped")
         << QList<QByteArray>{QByteArray(KivAppDesktopCaptureRectEditCache::MaxScreenInfoBytes + 1, 'x'), one}
         << 1 << OneScreen << 0;

@@ -58,11 +58,12 @@ private slots:
     void fixtureValues();
     void missingAndEmptyFilesGiveDefaults_data();
     void missingAndEmptyFilesGiveDefaults();
-    void sampleLowerBounds_data();
-    void sampleLowerBounds();
+    void sampleBounds_data();
+    void sampleBounds();
     void captureRateBounds_data();
     void captureRateBounds();
-    void rectTemplateBeyondIntegerRangeIsSkipped();
+    void rectTemplateValues_data();
+    void rectTemplateValues();
     void updateCheckUrl_data();
     void updateCheckUrl();
     void singletonReadsOnce();
@@ -166,7 +167,13 @@ void TestTavrimelConfig::fixtureValues()
 
     QCOMPARE(config.otaSetting()->url(), QStringLiteral("https://updates.example.invalid/"));
     QCOMPARE(config.otaSetting()->updateCheckUrl(), QStringLiteral("https://updates.example.invalid") + DefaultApi);
-    QVERIFY(m_log.lines(QtLog::LevelWarn).isEmpty());
+    // Only the two dropped rectangles are told.
+    const QStringList warnings = m_log.lines(QtLog::LevelWarn);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).contains(QStringLiteral("[ Edges ] DesktopRect[x=0 y=0 width=0 height=100]: width")),
+             qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(1).contains(QStringLiteral("[ Edges ] DesktopRect[x=-1 y=5 width=50 height=-2]: x")),
+             qPrintable(warnings.at(1)));
 }
 
 void TestTavrimelConfig::missingAndEmptyFilesGiveDefaults_data()
@@ -198,7 +205,7 @@ void TestTavrimelConfig::missingAndEmptyFilesGiveDefaults()
     QCOMPARE(config.otaSetting()->updateCheckUrl(), DefaultApi);
 }
 
-void TestTavrimelConfig::sampleLowerBounds_data()
+void TestTavrimelConfig::sampleBounds_data()
 {
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("text");
@@ -213,9 +220,25 @@ void TestTavrimelConfig::sampleLowerBounds_data()
     QTest::newRow("vertical 5") << QStringLiteral("sample_interval_vertical") << QStringLiteral("5") << 1 << 5;
     QTest::newRow("weight_red 0") << QStringLiteral("weight_red") << QStringLiteral("0") << 4 << 1;
     QTest::newRow("percent 0 unbounded") << QStringLiteral("valid_sample_percent") << QStringLiteral("0") << 3 << 0;
+    // Highest values: what the sampling can use.
+    QTest::newRow("hue 360") << QStringLiteral("hue_partion_num") << QStringLiteral("360") << 2 << 360;
+    QTest::newRow("hue 361") << QStringLiteral("hue_partion_num") << QStringLiteral("361") << 2 << 360;
+    QTest::newRow("hue 400") << QStringLiteral("hue_partion_num") << QStringLiteral("400") << 2 << 360;
+    QTest::newRow("hue 2^31-1") << QStringLiteral("hue_partion_num") << QStringLiteral("2147483647") << 2 << 360;
+    QTest::newRow("hue 2^31 keeps") << QStringLiteral("hue_partion_num") << QStringLiteral("2147483648") << 2 << 12;
+    QTest::newRow("horizontal 40000") << QStringLiteral("sample_interval_horizontal") << QStringLiteral("40000") << 0
+                                      << 32767;
+    QTest::newRow("vertical 2^31-1") << QStringLiteral("sample_interval_vertical") << QStringLiteral("2147483647") << 1
+                                     << 32767;
+    QTest::newRow("percent 101") << QStringLiteral("valid_sample_percent") << QStringLiteral("101") << 3 << 100;
+    QTest::newRow("weight_red 2^31-1") << QStringLiteral("weight_red") << QStringLiteral("2147483647") << 4 << 100;
+    QTest::newRow("base_sat 8421505") << QStringLiteral("base_sat") << QStringLiteral("8421505") << 8 << 100;
+    QTest::newRow("base_value 101") << QStringLiteral("base_value") << QStringLiteral("101") << 9 << 100;
+    QTest::newRow("limit unbounded") << QStringLiteral("sample_limit_sat") << QStringLiteral("2147483647") << 6
+                                     << 2147483647;
 }
 
-void TestTavrimelConfig::sampleLowerBounds()
+void TestTavrimelConfig::sampleBounds()
 {
     QFETCH(QString, attribute);
     QFETCH(QString, text);
@@ -226,6 +249,10 @@ void TestTavrimelConfig::sampleLowerBounds()
     QList<int> values = DefaultSamples;
     values[index] = expected;
     QCOMPARE(sampleValues(config.sampleSettings()), values);
+    const bool lowered = text.toLongLong() > expected && expected != DefaultSamples.at(index);
+    QCOMPARE(m_log.lines(QtLog::LevelWarn).join(QLatin1Char('\n')).contains(
+                 QStringLiteral("DesktopCaptuer %1[%2] beyond %3, %3 taken").arg(attribute, text).arg(expected)),
+             lowered);
 }
 
 void TestTavrimelConfig::captureRateBounds_data()
@@ -253,24 +280,55 @@ void TestTavrimelConfig::captureRateBounds()
     QCOMPARE(config.captureRate(-2).transferInterval, expected);
 }
 
-// A template rectangle whose far edge lies beyond the integer range is skipped like an empty one,
-// and the log names each.
-void TestTavrimelConfig::rectTemplateBeyondIntegerRangeIsSkipped()
+void TestTavrimelConfig::rectTemplateValues_data()
 {
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QList<QRect>>("kept");
+    QTest::addColumn<QString>("warning");
+    const QList<QRect> none;
+    QTest::newRow("within") << QStringLiteral("x=\"10\" y=\"20\" width=\"30\" height=\"40\"")
+                            << QList<QRect>{QRect(10, 20, 30, 40)} << QString();
+    QTest::newRow("whole screen") << QStringLiteral("x=\"0\" y=\"0\" width=\"100\" height=\"100\"")
+                                  << QList<QRect>{QRect(0, 0, 100, 100)} << QString();
+    QTest::newRow("no position") << QStringLiteral("width=\"5\" height=\"5\"") << QList<QRect>{QRect(0, 0, 5, 5)}
+                                 << QString();
+    QTest::newRow("width -5") << QStringLiteral("x=\"1\" y=\"1\" width=\"-5\" height=\"5\"") << none
+                              << QStringLiteral("[x=1 y=1 width=-5 height=5]: width not from 1 to 100, dropped");
+    QTest::newRow("width 0") << QStringLiteral("x=\"1\" y=\"1\" width=\"0\" height=\"5\"") << none
+                             << QStringLiteral("[x=1 y=1 width=0 height=5]: width not from 1 to 100, dropped");
+    QTest::newRow("no height") << QStringLiteral("x=\"1\" y=\"1\" width=\"5\"") << none
+                               << QStringLiteral("[x=1 y=1 width=5 height=]: height not from 1 to 100, dropped");
+    QTest::newRow("x 99999999999") << QStringLiteral("x=\"99999999999\" y=\"0\" width=\"10\" height=\"10\"") << none
+                                   << QStringLiteral("[x=99999999999 y=0 width=10 height=10]: x not from 0 to 100, dropped");
+    QTest::newRow("x 2^31-1") << QStringLiteral("x=\"2147483647\" y=\"0\" width=\"1\" height=\"10\"") << none
+                              << QStringLiteral("[x=2147483647 y=0 width=1 height=10]: x not from 0 to 100, dropped");
+    QTest::newRow("y 101") << QStringLiteral("x=\"0\" y=\"101\" width=\"1\" height=\"10\"") << none
+                           << QStringLiteral("[x=0 y=101 width=1 height=10]: y not from 0 to 100, dropped");
+    QTest::newRow("height text") << QStringLiteral("x=\"0\" y=\"0\" width=\"1\" height=\"tall\"") << none
+                                 << QStringLiteral("[x=0 y=0 width=1 height=tall]: height not from 1 to 100, dropped");
+}
+
+// Each rectangle value is a percent of the screen: one out of range, or no number, drops the
+// rectangle with a warning naming its template and its values; the template stays.
+void TestTavrimelConfig::rectTemplateValues()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QList<QRect>, kept);
+    QFETCH(QString, warning);
     KivDesktopCapturerConfig config;
     readItem(config, QStringLiteral("<KivDesktopCapturer><DesktopRectTemplates><DesktopRectTemplate name=\"Edge\">"
-                                    "<DesktopRect x=\"2147483647\" y=\"0\" width=\"1\" height=\"10\"/>"
-                                    "<DesktopRect x=\"0\" y=\"2147483600\" width=\"10\" height=\"47\"/>"
-                                    "<DesktopRect x=\"0\" y=\"2147483600\" width=\"10\" height=\"48\"/>"
-                                    "</DesktopRectTemplate></DesktopRectTemplates></KivDesktopCapturer>"));
+                                    "<DesktopRect %1/></DesktopRectTemplate></DesktopRectTemplates></KivDesktopCapturer>")
+                         .arg(attributes));
     QCOMPARE(config.rectTemplates().size(), 1);
-    QCOMPARE(config.rectTemplates().at(0).rects, QList<QRect>{QRect(0, 2147483600, 10, 47)});
+    QCOMPARE(config.rectTemplates().at(0).rects, kept);
     const QStringList warnings = m_log.lines(QtLog::LevelWarn);
-    QCOMPARE(warnings.size(), 2);
-    QVERIFY2(warnings.at(0).contains(QStringLiteral("DesktopRectTemplate[Edge] DesktopRect[2147483647,0 1x10]")),
+    if (warning.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.at(0).contains(QStringLiteral("DesktopRectTemplate[Edge] DesktopRect") + warning),
              qPrintable(warnings.at(0)));
-    QVERIFY2(warnings.at(1).contains(QStringLiteral("DesktopRectTemplate[Edge] DesktopRect[0,2147483600 10x48]")),
-             qPrintable(warnings.at(1)));
 }
 
 void TestTavrimelConfig::updateCheckUrl_data()

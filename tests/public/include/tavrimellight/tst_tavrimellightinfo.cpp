@@ -263,6 +263,13 @@ void TestTavrimelLightInfo::tesselTopology_data()
     QTest::newRow("0 ends the list") << QVector<int>{1, 0, 2} << Nodes{{1, {0, 1, 2, 3, 4}}};
     QTest::newRow("empty") << QVector<int>{} << Nodes{};
     QTest::newRow("singles") << QVector<int>{3, 3} << Nodes{{3, {0}}, {3, {1}}};
+    // Cells up to the most colours a light takes: 819 modules of five cells, and one single.
+    Nodes full;
+    for (int module = 0; module < 819; ++module)
+        full.append({1, {module * 5, module * 5 + 1, module * 5 + 2, module * 5 + 3, module * 5 + 4}});
+    QTest::newRow("cells past 4096 left out") << QVector<int>(1000, 1) << full;
+    QTest::newRow("a single fits the last cell") << QVector<int>(819, 1) + QVector<int>{3, 3}
+                                                 << full + Nodes{{3, {4095}}};
 }
 
 void TestTavrimelLightInfo::tesselTopology()
@@ -282,18 +289,19 @@ void TestTavrimelLightInfo::tesselTopology()
     QVERIFY(!info.getTesselNode(unsigned(nodes.size())));
 }
 
-// A list longer than a light can send keeps its first MaxTesselNodes modules, their cell ids
-// still in step.
+// A list longer than a light can have keeps the modules that fit in MaxColorCount cells, their
+// cell ids numbered on, so the node count and the ids stay within int.
 void TestTavrimelLightInfo::tesselTopologyIsBounded()
 {
     TavrimelInfo info;
-    info.setTesselTopology(std::vector<int>(TavrimelInfo::MaxTesselNodes + 5, 1));
-    QCOMPARE(info.getTesselNodeCount(), TavrimelInfo::MaxTesselNodes);
-    QCOMPARE(info.getTesselIdCount(), TavrimelInfo::MaxTesselNodes * 5);
-    const TavrimelTesselNode *last = info.getTesselNode(TavrimelInfo::MaxTesselNodes - 1);
+    const int fitting = TavrimelInfo::MaxColorCount / 5;
+    info.setTesselTopology(std::vector<int>(100000, 1));
+    QCOMPARE(info.getTesselNodeCount(), fitting);
+    QCOMPARE(info.getTesselIdCount(), fitting * 5);
+    const TavrimelTesselNode *last = info.getTesselNode(fitting - 1);
     QVERIFY(last);
-    QCOMPARE(last->getIds().back(), TavrimelInfo::MaxTesselNodes * 5 - 1);
-    QVERIFY(!info.getTesselNode(TavrimelInfo::MaxTesselNodes));
+    QCOMPARE(last->getIds().back(), fitting * 5 - 1);
+    QVERIFY(!info.getTesselNode(fitting));
 }
 
 void TestTavrimelLightInfo::segmentCount_data()
@@ -306,6 +314,11 @@ void TestTavrimelLightInfo::segmentCount_data()
     QTest::newRow("30 by 5") << 0 << 30 << "Vormex2" << 6;
     QTest::newRow("31 by 1") << 0 << 31 << "" << 31;
     QTest::newRow("pelin") << 32 << 31 << "Vormex2" << 30;
+    // A length past what a light takes is held to 4096 LEDs, a negative one to none.
+    QTest::newRow("4096 by 1") << 0 << 4096 << "" << 4096;
+    QTest::newRow("2^31-1 by 1") << 0 << INT_MAX << "" << 4096;
+    QTest::newRow("2^31-1 by 5") << 0 << INT_MAX << "Vormex2" << 820;
+    QTest::newRow("-5") << 0 << -5 << "" << 0;
 }
 
 void TestTavrimelLightInfo::segmentCount()
@@ -319,6 +332,7 @@ void TestTavrimelLightInfo::segmentCount()
     info.setStripLength(stripLength);
     info.setModel(model.toStdString());
     QCOMPARE(info.getSegmentCount(), segments);
+    QCOMPARE(info.getStripLength(), qBound(0, stripLength, int(TavrimelInfo::MaxColorCount)));
 }
 
 void TestTavrimelLightInfo::allowCtrlFlag()
