@@ -22,7 +22,6 @@ qint64 LoopBuffer::writeData(const char *data, qint64 len)
 {
     if (len <= 0 || m_capacity == 0)
         return 0;
-    qint64 written = len;
     if (len > m_capacity) {
         // Only the newest capacity bytes can be kept.
         data += len - m_capacity;
@@ -50,7 +49,7 @@ qint64 LoopBuffer::writeData(const char *data, qint64 len)
         m_free = 0;
         m_readPos = m_writePos;
     }
-    return written;
+    return len;
 }
 
 qint64 LoopBuffer::readData(char *data, qint64 maxlen)

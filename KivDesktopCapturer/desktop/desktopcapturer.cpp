@@ -137,8 +137,6 @@ void DesktopCapturer::clearPassTasks()
         QMutexLocker locker(&mutex);
         tasks = std::exchange(passTasks, {});
     }
-    if (tasks.isEmpty())
-        return;
     // A pass starting meanwhile keeps its task until it has started it.
     for (const std::shared_ptr<DesktopRgbCalculateTask> &task : qAsConst(tasks))
         task->disconnect(this);

@@ -42,7 +42,8 @@ private slots:
         LoopBuffer ring(8192);
         QVERIFY(ring.open(QIODevice::ReadWrite));
         const QByteArray input = counting(10000);
-        ring.writeData(input.constData(), input.size());
+        // The count taken is what the ring holds: the oldest bytes of the write are not kept.
+        QCOMPARE(ring.writeData(input.constData(), input.size()), 8192);
         QCOMPARE(ring.dataSize(), 8192);
         QCOMPARE(ring.read(8192), input.right(8192));
         QCOMPARE(ring.dataSize(), 0);
