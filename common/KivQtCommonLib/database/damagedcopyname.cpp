@@ -50,7 +50,8 @@ QString DamagedCopyName::unusedFor(const QString &path, const QDateTime &time)
     DamagedCopyName copy;
     copy.time = time;
     QString kept = copy.of(path);
-    while (QFileInfo::exists(kept)) {
+    // A link that leads nowhere is taken too.
+    while (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
         ++copy.number;
         kept = copy.of(path);
     }
