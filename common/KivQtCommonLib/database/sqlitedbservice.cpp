@@ -39,11 +39,14 @@ void SqliteDbService::setBusyTimeout(int ms)
 
 namespace {
 
-// SQLite's result codes for a file that is damaged or no database at all.
+// SQLite's result codes for a file that is damaged, no database at all, or one in a form SQLite
+// does not read ("unsupported file format", a generic error of these fixed checks); a file that
+// is busy, locked or cannot be read for the moment is not damaged.
 bool isDamageError(const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("11") || code == QLatin1String("26");
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == 1 || code == 11 || code == 26);
 }
 
 // Files that belong to a database file and go with it.
