@@ -1,8 +1,8 @@
 #include "kivappdamagedlightcachenotice.h"
 
 #include "database/damagedcopyname.h"
+#include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "utility/savefilecommit.h"
@@ -38,8 +38,8 @@ QString KivAppDamagedLightCacheNotice::defaultFolder()
 QString KivAppDamagedLightCacheNotice::message(const QString &keptCopy)
 {
     return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
-                                       "Your lights could not be read. The damaged file was kept as %1 and a new one "
-                                       "was started: add your lights again.")
+                                       "Your lights could not be read. The damaged file was kept as %1: add your "
+                                       "lights again.")
         .arg(getLeftToRightText(keptCopy));
 }
 
@@ -62,7 +62,8 @@ QString KivAppDamagedLightCacheNotice::takeUntold()
     const std::optional<DamagedCopyName> told = DamagedCopyName::read(readMarker(), CacheFileName);
     QString newest;
     std::optional<DamagedCopyName> newestCopy;
-    const QStringList names = QDir(folder).entryList(QDir::Files);
+    // A folder or a link in the cache's place is kept aside as it is.
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, CacheFileName);
         if (copy && (!told || *told < *copy) && (!newestCopy || *newestCopy < *copy)) {
@@ -86,8 +87,7 @@ bool KivAppDamagedLightCacheNotice::tell()
     const QString copy = takeUntold();
     if (copy.isEmpty())
         return false;
-    // Another damaged file told a moment ago (the scene store's) stays readable beside this one.
-    showAppToastBelowShown(message(copy), AppToastWarning, ToastSeconds);
+    KivAppDamagedFileNotice::tell(message(copy));
     KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(copy));
     return true;
 }

@@ -10,8 +10,6 @@ namespace TavrimelApp {
 class KivAppDamagedLightCacheNotice
 {
 public:
-    static constexpr int ToastSeconds = 10;
-
     // `folder` holds the daemon's light cache; by default the suite's "localcache" folder.
     explicit KivAppDamagedLightCacheNotice(const QString &folder = defaultFolder());
 

@@ -2,6 +2,7 @@
 
 #include "kivappdesktopcapturerecteditcache.h"
 #include "kivapprunoptioncache.pb.h"
+#include "kivprotobytes.h"
 #include "kivqtlogger.h"
 
 #include <limits>
@@ -22,6 +23,18 @@ int percentOf(int offset, int percent, int size)
 }
 
 } // namespace
+
+KivAppDesktopCapturerRectRunCahce::Form KivAppDesktopCapturerRectRunCahce::formOf(const QByteArray &bytes)
+{
+    using Tavrimel::KivProtoBytes;
+    proto_tavrimel::protoDesktopCapturerScreenDataCache settings;
+    if (KivProtoBytes::parseExactly(settings, bytes) && settings.cache_isvalid())
+        return Form::Settings;
+    proto_tavrimel::protoDesktopCaptureRectDataList older;
+    if (KivProtoBytes::parseExactly(older, bytes) && KivProtoBytes::writesAs(older, bytes))
+        return Form::OlderList;
+    return Form::Neither;
+}
 
 KivAppDesktopCapturerRectRunCahce::KivAppDesktopCapturerRectRunCahce()
     : m_editCache(new KivAppDesktopCaptureRectEditCache())

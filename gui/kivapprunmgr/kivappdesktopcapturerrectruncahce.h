@@ -17,6 +17,12 @@ public:
     KivAppDesktopCapturerRectRunCahce();
     ~KivAppDesktopCapturerRectRunCahce() override;
 
+    // What a settings file's bytes are: the edit cache's settings, a list of the older absolute
+    // format, or neither (damaged, or another file). The older list counts only as protobuf
+    // writes it, so that damaged settings are not taken for one.
+    enum class Form { Settings, OlderList, Neither };
+    static Form formOf(const QByteArray &bytes);
+
     KivAppDesktopCaptureRectEditCache *getEditCache() const { return m_editCache; }
 
     // The settings-file form; a readable one becomes the committed state.

@@ -1,8 +1,7 @@
 #include "kivapprunoptioncache.h"
 
-#include "database/damagedcopyname.h"
+#include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivappcommon/kivappfunctions.h"
-#include "kivappcommon/kivapptoastwidget.h"
 #include "kivappaudiocapturereditcache.h"
 #include "kivappchromagroupruncache.h"
 #include "kivappdesktopcapturerecteditcache.h"
@@ -16,13 +15,12 @@
 #include "sharedmemory/qtsharedmemoryhelper.h"
 #include "utility/savefilecommit.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
 
+using KivQtCommonLib::DamagedFileKeeper;
 using Tavrimel::KivProtoBytes;
 
 namespace TavrimelApp {
@@ -192,32 +190,42 @@ bool KivAppRunOptionCache::checkFilePath(QString &error, const QString &folder, 
     }
     if (fileName.isEmpty())
         return true;
-    if (!KivQtCommonLib::isFileExist(KivQtCommonLib::pathCombine(folder, fileName))) {
+    // Whatever is there is for the reader to judge: a folder or a link in the file's place is no
+    // missing file, it is kept aside as one that cannot be read.
+    const QFileInfo entry(KivQtCommonLib::pathCombine(folder, fileName));
+    if (!entry.exists() && !entry.isSymLink()) {
         error = QStringLiteral("no such file [%1]").arg(fileName);
         return false;
     }
     return true;
 }
 
-bool KivAppRunOptionCache::readWholeFile(const QString &path, QByteArray &data, QString &error)
+DamagedFileKeeper::Found KivAppRunOptionCache::readCacheFile(const QString &folder, const QString &fileName,
+                                                             QByteArray &data, const QString &failedText)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("open file failed");
-        return false;
+    QString error;
+    if (!checkFilePath(error, folder, fileName)) {
+        KIV_LOG_ERROR(QStringLiteral("%1\uFF1A%2").arg(failedText, error));
+        return DamagedFileKeeper::Found::Nothing;
     }
-    if (file.size() > MaxCacheFileBytes) {
-        error = QStringLiteral("file over %1 bytes").arg(MaxCacheFileBytes);
-        return false;
-    }
-    data = file.readAll();
-    return true;
+    const QString path = KivQtCommonLib::pathCombine(folder, fileName);
+    const DamagedFileKeeper::Found found = DamagedFileKeeper::readWhole(path, MaxCacheFileBytes, data, error);
+    if (found == DamagedFileKeeper::Found::Nothing)
+        KIV_LOG_ERROR(QStringLiteral("%1\uFF1Aempty file [%2]").arg(failedText, path));
+    else if (found == DamagedFileKeeper::Found::Unreadable)
+        KIV_LOG_ERROR(QStringLiteral("%1\uFF1A%2 [%3]").arg(failedText, error, path));
+    return found;
 }
 
 // Each attempt writes a new file beside the old one and puts it in place only when complete,
 // so a failed or interrupted save leaves the previous content.
 bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteArray &data, const QString &step)
 {
+    if (m_notSavedOver.contains(path)) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 failed\uFF1A[%2] could not be read and is not saved over")
+                          .arg(step, path));
+        return false;
+    }
     for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
         QSaveFile file(path);
         QString error;
@@ -233,122 +241,146 @@ bool KivAppRunOptionCache::writeFileAtomically(const QString &path, const QByteA
         if (attempt < SaveAttempts)
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache retry %1[%2]").arg(step, path));
     }
-    KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache %1 gave up, the previous file stays [%2]").arg(step, path));
+    const QFileInfo previous(path);
+    KIV_LOG_ERROR((previous.exists() || previous.isSymLink()
+                       ? QStringLiteral("KivAppRunOptionCache %1 gave up, the previous file stays [%2]")
+                       : QStringLiteral("KivAppRunOptionCache %1 gave up, nothing is saved at [%2]"))
+                      .arg(step, path));
     return false;
 }
 
-QString KivAppRunOptionCache::localCacheFilePath(const QString &fileName) const
+// The user hears of the copy before anything is saved in the file's place, and again when that
+// save fails; the older copies go only once it succeeded.
+void KivAppRunOptionCache::replaceUnreadableFile(const QString &path, bool (KivAppRunOptionCache::*save)())
 {
-    return KivQtCommonLib::pathCombine({m_appDataPath, LocalCacheFolder, fileName});
-}
-
-void KivAppRunOptionCache::replaceDamagedFile(const QString &path, void (KivAppRunOptionCache::*save)())
-{
-    const QString kept = KivQtCommonLib::DamagedCopyName::unusedFor(path, QDateTime::currentDateTime());
-    if (!QFile::rename(path, kept) && !QFile::copy(path, kept)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache [%1] is damaged and could not be kept aside as [%2]: "
-                                     "left as it is")
-                          .arg(path, kept));
+    QString error;
+    const QString kept = DamagedFileKeeper::keepAside(path, error);
+    if (kept.isEmpty()) {
+        m_notSavedOver.insert(path);
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache [%1] cannot be read and could not be kept aside (%2): "
+                                     "left as it is, nothing is saved over it")
+                          .arg(path, error));
+        KivAppDamagedFileNotice::tell(tr("Some of your settings could not be read from %1. The file stays as it is, "
+                                         "and nothing is saved over it.")
+                                          .arg(getLeftToRightText(path)));
         return;
     }
-    KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache [%1] is damaged: kept aside as [%2], a new one is saved")
-                     .arg(path, kept));
-    const QString text = tr("Some of your settings could not be read. The damaged file was kept as %1 and a new one "
-                            "was started.")
-                             .arg(getLeftToRightText(kept));
-    // Toasts are widgets: shown on the program's thread.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [text] { showAppToastBelowShown(text, AppToastWarning, DamagedFileToastSeconds); }, Qt::AutoConnection);
-    (this->*save)();
+    KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache [%1] cannot be read: kept aside as [%2]").arg(path, kept));
+    KivAppDamagedFileNotice::tell(
+        tr("Some of your settings could not be read. The damaged file was kept as %1.").arg(getLeftToRightText(kept)));
+    if (!(this->*save)()) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache [%1] kept aside as [%2], and the save in its place failed: "
+                                     "nothing is saved there yet")
+                          .arg(path, kept));
+        KivAppDamagedFileNotice::tell(KivAppDamagedFileNotice::notSavedText(kept));
+        return;
+    }
+    KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache [%1] saved in place of the damaged file").arg(path));
+    DamagedFileKeeper::pruneCopies(path, kept);
+}
+
+bool KivAppRunOptionCache::loadCacheFile(const QString &folder, const QString &fileName, const QString &failedText,
+                                         const QString &parseFailedText,
+                                         const std::function<bool(const QByteArray &)> &take,
+                                         bool (KivAppRunOptionCache::*save)())
+{
+    QByteArray content;
+    switch (readCacheFile(folder, fileName, content, failedText)) {
+    case DamagedFileKeeper::Found::Nothing:
+        return false;
+    case DamagedFileKeeper::Found::Unreadable:
+        break;
+    case DamagedFileKeeper::Found::Opened:
+        if (take(content))
+            return true;
+        KIV_LOG_ERROR(QStringLiteral("%1\uFF1AParseFromArray failed").arg(parseFailedText));
+        break;
+    }
+    replaceUnreadableFile(KivQtCommonLib::pathCombine(folder, fileName), save);
+    return false;
 }
 
 bool KivAppRunOptionCache::loadLocalFileData(const QString &fileName, QByteArray &data)
 {
     return runGuarded(QStringLiteral("KivAppRunOptionCache load[%1] fatal").arg(fileName), [&] {
+        return readCacheFile(KivQtCommonLib::pathCombine(m_appDataPath, LocalCacheFolder), fileName, data,
+                             QStringLiteral("KivAppRunOptionCache load[%1] failed").arg(fileName))
+            == DamagedFileKeeper::Found::Opened;
+    });
+}
+
+bool KivAppRunOptionCache::loadPlayingSettings(const QString &fileName, const QString &step,
+                                               const std::function<bool(const QByteArray &)> &take,
+                                               bool (KivAppRunOptionCache::*save)())
+{
+    return runGuarded(QStringLiteral("KivAppRunOptionCache %1 fatal").arg(step), [&] {
         const QString folder = KivQtCommonLib::pathCombine(m_appDataPath, LocalCacheFolder);
-        QString error;
-        if (!checkFilePath(error, folder, fileName)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache load[%1] failed\uFF1A%2").arg(fileName, error));
+        if (!loadCacheFile(folder, fileName, QStringLiteral("KivAppRunOptionCache load[%1] failed").arg(fileName),
+                           QStringLiteral("KivAppRunOptionCache %1 failed").arg(step), take, save))
             return false;
-        }
-        const QString path = KivQtCommonLib::pathCombine(folder, fileName);
-        if (!readWholeFile(path, data, error)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache load[%1] failed\uFF1A%2").arg(path, error));
-            return false;
-        }
+        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache %1 succeed").arg(step));
         return true;
     });
 }
 
 bool KivAppRunOptionCache::loadAudioFromLocal()
 {
-    return runGuarded(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal fatal"), [&] {
-        QByteArray content;
-        if (!loadLocalFileData(AudioFileName, content))
-            return false;
-        if (!m_audioCapturerEditCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal failed\uFF1AParseFromArray failed"));
-            replaceDamagedFile(localCacheFilePath(AudioFileName), &KivAppRunOptionCache::saveAudioToLocal);
-            return false;
-        }
-        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadAudioFromLocal succeed"));
-        return true;
-    });
+    return loadPlayingSettings(
+        AudioFileName, QStringLiteral("loadAudioFromLocal"),
+        [this](const QByteArray &content) {
+            const QByteArray bytes = KivProtoBytes::decodeHexOrRaw(content);
+            proto_tavrimel::protoAudioCapturerDataCache form;
+            return KivProtoBytes::parseExactly(form, bytes) && m_audioCapturerEditCache->parseFromProtoData(bytes);
+        },
+        &KivAppRunOptionCache::saveAudio);
 }
 
 bool KivAppRunOptionCache::loadChromaFromLocal()
 {
-    return runGuarded(QStringLiteral("KivAppRunOptionCache loadChromaToLocal fatal"), [&] {
-        QByteArray content;
-        if (!loadLocalFileData(ChromaFileName, content))
-            return false;
-        if (!m_chromaGroupRunCache->parseFromProtoData(KivProtoBytes::decodeHexOrRaw(content))) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadChromaToLocal failed\uFF1AParseFromArray failed"));
-            replaceDamagedFile(localCacheFilePath(ChromaFileName), &KivAppRunOptionCache::saveChromaToLocal);
-            return false;
-        }
-        m_chromaGroupRunCache->onSaveCache();
-        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadChromaToLocal succeed"));
-        return true;
-    });
+    return loadPlayingSettings(
+        ChromaFileName, QStringLiteral("loadChromaToLocal"),
+        [this](const QByteArray &content) {
+            const QByteArray bytes = KivProtoBytes::decodeHexOrRaw(content);
+            proto_tavrimel::protoChromaGroupDataList form;
+            if (!KivProtoBytes::parseExactly(form, bytes) || !m_chromaGroupRunCache->parseFromProtoData(bytes))
+                return false;
+            m_chromaGroupRunCache->onSaveCache();
+            return true;
+        },
+        &KivAppRunOptionCache::saveChroma);
+}
+
+bool KivAppRunOptionCache::takeDesktopSettings(const QByteArray &bytes)
+{
+    switch (KivAppDesktopCapturerRectRunCahce::formOf(bytes)) {
+    case KivAppDesktopCapturerRectRunCahce::Form::Settings:
+        return m_desktopCapturerRectRunCache->parseEditCache(bytes);
+    case KivAppDesktopCapturerRectRunCahce::Form::OlderList:
+        return m_desktopCapturerRectRunCache->parseFromProtoData(bytes);
+    case KivAppDesktopCapturerRectRunCahce::Form::Neither:
+        break;
+    }
+    return false;
 }
 
 bool KivAppRunOptionCache::loadDesktopFromLocal()
 {
-    return runGuarded(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal fatal"), [&] {
-        QByteArray content;
-        if (!loadLocalFileData(DesktopFileName, content))
-            return false;
-        const QByteArray bytes = KivProtoBytes::decodeHexOrRaw(content);
-        if (!m_desktopCapturerRectRunCache->parseEditCache(bytes)
-            && !m_desktopCapturerRectRunCache->parseFromProtoData(bytes)) {
-            KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal failed\uFF1AParseFromArray failed"));
-            replaceDamagedFile(localCacheFilePath(DesktopFileName), &KivAppRunOptionCache::saveDesktopToLocal);
-            return false;
-        }
-        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache loadDesktopToLocal succeed"));
-        return true;
-    });
+    return loadPlayingSettings(
+        DesktopFileName, QStringLiteral("loadDesktopToLocal"),
+        [this](const QByteArray &content) { return takeDesktopSettings(KivProtoBytes::decodeHexOrRaw(content)); },
+        &KivAppRunOptionCache::saveDesktop);
 }
 
 bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptionCache &message)
 {
-    QString error;
-    QByteArray content;
-    if (!checkFilePath(error, m_appDataPath, RunOptionFileName)
-        || !readWholeFile(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName), content, error)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1A%1").arg(error));
-        return false;
-    }
-    if (!KivProtoBytes::parse(message, content)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache loadFromLocal failed\uFF1AParseFromArray failed"));
+    const bool read = loadCacheFile(
+        m_appDataPath, RunOptionFileName, QStringLiteral("KivAppRunOptionCache loadFromLocal failed"),
+        QStringLiteral("KivAppRunOptionCache loadFromLocal failed"),
+        [&message](const QByteArray &content) { return KivProtoBytes::parseExactly(message, content); },
+        &KivAppRunOptionCache::saveRunOptions);
+    if (!read)
         message.Clear();
-        replaceDamagedFile(KivQtCommonLib::pathCombine(m_appDataPath, RunOptionFileName),
-                           &KivAppRunOptionCache::saveToLocal);
-        return false;
-    }
-    return true;
+    return read;
 }
 
 void KivAppRunOptionCache::takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message)
@@ -386,8 +418,8 @@ void KivAppRunOptionCache::loadOldVersionDesktop(const proto_tavrimel::protoKivA
     KIV_LOG_WARN(QStringLiteral("load old version desktop capturer settings"));
     m_desktopCapturerRectRunCache->getEditCache()->setCaptureSpeed(message.cache_desktopcapturespeed());
     const QByteArray oldList = toBytes(message.cache_desktopcapturerectlist());
-    if (!oldList.isEmpty() && !m_desktopCapturerRectRunCache->parseEditCache(oldList))
-        m_desktopCapturerRectRunCache->parseFromProtoData(oldList);
+    if (!oldList.isEmpty())
+        takeDesktopSettings(oldList);
     saveDesktopToLocal();
 }
 
@@ -422,9 +454,9 @@ void KivAppRunOptionCache::loadFromLocal()
     });
 }
 
-void KivAppRunOptionCache::saveToLocal()
+bool KivAppRunOptionCache::saveRunOptions()
 {
-    runGuarded(QStringLiteral("KivAppRunOptionCache saveToLocal fatal"), [&] {
+    return runGuarded(QStringLiteral("KivAppRunOptionCache saveToLocal fatal"), [&] {
         QString error;
         if (!checkFilePath(error, m_appDataPath, QString())) {
             KIV_LOG_ERROR(QStringLiteral("KivAppRunOptionCache saveToLocal failed\uFF1A%1").arg(error));
@@ -451,11 +483,15 @@ void KivAppRunOptionCache::saveToLocal()
     });
 }
 
-void KivAppRunOptionCache::savePlayingSettingsToLocal(const QByteArray &data, const QString &fileName,
-                                                      const QString &kind)
+void KivAppRunOptionCache::saveToLocal()
+{
+    saveRunOptions();
+}
+
+bool KivAppRunOptionCache::writePlayingSettings(const QByteArray &data, const QString &fileName, const QString &kind)
 {
     const QString step = QStringLiteral("save%1ToLocal").arg(kind);
-    runGuarded(QStringLiteral("KivAppRunOptionCache %1 fatal").arg(step), [&] {
+    return runGuarded(QStringLiteral("KivAppRunOptionCache %1 fatal").arg(step), [&] {
         KIV_LOG_DEBUG(step);
         const QString folder = KivQtCommonLib::pathCombine(m_appDataPath, LocalCacheFolder);
         QString error;
@@ -467,20 +503,42 @@ void KivAppRunOptionCache::savePlayingSettingsToLocal(const QByteArray &data, co
     });
 }
 
+void KivAppRunOptionCache::savePlayingSettingsToLocal(const QByteArray &data, const QString &fileName,
+                                                      const QString &kind)
+{
+    writePlayingSettings(data, fileName, kind);
+}
+
+bool KivAppRunOptionCache::saveAudio()
+{
+    return writePlayingSettings(m_audioCapturerEditCache->saveToLocal().toHex(), AudioFileName,
+                                QStringLiteral("Audio"));
+}
+
+bool KivAppRunOptionCache::saveChroma()
+{
+    return writePlayingSettings(m_chromaGroupRunCache->saveToLocal(), ChromaFileName, QStringLiteral("Chroma"));
+}
+
+bool KivAppRunOptionCache::saveDesktop()
+{
+    return writePlayingSettings(m_desktopCapturerRectRunCache->saveEditCache(), DesktopFileName,
+                                QStringLiteral("Desktop"));
+}
+
 void KivAppRunOptionCache::saveAudioToLocal()
 {
-    savePlayingSettingsToLocal(m_audioCapturerEditCache->saveToLocal().toHex(), AudioFileName, QStringLiteral("Audio"));
+    saveAudio();
 }
 
 void KivAppRunOptionCache::saveChromaToLocal()
 {
-    savePlayingSettingsToLocal(m_chromaGroupRunCache->saveToLocal(), ChromaFileName, QStringLiteral("Chroma"));
+    saveChroma();
 }
 
 void KivAppRunOptionCache::saveDesktopToLocal()
 {
-    savePlayingSettingsToLocal(m_desktopCapturerRectRunCache->saveEditCache(), DesktopFileName,
-                               QStringLiteral("Desktop"));
+    saveDesktop();
 }
 
 void KivAppRunOptionCache::writeSharedMemory(bool withCaptureData)

@@ -6,6 +6,7 @@
 #include "tavrimelappenums.h"
 #include "tavrimeldevice/ikivappmodeholder.h"
 #include "tavrimelscene/tavrimelscenestartup.h"
+#include "database/damagedfilekeeper.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QByteArray>
@@ -13,9 +14,11 @@
 #include <QMutex>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace KivQtCommonLib {
@@ -51,8 +54,6 @@ public:
     static constexpr int ListenCheckIntervalMs = 5000;
     // A cache file larger than this is not read.
     static constexpr qint64 MaxCacheFileBytes = 4 * 1024 * 1024;
-    // How long the notice of a damaged cache file kept aside stays shown.
-    static constexpr int DamagedFileToastSeconds = 10;
 
     KivAppRunOptionCache();
     ~KivAppRunOptionCache() override;
@@ -133,16 +134,34 @@ private:
     };
 
     bool checkFilePath(QString &error, const QString &folder, const QString &fileName);
-    bool readWholeFile(const QString &path, QByteArray &data, QString &error);
+    // Reads the file whole (MaxCacheFileBytes at most); a failure is logged after `failedText`.
+    KivQtCommonLib::DamagedFileKeeper::Found readCacheFile(const QString &folder, const QString &fileName,
+                                                           QByteArray &data, const QString &failedText);
+    // False when the previous file stays (logged), or when the file could not be read and was
+    // not kept aside.
     bool writeFileAtomically(const QString &path, const QByteArray &data, const QString &step);
-    QString localCacheFilePath(const QString &fileName) const;
-    // A cache file that does not parse is kept aside beside itself and the user is told where,
-    // then `save` writes what the cache holds now; one that cannot be kept aside is not saved over.
-    void replaceDamagedFile(const QString &path, void (KivAppRunOptionCache::*save)());
+    // Reads a file of ours and hands its bytes to `take`. One that is there but cannot be read or
+    // taken goes to replaceUnreadableFile; false then and when there is no file.
+    bool loadCacheFile(const QString &folder, const QString &fileName, const QString &failedText,
+                       const QString &parseFailedText, const std::function<bool(const QByteArray &)> &take,
+                       bool (KivAppRunOptionCache::*save)());
+    bool loadPlayingSettings(const QString &fileName, const QString &step,
+                             const std::function<bool(const QByteArray &)> &take, bool (KivAppRunOptionCache::*save)());
+    // The file is kept aside whole and the user told, then `save` writes what the cache holds now;
+    // its outcome is told too. One that cannot be kept aside is not saved over while the program runs.
+    void replaceUnreadableFile(const QString &path, bool (KivAppRunOptionCache::*save)());
+    // The desktop settings in their form, the current one or the older single list.
+    bool takeDesktopSettings(const QByteArray &bytes);
     bool readRunOptionFile(proto_tavrimel::protoKivAppRunOptionCache &message);
     void takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionDesktop(const proto_tavrimel::protoKivAppRunOptionCache &message);
     void loadOldVersionChroma(const proto_tavrimel::protoKivAppRunOptionCache &message);
+    // The savers behind the slots; false when nothing was saved.
+    bool saveRunOptions();
+    bool writePlayingSettings(const QByteArray &data, const QString &fileName, const QString &kind);
+    bool saveAudio();
+    bool saveChroma();
+    bool saveDesktop();
 
     // False when the write failed, which is logged (`what` and the error); the next write
     // request tries again.
@@ -157,6 +176,8 @@ private:
     void releaseSharedMemory(SharedBlock &block);
 
     const QString m_appDataPath;
+    // Files that could not be read and could not be kept aside either.
+    QSet<QString> m_notSavedOver;
     std::atomic<int> m_appMode{1};
     // Read by the run manager's watchdog.
     std::atomic<int> m_mainWindowShowType{0};

@@ -1,8 +1,8 @@
 #include "tavrimelscenerunmgr.h"
 
+#include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappstartupoptions.h"
-#include "kivappcommon/kivapptoastwidget.h"
 #include "kivqtlogger.h"
 #include "kivscenemodelsetting.h"
 #include "tavrimeldevice/kivappdaemonconnectrunmgr.h"
@@ -29,9 +29,6 @@ namespace TavrimelApp {
 namespace {
 
 std::atomic<TavrimelSceneRunMgr *> instance{nullptr};
-
-// Long enough to read a path.
-constexpr int DamagedStoreToastSeconds = 10;
 
 // The start-up scene of the options the shell installs process-wide, looked up at each use: the
 // options come and go with the application run manager.
@@ -146,10 +143,11 @@ void TavrimelSceneRunMgr::load()
     KIV_LOG_INFO(QStringLiteral("sceneModel count :%1").arg(sceneModels.size()));
     const QString damaged = dbService->takeDamagedCopy();
     if (!damaged.isEmpty())
-        showAppToastFor(tr("Your scenes could not be read. The damaged file was kept as %1 and a new one was started.")
-                            .arg(getLeftToRightText(damaged)),
-                        AppToastWarning, DamagedStoreToastSeconds);
-    dbService->getTavrimelSceneInfoList(scenes);
+        KivAppDamagedFileNotice::tell(
+            tr("Your scenes could not be read. The damaged file was kept as %1.").arg(getLeftToRightText(damaged)));
+    // Loading the list makes the store's tables: after a damaged file, the fresh one.
+    if (!dbService->getTavrimelSceneInfoList(scenes) && !damaged.isEmpty())
+        KivAppDamagedFileNotice::tell(KivAppDamagedFileNotice::notSavedText(damaged));
     QStringList pinnedIds;
     dbService->getTavrimelHomePageSceneInfoList(pinnedIds);
     for (const QString &id : qAsConst(pinnedIds)) {

@@ -197,8 +197,8 @@
         <translation>Scene</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>Your scenes could not be read. The damaged file was kept as %1.</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>Your lights could not be read. The damaged file was kept as %1: add your lights again.</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>Some of your settings could not be read. The damaged file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</translation>
     </message>
 </context>
 </TS>

@@ -197,8 +197,8 @@
         <translation>Escena</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>No se pudieron leer tus escenas. El archivo dañado se guardó como %1 y se creó uno nuevo.</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>No se pudieron leer tus escenas. El archivo dañado se guardó como %1.</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>El archivo dañado se guardó como %1. Todavía no se ha guardado nada en su lugar: no se pudo escribir el archivo nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>No se pudieron leer tus luces. El archivo dañado se guardó como %1 y se creó uno nuevo: vuelve a añadir tus luces.</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>No se pudieron leer tus luces. El archivo dañado se guardó como %1: vuelve a añadir tus luces.</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>No se pudo leer parte de tu configuración. El archivo dañado se guardó como %1 y se creó uno nuevo.</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>No se pudo leer parte de tu configuración. El archivo dañado se guardó como %1.</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>No se pudo leer parte de tu configuración de %1. El archivo se queda como está y no se guarda nada encima.</translation>
     </message>
 </context>
 </TS>

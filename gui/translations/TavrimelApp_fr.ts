@@ -197,8 +197,8 @@
         <translation>Scène</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>Vos scènes n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>Vos scènes n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1.</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>Le fichier endommagé a été conservé sous %1. Rien n&apos;a encore été enregistré à sa place : le nouveau fichier n&apos;a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé : ajoutez à nouveau vos lumières.</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 : ajoutez à nouveau vos lumières.</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>Certains de vos paramètres n&apos;ont pas pu être lus. Le fichier endommagé a été conservé sous %1 et un nouveau a été créé.</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>Certains de vos paramètres n&apos;ont pas pu être lus. Le fichier endommagé a été conservé sous %1.</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>Certains de vos paramètres n&apos;ont pas pu être lus depuis %1. Le fichier reste tel quel et rien n&apos;est enregistré par-dessus.</translation>
     </message>
 </context>
 </TS>

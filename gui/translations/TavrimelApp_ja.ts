@@ -197,8 +197,8 @@
         <translation>シーン</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>シーンを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>シーンを読み込めませんでした。破損したファイルは %1 として保存されました。</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>破損したファイルは %1 として保存されました。新しいファイルを書き込めなかったため、その場所にはまだ何も保存されていません。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。ライトをもう一度追加してください。</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存されました。ライトをもう一度追加してください。</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>一部の設定を読み込めませんでした。破損したファイルは %1 として保存され、新しいファイルが作成されました。</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>一部の設定を読み込めませんでした。破損したファイルは %1 として保存されました。</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>%1 から一部の設定を読み込めませんでした。ファイルはそのまま残され、上書き保存はされません。</translation>
     </message>
 </context>
 </TS>

@@ -197,8 +197,8 @@
         <translation>장면</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>장면을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다.</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>장면을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었습니다.</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>손상된 파일은 %1(으)로 보관되었습니다. 새 파일을 쓸 수 없어 그 자리에 아직 아무것도 저장되지 않았습니다.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>조명을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다. 조명을 다시 추가하세요.</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>조명을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었습니다. 조명을 다시 추가하세요.</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>일부 설정을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었고 새 파일이 만들어졌습니다.</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>일부 설정을 읽을 수 없습니다. 손상된 파일은 %1(으)로 보관되었습니다.</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>%1에서 일부 설정을 읽을 수 없습니다. 파일은 그대로 두며 그 위에 아무것도 저장하지 않습니다.</translation>
     </message>
 </context>
 </TS>

@@ -197,8 +197,8 @@
         <translation>情景</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>无法读取您的情景。已将损坏的文件保留为 %1，并新建了一个文件。</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>无法读取您的情景。已将损坏的文件保留为 %1。</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>已将损坏的文件保留为 %1。尚未在其位置保存任何内容：无法写入新文件。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>无法读取您的灯具。已将损坏的文件保留为 %1，并新建了一个文件：请重新添加您的灯具。</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>无法读取您的灯具。已将损坏的文件保留为 %1：请重新添加您的灯具。</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>无法读取您的部分设置。已将损坏的文件保留为 %1，并新建了一个文件。</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>无法读取您的部分设置。已将损坏的文件保留为 %1。</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>无法从 %1 读取您的部分设置。该文件保持原样，不会在其上保存任何内容。</translation>
     </message>
 </context>
 </TS>

@@ -197,8 +197,8 @@
         <translation>情景</translation>
     </message>
     <message>
-        <source>Your scenes could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>無法讀取您的情境。已將損壞的檔案保留為 %1，並建立了新檔案。</translation>
+        <source>Your scenes could not be read. The damaged file was kept as %1.</source>
+        <translation>無法讀取您的情境。已將損壞的檔案保留為 %1。</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,17 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
     </message>
 </context>
 <context>
+    <name>TavrimelApp::KivAppDamagedFileNotice</name>
+    <message>
+        <source>The damaged file was kept as %1. Nothing was saved in its place yet: the new file could not be written.</source>
+        <translation>已將損壞的檔案保留為 %1。尚未在其位置儲存任何內容：無法寫入新檔案。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::KivAppDamagedLightCacheNotice</name>
     <message>
-        <source>Your lights could not be read. The damaged file was kept as %1 and a new one was started: add your lights again.</source>
-        <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1，並建立了新檔案：請重新新增您的燈具。</translation>
+        <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
+        <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1：請重新新增您的燈具。</translation>
     </message>
 </context>
 <context>
@@ -1580,8 +1587,12 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
 <context>
     <name>TavrimelApp::KivAppRunOptionCache</name>
     <message>
-        <source>Some of your settings could not be read. The damaged file was kept as %1 and a new one was started.</source>
-        <translation>無法讀取您的部分設定。已將損壞的檔案保留為 %1，並建立了新檔案。</translation>
+        <source>Some of your settings could not be read. The damaged file was kept as %1.</source>
+        <translation>無法讀取您的部分設定。已將損壞的檔案保留為 %1。</translation>
+    </message>
+    <message>
+        <source>Some of your settings could not be read from %1. The file stays as it is, and nothing is saved over it.</source>
+        <translation>無法從 %1 讀取您的部分設定。該檔案保持原樣，不會在其上儲存任何內容。</translation>
     </message>
 </context>
 </TS>

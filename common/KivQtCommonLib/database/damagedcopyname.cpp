@@ -1,7 +1,9 @@
 #include "damagedcopyname.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <tuple>
 
 namespace KivQtCommonLib {
@@ -47,10 +49,21 @@ std::optional<DamagedCopyName> DamagedCopyName::read(const QString &name, const 
 
 QString DamagedCopyName::unusedFor(const QString &path, const QDateTime &time)
 {
+    const QFileInfo file(path);
     DamagedCopyName copy;
     copy.time = time;
+    // Numbered after every copy of that second still there, not in a gap an older one left: the
+    // names' order is the order the copies were kept in.
+    const QString second = time.toString(TimeFormat);
+    const QStringList names = file.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const std::optional<DamagedCopyName> kept = read(name, file.fileName());
+        if (kept && kept->time.toString(TimeFormat) == second)
+            copy.number = std::max(copy.number, kept->number + 1);
+    }
     QString kept = copy.of(path);
-    while (QFileInfo::exists(kept)) {
+    // A link that leads nowhere is taken too.
+    while (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
         ++copy.number;
         kept = copy.of(path);
     }

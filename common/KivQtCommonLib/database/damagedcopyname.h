@@ -22,8 +22,8 @@ struct KIVCOMMONLIB_EXPORT DamagedCopyName
     // When and as which number `name` was kept aside, if it is a copy of `fileName`; nothing for
     // any other name, the journals kept beside a copy among them.
     static std::optional<DamagedCopyName> read(const QString &name, const QString &fileName);
-    // The path for a new copy of the file at `path` kept at `time`: the first of that second
-    // that no file has yet.
+    // The path for a new copy of the file at `path` kept at `time`: numbered after the copies of
+    // that second still there.
     static QString unusedFor(const QString &path, const QDateTime &time);
 
     bool operator<(const DamagedCopyName &other) const;

@@ -81,7 +81,11 @@ bool DbServiceBase::exec(const QList<DbStatement> &statements, bool closeAfter)
     QMutexLocker locker(mMutex);
     if (!checkSqlIsValid())
         return false;
-    return runStatements(statements, closeAfter);
+    if (!runStatements(statements, closeAfter))
+        return false;
+    if (!statements.isEmpty())
+        onWritten();
+    return true;
 }
 
 bool DbServiceBase::runStatements(const QList<DbStatement> &statements, bool closeAfter)

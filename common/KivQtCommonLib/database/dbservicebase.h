@@ -57,6 +57,8 @@ public:
 
 protected:
     virtual bool checkSqlIsValid();
+    // After statements of exec were all written, under the service's lock.
+    virtual void onWritten() {}
 
     // A connection name no other service of the process uses: two services on one file would
     // otherwise replace each other's connection, and a deleted service could not release it.

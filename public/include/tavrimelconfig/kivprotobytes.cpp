@@ -1,8 +1,11 @@
 #include "kivprotobytes.h"
 
-#include <google/protobuf/message_lite.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 
 #include <climits>
+#include <vector>
 
 namespace Tavrimel {
 
@@ -11,6 +14,30 @@ namespace {
 bool isHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool hasUnknownFields(const google::protobuf::Message &message)
+{
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection *reflection = message.GetReflection();
+    if (!reflection->GetUnknownFields(message).empty())
+        return true;
+    std::vector<const FieldDescriptor *> fields;
+    reflection->ListFields(message, &fields);
+    for (const FieldDescriptor *field : fields) {
+        if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE)
+            continue;
+        if (!field->is_repeated()) {
+            if (hasUnknownFields(reflection->GetMessage(message, field)))
+                return true;
+            continue;
+        }
+        for (int i = 0; i < reflection->FieldSize(message, field); ++i) {
+            if (hasUnknownFields(reflection->GetRepeatedMessage(message, field, i)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -28,8 +55,10 @@ bool KivProtoBytes::isHexText(const QByteArray &content)
 
 QByteArray KivProtoBytes::decodeHexOrRaw(const QByteArray &content)
 {
-    if (isHexText(content))
-        return QByteArray::fromHex(content);
+    const QByteArray text = content.trimmed();
+    // White space alone is no hex text of a message: it stays what it is.
+    if ((!text.isEmpty() || content.isEmpty()) && isHexText(text))
+        return QByteArray::fromHex(text);
     return content;
 }
 
@@ -47,6 +76,17 @@ std::string KivProtoBytes::fromText(const QString &text)
 bool KivProtoBytes::parse(google::protobuf::MessageLite &message, const QByteArray &bytes)
 {
     return message.ParseFromArray(bytes.constData(), bytes.size());
+}
+
+bool KivProtoBytes::parseExactly(google::protobuf::Message &message, const QByteArray &bytes)
+{
+    return parse(message, bytes) && !hasUnknownFields(message);
+}
+
+bool KivProtoBytes::writesAs(const google::protobuf::MessageLite &message, const QByteArray &bytes)
+{
+    bool ok = false;
+    return serialize(message, ok) == bytes && ok;
 }
 
 QByteArray KivProtoBytes::serialize(const google::protobuf::MessageLite &message, bool &ok)

@@ -214,10 +214,9 @@ private slots:
             break;
         case ToastPath::ScenesThenDamagedLightCache:
             // The scene store tells of its own damaged file first; the light cache's notice joins it.
-            showAppToastFor(TavrimelSceneRunMgr::tr("Your scenes could not be read. The damaged file was kept as %1 and "
-                                                    "a new one was started.")
-                                .arg(getLeftToRightText(folder + QStringLiteral("kivapplocalcache.db3.damaged-20261214-080000"))),
-                            AppToastWarning, 10);
+            showAppToastBelowShown(TavrimelSceneRunMgr::tr("Your scenes could not be read. The damaged file was kept as %1.")
+                                       .arg(getLeftToRightText(folder + QStringLiteral("kivapplocalcache.db3.damaged-20261214-080000"))),
+                                   AppToastWarning, 10);
             QTRY_VERIFY(getAppToast()->isVisible());
             QVERIFY(tellDamagedLightCache());
             break;

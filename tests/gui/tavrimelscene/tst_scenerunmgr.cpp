@@ -411,7 +411,7 @@ void TstSceneRunMgr::damagedStoreIsKeptAsideAndTold()
     QCOMPARE(appendScenes({"C"}).size(), 1);
     restart();
     QCOMPARE(runMgr()->getSceneCount(), 1);
-    QCOMPARE(logs.lines().filter(QStringLiteral("Your scenes could not be read")).size(), 1);
+    QCOMPARE(logs.lines().filter(QStringLiteral("toast not shown, no widgets: Your scenes could not be read")).size(), 1);
 }
 
 // The actions of lights no longer registered go, and the cleaned scene is stored at once (once

@@ -17,6 +17,7 @@ private slots:
     void otherNamesAreNoCopies_data();
     void otherNamesAreNoCopies();
     void unusedForSkipsTakenNames();
+    void unusedForNumbersAfterTheNewest();
 };
 
 namespace {
@@ -99,6 +100,23 @@ void TstDamagedCopyName::unusedForSkipsTakenNames()
     taken.close();
     QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 0)), first + QStringLiteral("-1"));
     QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 1)), path + QStringLiteral(".damaged-20261214-080001"));
+}
+
+// Copies removed since leave gaps; a new copy is numbered after those still there, so the names
+// keep the order the copies were made in.
+void TstDamagedCopyName::unusedForNumbersAfterTheNewest()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(FileName);
+    const QString second = path + QStringLiteral(".damaged-20261214-080000");
+    for (const QString &name : {second + QStringLiteral("-2"), second + QStringLiteral("-5"),
+                                path + QStringLiteral(".damaged-20261214-080001-9")}) {
+        QFile taken(name);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 0)), second + QStringLiteral("-6"));
+    QCOMPARE(DamagedCopyName::unusedFor(path, at(8, 0, 2)), path + QStringLiteral(".damaged-20261214-080002"));
 }
 
 QTEST_APPLESS_MAIN(TstDamagedCopyName)

@@ -211,6 +211,8 @@ private slots:
         QTest::newRow("truncated") << "truncated";
         QTest::newRow("not a database") << "garbage";
         QTest::newRow("pages overwritten") << "overwritten";
+        QTest::newRow("a schema format SQLite does not read") << "format";
+        QTest::newRow("grown past its pages") << "grown";
     }
 
     // A damaged file is renamed aside with its bytes as they were, the cache starts empty in a
@@ -227,6 +229,13 @@ private slots:
         } else if (damage == QLatin1String("garbage")) {
             QVERIFY(file.resize(0));
             file.write(QByteArray(8192, '\x5a'));
+        } else if (damage == QLatin1String("format")) {
+            // The header's schema format number, 1 to 4.
+            QVERIFY(file.seek(47));
+            file.write("\x09", 1);
+        } else if (damage == QLatin1String("grown")) {
+            QVERIFY(file.seek(size));
+            file.write(QByteArray(100, '\x5a'));
         } else {
             QVERIFY(file.seek(size / 2));
             file.write(QByteArray(int(size / 3), '\xff'));
