@@ -9,6 +9,7 @@
 #include "logcapture.h"
 
 #include "screenshots.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -30,6 +31,27 @@
 using namespace TavrimelApp;
 
 namespace {
+
+// Clicks Download in the update dialog of `info`: true when a warning comes, and after it the
+// first page with its button ready for another try.
+bool downloadWarnsAndOffersAgain(const TavrimelAppOtaInfo &info)
+{
+    TavrimelAppUpdateDialog dialog(info);
+    bool warned = false;
+    bool offeredAgain = false;
+    whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *) {
+        whenModalShown<KivMessageBox>([&, content](KivMessageBox *box, AppDialog *) {
+            warned = box->type() == 1;
+            box->onBtnAcceptClicked();
+            QTimer::singleShot(0, content, [&, content] {
+                offeredAgain = content->currentPage() == 0 && content->updateButton()->isClickable();
+                content->reject();
+            });
+        });
+        content->onBtnDownloadClicked();
+    });
+    return dialog.exec(nullptr) == 0 && warned && offeredAgain;
+}
 
 QByteArray installerBytes()
 {
@@ -231,22 +253,7 @@ private slots:
         info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
         info.md5 = md5Of(installer);
         info.fileSize = size;
-        TavrimelAppUpdateDialog dialog(info);
-        bool warned = false;
-        whenModalShown<TavrimelAppUpdateDialog>([&warned](TavrimelAppUpdateDialog *content, AppDialog *) {
-            whenModalShown<KivMessageBox>([&warned, content](KivMessageBox *box, AppDialog *) {
-                warned = box->type() == 1;
-                box->onBtnAcceptClicked();
-                QTimer::singleShot(0, content, [content] {
-                    QCOMPARE(content->currentPage(), 0);
-                    QVERIFY(content->updateButton()->isClickable());
-                    content->reject();
-                });
-            });
-            content->onBtnDownloadClicked();
-        });
-        QCOMPARE(dialog.exec(nullptr), 0);
-        QVERIFY(warned);
+        QVERIFY(downloadWarnsAndOffersAgain(info));
         QVERIFY(fixture.server.requests.isEmpty());
         QVERIFY(!QFile::exists(downloadedPath()));
     }
@@ -279,15 +286,9 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download-without-room")});
-        QVERIFY2(child.waitForFinished(60000), "the downloading child did not end within 60 s");
-        QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(child.readAllStandardOutput(), QByteArray("0 0 1\n"));
+        QByteArray output;
+        QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--download-without-room"), home.path(), &output));
+        QCOMPARE(output, QByteArray("0 0 1\n"));
     }
 
     void stallEndsTheDownload()
@@ -372,22 +373,7 @@ private slots:
         info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
         info.md5 = md5Of("wrong");
         info.fileSize = installer.size();
-        TavrimelAppUpdateDialog dialog(info);
-        bool warned = false;
-        whenModalShown<TavrimelAppUpdateDialog>([&warned](TavrimelAppUpdateDialog *content, AppDialog *) {
-            whenModalShown<KivMessageBox>([&warned, content](KivMessageBox *box, AppDialog *) {
-                warned = box->type() == 1;
-                box->onBtnAcceptClicked();
-                QTimer::singleShot(0, content, [content] {
-                    QCOMPARE(content->currentPage(), 0);
-                    QVERIFY(content->updateButton()->isClickable());
-                    content->reject();
-                });
-            });
-            content->onBtnDownloadClicked();
-        });
-        QCOMPARE(dialog.exec(nullptr), 0);
-        QVERIFY(warned);
+        QVERIFY(downloadWarnsAndOffersAgain(info));
     }
 
     void closingDuringDownloadAsks()

@@ -494,17 +494,11 @@ void TstUnreadableFiles::fullDiskTellsNothingWasSaved()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("KIV_TEST_CONFIGS"), m_configs.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-on-a-full-disk")});
-    QVERIFY2(child.waitForFinished(120000), "the child on a full disk did not end");
-    QCOMPARE(child.exitCode(), 0);
-    const QStringList told =
-        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QProcessEnvironment configs;
+    configs.insert(QStringLiteral("KIV_TEST_CONFIGS"), m_configs.path());
+    QByteArray output;
+    QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--start-on-a-full-disk"), home.path(), &output, configs, 120000));
+    const QStringList told = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString dataPath = home.path() + getAppDataPath().mid(qEnvironmentVariable("XDG_DATA_HOME").size());
     const QString notSaved = KivAppDamagedFileNotice::notSavedText(QStringLiteral("%1"));
     const QString notSavedStart = notSaved.section(QStringLiteral("%1"), 0, 0);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,6 +80,33 @@ int execWithPrivateDataHome(int argc, char **argv)
     Application app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// Runs this test program again as a child in `mode` (an argument it answers alone, for example on
+// a file system of its own), with the suite's data folder at `dataHome` and the `extra` variables.
+// True when it ended with code 0 within `timeoutMs`; its standard output goes to `output`. A
+// failure names the child's mode and what went wrong.
+inline bool runSelfAsChild(const QString &mode, const QString &dataHome, QByteArray *output,
+                           const QProcessEnvironment &extra = {}, int timeoutMs = 60000)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(extra);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!child.waitForFinished(timeoutMs)) {
+        qWarning("the child %s did not end within %d ms", qPrintable(mode), timeoutMs);
+        return false;
+    }
+    if (output)
+        *output = child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        qWarning("the child %s ended with code %d", qPrintable(mode), child.exitCode());
+        return false;
+    }
+    return true;
 }
 
 // Files cannot grow past the limit while it holds, whoever writes them (root included).

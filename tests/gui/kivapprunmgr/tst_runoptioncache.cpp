@@ -639,13 +639,7 @@ void TestRunOptionCache::failedSaveKeepsThePreviousFile()
     for (QString dir = QFileInfo(childChroma).path(); dir.startsWith(childHome); dir = QFileInfo(dir).path())
         QVERIFY(QFile::setPermissions(dir, readOnly));
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), childHome);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-without-write-access")});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--save-without-write-access"), childHome, nullptr));
     QCOMPARE(KivTest::readFile(childRunOption), QByteArray("old options"));
     QCOMPARE(KivTest::readFile(childChroma), QByteArray("old zones"));
     for (QString dir = QFileInfo(childChroma).path(); dir.startsWith(childHome); dir = QFileInfo(dir).path())
@@ -695,15 +689,9 @@ void TestRunOptionCache::fullDiskKeepsEveryFile()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-on-a-full-disk")});
-    QVERIFY2(child.waitForFinished(60000), "the saving child did not end");
-    QCOMPARE(child.exitCode(), 0);
-    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QByteArray output;
+    QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--save-on-a-full-disk"), home.path(), &output));
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);
     QVERIFY2(!lines.at(0).split(QLatin1Char(' ')).contains(QStringLiteral("0")), qPrintable(lines.at(0)));
     QCOMPARE(lines.at(1), lines.at(0));
