@@ -241,12 +241,38 @@ bool KivDaemonConnector::sendKivRequest_JsonValue(IKivDaemonRequestClient *clien
     std::memcpy(key, record.key.constData(), size_t(qMin(int(KeyLength), record.key.size())));
 
     QMutexLocker locker(&requestMutex);
-    pendingRequests.insert(record.key, record);
     const int wireId = nextRequestIdLocked();
+    dropStaleRelayedLocked(wireId);
+    pendingRequests.insert(record.key, record);
     object.insert(QStringLiteral("id"), wireId);
     requestIdKeys.insert(wireId, record.key);
     sendJsonObject(object);
     return true;
+}
+
+// A reply that never came would otherwise keep its record for as long as the connector lives,
+// and once the ids wrap the new request's id would hide the old record for good.
+void KivDaemonConnector::dropStaleRelayedLocked(int wireId)
+{
+    const auto reused = requestIdKeys.find(wireId);
+    if (reused != requestIdKeys.end())
+        dropRelayedLocked(reused, "its id is used again");
+    if (requestIdKeys.size() < MaxPendingRelayed || requestIdKeys.isEmpty())
+        return;
+    // Ids are handed out in rising order and wrap: the oldest is the first one after the newest.
+    auto oldest = requestIdKeys.upperBound(wireId);
+    if (oldest == requestIdKeys.end())
+        oldest = requestIdKeys.begin();
+    dropRelayedLocked(oldest, "too many requests wait for a reply");
+}
+
+void KivDaemonConnector::dropRelayedLocked(QMap<int, QByteArray>::iterator entry, const char *why)
+{
+    const TAVRIMELREQUESTINFO record = pendingRequests.take(entry.value());
+    KIV_LOG_WARN(QStringLiteral("KivDaemonConnector gives up the request [id:%1][method:%2] without a reply: %3")
+                     .arg(record.id)
+                     .arg(record.method, QLatin1String(why)));
+    requestIdKeys.erase(entry);
 }
 
 void KivDaemonConnector::receiveData(const QByteArray &bytes)

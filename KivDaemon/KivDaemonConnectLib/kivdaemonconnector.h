@@ -25,6 +25,8 @@ class KivDaemonConnector
 {
 public:
     static constexpr int KeyLength = 32;
+    // Relayed requests waiting for a reply; beyond this the oldest is given up.
+    static constexpr int MaxPendingRelayed = 4096;
 
     KivDaemonConnector();
     virtual ~KivDaemonConnector();
@@ -89,6 +91,9 @@ private:
     };
 
     int nextRequestIdLocked();
+    // Makes room for a relayed request about to be sent under `wireId`.
+    void dropStaleRelayedLocked(int wireId);
+    void dropRelayedLocked(QMap<int, QByteArray>::iterator entry, const char *why);
     QJsonObject envelope(const QString &method);
     void sendLogged(const QJsonObject &request);
     void sendToDevice(const QString &method, const QString &did, const QJsonArray &params);

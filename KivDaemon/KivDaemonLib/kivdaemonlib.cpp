@@ -108,11 +108,11 @@ QString ParseLightTypeJsonKey(const QString &key, Tavrimel::ETAVRIMEL_LIGHTTYPE 
     return Tavrimel::withLightTypePrefix(key, lightType);
 }
 
-QString ParseMainJsonKey(const QString &key, bool main) { return Tavrimel::ParseMainJsonKey(key, main); }
+QString ParseMainJsonKey(const QString &key, bool main) { return Tavrimel::withMainPrefix(key, main); }
 
 QPair<int, int> ParseTavrimelDeviceAndLightType(const QString &model, const QString &support)
 {
-    return Tavrimel::ParseTavrimelDeviceAndLightType(model, support);
+    return Tavrimel::deviceAndLightTypes(model, support);
 }
 
 std::pair<int, int> ParseTavrimelDeviceAndLightType(const std::string &model, const std::string &support)

@@ -291,9 +291,13 @@ void KivDevicesSelectPage::updateLayout()
 void KivDevicesSelectPage::insertTopWidget(QWidget *widget)
 {
     buildLayout();
-    // The count ends at the switch it belongs to in every language, clear of the widget before it.
-    statisticsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-    statisticsLabel->setContentsMargins(TopWidgetGap, 0, 2, 0);
+    // The count stands at the trailing side; in Arabic that is beside the widget, kept clear of it.
+    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
+    if (isAppLangArabic()) {
+        QMargins margins = statisticsLabel->contentsMargins();
+        margins.setLeft(TopWidgetGap);
+        statisticsLabel->setContentsMargins(margins);
+    }
     headerLayout->insertWidget(0, widget);
 }
 

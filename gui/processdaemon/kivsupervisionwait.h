@@ -21,11 +21,6 @@ struct KivSupervisionTimings
     int serviceStopWaitHintMs = 3000;
     // A service removal waits at most this long for the service to stop.
     int serviceRemovalLimitMs = 60000;
-    // A program that fails at start again waits this long before its next start, twice as long
-    // after every further failure in a row, up to the cap; one that ran this long is forgiven.
-    qint64 startBackOffFirstMs = 1000;
-    qint64 startBackOffMaxMs = 60000;
-    qint64 startSettleMs = 30000;
 };
 
 // Sleeps of a supervision pass that end early once supervision is asked to stop, so that the

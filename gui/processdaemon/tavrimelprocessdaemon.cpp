@@ -51,7 +51,6 @@ TavrimelProcessDaemon::TavrimelProcessDaemon(std::shared_ptr<IKivProcessControl>
     const auto sleeper = [this](int ms) { return restInStep(ms); };
     processMgr->supervisionWait().setSleeper(sleeper);
     serviceMgr->supervisionWait().setSleeper(sleeper);
-    processMgr->setClock([this] { return runClock()->nowMs(); });
 }
 
 TavrimelProcessDaemon::~TavrimelProcessDaemon()

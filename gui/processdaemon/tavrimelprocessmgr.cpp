@@ -6,7 +6,6 @@
 #include "kivqtlogger.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "utility/qprocessex.h"
-#include "utility/runclock.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -20,16 +19,6 @@ constexpr qint64 BytesPerMb = 1048576;
 
 bool containsWord(const QString &name, const QString &word) { return name.toUpper().contains(word.toUpper()); }
 
-void logStartPause(const QString &name, const KivStartBackOff &backOff, qint64 nowMs)
-{
-    if (backOff.mayStart(nowMs))
-        return;
-    KIV_LOG_WARN(QStringLiteral("process[%1] failed at start %2 times in a row, next start in %3 ms")
-                     .arg(name)
-                     .arg(backOff.failuresInARow())
-                     .arg(backOff.nextStartAtMs() - nowMs));
-}
-
 } // namespace
 
 #ifdef Q_OS_WIN
@@ -40,7 +29,7 @@ const QString TavrimelProcessMgr::ExecutableSuffix;
 const QString TavrimelProcessMgr::ParentHeartBeatName = QStringLiteral("TavrimelHub");
 
 TavrimelProcessMgr::TavrimelProcessMgr(QObject *parent)
-    : QObject(parent), clock([] { return steadyRunClock()->nowMs(); })
+    : QObject(parent)
 {
 }
 
@@ -108,8 +97,6 @@ void TavrimelProcessMgr::stopAllProcesses()
     for (KivProcessInfo &info : passEntries)
         stopProcess(info);
     storePassEntries();
-    // What runs after a new start owes nothing to the failures before.
-    backOffs.clear();
 }
 
 void TavrimelProcessMgr::requestRestartDaemonService()
@@ -139,12 +126,6 @@ void TavrimelProcessMgr::setTimings(const KivSupervisionTimings &timings)
     QMutexLocker pass(&passMutex);
     QMutexLocker locker(&listMutex);
     times = timings;
-}
-
-void TavrimelProcessMgr::setClock(std::function<qint64()> nowMs)
-{
-    QMutexLocker pass(&passMutex);
-    clock = std::move(nowMs);
 }
 
 QList<KivProcessInfo> TavrimelProcessMgr::processList() const
@@ -189,30 +170,11 @@ void TavrimelProcessMgr::checkProcessInstances(KivProcessInfo &info)
             stopProcess(info);
         return;
     }
-    const bool endedByItself = info.pid > 0 && info.started;
     info.pid = 0;
     info.started = false;
-    startUnlessPaused(info, endedByItself);
-}
-
-void TavrimelProcessMgr::startUnlessPaused(KivProcessInfo &info, bool endedByItself)
-{
-    KivStartBackOff &backOff = backOffs[info.processName];
-    const qint64 now = clock();
-    if (endedByItself) {
-        backOff.endedByItself(now, times);
-        logStartPause(info.processName, backOff, now);
-    }
-    if (!backOff.mayStart(now))
-        return;
     KIV_LOG_INFO(QStringLiteral("process[%1] is not running , try start process").arg(info.processName));
-    if (startProcess(info)) {
-        backOff.started(now);
-        return;
-    }
-    countFailedStart(info);
-    backOff.startFailed(now, times);
-    logStartPause(info.processName, backOff, now);
+    if (!startProcess(info))
+        countFailedStart(info);
 }
 
 void TavrimelProcessMgr::countFailedStart(KivProcessInfo &info)

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "processdaemon/kivprocessinfo.h"
-#include "processdaemon/kivstartbackoff.h"
 #include "processdaemon/kivsupervisionwait.h"
 
-#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 
 #include <atomic>
-#include <functional>
 
 // Keeps the plain programs of the process list running as children: at every pass it starts
 // what does not run, ends stray second copies and ends a program that is asked to restart,
@@ -40,8 +37,6 @@ public:
     bool terminalProcessById(qint64 pid);
 
     void setTimings(const KivSupervisionTimings &timings);
-    // The time the start pauses go by, in ms; the steady clock unless set.
-    void setClock(std::function<qint64()> nowMs);
     KivSupervisionWait &supervisionWait() { return wait; }
     // A copy of the list, for looking at it from outside a pass.
     QList<KivProcessInfo> processList() const;
@@ -76,8 +71,6 @@ protected:
 
 private:
     void countFailedStart(KivProcessInfo &info);
-    // Starts the entry unless its pause after failures at start still runs.
-    void startUnlessPaused(KivProcessInfo &info, bool endedByItself);
     // Copies the list for a pass; the pass then runs without holding the list.
     void takePassEntries();
     // Writes what the pass learnt back into the entries that are still listed.
@@ -89,9 +82,6 @@ private:
     QMutex passMutex;
     QMap<QString, KivProcessInfo> passEntries;
     KivSupervisionTimings times;
-    std::function<qint64()> clock;
-    // By name; used by passes only.
-    QHash<QString, KivStartBackOff> backOffs;
     bool crashNoticeRaised = false;
     std::atomic<bool> restartDaemonRequested{false};
     std::atomic<bool> restartCapturerRequested{false};

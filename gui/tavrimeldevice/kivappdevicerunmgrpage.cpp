@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 #include <QVector>
 
-#include <algorithm>
-
 namespace TavrimelApp {
 
 namespace {
@@ -35,30 +33,13 @@ constexpr int TipBelow = 4;
 // A tile's place in the order, read once per refresh.
 struct TileKey
 {
-    quint64 internalId;
+    uint16_t internalId;
     bool newAdded;
 };
 
-// A light just added has no internal id until the daemon reports it; the daemon gives it the next
-// one, above every id given before and in the order of the adds. Ranked as that id, the light
-// keeps its place when the panel is built again from the daemon's ids (a restart).
 TileKey tileKey(const TavrimelDeviceAppInfo *light)
 {
-    const uint16_t id = light->getTavrimelInfo().getId();
-    const quint64 sequence = light->addSequence();
-    return {id == 0 && sequence > 0 ? (quint64(1) << 16) + sequence : id, light->isNewAdded()};
-}
-
-// The registered lights in the topology, and the ones just added that the daemon has not
-// reported as registered yet: those show at once, as connecting.
-QList<TavrimelDeviceAppInfo *> myLights()
-{
-    QList<TavrimelDeviceAppInfo *> lights;
-    GetTavrimelDeviceAppInfoList(lights, false);
-    lights.erase(std::remove_if(lights.begin(), lights.end(),
-                                [](const TavrimelDeviceAppInfo *light) { return !light->isAddedOrRegistered(); }),
-                 lights.end());
-    return lights;
+    return {light->getTavrimelInfo().getId(), light->isNewAdded()};
 }
 
 } // namespace
@@ -207,7 +188,8 @@ QWidget *KivAppDeviceRunMgrPage::buildListView()
 
 void KivAppDeviceRunMgrPage::updateTavrimelInfos()
 {
-    const QList<TavrimelDeviceAppInfo *> fresh = myLights();
+    QList<TavrimelDeviceAppInfo *> fresh;
+    GetTavrimelDeviceAppInfoList(fresh, true);
     // Each light is looked up once per refresh: by its id among the fresh ones, the first of an id
     // counting, as a lookup in the bridge would.
     QHash<QString, int> freshIndex;
@@ -246,7 +228,7 @@ void KivAppDeviceRunMgrPage::updateTavrimelInfos()
         auto *tile = new KivDeviceShortcutCtrl(light->getDeviceId(), content);
         connect(tile, &KivDeviceShortcutCtrl::clicked, this, &KivAppDeviceRunMgrPage::onEditDevice, Qt::QueuedConnection);
         // The count changes with the tiles, not a tick later.
-        connect(tile, &KivDeviceShortcutCtrl::shownChanged, this, &KivAppDeviceRunMgrPage::updateCount);
+        connect(tile, &KivDeviceShortcutCtrl::shownOnlineChanged, this, &KivAppDeviceRunMgrPage::updateCount);
         int at = 0;
         while (at < keys.size() && !(key.internalId > keys.at(at).internalId || (key.newAdded && !keys.at(at).newAdded)))
             ++at;

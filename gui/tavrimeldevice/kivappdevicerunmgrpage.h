@@ -17,9 +17,8 @@ namespace TavrimelApp {
 class KivAppPushButton;
 class KivDeviceShortcutCtrl;
 
-// The home page's "My Lights" column: a tile per registered light in the topology (and per light
-// just added, while it connects), the on-line count, an empty view without lights, and the ways
-// into discovery and the device editor.
+// The home page's "My Lights" column: a tile per registered light in the topology, the on-line
+// count, an empty view without lights, and the ways into discovery and the device editor.
 // Refreshes itself every RefreshMs.
 class KivAppDeviceRunMgrPage : public QFrame
 {

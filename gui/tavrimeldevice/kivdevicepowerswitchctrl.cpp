@@ -233,8 +233,7 @@ void KivDevicePowerSwitchCtrl::updateButtons(TavrimelDeviceAppInfo *light)
 {
     if (!light)
         return;
-    // A light still connecting takes no command yet.
-    const bool connected = light->isShownOnline();
+    const bool connected = light->isConnected();
     const QList<KivDeviceToogleButton *> list = toggles();
     for (KivDeviceToogleButton *button : list) {
         const std::optional<Tavrimel::TavrimelActionInfo> action = light->getActionInfo(button->lightType());

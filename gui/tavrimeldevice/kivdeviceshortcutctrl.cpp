@@ -137,8 +137,7 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         return;
     badge->setVisible(found->isNewAdded());
 
-    const bool online = found->isShownOnline();
-    const Shown shownNow = online ? Shown::Online : found->isConnecting() ? Shown::Connecting : Shown::Offline;
+    const bool online = found->isConnected();
     const bool powered = found->isPowerOn();
     const bool lit = online && powered;
     if (!styled || lit != lastLit) {
@@ -158,27 +157,26 @@ void KivDeviceShortcutCtrl::refresh(TavrimelDeviceAppInfo *found)
         updateName(fullName);
 
     const QString status = found->getStatusText();
-    // "..." ends an Arabic state on its left, as on the toggles below it.
+    // An Arabic state keeps its own direction, as on the toggles below it.
     if (getAppDirectedText(status) != state->text()) {
         state->setText(getAppDirectedText(status));
         state->setFixedWidth(static_cast<int>(getTextWidth(status, 13)));
     }
-    const bool shownChangedNow = !styled || shownNow != lastShown;
-    if (shownChangedNow) {
-        lastShown = shownNow;
-        const bool isOffline = shownNow == Shown::Offline;
+    const bool onlineChanged = !styled || online != lastOnline;
+    if (onlineChanged) {
+        lastOnline = online;
         state->setStyleSheet(QStringLiteral("QLabel{font:13px %1; background:transparent; font-weight:400; color:%2;}")
                                  .arg(getAppFontFamilyQuoted(),
-                                      isOffline ? QStringLiteral("rgb(228,63,105)") : QStringLiteral("rgba(255,255,255,153)")));
-        offline->setVisible(isOffline);
+                                      online ? QStringLiteral("rgba(255,255,255,153)") : QStringLiteral("rgb(228,63,105)")));
+        offline->setVisible(!online);
     }
     logo->setConnected(online);
     logo->setPowered(powered);
     power->updateButtons(found);
     styled = true;
     forceRefresh = !isNameLaidOut();
-    if (shownChangedNow)
-        emit shownChanged();
+    if (onlineChanged)
+        emit shownOnlineChanged();
 }
 
 bool KivDeviceShortcutCtrl::isNameLaidOut() const

@@ -31,16 +31,8 @@ public:
     uint16_t internalId() const;
     bool isNewAdded() const;
     bool isConnected() const;
-    // What the tile showed of its light at the last refresh.
-    enum class Shown
-    {
-        Offline,
-        Connecting,
-        Online,
-    };
-    // No lookup; off-line before the first refresh.
-    Shown shown() const { return styled ? lastShown : Shown::Offline; }
-    bool wasShownOnline() const { return shown() == Shown::Online; }
+    // Whether the light was on-line at the last refresh; no lookup.
+    bool wasShownOnline() const { return styled && lastOnline; }
     // Shows `found`, the tile's light already looked up (null: nothing changes).
     void refresh(TavrimelDeviceAppInfo *found);
 
@@ -53,8 +45,8 @@ public:
 
 signals:
     void clicked(const QString &lightId);
-    // The tile began showing its light on-line, connecting or off-line.
-    void shownChanged();
+    // The tile began or stopped showing its light on-line.
+    void shownOnlineChanged();
 
 public slots:
     void updateTavrimelInfo();
@@ -72,7 +64,7 @@ private:
     bool forceRefresh = true;
     bool destroying = false;
     bool lastLit = false;
-    Shown lastShown = Shown::Offline;
+    bool lastOnline = false;
     bool styled = false;
     QLabel *badge = nullptr;
     TavrimelDeviceLogoCtrl *logo = nullptr;

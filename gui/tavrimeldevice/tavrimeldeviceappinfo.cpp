@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -154,21 +153,9 @@ QString TavrimelDeviceAppInfo::getActionText(const std::optional<TavrimelActionI
     return actionTextLocked(action ? &*action : nullptr, brightForm);
 }
 
-bool TavrimelDeviceAppInfo::isConnectingLocked() const
-{
-    return connecting && !connectingUntil.hasExpired();
-}
-
-bool TavrimelDeviceAppInfo::isShownOnlineLocked() const
-{
-    return tavrimelInfo.isConnected() && !isConnectingLocked();
-}
-
 QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action, bool brightForm) const
 {
-    if (isConnectingLocked())
-        return tr("Connecting...");
-    if (!isShownOnlineLocked() || !action)
+    if (!tavrimelInfo.isConnected() || !action)
         return tr("off-line");
     if (!action->getPower())
         return tr("已关闭");
@@ -178,9 +165,7 @@ QString TavrimelDeviceAppInfo::actionTextLocked(const TavrimelActionInfo *action
 QString TavrimelDeviceAppInfo::getStatusText() const
 {
     QMutexLocker locker(&infoMutex);
-    if (isConnectingLocked())
-        return tr("Connecting...");
-    if (!isShownOnlineLocked())
+    if (!tavrimelInfo.isConnected())
         return tr("off-line");
     QString text = actionTextLocked(tavrimelInfo.getActionInfo(0), true);
     if (tavrimelInfo.hasLightType(LIGHT_TYPE_BG))
@@ -215,18 +200,6 @@ bool TavrimelDeviceAppInfo::isConnected() const
 {
     QMutexLocker locker(&infoMutex);
     return tavrimelInfo.isConnected();
-}
-
-bool TavrimelDeviceAppInfo::isConnecting() const
-{
-    QMutexLocker locker(&infoMutex);
-    return isConnectingLocked();
-}
-
-bool TavrimelDeviceAppInfo::isShownOnline() const
-{
-    QMutexLocker locker(&infoMutex);
-    return isShownOnlineLocked();
 }
 
 bool TavrimelDeviceAppInfo::isTesselDevice() const
@@ -271,13 +244,6 @@ bool TavrimelDeviceAppInfo::isRegistered() const
     return tavrimelInfo.isRegistered() && tavrimelInfo.getId() != 0;
 }
 
-// A light the user just added has no internal id until the daemon's first report of it.
-bool TavrimelDeviceAppInfo::isAddedOrRegistered() const
-{
-    QMutexLocker locker(&infoMutex);
-    return tavrimelInfo.isRegistered() && (tavrimelInfo.getId() != 0 || isConnectingLocked());
-}
-
 bool TavrimelDeviceAppInfo::isRegistrationConfirmed() const
 {
     QMutexLocker locker(&infoMutex);
@@ -304,12 +270,6 @@ bool TavrimelDeviceAppInfo::isNewAdded() const
 {
     QMutexLocker locker(&infoMutex);
     return newAdded;
-}
-
-quint64 TavrimelDeviceAppInfo::addSequence() const
-{
-    QMutexLocker locker(&infoMutex);
-    return addedAs;
 }
 
 bool TavrimelDeviceAppInfo::hasAllowCtrlFlag(int flags) const
@@ -374,17 +334,12 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         return;
     {
         QMutexLocker locker(&infoMutex);
-        // The tile shows the light at once, as connecting rather than off-line while the session opens.
-        connecting = add;
-        connectingUntil = QDeadlineTimer(AddedLightHoldMs);
         tavrimelInfo.setRegistered(add);
         tavrimelInfo.setConnected(false);
         tavrimelInfo.setAllowCtrl(1);
-        if (add) {
-            static std::atomic<quint64> adds{0};
+        if (add)
             newAdded = true;
-            addedAs = ++adds;
-        } else
+        else
             inTopology = false;
     }
     bridge->setRegisteredFlag(deviceId, add);
@@ -443,7 +398,6 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
     bool actionsChanged = false;
     {
         QMutexLocker locker(&infoMutex);
-        const bool shownOnlineBefore = isShownOnlineLocked();
         // The user's flags stand until the daemon reports them.
         if (tavrimelInfo.getAllowCtrl() != info.getAllowCtrl())
             resendFlags = tavrimelInfo.getAllowCtrl();
@@ -469,12 +423,6 @@ bool TavrimelDeviceAppInfo::updateFromInfo(const TavrimelInfo &info)
             supportList = splitSupport(info.getSupport());
         }
         tavrimelInfo.setConnected(info.isConnected());
-        // A report from before the daemon took the add still shows the discovery's session, which
-        // ends as the light's own opens: only a report of the registered light ends connecting.
-        if (info.isConnected() && info.isRegistered())
-            connecting = false;
-        // The end of connecting changes what the light shows, though its connected flag may not.
-        connectedChanged = connectedChanged || shownOnlineBefore != isShownOnlineLocked();
         tavrimelInfo.setStripLength(info.getStripLength());
         tavrimelInfo.setBgProact(info.getBgProact());
         const size_t common = std::min<size_t>(tavrimelInfo.getActionInfoCount(), actions.size());

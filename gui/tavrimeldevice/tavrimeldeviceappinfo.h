@@ -29,9 +29,6 @@ public:
     // A power command the topology has not confirmed within this time counts as lost.
     static constexpr int PendingPowerLifetimeMs = 5000;
     static constexpr int RemoveSettleMs = 30;
-    // How long a light just added shows as connecting while the daemon opens its session; the
-    // first report of the registered light's session ends it sooner.
-    static constexpr int AddedLightHoldMs = 10000;
 
     // `host` hears of a removed light and shows the toasts; it outlives the model. Without one the
     // model uses the host installed at each call (getAppDeviceHost).
@@ -56,11 +53,6 @@ public:
     int getSegmentCount() const;
 
     bool isConnected() const;
-    // Added here and its registered session not yet reported (for at most AddedLightHoldMs):
-    // neither on-line nor off-line.
-    bool isConnecting() const;
-    // Connected, and not connecting: what the light shows as on-line.
-    bool isShownOnline() const;
     bool isTesselDevice() const;
     bool isPelinDevice() const;
     bool isSegmentDevice() const;
@@ -68,16 +60,11 @@ public:
     bool isSupportMusicData() const;
     bool isSupportLedsUpdate() const;
     bool isRegistered() const;
-    // Registered, or added here and still connecting: the light's place among the user's lights.
-    bool isAddedOrRegistered() const;
     // Registered here and in the daemon's last topology.
     bool isRegistrationConfirmed() const;
     bool isPowerOn() const;
     bool isInTopology() const;
     bool isNewAdded() const;
-    // Grows with every light added in this run (0: not added in this run): the daemon gives
-    // internal ids in the order of the adds.
-    quint64 addSequence() const;
     bool hasAllowCtrlFlag(int flags) const;
     bool isSameDevice(const TavrimelDeviceAppInfo *other) const;
     bool hasDeviceId(const std::string &id) const { return did == id; }
@@ -112,8 +99,6 @@ private:
     bool takeNameLocked(const std::string &freshName);
     void holdPendingPowerLocked(const Tavrimel::TavrimelInfo &info, std::vector<Tavrimel::TavrimelActionInfo> &actions);
     QString actionTextLocked(const Tavrimel::TavrimelActionInfo *action, bool brightForm) const;
-    bool isConnectingLocked() const;
-    bool isShownOnlineLocked() const;
 
     IKivDeviceAppHost *const host;
     // The light id never changes, so it is kept outside the lock.
@@ -132,9 +117,6 @@ private:
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;
-    quint64 addedAs = 0;
-    bool connecting = false;
-    QDeadlineTimer connectingUntil;
 };
 
 // "Back Light" for light type 2, else "Main Light".

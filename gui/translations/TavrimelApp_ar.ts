@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>جارٍ الاتصال...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>غير متصل</translation>
     </message>

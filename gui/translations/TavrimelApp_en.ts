@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>Connecting...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>off-line</translation>
     </message>

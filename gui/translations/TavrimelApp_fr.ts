@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>Connexion...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>hors ligne</translation>
     </message>

@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>연결 중...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>오프라인</translation>
     </message>

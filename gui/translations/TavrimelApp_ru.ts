@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>Подключение...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>не в сети</translation>
     </message>

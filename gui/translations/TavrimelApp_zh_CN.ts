@@ -23,10 +23,6 @@
 <context>
     <name>TavrimelApp::TavrimelDeviceAppInfo</name>
     <message>
-        <source>Connecting...</source>
-        <translation>正在连接...</translation>
-    </message>
-    <message>
         <source>off-line</source>
         <translation>离线</translation>
     </message>

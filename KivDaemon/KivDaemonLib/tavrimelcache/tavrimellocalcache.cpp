@@ -230,7 +230,8 @@ void TavrimelLocalCache::parseRows(const QList<QMap<QString, QVariant>> &rows)
             info.setSupport(row.value(QStringLiteral("support")).toString().toStdString());
         const int port = intColumn(row, QStringLiteral("port"));
         info.setPort(port > 0 && port <= 65535 ? quint16(port) : defaultTcpPort);
-        const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
+        const auto types = Tavrimel::deviceAndLightTypes(QString::fromStdString(info.getModel()),
+                                                          QString::fromStdString(info.getSupport()));
         info.setDeviceType(types.first);
         info.setLightType(types.second);
         info.setStripLength(intColumn(row, QStringLiteral("strip_lenth")));

@@ -140,7 +140,7 @@ QStringList KivTcpLight::checkPropNames(int deviceType, int lightType)
 {
     const bool background = (lightType & Tavrimel::LIGHT_TYPE_BG) != 0;
     QStringList names{QStringLiteral("name"), QStringLiteral("strip_lenth"),
-                      Tavrimel::ParseMainJsonKey(QStringLiteral("power"), background),
+                      Tavrimel::withMainPrefix(QStringLiteral("power"), background),
                       QStringLiteral("bright"), QStringLiteral("color_mode"), QStringLiteral("rgb"),
                       QStringLiteral("ct"), QStringLiteral("max_ct"), QStringLiteral("min_ct"),
                       QStringLiteral("hue"), QStringLiteral("sat"), QStringLiteral("flowing")};

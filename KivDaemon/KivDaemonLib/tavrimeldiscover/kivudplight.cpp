@@ -114,7 +114,7 @@ void KivUdpLight::parseUdpSupport()
         udpType = 2;
     else if (support.contains(QLatin1String("udp_new")))
         udpType = 1;
-    const QPair<int, int> types = Tavrimel::ParseTavrimelDeviceAndLightType(model, support);
+    const QPair<int, int> types = Tavrimel::deviceAndLightTypes(model, support);
     record->update([&types](Tavrimel::TavrimelInfo &info) {
         info.setDeviceType(types.first);
         info.setLightType(types.second);

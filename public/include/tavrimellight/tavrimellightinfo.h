@@ -423,13 +423,15 @@ inline QString withLightTypePrefix(const QString &key, ETAVRIMEL_LIGHTTYPE light
     return lightType == ETAVRIMEL_LIGHTTYPE_BG ? QStringLiteral("bg_") + key : key;
 }
 
-inline QString ParseMainJsonKey(const QString &key, bool main)
+// A key with "main_" in front when asked for; the daemon library exports it as ParseMainJsonKey.
+inline QString withMainPrefix(const QString &key, bool main)
 {
     return main ? QStringLiteral("main_") + key : key;
 }
 
-// (device-type bits, light-type bits) of a light from its model and its support text.
-inline QPair<int, int> ParseTavrimelDeviceAndLightType(const QString &model, const QString &support)
+// (device-type bits, light-type bits) of a light from its model and its support text; the daemon
+// library exports it as ParseTavrimelDeviceAndLightType.
+inline QPair<int, int> deviceAndLightTypes(const QString &model, const QString &support)
 {
     const int lightType = support.contains(QLatin1String("bg_")) ? LIGHT_TYPE_BG : 0;
     int deviceType = 0;
@@ -450,13 +452,6 @@ inline QPair<int, int> ParseTavrimelDeviceAndLightType(const QString &model, con
     else if (family.startsWith(QLatin1String("pelin")))
         deviceType |= DEVICE_TYPE_PELIN;
     return qMakePair(deviceType, lightType);
-}
-
-inline std::pair<int, int> ParseTavrimelDeviceAndLightType(const std::string &model, const std::string &support)
-{
-    const QPair<int, int> types = ParseTavrimelDeviceAndLightType(QString::fromStdString(model),
-                                                                   QString::fromStdString(support));
-    return {types.first, types.second};
 }
 
 } // namespace Tavrimel

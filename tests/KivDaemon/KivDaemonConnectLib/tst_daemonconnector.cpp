@@ -76,6 +76,9 @@ private slots:
     void relayRefusesATextThatIsNoRequest_data();
     void relayRefusesATextThatIsNoRequest();
     void relayAcceptsARequestFromInsideTheCallback();
+    void relayGivesUpTheRequestWhoseIdComesRoundAgain();
+    void relayKeepsAtMostTheCapOldestGoingFirst_data();
+    void relayKeepsAtMostTheCapOldestGoingFirst();
     void framing_data();
     void framing();
     void framingKeepsAHalfReplyWithANestedObject();
@@ -283,6 +286,58 @@ void TestDaemonConnector::relayAcceptsARequestFromInsideTheCallback()
     QCOMPARE(client.replies.size(), 1);
     QCOMPARE(connector.sent.size(), 2);
     QCOMPARE(connector.pendingRequestCount(), 1);
+}
+
+// A reply that never came leaves nothing behind once the id counter comes round to its id: the
+// new request owns the id and its reply.
+void TestDaemonConnector::relayGivesUpTheRequestWhoseIdComesRoundAgain()
+{
+    RecordingConnector connector;
+    RecordingClient lost;
+    RecordingClient fresh;
+    char lostKey[KivDaemonConnector::KeyLength];
+    char freshKey[KivDaemonConnector::KeyLength];
+    QVERIFY(connector.sendKivRequest_JsonValue(&lost, R"({"id":7,"method":"get_prop"})", lostKey));
+    connector.setLastRequestId(0);
+    QVERIFY(connector.sendKivRequest_JsonValue(&fresh, R"({"id":8,"method":"cron_get"})", freshKey));
+    QVERIFY(connector.sent.at(1).startsWith(R"({"id":1,)"));
+    QCOMPARE(connector.pendingRequestCount(), 1);
+
+    connector.receiveData(R"({"id":1,"method":"cron_get","result":[]})" "\r\n");
+    QVERIFY(lost.replies.isEmpty());
+    QCOMPARE(fresh.keys, QByteArrayList{QByteArray(freshKey, KivDaemonConnector::KeyLength)});
+    QCOMPARE(fresh.replies, QByteArrayList{wire(R"({"id":8,"method":"cron_get","result":[]})")});
+    QCOMPARE(connector.pendingRequestCount(), 0);
+}
+
+void TestDaemonConnector::relayKeepsAtMostTheCapOldestGoingFirst_data()
+{
+    QTest::addColumn<int>("lastId");
+    QTest::newRow("from the first id") << 0;
+    // The oldest stands at the top of the ids, the newest at their bottom.
+    QTest::newRow("across the wrap") << 0x7FFFFFFF - 5;
+}
+
+void TestDaemonConnector::relayKeepsAtMostTheCapOldestGoingFirst()
+{
+    QFETCH(int, lastId);
+    RecordingConnector connector;
+    connector.setLastRequestId(lastId);
+    RecordingClient client;
+    char key[KivDaemonConnector::KeyLength];
+    for (int i = 0; i <= KivDaemonConnector::MaxPendingRelayed; ++i)
+        QVERIFY(connector.sendKivRequest_JsonValue(&client, R"({"id":1,"method":"get_prop"})", key));
+    QCOMPARE(connector.pendingRequestCount(), KivDaemonConnector::MaxPendingRelayed);
+
+    const auto wireId = [&connector](int sent) {
+        return QJsonDocument::fromJson(connector.sent.at(sent)).object().value("id").toInt();
+    };
+    const auto reply = [](int id) { return QStringLiteral(R"({"id":%1,"method":"get_prop","result":["on"]})" "\r\n").arg(id).toUtf8(); };
+    connector.receiveData(reply(wireId(0)));
+    QVERIFY(client.replies.isEmpty());
+    connector.receiveData(reply(wireId(1)) + reply(wireId(KivDaemonConnector::MaxPendingRelayed)));
+    QCOMPARE(client.replies.size(), 2);
+    QCOMPARE(connector.pendingRequestCount(), KivDaemonConnector::MaxPendingRelayed - 2);
 }
 
 void TestDaemonConnector::framing_data()

@@ -72,6 +72,7 @@ class TestDaemonLibSurface : public QObject
 
 private slots:
     void exports();
+    void helpersWithBothNamespacesOpen();
     void runManagerProtocolAndTranslation();
     void sessionsAndDiscovery();
     void runAndTopologyCaches();
@@ -116,6 +117,18 @@ void TestDaemonLibSurface::exports()
     QVERIFY(init && dispose && topology && topologyQ && topologyJson && lightTypeKey && mainKey && types && stdTypes
             && jsonKeyed && json && powerKeyed && colorKeyed && ctKeyed && cfKeyed && power && color && ct && cf
             && segments && runs && leds && fxOn && fxOff && localIps);
+}
+
+// A host that opens the shared records' namespace beside the library's calls the key and type
+// helpers unqualified: the shared header has no second function of those names.
+void TestDaemonLibSurface::helpersWithBothNamespacesOpen()
+{
+    using namespace Tavrimel;
+    QCOMPARE(ParseMainJsonKey(QStringLiteral("power"), true), QStringLiteral("main_power"));
+    QCOMPARE(ParseTavrimelDeviceAndLightType(QStringLiteral("norv1"), QStringLiteral("bg_set_power")),
+             qMakePair(int(DEVICE_TYPE_NORV), int(LIGHT_TYPE_BG)));
+    QCOMPARE(ParseTavrimelDeviceAndLightType(std::string("pelin"), std::string()),
+             std::make_pair(int(DEVICE_TYPE_PELIN), 0));
 }
 
 void TestDaemonLibSurface::runManagerProtocolAndTranslation()

@@ -1,5 +1,6 @@
 // A light's UDP set commands in the form the light takes, by its light and device types.
 
+#include "kivdaemonlib.h"
 #include "kivudpcommandtranslator.h"
 #include "logcapture.h"
 
@@ -15,7 +16,7 @@ Tavrimel::TavrimelInfo light(const char *model, const char *support, bool powere
     Tavrimel::TavrimelInfo info;
     info.setModel(model);
     info.setSupport(support);
-    const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
+    const auto types = KivDaemonLib::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
     info.setDeviceType(types.first);
     info.setLightType(types.second);
     for (unsigned i = 0; i < info.getActionInfoCount(); ++i)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -127,14 +128,31 @@ private slots:
         QVERIFY(!KivAppToolTip::registeredTip(shortLabel));
     }
 
+    // The count stands at the trailing side: right, left in Arabic, where it sits beside the
+    // widget and keeps clear of it.
+    void topWidgetAndMargin_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("leftMargin");
+        QTest::newRow("English") << 1033 << int(Qt::AlignRight) << 0;
+        QTest::newRow("Arabic") << 1025 << int(Qt::AlignLeft) << 16;
+    }
+
     void topWidgetAndMargin()
     {
+        QFETCH(int, langId);
+        QFETCH(int, side);
+        QFETCH(int, leftMargin);
+        initAppLang(langId);
+        const auto english = qScopeGuard([] { initAppLang(1033); });
         rig.publish({pageLight(1)});
         KivDevicesSelectPage page;
         auto *top = new QLabel(QStringLiteral("Top"));
         page.insertTopWidget(top);
         QVERIFY(page.isLayoutBuilt());
-        QVERIFY(page.getStatisticsLabel()->alignment() & Qt::AlignRight);
+        QCOMPARE(int(page.getStatisticsLabel()->alignment() & (Qt::AlignLeft | Qt::AlignRight)), side);
+        QCOMPARE(page.getStatisticsLabel()->contentsMargins().left(), leftMargin);
         page.setMargin(20);
         page.resize(500, 600);
         page.show();

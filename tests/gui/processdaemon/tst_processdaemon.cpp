@@ -141,10 +141,6 @@ private slots:
         clock.freeze();
         TavrimelProcessDaemon daemon;
         daemon.setRunClock(&clock);
-        // Every pass tries the missing program: no pause after its failed starts.
-        KivSupervisionTimings timings;
-        timings.startBackOffFirstMs = 0;
-        daemon.setTimings(timings);
         daemon.start();
         for (int pass = 1; pass <= 3; ++pass) {
             clock.advance(TavrimelProcessDaemon::PassIntervalMs - 1);
@@ -373,17 +369,12 @@ private slots:
         QVERIFY(settings.write({plainEntry(QStringLiteral("KivDaemonService_absent"))}));
         KivSupervisionTimings timings;
         timings.startWaitBudgetMs = 600000;
-        // Passes far enough apart that no pause after a failed start holds one back.
-        ManualRunClock passClock;
         TavrimelProcessDaemon daemon;
-        daemon.setRunClock(&passClock);
         daemon.setTimings(timings);
         CrashNotices notices;
         daemon.loadConfig();
-        for (int i = 0; i < 12; ++i) {
-            passClock.advance(3600000);
+        for (int i = 0; i < 12; ++i)
             daemon.checkProcess();
-        }
         QCOMPARE(notices.codes().count(), 1);
         QCOMPARE(notices.codes().first(), 2001);
         QCOMPARE(log.count(QStringLiteral("file is not exist"), QtLog::LevelError), 12);

@@ -32,10 +32,7 @@ KivProcessInfo entry(const QString &name, const QString &exePath = QCoreApplicat
 
 struct Manager
 {
-    Manager() { mgr.setClock([this] { return clock.nowMs(); }); }
-
     std::shared_ptr<KivRecordingProcessControl> control = std::make_shared<KivRecordingProcessControl>();
-    ManualRunClock clock;
     TavrimelLinuxProcessMgr mgr{nullptr, control};
 
     QList<qint64> startedPids() const
@@ -49,13 +46,10 @@ struct Manager
         return pids;
     }
 
-    // Passes far enough apart that no pause after a failed start holds one back.
     void passes(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            clock.advance(3600000);
+        for (int i = 0; i < count; ++i)
             mgr.checkProcesses();
-        }
     }
 };
 
@@ -293,62 +287,26 @@ private slots:
     }
 
     // A program that fails at start, whether its start is refused or it ends by itself at once,
-    // is tried again at once the first time, then after pauses that double up to their cap;
-    // once it has run for the settle time, it is started again at once when it ends.
-    void failingStartsBackOff_data()
+    // is started again at every pass.
+    void failingStartRetriedEveryPass_data()
     {
         QTest::addColumn<bool>("startRefused");
-        QTest::addColumn<QList<qint64>>("gaps");
-        // Passes every 50 ms; pauses of 100 ms doubling up to 800 ms.
-        QTest::newRow("start refused") << true << QList<qint64>{50, 100, 200, 400, 800, 800, 800};
-        // The end is seen one pass after the start.
-        QTest::newRow("ends at once") << false << QList<qint64>{50, 150, 250, 450, 850, 850, 850};
+        QTest::newRow("start refused") << true;
+        QTest::newRow("ends at once") << false;
     }
 
-    void failingStartsBackOff()
+    void failingStartRetriedEveryPass()
     {
         QFETCH(bool, startRefused);
-        QFETCH(QList<qint64>, gaps);
         Manager m;
-        KivSupervisionTimings timings;
-        timings.startBackOffFirstMs = 100;
-        timings.startBackOffMaxMs = 800;
-        timings.startSettleMs = 10000;
-        m.mgr.setTimings(timings);
         m.mgr.appendProcess(entry(QStringLiteral("KivDaemonService")));
         m.control->setStartSucceeds(!startRefused);
-        QList<qint64> startedAt;
-        while (startedAt.size() <= gaps.size()) {
-            const int before = m.control->count(QStringLiteral("start"));
+        for (int pass = 1; pass <= 6; ++pass) {
             m.mgr.checkProcesses();
-            if (m.control->count(QStringLiteral("start")) > before) {
-                startedAt.append(m.clock.nowMs());
-                if (!startRefused)
-                    m.control->endOutside(m.startedPids().last());
-            }
-            m.clock.advance(50);
+            QCOMPARE(m.control->count(QStringLiteral("start")), pass);
+            if (!startRefused)
+                m.control->endOutside(m.startedPids().last());
         }
-        QList<qint64> seen;
-        for (int i = 1; i < startedAt.size(); ++i)
-            seen.append(startedAt.at(i) - startedAt.at(i - 1));
-        QCOMPARE(seen, gaps);
-        QVERIFY(!log.lines().filter(QStringLiteral("process[KivDaemonService] failed at start 7 times in a row, "
-                                                   "next start in 800 ms"))
-                     .isEmpty());
-
-        // Healthy again: it runs past the settle time, then ends.
-        m.control->setStartSucceeds(true);
-        const int healthyStart = m.control->count(QStringLiteral("start")) + 1;
-        while (m.control->count(QStringLiteral("start")) < healthyStart) {
-            m.clock.advance(50);
-            m.mgr.checkProcesses();
-        }
-        m.clock.advance(timings.startSettleMs);
-        m.mgr.checkProcesses();
-        QCOMPARE(m.control->count(QStringLiteral("start")), healthyStart);
-        m.control->endOutside(m.startedPids().last());
-        m.mgr.checkProcesses();
-        QCOMPARE(m.control->count(QStringLiteral("start")), healthyStart + 1);
     }
 
     void startWithChildArguments()

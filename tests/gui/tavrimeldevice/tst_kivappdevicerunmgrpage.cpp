@@ -56,27 +56,13 @@ qint64 selfStatus(const QByteArray &field)
     return -1;
 }
 
-bool showsConnecting(const KivDeviceShortcutCtrl *tile)
-{
-    return tile->stateLabel()->text() == QStringLiteral("Connecting...");
-}
-
-// The card as the tiles show their lights: "on-line/all"; a tile connecting is not on-line.
+// The card as the tiles show their lights: "on-line/all".
 QString shownCount(const KivAppDeviceRunMgrPage &panel)
 {
     int online = 0;
     for (const KivDeviceShortcutCtrl *tile : panel.tiles())
-        online += tile->offlineIcon()->isHidden() && !showsConnecting(tile) ? 1 : 0;
+        online += tile->offlineIcon()->isHidden() ? 1 : 0;
     return QStringLiteral("%1/%2").arg(online).arg(panel.tiles().size());
-}
-
-// How many tiles show their light connecting, neither on-line nor off-line.
-int connectingTiles(const KivAppDeviceRunMgrPage &panel)
-{
-    int connecting = 0;
-    for (const KivDeviceShortcutCtrl *tile : panel.tiles())
-        connecting += tile->offlineIcon()->isHidden() && showsConnecting(tile) ? 1 : 0;
-    return connecting;
 }
 
 } // namespace
@@ -245,11 +231,11 @@ private slots:
 
     // Add All, then the daemon's reports as they come: the discovery's record once more (the add
     // not taken yet; a found light has no internal id), the registered lights before their
-    // sessions open, then the sessions' own. The tiles come at the add, connecting and not
-    // counted, and no tile shows off-line on the way; the card counts them with the sessions'
-    // report. It follows the tiles at once, not at the next refresh, when a light later goes
-    // off-line and comes back. A light whose add the daemon never takes leaves with its record.
-    void addedLightsShowConnectingUntilTheirSessionsReport()
+    // sessions open, then the sessions' own. The tiles come with the first report of the lights
+    // registered, off-line until their sessions report; the card counts them then. It follows the
+    // tiles at once, not at the next refresh, when a light later goes off-line and comes back. A
+    // light whose add the daemon never takes gets no tile.
+    void addedLightsComeWithTheDaemonsReport()
     {
         // The adds' toasts are this test's own.
         const auto forgetToasts = qScopeGuard([this] { rig.deviceHost.clear(); });
@@ -278,19 +264,19 @@ private slots:
             QVERIFY(rig.model(id)->isNewAdded());
         }
         panel.updateTavrimelInfos();
-        QCOMPARE(panel.tiles().size(), ids.size());
-        QCOMPARE(connectingTiles(panel), ids.size());
-        QCOMPARE(panel.countText(), QStringLiteral("0/3"));
-        QCOMPARE(shownCount(panel), QStringLiteral("0/3"));
+        QVERIFY(panel.isShowingEmptyView());
 
         report(false, true);
-        QCOMPARE(connectingTiles(panel), ids.size());
-        QCOMPARE(panel.countText(), QStringLiteral("0/3"));
+        QVERIFY(panel.isShowingEmptyView());
         report(true, false);
-        QCOMPARE(connectingTiles(panel), ids.size());
+        QCOMPARE(panel.tiles().size(), ids.size());
+        for (const KivDeviceShortcutCtrl *tile : panel.tiles()) {
+            QVERIFY(!tile->badgeLabel()->isHidden());
+            QCOMPARE(tile->stateLabel()->text(), QStringLiteral("off-line"));
+        }
+        QCOMPARE(shownCount(panel), QStringLiteral("0/3"));
         QCOMPARE(panel.countText(), QStringLiteral("0/3"));
         report(true, true);
-        QCOMPARE(connectingTiles(panel), 0);
         QCOMPARE(shownCount(panel), QStringLiteral("3/3"));
         QCOMPARE(panel.countText(), QStringLiteral("3/3"));
 
@@ -307,8 +293,7 @@ private slots:
         rig.model(7)->setRegistered(true);
         QVERIFY(rig.model(7)->isNewAdded());
         panel.updateTavrimelInfos();
-        QCOMPARE(panel.tiles().size(), 4);
-        QCOMPARE(panel.countText(), QStringLiteral("3/4"));
+        QCOMPARE(panel.tiles().size(), 3);
         rig.publish({pageLight(4), pageLight(5), pageLight(6)});
         panel.updateTavrimelInfos();
         // Added in the order of the list, so given ids in that order: the latest first, as a

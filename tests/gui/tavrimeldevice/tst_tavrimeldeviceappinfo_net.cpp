@@ -72,7 +72,7 @@ private slots:
     void updateResendsFlagsAndRegistrationWhileTheyDiffer();
     void updateNameRule();
     void updatePendingPower();
-    void addedLightConnectsUntilItsSessionReports();
+    void addedLightFollowsTheDaemonsReports();
 
     void renameThroughTheDaemon();
     void controlFlagsThroughTheDaemon();
@@ -101,11 +101,9 @@ void TestTavrimelDeviceAppInfoNet::initTestCase()
         QVERIFY(model->isConnected());
         model->setRegistered(true);
         QVERIFY(model->isNewAdded());
-        // Not connected until the daemon reports its session: shown connecting, not off-line.
+        // Not connected until the daemon reports its session.
         QVERIFY(!model->isConnected());
-        QVERIFY(model->isConnecting());
-        QVERIFY(!model->isShownOnline());
-        QCOMPARE(model->getStatusText(), QStringLiteral("Connecting..."));
+        QCOMPARE(model->getStatusText(), QStringLiteral("off-line"));
     }
     QCOMPARE(rig.deviceHost.count(QStringLiteral("toast:add light succeed:3")), 3);
     QTRY_VERIFY_WITH_TIMEOUT(rig.allRegisteredAndConnected(), kLongWaitMs);
@@ -341,12 +339,10 @@ void TestTavrimelDeviceAppInfoNet::powerCommandHoldsUntilConfirmed()
     QTRY_VERIFY_WITH_TIMEOUT(bulb->getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN)->getPower(), kLongWaitMs);
 }
 
-// A light just added shows as connecting, neither on-line nor off-line, until its own session
-// reports: neither a report from before the daemon took the add (the discovery's session, no
-// internal id yet) nor one of the registered light whose session is still opening ends that; the
-// session's first report does, and from then on the light shows what the topology says. It counts
-// among the user's lights from the add, among the registered ones once it has its internal id.
-void TestTavrimelDeviceAppInfoNet::addedLightConnectsUntilItsSessionReports()
+// A light just added is off-line and has no internal id until the daemon reports it: the
+// registered flag stands against a report from before the daemon took the add, the report of the
+// registered light gives it its id, and from then on it shows what the topology says.
+void TestTavrimelDeviceAppInfoNet::addedLightFollowsTheDaemonsReports()
 {
     const auto record = [](bool registered, bool connected) {
         TavrimelInfo light = standalone();
@@ -356,41 +352,27 @@ void TestTavrimelDeviceAppInfoNet::addedLightConnectsUntilItsSessionReports()
             light.setId(0);
         return light;
     };
-    // The daemon's reports may skip the one of the session still opening.
-    for (const bool openingReported : {true, false}) {
-        TavrimelDeviceAppInfo model(record(false, true));
-        QVERIFY(!model.isAddedOrRegistered());
-        model.setRegistered(true);
-        QVERIFY(model.isNewAdded());
-        const auto report = [&model, &record](bool registered, bool connected) {
-            return model.updateFromInfo(record(registered, connected));
-        };
-        const auto showsConnecting = [&model] {
-            return model.isConnecting() && !model.isShownOnline() && model.isAddedOrRegistered()
-                   && model.getStatusText() == QStringLiteral("Connecting...")
-                   && model.getActionText(model.getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN), false)
-                          == QStringLiteral("Connecting...");
-        };
-        QVERIFY(showsConnecting());
-        QVERIFY(!model.isRegistered());
-        QVERIFY(report(false, true));
-        QVERIFY(showsConnecting());
-        if (openingReported) {
-            QVERIFY(report(true, false));
-            QVERIFY(showsConnecting());
-            QVERIFY(model.isRegistered());
-        }
-        // The tiles hear of the light shown on-line, whether or not its connected flag changed.
-        QSignalSpy shown(&model, &TavrimelDeviceAppInfo::connectedStatusChanged);
-        QVERIFY(report(true, true));
-        QCOMPARE(shown.count(), 1);
-        QVERIFY(!model.isConnecting());
-        QVERIFY(model.isShownOnline());
-        QVERIFY(model.getStatusText().startsWith(QStringLiteral("60%")));
-        QVERIFY(report(true, false));
-        QVERIFY(!model.isShownOnline());
-        QCOMPARE(model.getStatusText(), QStringLiteral("off-line"));
-    }
+    TavrimelDeviceAppInfo model(record(false, true));
+    model.setRegistered(true);
+    QVERIFY(model.isNewAdded());
+    QVERIFY(!model.isConnected());
+    QVERIFY(!model.isRegistered());
+    QCOMPARE(model.getStatusText(), QStringLiteral("off-line"));
+    QCOMPARE(model.getActionText(model.getActionInfo(ETAVRIMEL_LIGHTTYPE_MAIN), false), QStringLiteral("off-line"));
+    const auto report = [&model, &record](bool registered, bool connected) {
+        return model.updateFromInfo(record(registered, connected));
+    };
+    QVERIFY(report(false, false));
+    QVERIFY(model.getTavrimelInfo().isRegistered());
+    QVERIFY(!model.isRegistered());
+    QVERIFY(report(true, false));
+    QVERIFY(model.isRegistered());
+    QCOMPARE(model.getStatusText(), QStringLiteral("off-line"));
+    QSignalSpy shown(&model, &TavrimelDeviceAppInfo::connectedStatusChanged);
+    QVERIFY(report(true, true));
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(model.isConnected());
+    QVERIFY(model.getStatusText().startsWith(QStringLiteral("60%")));
 }
 
 // A command the library dropped (it drops requests while it has no connection): the model shows
@@ -429,7 +411,7 @@ void TestTavrimelDeviceAppInfoNet::removedLightLeavesEveryStoreAndReturnsAsTheSa
 
     QTRY_VERIFY_WITH_TIMEOUT(vormex->isConnected(), kLongWaitMs);
     vormex->setRegistered(true);
-    QVERIFY(vormex->isConnecting());
+    QVERIFY(!vormex->isConnected());
     QTRY_VERIFY_WITH_TIMEOUT(vormex->isRegistered() && vormex->isConnected(), kLongWaitMs);
     QVERIFY(DeviceTestRig::listedIds(true).contains(id));
     QCOMPARE(rig.model(DeviceTestRig::Vormex), vormex);

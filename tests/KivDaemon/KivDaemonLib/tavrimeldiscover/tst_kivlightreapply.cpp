@@ -1,6 +1,7 @@
 // The commanded state of a light and the corrections sent while the light reports another,
 // driven the way the session's resend pass drives it, without a socket.
 
+#include "kivdaemonlib.h"
 #include "kivlightreapply.h"
 #include "logcapture.h"
 
@@ -18,7 +19,7 @@ Tavrimel::TavrimelInfo bulb()
     Tavrimel::TavrimelInfo info;
     info.setModel("color4");
     info.setSupport("get_prop set_power set_scene chroma udp_new");
-    const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
+    const auto types = KivDaemonLib::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
     info.setDeviceType(types.first);
     info.setLightType(types.second);
     Tavrimel::TavrimelActionInfo *action = info.getActionInfo(0);

@@ -1,3 +1,4 @@
+#include "kivdaemonlib.h"
 #include "kivtcplight.h"
 #include "lightsimulator.h"
 #include "logcapture.h"
@@ -40,7 +41,7 @@ struct Session
         info.setPort(quint16(light.value("port").toInt()));
         info.setModel(light.value("model").toString().toStdString());
         info.setSupport(light.value("support").toString().toStdString());
-        const auto types = Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
+        const auto types = KivDaemonLib::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport());
         info.setDeviceType(types.first);
         info.setLightType(types.second);
         record->update([this](TavrimelInfo &shared) { shared = info; });

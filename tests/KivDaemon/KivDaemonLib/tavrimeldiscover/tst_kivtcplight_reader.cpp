@@ -1,3 +1,4 @@
+#include "kivdaemonlib.h"
 #include "kivtcplight.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ struct Session
         info.setPort(port);
         info.setModel("color");
         info.setSupport(support);
-        info.setLightType(Tavrimel::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport()).second);
+        info.setLightType(KivDaemonLib::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport()).second);
         record->update([this](TavrimelInfo &shared) { shared = info; });
         tcp = std::make_unique<KivTcpLight>(record);
         tcp->setTiming({0, 0});

@@ -244,12 +244,9 @@ void TestTavrimelLightInfo::deviceAndLightType()
     QFETCH(QString, support);
     QFETCH(int, deviceType);
     QFETCH(int, lightType);
-    const QPair<int, int> types = ParseTavrimelDeviceAndLightType(model, support);
+    const QPair<int, int> types = deviceAndLightTypes(model, support);
     QCOMPARE(types.first, deviceType);
     QCOMPARE(types.second, lightType);
-    const std::pair<int, int> stdTypes = ParseTavrimelDeviceAndLightType(model.toStdString(), support.toStdString());
-    QCOMPARE(stdTypes.first, deviceType);
-    QCOMPARE(stdTypes.second, lightType);
 }
 
 using Nodes = QVector<QPair<int, QVector<int>>>;
@@ -380,8 +377,8 @@ void TestTavrimelLightInfo::jsonKeys()
 {
     QCOMPARE(withLightTypePrefix(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_BG), QStringLiteral("bg_power"));
     QCOMPARE(withLightTypePrefix(QStringLiteral("power"), ETAVRIMEL_LIGHTTYPE_MAIN), QStringLiteral("power"));
-    QCOMPARE(ParseMainJsonKey(QStringLiteral("power"), true), QStringLiteral("main_power"));
-    QCOMPARE(ParseMainJsonKey(QStringLiteral("power"), false), QStringLiteral("power"));
+    QCOMPARE(withMainPrefix(QStringLiteral("power"), true), QStringLiteral("main_power"));
+    QCOMPARE(withMainPrefix(QStringLiteral("power"), false), QStringLiteral("power"));
 }
 
 QTEST_APPLESS_MAIN(TestTavrimelLightInfo)
