@@ -206,8 +206,9 @@ void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
     if (ready.load())
         return;
     if (!deviceAppInfoList.isEmpty() || emptyTopologyCount >= EmptyRefreshesBeforeReady) {
-        ready.store(true);
+        // Logged first: whoever sees the bridge ready finds its line.
         KIV_LOG_WARN(QStringLiteral("KivDaemonConnectRunMgr [Ready]"));
+        ready.store(true);
     } else {
         ++emptyTopologyCount;
     }

@@ -7,6 +7,7 @@
 #include "platform/sharedblock.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -108,6 +109,8 @@ void TestKivAppDaemonConnectRunMgrNet::emptyTopologyIsReadyAtTheSeventhRefresh()
 {
     rig.logs.clear();
     InitTavrimelConnectRunMgr(&rig.deviceHost);
+    // The next case makes its own bridge, also when a check here failed.
+    auto disposeBridge = qScopeGuard([] { DisposeTavrimelConnectRunMgr(); });
     QVERIFY(GetTavrimelConnectRunMgr());
     QTRY_VERIFY_WITH_TIMEOUT(IsTavrimelConnectRunMgrReady(), kLongWaitMs);
     const QStringList lines = rig.logs.lines();
