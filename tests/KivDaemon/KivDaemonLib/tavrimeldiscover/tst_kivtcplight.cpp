@@ -83,6 +83,13 @@ bool isPoll(const QJsonObject &record)
            && message.value("params").toArray().contains(QStringLiteral("strip_lenth"));
 }
 
+// A client's read of this one property over TCP.
+bool isReadOf(const QJsonObject &record, const QString &property)
+{
+    const QJsonObject message = QJsonDocument::fromJson(record.value("message").toString().toUtf8()).object();
+    return record.value("via").toString() == QLatin1String("tcp") && message.value("params").toArray() == QJsonArray{property};
+}
+
 } // namespace
 
 class TstKivTcpLight : public QObject
@@ -180,13 +187,17 @@ private slots:
         KivTest::RequestClient client;
         Session session(light(0), id, {0, 0});
         const int from = lights.recordCount(0);
+        // A message of an earlier session may still be recorded after that session has gone: each
+        // row reads a property of its own.
+        const QString property = listening ? QStringLiteral("bright") : QStringLiteral("power");
         // Each read waits its turn behind the failed binds; one gets through once the port is given up.
         int reads = 0;
         QJsonObject arrived;
         const QDeadlineTimer deadline(30000);
         while (arrived.isEmpty() && !deadline.hasExpired()) {
-            session.tcp->sendCommand(clientRequest(&client, 1100 + reads++, QStringLiteral("get_prop")), QJsonArray{"power"});
-            arrived = lights.waitForRecord(0, [](const QJsonObject &record) { return record.value("via").toString() == QLatin1String("tcp"); }, from, 1000);
+            session.tcp->sendCommand(clientRequest(&client, 1100 + reads++, QStringLiteral("get_prop")), QJsonArray{property});
+            arrived = lights.waitForRecord(0, [&property](const QJsonObject &record) { return isReadOf(record, property); },
+                                           from, 1000);
         }
         QVERIFY2(!arrived.isEmpty(), "no request reached the light within 30 s");
         const QString sender = arrived.value("from").toString();
@@ -319,10 +330,8 @@ private slots:
         const auto readThrough = [&] {
             const QString name = QStringLiteral("read%1").arg(++reads);
             session.tcp->sendCommand(clientRequest(&client, 700 + reads, QStringLiteral("get_prop")), QJsonArray{name});
-            const QJsonObject read = lights.waitForRecord(0, [&name](const QJsonObject &record) {
-                const QJsonObject message = QJsonDocument::fromJson(record.value("message").toString().toUtf8()).object();
-                return message.value("params").toArray() == QJsonArray{name};
-            }, from);
+            const QJsonObject read =
+                lights.waitForRecord(0, [&name](const QJsonObject &record) { return isReadOf(record, name); }, from);
             return read.isEmpty() ? -1 : read.value("index").toInt();
         };
         QVERIFY(readThrough() >= 0);
