@@ -19,6 +19,7 @@
 //   connect NAME              connects to the local server NAME; exit 0 when it accepts
 
 #include "helperprocess.h"
+#include "logcapture.h"
 #include "sharedmemory/qtheartbeatattachedprocess.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "sharedmemory/qtsharedmemoryhelper.h"
@@ -210,6 +211,11 @@ private:
 
 int singleton(const QStringList &args)
 {
+    // The checker's lines on stderr, which the tests pass on: a failed case shows what each
+    // instance saw. Without a writable temporary folder (another user) it runs unlogged.
+    LogCapture logs;
+    if (logs.start())
+        logs.setEchoLevel(QtLog::LevelWarn);
     SingletonApp app(args.value(0));
     KivQtCommonLib::QtSingletonPeriods periods = ShmTest::shortSingletonPeriods();
     if (args.size() > 1)
