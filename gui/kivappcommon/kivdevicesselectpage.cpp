@@ -292,8 +292,9 @@ void KivDevicesSelectPage::insertTopWidget(QWidget *widget)
 {
     buildLayout();
     // The count stands at the trailing side; in Arabic that is beside the widget, kept clear of it.
-    statisticsLabel->setAlignment((isAppLangArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
-    if (isAppLangArabic()) {
+    const bool arabic = isAppLangArabic();
+    statisticsLabel->setAlignment((arabic ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute);
+    if (arabic) {
         QMargins margins = statisticsLabel->contentsMargins();
         margins.setLeft(TopWidgetGap);
         statisticsLabel->setContentsMargins(margins);
