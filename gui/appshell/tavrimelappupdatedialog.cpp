@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStringList>
 
 namespace TavrimelApp {
 
@@ -235,9 +236,19 @@ void TavrimelAppUpdateDialog::download_finish(bool ok)
     showUpdateFailed();
 }
 
+QString TavrimelAppUpdateDialog::failureText(const TavrimelAppUpdateFailure &failure)
+{
+    // A line's direction ends at the line's end: each line is set apart on its own.
+    QStringList lines{getAppDirectedText(tr("软件更新失败，请重试。"))};
+    const QString cause = failure.text();
+    if (!cause.isEmpty())
+        lines << getAppDirectedText(cause);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TavrimelAppUpdateDialog::showUpdateFailed()
 {
-    showAppMessageBox(1, tr("软件更新失败，请重试。"), this);
+    showAppMessageBox(1, failureText(m_downloader->failure()), this);
 }
 
 void TavrimelAppUpdateDialog::accept()

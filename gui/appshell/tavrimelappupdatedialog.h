@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivappcommon/iappdialogcontent.h"
+#include "tavrimelappupdatefailure.h"
 #include "tavrimelappupdater.h"
 
 class QStackedLayout;
@@ -26,6 +27,9 @@ public:
     // Shows the dialog for the release; true when the installer was downloaded, verified and
     // handed over.
     static bool execOffer(const TavrimelAppOtaInfo &info);
+    // The warning of a failed update: the general word, then the cause the downloader knows on a
+    // line of its own.
+    static QString failureText(const TavrimelAppUpdateFailure &failure);
 
     QString title() override;
     int displayMode() override;

@@ -73,35 +73,31 @@ bool TavrimelAppUpdateDownloader::startDownload(const QString &url, const QStrin
         return true;
     valid = false;
     downloading = true;
+    m_failure = TavrimelAppUpdateFailure();
     disconnectReply();
 
     const QUrl address(url);
     // Only an installer from a server that proved who it is.
     if (address.scheme() != QLatin1String("https")) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Anot an https url[%1]").arg(url));
-        downloading = false;
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::BadAddress));
     }
     const QString name = address.fileName();
     if (!isPlainFileName(name)) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Ano file name in [%1]").arg(url));
-        downloading = false;
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::BadAddress));
     }
     // Refused before anything is written: the size decides the free space asked for.
     if (size < 1 || size > TavrimelAppOtaInfo::MaxFileSize) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Asize[%1] not from 1 to %2")
                           .arg(size)
                           .arg(TavrimelAppOtaInfo::MaxFileSize));
-        downloading = false;
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure::sizeOutOfRange(size));
     }
     md5 = expectedMd5;
     expectedSize = size;
-    if (!prepareFile(name)) {
-        downloading = false;
+    if (!prepareFile(name))
         return false;
-    }
 
     m_activity->restart();
     if (!m_checkTimer) {
@@ -122,6 +118,13 @@ bool TavrimelAppUpdateDownloader::startDownload(const QString &url, const QStrin
     return true;
 }
 
+bool TavrimelAppUpdateDownloader::refuseStart(const TavrimelAppUpdateFailure &cause)
+{
+    m_failure = cause;
+    downloading = false;
+    return false;
+}
+
 bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
 {
     const QString folder = getDownloadPath();
@@ -133,13 +136,13 @@ bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
             break;
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aremove current file failed"));
         if (n > MaxNameTries)
-            return false;
+            return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::FolderUnusable));
         name = numberedName(name, n);
         filePath = KivQtCommonLib::pathCombine(folder, name);
     }
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Amkdir failed"));
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::FolderUnusable));
     }
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() < expectedSize) {
@@ -148,13 +151,13 @@ bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
                           .arg(expectedSize)
                           .arg(storage.bytesAvailable())
                           .arg(folder));
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure::noSpace(expectedSize, storage.bytesAvailable()));
     }
     m_file->setFileName(filePath);
     // Unbuffered, so that a write the disk cannot take fails at once.
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aopen file failed"));
-        return false;
+        return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::FolderUnusable));
     }
     return true;
 }
@@ -181,6 +184,11 @@ QString TavrimelAppUpdateDownloader::getFilePath() const
     return filePath;
 }
 
+TavrimelAppUpdateFailure TavrimelAppUpdateDownloader::failure() const
+{
+    return m_failure;
+}
+
 void TavrimelAppUpdateDownloader::disconnectReply()
 {
     if (!m_reply)
@@ -202,13 +210,13 @@ void TavrimelAppUpdateDownloader::onDownloadReadyRead()
         // A server sending more than the record announced cannot fill the disk.
         if (m_file->size() + data.size() > std::max<qint64>(expectedSize, 0)) {
             KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download failed : more data than announced"));
-            endDownload(false);
+            endDownload(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::NotAsAnnounced), false);
             return;
         }
         if (m_file->write(data) != data.size()) {
             KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download failed : write file failed [%1] %2")
                               .arg(filePath, m_file->errorString()));
-            endDownload(false);
+            endDownload(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::WriteFailed), false);
             return;
         }
     }
@@ -220,8 +228,13 @@ void TavrimelAppUpdateDownloader::onDownloadFinish()
     if (!downloading || !m_reply || sender() != m_reply)
         return;
     onDownloadReadyRead();
-    if (downloading)
-        endDownload(true);
+    if (!downloading)
+        return;
+    // A reply the network ended early leaves a file short of its size.
+    const bool broken = m_reply->error() != QNetworkReply::NoError;
+    endDownload(TavrimelAppUpdateFailure(broken ? TavrimelAppUpdateFailure::Interrupted
+                                                : TavrimelAppUpdateFailure::NotAsAnnounced),
+                true);
 }
 
 void TavrimelAppUpdateDownloader::onDownloadProgress(qint64 received, qint64 total)
@@ -251,16 +264,17 @@ void TavrimelAppUpdateDownloader::onDownloadCheck()
     if (!downloading || m_activity->elapsed() < m_stallMs)
         return;
     KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader download stalled for %1 ms").arg(m_activity->elapsed()));
-    endDownload(true);
+    endDownload(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::Interrupted), true);
 }
 
-void TavrimelAppUpdateDownloader::endDownload(bool verify)
+void TavrimelAppUpdateDownloader::endDownload(const TavrimelAppUpdateFailure &cause, bool verify)
 {
     delete m_checkTimer;
     m_checkTimer = nullptr;
     disconnectReply();
     m_file->close();
     valid = verify && checkDownloadFileValid();
+    m_failure = valid ? TavrimelAppUpdateFailure() : cause;
     if (!valid)
         QFile::remove(filePath);
     downloading = false;

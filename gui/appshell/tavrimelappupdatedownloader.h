@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrimelappupdatefailure.h"
+
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
@@ -31,6 +33,8 @@ public:
     bool isDownloading() const;
     QString getFilePath() const;
     bool checkDownloadFileValid();
+    // Why the last download did not start or ended without a verified file.
+    TavrimelAppUpdateFailure failure() const;
 
     // The period of the stall check and the silence that ends a download (2 s and 10 s).
     void setStallTimings(int checkIntervalMs, int stallMs);
@@ -49,8 +53,11 @@ public slots:
 private:
     bool prepareFile(const QString &fileName);
     void disconnectReply();
-    // Closes the file and tells the outcome; verify false ends it as failed, unchecked.
-    void endDownload(bool verify);
+    // Refuses the start: nothing is under way.
+    bool refuseStart(const TavrimelAppUpdateFailure &cause);
+    // Closes the file and tells the outcome; verify false ends it as failed, unchecked. A file
+    // that is not verified failed for `cause`.
+    void endDownload(const TavrimelAppUpdateFailure &cause, bool verify);
 
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
@@ -60,6 +67,7 @@ private:
     qint64 expectedSize = 0;
     bool valid = false;
     bool downloading = false;
+    TavrimelAppUpdateFailure m_failure;
     KivQtCommonLib::QtThreadTimer *m_checkTimer = nullptr;
     QElapsedTimer *m_activity = nullptr;
     int m_checkIntervalMs = 2000;

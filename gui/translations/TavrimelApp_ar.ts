@@ -484,6 +484,37 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>عنوان تنزيل التحديث غير صالح.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>الحجم المُعلن للتحديث، %1 بايت، ليس بين بايت واحد و%2 ميغابايت.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>لا توجد مساحة خالية كافية في مجلد التنزيل: المطلوب %1 ميغابايت، والمتاح %2 ميغابايت.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>تتعذّر الكتابة في مجلد التنزيل.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>فشلت كتابة التحديث في مجلد التنزيل.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>لم يكتمل التنزيل من خادم التحديث.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>الملف الذي تم تنزيله لا يطابق التحديث المُعلن.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -484,6 +484,37 @@ Tavrimel Hub lets you control every light on your network from your computer.</t
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>The update&apos;s download address is not valid.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>Not enough free space in the download folder: %1 MB needed, %2 MB free.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>The download folder cannot be written to.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>Writing the update to the download folder failed.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>The download from the update server did not complete.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>The downloaded file does not match the announced update.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -484,6 +484,37 @@ Con Tavrimel Hub controlas desde tu ordenador todas las luces de tu red.</transl
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>La dirección de descarga de la actualización no es válida.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>El tamaño anunciado de la actualización, %1 bytes, no está entre 1 byte y %2 MB.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>No hay suficiente espacio libre en la carpeta de descargas: se necesitan %1 MB y hay %2 MB libres.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>No se puede escribir en la carpeta de descargas.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>No se pudo escribir la actualización en la carpeta de descargas.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>La descarga desde el servidor de actualizaciones no se completó.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>El archivo descargado no coincide con la actualización anunciada.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

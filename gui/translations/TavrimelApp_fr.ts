@@ -484,6 +484,37 @@ Tavrimel Hub vous permet de piloter toutes les lampes de votre réseau depuis vo
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>L’adresse de téléchargement de la mise à jour n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>La taille annoncée de la mise à jour, %1 octets, n’est pas comprise entre 1 octet et %2 Mo.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>Espace libre insuffisant dans le dossier de téléchargement : %1 Mo nécessaires, %2 Mo libres.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>Impossible d’écrire dans le dossier de téléchargement.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>L’écriture de la mise à jour dans le dossier de téléchargement a échoué.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>Le téléchargement depuis le serveur de mise à jour ne s’est pas terminé.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>Le fichier téléchargé ne correspond pas à la mise à jour annoncée.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -484,6 +484,37 @@ Tavrimel Hubを使うと、ネットワーク上のすべてのライトをパ�
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>更新のダウンロードアドレスが無効です。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>更新情報に記載されたサイズ（%1 バイト）が 1 バイトから %2 MB の範囲外です。</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>ダウンロードフォルダーの空き容量が足りません：必要 %1 MB、空き %2 MB。</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>ダウンロードフォルダーに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>ダウンロードフォルダーへの更新の書き込みに失敗しました。</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>更新サーバーからのダウンロードが完了しませんでした。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>ダウンロードしたファイルが更新情報の内容と一致しません。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

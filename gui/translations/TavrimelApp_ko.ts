@@ -484,6 +484,37 @@ Tavrimel Hub로 네트워크의 모든 조명을 컴퓨터에서 제어할 수 �
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>업데이트 다운로드 주소가 올바르지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>업데이트 정보에 표시된 크기(%1바이트)가 1바이트에서 %2MB 사이가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>다운로드 폴더의 여유 공간이 부족합니다: %1MB 필요, %2MB 남음.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>다운로드 폴더에 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>업데이트를 다운로드 폴더에 쓰지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>업데이트 서버에서 다운로드를 완료하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>다운로드한 파일이 업데이트 정보와 일치하지 않습니다.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -484,6 +484,37 @@ Tavrimel Hub позволяет управлять всеми светильни
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>Адрес загрузки обновления недействителен.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>Заявленный размер обновления, %1 байт, не входит в диапазон от 1 байта до %2 МБ.</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>Недостаточно свободного места в папке загрузки: требуется %1 МБ, свободно %2 МБ.</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>Не удаётся записать в папку загрузки.</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>Не удалось записать обновление в папку загрузки.</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>Загрузка с сервера обновлений не завершилась.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>Загруженный файл не соответствует заявленному обновлению.</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

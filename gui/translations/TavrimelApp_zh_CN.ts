@@ -484,6 +484,37 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>更新的下载地址无效。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>更新声明的大小为 %1 字节，不在 1 字节到 %2 MB 之间。</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>下载文件夹的可用空间不足：需要 %1 MB，可用 %2 MB。</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>无法写入下载文件夹。</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>将更新写入下载文件夹失败。</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>从更新服务器的下载未能完成。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>下载的文件与声明的更新不符。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

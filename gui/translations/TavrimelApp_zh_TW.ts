@@ -484,6 +484,37 @@ Tavrimel Hub lets you control every light on your network from your computer.</s
     </message>
 </context>
 <context>
+    <name>TavrimelApp::TavrimelAppUpdateFailure</name>
+    <message>
+        <source>The update&apos;s download address is not valid.</source>
+        <translation>更新的下載位址無效。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s announced size, %1 bytes, is not between 1 byte and %2 MB.</source>
+        <translation>更新宣告的大小為 %1 位元組，不在 1 位元組到 %2 MB 之間。</translation>
+    </message>
+    <message>
+        <source>Not enough free space in the download folder: %1 MB needed, %2 MB free.</source>
+        <translation>下載資料夾的可用空間不足：需要 %1 MB，可用 %2 MB。</translation>
+    </message>
+    <message>
+        <source>The download folder cannot be written to.</source>
+        <translation>無法寫入下載資料夾。</translation>
+    </message>
+    <message>
+        <source>Writing the update to the download folder failed.</source>
+        <translation>將更新寫入下載資料夾失敗。</translation>
+    </message>
+    <message>
+        <source>The download from the update server did not complete.</source>
+        <translation>從更新伺服器的下載未能完成。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the announced update.</source>
+        <translation>下載的檔案與宣告的更新不符。</translation>
+    </message>
+</context>
+<context>
     <name>TavrimelApp::TavrimelAppRunMgr</name>
     <message>
         <source>DesktopCapturer Title</source>

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -32,25 +35,72 @@ using namespace TavrimelApp;
 
 namespace {
 
-// Clicks Download in the update dialog of `info`: true when a warning comes, and after it the
-// first page with its button ready for another try.
-bool downloadWarnsAndOffersAgain(const TavrimelAppOtaInfo &info)
+// The lines of a box's text; an Arabic line's direction marks are no part of what it says.
+QStringList boxLines(KivMessageBox *box)
+{
+    QString text;
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        text = label->wordWrap() ? label->text() : text;
+    text.remove(QChar(0x2067)).remove(QChar(0x2069));
+    return text.split(QLatin1Char('\n'));
+}
+
+// The box over the dialog as the screen shows it, saved under `name`; true when the box's text
+// takes no more height than its label has.
+bool saveBoxScreenshot(KivMessageBox *box, AppDialog *boxHost, AppDialog *dialogHost, const QString &name)
+{
+    QLabel *text = nullptr;
+    for (QLabel *label : box->findChildren<QLabel *>())
+        text = label->wordWrap() ? label : text;
+    if (!text || !QTest::qWaitForWindowExposed(boxHost))
+        return false;
+    QApplication::processEvents();
+    const QRect area = dialogHost->geometry().united(boxHost->geometry());
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return image.save(KivTest::screenshotPath(name)) && text->heightForWidth(text->width()) <= text->height()
+           && box->rect().contains(text->geometry());
+}
+
+using DialogStep = std::function<void(TavrimelAppUpdateDialog *)>;
+
+void clickDownload(TavrimelAppUpdateDialog *content)
+{
+    content->onBtnDownloadClicked();
+}
+
+// Clicks Download in the update dialog of `info` (or runs `click`, which does and brings a fault
+// about): the warning's lines when one came and after it the first page with its button ready for
+// another try, else none. A named screenshot is taken of the warning.
+QStringList downloadWarning(const TavrimelAppOtaInfo &info, const DialogStep &click = clickDownload,
+                            const QString &screenshot = QString())
 {
     TavrimelAppUpdateDialog dialog(info);
-    bool warned = false;
+    QStringList lines;
+    bool shown = screenshot.isEmpty();
     bool offeredAgain = false;
-    whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *) {
-        whenModalShown<KivMessageBox>([&, content](KivMessageBox *box, AppDialog *) {
-            warned = box->type() == 1;
+    whenModalShown<TavrimelAppUpdateDialog>([&](TavrimelAppUpdateDialog *content, AppDialog *dialogHost) {
+        whenModalShown<KivMessageBox>([&, content, dialogHost](KivMessageBox *box, AppDialog *boxHost) {
+            if (box->type() == 1)
+                lines = boxLines(box);
+            if (!screenshot.isEmpty())
+                shown = saveBoxScreenshot(box, boxHost, dialogHost, screenshot);
             box->onBtnAcceptClicked();
             QTimer::singleShot(0, content, [&, content] {
                 offeredAgain = content->currentPage() == 0 && content->updateButton()->isClickable();
                 content->reject();
             });
         });
-        content->onBtnDownloadClicked();
+        click(content);
     });
-    return dialog.exec(nullptr) == 0 && warned && offeredAgain;
+    const bool closed = dialog.exec(nullptr) == 0;
+    if (!shown)
+        qWarning("the screenshot %s was not taken, or the box's text did not fit", qPrintable(screenshot));
+    return closed && offeredAgain && shown ? lines : QStringList();
+}
+
+bool downloadWarnsAndOffersAgain(const TavrimelAppOtaInfo &info)
+{
+    return !downloadWarning(info).isEmpty();
 }
 
 QByteArray installerBytes()
@@ -68,27 +118,62 @@ QString md5Of(const QByteArray &bytes)
 
 constexpr qint64 NoRoomBytes = 256 * 1024;
 
-// On a file system of NoRoomBytes of its own as the data home, starts the download of an
-// installer that needs more. Prints whether it started, whether the download folder holds a
-// file, and the number of "not enough free space" lines.
-int downloadWithoutRoom()
+// Puts a file system of NoRoomBytes of its own at the data home, seen by this process alone.
+bool mountNoRoomHome()
 {
     const QByteArray home = qgetenv("XDG_DATA_HOME");
     const QByteArray options = "size=" + QByteArray::number(NoRoomBytes) + ",mode=0700";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
         || mount("tmpfs", home.constData(), "tmpfs", 0, options.constData()) != 0) {
         std::perror("no room: a private tmpfs needs root");
-        return 2;
+        return false;
     }
+    return true;
+}
+
+TavrimelAppOtaInfo installerNeedingMoreRoom()
+{
+    TavrimelAppOtaInfo info;
+    // Nothing may be asked of this address: the refusal comes first.
+    info.path = QStringLiteral("https://127.0.0.1:1/files/setup.exe");
+    info.md5 = md5Of("setup");
+    info.fileSize = NoRoomBytes + 1;
+    return info;
+}
+
+// On a file system of NoRoomBytes of its own as the data home, starts the download of an
+// installer that needs more. Prints whether it started, whether the download folder holds a
+// file, and the number of "not enough free space" lines.
+int downloadWithoutRoom()
+{
+    if (!mountNoRoomHome())
+        return 2;
     LogCapture log;
     if (!log.start())
         return 3;
     TavrimelAppUpdateDownloader downloader;
-    // Nothing may be asked of this address: the refusal comes first.
-    const bool started = downloader.startDownload(QStringLiteral("https://127.0.0.1:1/files/setup.exe"),
-                                                  md5Of("setup"), NoRoomBytes + 1);
+    const TavrimelAppOtaInfo info = installerNeedingMoreRoom();
+    const bool started = downloader.startDownload(info.path, info.md5, info.fileSize);
     const bool written = QDir(getDownloadPath()).exists() && !QDir(getDownloadPath()).isEmpty();
     std::printf("%d %d %d\n", started, written, log.count(QStringLiteral("not enough free space"), QtLog::LevelError));
+    return 0;
+}
+
+// The same in the update dialog, in the language KIV_TEST_LANG names: prints the warning's lines,
+// one a line, and saves a screenshot of it named after the language.
+int dialogWithoutRoom()
+{
+    if (!mountNoRoomHome())
+        return 2;
+    initAppFont();
+    const int langId = qEnvironmentVariableIntValue("KIV_TEST_LANG");
+    ShownAppLanguage language(langId);
+    if (!language.loaded())
+        return 3;
+    const QStringList lines = downloadWarning(
+        installerNeedingMoreRoom(), clickDownload, QStringLiteral("update_failed_no_room_%1.png").arg(getAppLangCode(langId)));
+    for (const QString &line : lines)
+        std::printf("%s\n", line.toUtf8().constData());
     return 0;
 }
 
@@ -128,6 +213,61 @@ class TestTavrimelAppUpdateDownloader : public QObject
     }
 
 private:
+    // The warning of the update dialog when a download meets `fault`.
+    QStringList faultyDownloadWarning(const QString &fault)
+    {
+        TavrimelAppOtaInfo info;
+        info.path = fixture.server.url(QStringLiteral("/files/setup.exe"));
+        info.md5 = md5Of(installer);
+        info.fileSize = installer.size();
+        DialogStep click = clickDownload;
+        std::unique_ptr<KivTest::FileSizeLimit> limit;
+        const QString folder = getDownloadPath();
+        if (fault == QLatin1String("http")) {
+            info.path = QStringLiteral("http://127.0.0.1:%1/files/setup.exe").arg(fixture.server.serverPort());
+        } else if (fault == QLatin1String("size 0")) {
+            info.fileSize = 0;
+        } else if (fault == QLatin1String("size 2^31-1")) {
+            info.fileSize = 2147483647;
+        } else if (fault == QLatin1String("folder is a file")) {
+            if (!QDir(folder).removeRecursively() || !KivTest::writeFile(folder, "not a folder"))
+                return {QStringLiteral("the download folder could not be replaced by a file")};
+        } else if (fault == QLatin1String("write refused")) {
+            serveInstaller(true, 1000);
+            click = [this, &limit](TavrimelAppUpdateDialog *content) {
+                content->onBtnDownloadClicked();
+                QTRY_COMPARE(QFileInfo(downloadedPath()).size(), qint64(1000));
+                limit = std::make_unique<KivTest::FileSizeLimit>(4096);
+                fixture.server.resumeStalled();
+            };
+        } else if (fault == QLatin1String("connection dropped")) {
+            serveInstaller(true, 1000);
+            click = [this](TavrimelAppUpdateDialog *content) {
+                content->onBtnDownloadClicked();
+                QTRY_COMPARE(QFileInfo(downloadedPath()).size(), qint64(1000));
+                fixture.server.dropConnections();
+            };
+        } else if (fault == QLatin1String("stalled")) {
+            serveInstaller(true, 1000);
+            click = [](TavrimelAppUpdateDialog *content) {
+                content->downloader()->setStallTimings(20, 200);
+                content->onBtnDownloadClicked();
+            };
+        } else if (fault == QLatin1String("not found")) {
+            info.path = fixture.server.url(QStringLiteral("/files/missing.exe"));
+        } else if (fault == QLatin1String("wrong md5")) {
+            info.md5 = md5Of("something else");
+        } else if (fault == QLatin1String("more than announced")) {
+            info.fileSize = 1000;
+        }
+        const QStringList lines = downloadWarning(info, click);
+        limit.reset();
+        fixture.server.dropConnections();
+        if (fault == QLatin1String("folder is a file"))
+            QFile::remove(folder);
+        return lines;
+    }
+
     QString downloadedPath() const { return QDir(getDownloadPath()).filePath(QStringLiteral("setup.exe")); }
 
     // Runs one download to its end; the finished flag, or false when it never finished.
@@ -376,6 +516,77 @@ private slots:
         QVERIFY(downloadWarnsAndOffersAgain(info));
     }
 
+    // The warning keeps its general word and adds on a second line the cause the downloader knows.
+    void warningSaysWhy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("cause");
+        const QString broken = QStringLiteral("The download from the update server did not complete.");
+        const QString mismatch = QStringLiteral("The downloaded file does not match the announced update.");
+        QTest::newRow("plain http") << "http" << "The update's download address is not valid.";
+        QTest::newRow("size 0") << "size 0" << "The update's announced size, 0 bytes, is not between 1 byte and 512 MB.";
+        QTest::newRow("size 2^31-1") << "size 2^31-1"
+                                     << "The update's announced size, 2,147,483,647 bytes, is not between 1 byte and "
+                                        "512 MB.";
+        QTest::newRow("no room") << "no room"
+                                 << "Not enough free space in the download folder: 0.3 MB needed, 0.2 MB free.";
+        QTest::newRow("download folder is a file") << "folder is a file" << "The download folder cannot be written to.";
+        QTest::newRow("write refused") << "write refused" << "Writing the update to the download folder failed.";
+        QTest::newRow("connection dropped") << "connection dropped" << broken;
+        QTest::newRow("stalled") << "stalled" << broken;
+        QTest::newRow("not found") << "not found" << broken;
+        QTest::newRow("wrong md5") << "wrong md5" << mismatch;
+        QTest::newRow("more than announced") << "more than announced" << mismatch;
+    }
+
+    void warningSaysWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, cause);
+        QStringList lines;
+        if (fault == QLatin1String("no room")) {
+            QTemporaryDir home;
+            QVERIFY(home.isValid());
+            QByteArray output;
+            QProcessEnvironment english;
+            english.insert(QStringLiteral("KIV_TEST_LANG"), QStringLiteral("1033"));
+            QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--dialog-without-room"), home.path(), &output, english));
+            lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        } else {
+            lines = faultyDownloadWarning(fault);
+        }
+        QCOMPARE(lines, QStringList({QStringLiteral("The update failed. Please try again."), cause}));
+        QVERIFY(!QFile::exists(downloadedPath()));
+    }
+
+    // The box of a download refused for want of room, in English and in Arabic: read in
+    // build-test/screenshots/update_failed_no_room_*.png. The Arabic text is the translation, its
+    // figures in the language's own digits.
+    void noRoomWarningScreenshots_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("English") << 1033 << "Not enough free space in the download folder: 0.3 MB needed, 0.2 MB free.";
+        QTest::newRow("Arabic") << 1025
+                                << QString::fromUtf8("لا توجد مساحة خالية كافية في مجلد التنزيل: المطلوب ٠٫٣ ميغابايت، "
+                                                     "والمتاح ٠٫٢ ميغابايت.");
+    }
+
+    void noRoomWarningScreenshots()
+    {
+        QFETCH(int, langId);
+        QFETCH(QString, cause);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment language;
+        language.insert(QStringLiteral("KIV_TEST_LANG"), QString::number(langId));
+        QByteArray output;
+        QVERIFY(KivTest::runSelfAsChild(QStringLiteral("--dialog-without-room"), home.path(), &output, language));
+        const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1), cause);
+    }
+
     void closingDuringDownloadAsks()
     {
         serveInstaller(true, 1000);
@@ -472,6 +683,10 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]) == "--download-without-room") {
         QCoreApplication app(argc, argv);
         return downloadWithoutRoom();
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "--dialog-without-room") {
+        QApplication app(argc, argv);
+        return dialogWithoutRoom();
     }
     return KivTest::execWithPrivateDataHome<TestTavrimelAppUpdateDownloader, QApplication>(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "appshell/kivappshelldialogs.h"
 #include "appshell/kivappshellparts.h"
 #include "appshell/tavrimelapptraymenu.h"
+#include "appshell/tavrimelappupdatedialog.h"
 #include "kivappcommon/kivabouttabpage.h"
 #include "kivappcommon/kivappcheckbuttons.h"
 #include "kivappcommon/kivappfunctiondialog.h"
@@ -90,6 +91,13 @@ QStringList composedBoxTexts()
         texts << QStringLiteral("%1 %2 %3").arg(translated(options, "将语言切换至"), getAppLangName(id), translated(options, "需要重启软件。"));
     for (const char *change : {"启用", "关闭"})
         texts << translated(options, change) + translated(options, "日志功能") + translated(options, "需要重启软件。");
+    // A failed update with each cause, its figures as long as they come.
+    using Failure = TavrimelAppUpdateFailure;
+    for (const Failure &failure :
+         {Failure(Failure::BadAddress), Failure::sizeOutOfRange(-2147483647), Failure::noSpace(536870912, 9223372036854775807),
+          Failure(Failure::FolderUnusable), Failure(Failure::WriteFailed), Failure(Failure::Interrupted),
+          Failure(Failure::NotAsAnnounced)})
+        texts << TavrimelAppUpdateDialog::failureText(failure);
     return texts;
 }
 
