@@ -1,6 +1,7 @@
 #include "logconfigloader.h"
 
 #include "corelog.h"
+#include "platform/regularfileopen.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -75,9 +76,11 @@ QString LogConfigLoader::resolvePath(const QString &configDir, const QString &va
 
 bool LogConfigLoader::load()
 {
-    QFile file(joinFolder(m_configDir, QStringLiteral("Logger.config")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        KIV_CORE_LOG(QStringLiteral("打开日志配置文件失败，无法加载配置参数"));
+    const QString path = joinFolder(m_configDir, QStringLiteral("Logger.config"));
+    QFile file;
+    QString error;
+    if (Platform::openRegularFile(path, file, error) != Platform::RegularFileOpen::Opened) {
+        KIV_CORE_LOG(QStringLiteral("打开日志配置文件失败，无法加载配置参数 [%1] %2").arg(path, error));
         return false;
     }
     // The stream reader keeps characters beyond U+FFFF whole.

@@ -190,8 +190,8 @@ bool KivAppRunOptionCache::checkFilePath(QString &error, const QString &folder, 
     }
     if (fileName.isEmpty())
         return true;
-    // Whatever is there is for the reader to judge: a folder or a link in the file's place is no
-    // missing file, it is kept aside as one that cannot be read.
+    // Whatever is there is for the reader to judge: a folder or a link to nothing in the file's
+    // place is no missing file, it is kept aside as one that cannot be read.
     const QFileInfo entry(KivQtCommonLib::pathCombine(folder, fileName));
     if (!entry.exists() && !entry.isSymLink()) {
         error = QStringLiteral("no such file [%1]").arg(fileName);

@@ -1,5 +1,7 @@
 #include "kivappfolderdescriptor.h"
 
+#include "platform/regularfileopen.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -126,16 +128,7 @@ bool KivAppFolderDescriptor::openFile(const QStringList &names, QFile &file, QSt
         error = folder.refusal(name, errno, QStringLiteral("not a regular file"));
         return false;
     }
-    struct stat status = {};
-    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(opened);
-        error = QStringLiteral("not a regular file");
-        return false;
-    }
-    const int flags = ::fcntl(opened, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
-    return adopt(opened, file, QIODevice::ReadOnly, error);
+    return QtLog::Platform::adoptRegularFile(opened, file, error) == QtLog::Platform::RegularFileOpen::Opened;
 }
 
 bool KivAppFolderDescriptor::list(QList<Entry> &entries, QString &error) const

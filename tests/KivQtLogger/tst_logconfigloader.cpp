@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace QtLog;
 using LogTest::loggerElement;
 using LogTest::sharedElement;
@@ -95,6 +97,46 @@ private slots:
         LogConfigLoader loader(m_tmp.path() + QStringLiteral("/nowhere"), QStringLiteral("TavrimelHub"), QString());
         QVERIFY(!loader.load());
         QVERIFY(LogTest::coreLogText().contains(QStringLiteral("打开日志配置文件失败，无法加载配置参数")));
+    }
+
+    // What is in the config's place is not waited on: the load fails at once and says why.
+    void configThatIsNoFileFails_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe") << "pipe" << "a pipe, not a regular file";
+        QTest::newRow("a folder") << "folder" << "a folder, not a regular file";
+        QTest::newRow("a link to nothing") << "dangling" << "a link to nothing";
+        QTest::newRow("a link to a device") << "device" << "a device, not a regular file";
+    }
+
+    void configThatIsNoFileFails()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, reason);
+        const QString config = m_configDir + QStringLiteral("/Logger.config");
+        if (entry == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(config).constData(), 0600), 0);
+        else if (entry == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(config));
+        else if (entry == QLatin1String("dangling"))
+            QVERIFY(QFile::link(m_configDir + QStringLiteral("/gone"), config));
+        else if (entry == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), config));
+        LogConfigLoader loader(m_configDir, QStringLiteral("TavrimelHub"), QString());
+        QVERIFY(!loader.load());
+        QVERIFY(LogTest::coreLogText().contains(
+            QStringLiteral("打开日志配置文件失败，无法加载配置参数 [%1] %2").arg(config, reason)));
+    }
+
+    void linkedConfigIsRead()
+    {
+        const QString own = m_tmp.path() + QStringLiteral("/own");
+        QVERIFY(LogTest::writeConfig(own, loggerElement("TavrimelHub", {{"LogLevel", "Error"}})));
+        QVERIFY(QFile::link(own + QStringLiteral("/Logger.config"), m_configDir + QStringLiteral("/Logger.config")));
+        LogConfigLoader loader(m_configDir, QStringLiteral("TavrimelHub"), QString());
+        QVERIFY(loader.load());
+        QCOMPARE(loader.loggerConfig().level, 4);
     }
 
     void malformedXmlFails()

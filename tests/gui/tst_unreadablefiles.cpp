@@ -33,6 +33,7 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -336,6 +337,42 @@ QString toldCopyOf(const LogCapture &log, const QString &path)
     return told;
 }
 
+// A row for each file.
+void addFileRows()
+{
+    QTest::addColumn<StoredFile>("file");
+    QTest::newRow("run options") << StoredFile::RunOption;
+    QTest::newRow("desktop") << StoredFile::Desktop;
+    QTest::newRow("chroma") << StoredFile::Chroma;
+    QTest::newRow("audio") << StoredFile::Audio;
+    QTest::newRow("scene store") << StoredFile::SceneStore;
+    QTest::newRow("light cache") << StoredFile::LightCache;
+}
+
+// The first column of every row a query on a database file gives.
+QStringList rowsOf(const QString &path, const QString &sql)
+{
+    QStringList rows;
+    runSql(path, {sql}, [&rows](QSqlQuery &query) {
+        while (query.next())
+            rows << query.value(0).toString();
+        return true;
+    });
+    return rows;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
 QStringList copiesOf(const QString &path)
 {
     const QFileInfo file(path);
@@ -372,6 +409,10 @@ private slots:
 
     void unreadableFileIsKeptWholeAndTold_data();
     void unreadableFileIsKeptWholeAndTold();
+    void linkedFileIsReadAndSavedThrough_data();
+    void linkedFileIsReadAndSavedThrough();
+    void linkToWhatCannotBeReadIsKeptAside_data();
+    void linkToWhatCannotBeReadIsKeptAside();
     void thirtyDamagedStartsKeepTheNewestCopies_data();
     void thirtyDamagedStartsKeepTheNewestCopies();
     void fullDiskTellsNothingWasSaved();
@@ -457,15 +498,96 @@ void TstUnreadableFiles::unreadableFileIsKeptWholeAndTold()
     QVERIFY(stillReads(file, KivTest::readFile(path), m_scratch.filePath(QStringLiteral("oracle"))));
 }
 
-void TstUnreadableFiles::thirtyDamagedStartsKeepTheNewestCopies_data()
+void TstUnreadableFiles::linkedFileIsReadAndSavedThrough_data()
+{
+    addFileRows();
+}
+
+// Settings kept in a folder of the user's own and linked where the program looks for them.
+void TstUnreadableFiles::linkedFileIsReadAndSavedThrough()
+{
+    QFETCH(StoredFile, file);
+    const QString path = pathOf(file);
+    QVERIFY(makeUserFile(file));
+    const QByteArray made = KivTest::readFile(path);
+    QTemporaryDir own;
+    const QString target = own.filePath(QFileInfo(path).fileName());
+    QVERIFY(KivTest::writeFile(target, made) && QFile::remove(path) && QFile::link(target, path));
+    const ino_t before = inodeOf(target);
+    m_log.clear();
+    startAndSave(file);
+
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    QVERIFY2(copiesOf(path).isEmpty(), qPrintable(copiesOf(path).join(' ')));
+    QCOMPARE(m_log.lines().filter(ToldPrefix).size(), 0);
+    switch (file) {
+    case StoredFile::SceneStore:
+        QCOMPARE(rowsOf(target, QStringLiteral("SELECT name FROM dbtavrimelsceneinfo ORDER BY name")),
+                 (QStringList{"After the start", "Evening", "Reading"}));
+        break;
+    case StoredFile::LightCache:
+        QCOMPARE(rowsOf(target, QStringLiteral("SELECT COUNT(*) FROM dbtavrimeltopology")), QStringList{"2"});
+        break;
+    default:
+        // Saved anew, with the settings it was read with.
+        QVERIFY(inodeOf(target) != before);
+        QCOMPARE(KivTest::readFile(target), made);
+        break;
+    }
+}
+
+void TstUnreadableFiles::linkToWhatCannotBeReadIsKeptAside_data()
 {
     QTest::addColumn<StoredFile>("file");
-    QTest::newRow("run options") << StoredFile::RunOption;
-    QTest::newRow("desktop") << StoredFile::Desktop;
-    QTest::newRow("chroma") << StoredFile::Chroma;
-    QTest::newRow("audio") << StoredFile::Audio;
-    QTest::newRow("scene store") << StoredFile::SceneStore;
-    QTest::newRow("light cache") << StoredFile::LightCache;
+    QTest::addColumn<QString>("to");
+    const QList<QPair<const char *, StoredFile>> files{
+        {"run options", StoredFile::RunOption}, {"desktop", StoredFile::Desktop},
+        {"scene store", StoredFile::SceneStore}, {"light cache", StoredFile::LightCache}};
+    for (const auto &file : files) {
+        for (const char *to : {"nothing", "a pipe", "a folder", "a device"})
+            QTest::addRow("%s, a link to %s", file.first, to) << file.second << QString::fromLatin1(to);
+    }
+}
+
+// The link itself is kept aside, what it names stays as it is, and a file of the program's own
+// takes its place.
+void TstUnreadableFiles::linkToWhatCannotBeReadIsKeptAside()
+{
+    QFETCH(StoredFile, file);
+    QFETCH(QString, to);
+    const QString path = pathOf(file);
+    QVERIFY(makeUserFile(file));
+    QVERIFY(QFile::remove(path));
+    QTemporaryDir own;
+    QString target = own.filePath(QStringLiteral("elsewhere"));
+    if (to == QLatin1String("a pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (to == QLatin1String("a folder"))
+        QVERIFY(KivTest::writeFile(pathCombine(target, QStringLiteral("note.txt")), "a user's"));
+    else if (to == QLatin1String("a device"))
+        target = QStringLiteral("/dev/null");
+    QVERIFY(QFile::link(target, path));
+    m_log.clear();
+    startAndSave(file);
+
+    const QString told = toldCopyOf(m_log, path);
+    QVERIFY2(!told.isEmpty(), "the user was not told of a kept copy");
+    QCOMPARE(copiesOf(path), QStringList{told});
+    QCOMPARE(QFile::symLinkTarget(told), target);
+    if (to == QLatin1String("nothing"))
+        QVERIFY(!QFileInfo::exists(target));
+    else if (to == QLatin1String("a pipe"))
+        QCOMPARE(modeOf(target) & S_IFMT, mode_t(S_IFIFO));
+    else if (to == QLatin1String("a folder"))
+        QCOMPARE(KivTest::readFile(pathCombine(target, QStringLiteral("note.txt"))), QByteArray("a user's"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(stillReads(file, KivTest::readFile(path), m_scratch.filePath(QStringLiteral("oracle"))));
+}
+
+void TstUnreadableFiles::thirtyDamagedStartsKeepTheNewestCopies_data()
+{
+    addFileRows();
 }
 
 void TstUnreadableFiles::thirtyDamagedStartsKeepTheNewestCopies()

@@ -2,6 +2,7 @@
 
 #include "damagedcopyname.h"
 #include "kivqtlogger.h"
+#include "platform/regularfileopen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,24 +29,15 @@ bool removeEntry(const QString &path)
 
 DamagedFileKeeper::Found DamagedFileKeeper::openForReading(const QString &path, QFile &file, QString &error)
 {
-    const QFileInfo entry(path);
-    // Checked before anything follows it: a link is no file of ours, and opening a pipe waits.
-    if (entry.isSymLink()) {
-        error = QStringLiteral("a link, not a file");
-        return Found::Unreadable;
-    }
-    if (!entry.exists())
+    switch (QtLog::Platform::openRegularFile(path, file, error)) {
+    case QtLog::Platform::RegularFileOpen::Opened:
+        return Found::Opened;
+    case QtLog::Platform::RegularFileOpen::Missing:
         return Found::Nothing;
-    if (!entry.isFile()) {
-        error = QStringLiteral("not a regular file");
-        return Found::Unreadable;
+    case QtLog::Platform::RegularFileOpen::Refused:
+        break;
     }
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("open file failed: %1").arg(file.errorString());
-        return Found::Unreadable;
-    }
-    return Found::Opened;
+    return Found::Unreadable;
 }
 
 DamagedFileKeeper::Found DamagedFileKeeper::readWhole(const QString &path, qint64 maxBytes, QByteArray &data,

@@ -19,11 +19,12 @@ public:
     static constexpr int KeptCopies = 3;
 
     // What is at a path: nothing (no entry, or an empty file, which holds nothing), a file that
-    // was opened, or an entry that cannot be read: not a regular file (a folder, a link, a
-    // pipe), or a file that cannot be opened.
+    // was opened, or an entry that cannot be read: not a regular file (a folder, a pipe, a
+    // device, a link to nothing or to any of those), or a file that cannot be opened.
     enum class Found { Nothing, Opened, Unreadable };
 
-    // Opens the regular file at `path` for reading; `error` says why not.
+    // Opens the regular file at `path` for reading, through a link, without ever waiting on what
+    // is there; `error` says why not.
     static Found openForReading(const QString &path, QFile &file, QString &error);
     // Reads the file whole; one over `maxBytes` is Unreadable too.
     static Found readWhole(const QString &path, qint64 maxBytes, QByteArray &data, QString &error);

@@ -9,7 +9,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using KivQtCommonLib::DamagedCopyName;
 using KivQtCommonLib::DamagedFileKeeper;
@@ -30,6 +39,30 @@ QByteArray read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A local socket bound at a path, as a program listening there leaves it.
+class Socket
+{
+public:
+    ~Socket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool bind(const QByteArray &name)
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+
+private:
+    int fd = -1;
+};
+
 QString copyAt(const QString &path, int hour, int number)
 {
     DamagedCopyName copy;
@@ -49,6 +82,7 @@ private slots:
 
     void whatIsThere_data();
     void whatIsThere();
+    void anEntrySwappedUnderTheReader();
     void keptWholeWithItsJournals();
     void aFolderIsKeptAsItIs();
     void newestCopiesStay();
@@ -76,9 +110,16 @@ void TstDamagedFileKeeper::whatIsThere_data()
     QTest::newRow("a file at the limit") << "limit" << int(DamagedFileKeeper::Found::Opened);
     QTest::newRow("a file past the limit") << "past" << int(DamagedFileKeeper::Found::Unreadable);
     QTest::newRow("a folder") << "folder" << int(DamagedFileKeeper::Found::Unreadable);
-    QTest::newRow("a link to a file") << "link" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a link to a file") << "link" << int(DamagedFileKeeper::Found::Opened);
+    QTest::newRow("a link to a link to a file") << "link twice" << int(DamagedFileKeeper::Found::Opened);
     QTest::newRow("a link to itself") << "loop" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a link to nothing") << "dangling" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a link to a folder") << "link to folder" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a link to a pipe") << "link to pipe" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a link to a device") << "link to device" << int(DamagedFileKeeper::Found::Unreadable);
     QTest::newRow("a pipe") << "pipe" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a device") << "device" << int(DamagedFileKeeper::Found::Unreadable);
+    QTest::newRow("a socket") << "socket" << int(DamagedFileKeeper::Found::Unreadable);
 }
 
 // Nothing there reads as no file; anything else that is no readable file within the limit does
@@ -88,7 +129,10 @@ void TstDamagedFileKeeper::whatIsThere()
     QFETCH(QString, entry);
     const QString elsewhere = dir->filePath(QStringLiteral("elsewhere"));
     QVERIFY(write(elsewhere, "settings"));
+    const QString pipe = dir->filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QByteArray name = QFile::encodeName(path);
+    Socket socket;
     if (entry == QLatin1String("empty"))
         QVERIFY(write(path, QByteArray()));
     else if (entry == QLatin1String("file"))
@@ -101,10 +145,24 @@ void TstDamagedFileKeeper::whatIsThere()
         QVERIFY(QDir().mkpath(path));
     else if (entry == QLatin1String("link"))
         QVERIFY(QFile::link(elsewhere, path));
+    else if (entry == QLatin1String("link twice"))
+        QVERIFY(QFile::link(elsewhere, path + QStringLiteral(".first")) && QFile::link(path + QStringLiteral(".first"), path));
     else if (entry == QLatin1String("loop"))
         QVERIFY(QFile::link(path, path));
+    else if (entry == QLatin1String("dangling"))
+        QVERIFY(QFile::link(dir->filePath(QStringLiteral("gone")), path));
+    else if (entry == QLatin1String("link to folder"))
+        QVERIFY(QFile::link(dir->path(), path));
+    else if (entry == QLatin1String("link to pipe"))
+        QVERIFY(QFile::link(pipe, path));
+    else if (entry == QLatin1String("link to device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
     else if (entry == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (entry == QLatin1String("device") && ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        QSKIP("making a device needs the right to");
+    else if (entry == QLatin1String("socket"))
+        QVERIFY(socket.bind(name));
     QByteArray data;
     QString error;
     QFETCH(int, found);
@@ -112,6 +170,56 @@ void TstDamagedFileKeeper::whatIsThere()
     QCOMPARE(error.isEmpty(), found != int(DamagedFileKeeper::Found::Unreadable));
     if (found == int(DamagedFileKeeper::Found::Opened))
         QCOMPARE(data, read(path));
+}
+
+// A file and a pipe take turns at the path, each put there in one step, while it is read: every
+// read finds one or the other and none waits on the pipe.
+void TstDamagedFileKeeper::anEntrySwappedUnderTheReader()
+{
+    const QByteArray file = QFile::encodeName(dir->filePath(QStringLiteral("file")));
+    const QByteArray pipe = QFile::encodeName(dir->filePath(QStringLiteral("pipe")));
+    const QByteArray staged = QFile::encodeName(dir->filePath(QStringLiteral("staged")));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(write(QFile::decodeName(file), "settings"));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QCOMPARE(::link(file.constData(), name.constData()), 0);
+    constexpr int Reads = 4000;
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    std::atomic<int> wrong{0};
+    std::atomic<bool> readerEnded{false};
+    std::thread swapper([&] {
+        for (bool putFile = false; !stop; putFile = !putFile) {
+            if (::link(putFile ? file.constData() : pipe.constData(), staged.constData()) != 0
+                || ::rename(staged.constData(), name.constData()) != 0)
+                ++wrong;
+        }
+    });
+    std::thread reader([&] {
+        for (int read = 0; read < Reads && !stop; ++read, ++done) {
+            QByteArray data;
+            QString error;
+            const DamagedFileKeeper::Found found = DamagedFileKeeper::readWhole(path, 64, data, error);
+            if (found == DamagedFileKeeper::Found::Opened ? data != "settings"
+                                                          : !error.contains(QStringLiteral("a pipe")))
+                ++wrong;
+        }
+        readerEnded = true;
+    });
+    // A read that waits on the pipe is let go by a writer, so that the threads end either way.
+    const auto release = qScopeGuard([&] {
+        stop = true;
+        while (!readerEnded) {
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+            std::this_thread::yield();
+        }
+        reader.join();
+        swapper.join();
+    });
+    QTRY_VERIFY2(done == Reads, qPrintable(QStringLiteral("a read waited on the pipe after %1 reads").arg(done)));
+    QCOMPARE(wrong.load(), 0);
 }
 
 void TstDamagedFileKeeper::keptWholeWithItsJournals()

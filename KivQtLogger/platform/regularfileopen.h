@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kivlogger_export.h"
+
+#include <QString>
+
+class QFile;
+
+namespace QtLog {
+namespace Platform {
+
+// What an open for reading found at a path.
+enum class RegularFileOpen { Opened, Missing, Refused };
+
+// Opens the regular file at `path` for reading, following a link, and never waits on what is
+// there: a folder, a pipe, a device, a socket or a link to nothing is Refused, as is a file that
+// cannot be opened, with the reason in `error`. Missing: no entry at all. On Opened `file` owns
+// the descriptor. The one open of the files the programs keep in their own folders.
+KIVLOGGER_EXPORT RegularFileOpen openRegularFile(const QString &path, QFile &file, QString &error);
+
+// Hands a descriptor opened without blocking to `file` when it is a regular file, which then owns
+// it; anything else is Refused with `error` saying what it is, and the descriptor is closed.
+KIVLOGGER_EXPORT RegularFileOpen adoptRegularFile(int descriptor, QFile &file, QString &error);
+
+} // namespace Platform
+} // namespace QtLog
