@@ -374,6 +374,8 @@ private slots:
     void unreadableFileIsKeptWholeAndTold();
     void thirtyDamagedStartsKeepTheNewestCopies_data();
     void thirtyDamagedStartsKeepTheNewestCopies();
+    void aFolderKeptAsideOutlivesLaterDamagedStarts_data();
+    void aFolderKeptAsideOutlivesLaterDamagedStarts();
     void fullDiskTellsNothingWasSaved();
     void olderDesktopFormStillLoads();
     void audioHexWithWhiteSpaceReads_data();
@@ -486,6 +488,33 @@ void TstUnreadableFiles::thirtyDamagedStartsKeepTheNewestCopies()
     QList<QByteArray> newest = damages.mid(damages.size() - DamagedFileKeeper::KeptCopies);
     std::sort(newest.begin(), newest.end());
     QCOMPARE(kept, newest);
+}
+
+void TstUnreadableFiles::aFolderKeptAsideOutlivesLaterDamagedStarts_data()
+{
+    thirtyDamagedStartsKeepTheNewestCopies_data();
+}
+
+// A folder holding a user's note in the file's place is kept aside, and the copies of later
+// damaged starts never take it with them when the oldest go.
+void TstUnreadableFiles::aFolderKeptAsideOutlivesLaterDamagedStarts()
+{
+    QFETCH(StoredFile, file);
+    const QString path = pathOf(file);
+    QVERIFY(KivTest::writeFile(pathCombine(path, QStringLiteral("note.txt")), "a user's note"));
+    startAndSave(file);
+    const QString folder = toldCopyOf(m_log, path);
+    QVERIFY2(!folder.isEmpty(), "the user was not told of the folder kept aside");
+    for (int start = 1; start <= DamagedFileKeeper::KeptCopies + 2; ++start) {
+        QVERIFY(KivTest::writeFile(path, QByteArray("\xff\xfe damaged before start ") + QByteArray::number(start)));
+        startAndSave(file);
+        QCOMPARE(KivTest::readFile(pathCombine(folder, QStringLiteral("note.txt"))), QByteArray("a user's note"));
+    }
+    QStringList copies = copiesOf(path);
+    QVERIFY(copies.removeOne(folder));
+    QCOMPARE(copies.size(), DamagedFileKeeper::KeptCopies);
+    for (const QString &copy : copies)
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(copy));
 }
 
 // The damaged files are kept on a full disk; the saves in their places fail, and the user hears
