@@ -1,6 +1,7 @@
 #include "kivappdamagedlightcachenotice.h"
 
 #include "database/damagedcopyname.h"
+#include "database/damagedfilekeeper.h"
 #include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivappcommon/kivappfunctions.h"
 #include "kivqtlogger.h"
@@ -9,19 +10,135 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace TavrimelApp {
 
 namespace {
 
+using KivQtCommonLib::DamagedCopyName;
+using KivQtCommonLib::DamagedFileKeeper;
+
 const QString CacheFileName = QStringLiteral("kivlocalcache.db3");
+// Kept beside the copies, and in the folder above where that one cannot be written.
 const QString MarkerFileName = QStringLiteral("kivlocalcache.db3.told");
-// A marker holds one file name; anything longer is not ours.
-constexpr qint64 MarkerMaxBytes = 4096;
+// The first line of a marker that lists every copy told; the one name alone of an older marker is
+// no such line.
+const QByteArray ListHeader = QByteArrayLiteral("# copies of kivlocalcache.db3 told");
+// A marker lists the copies of its folder, newest first, within this size; a larger one is not ours.
+constexpr qint64 MarkerMaxBytes = 16384;
+
+struct KeptCopy
+{
+    DamagedCopyName name;
+    QString fileName;
+};
+
+// Newest first. A folder or a link in the cache's place is kept aside as it is.
+std::vector<KeptCopy> keptCopiesIn(const QString &folder)
+{
+    std::vector<KeptCopy> copies;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, CacheFileName))
+            copies.push_back({*copy, name});
+    }
+    std::sort(copies.begin(), copies.end(), [](const KeptCopy &a, const KeptCopy &b) { return b.name < a.name; });
+    return copies;
+}
+
+// One file that remembers the copies told, read once, through the reader that never waits.
+class ToldMarker
+{
+public:
+    explicit ToldMarker(const QString &path)
+        : filePath(path)
+        , found(DamagedFileKeeper::readWhole(path, MarkerMaxBytes, data, readError))
+    {
+    }
+
+    const QString &path() const { return filePath; }
+
+    // The names of copies it holds as told; an older marker's one name stands for the copies of
+    // `copies` no newer than it too.
+    QSet<QString> toldAmong(const std::vector<KeptCopy> &copies) const
+    {
+        QSet<QString> told;
+        if (found != DamagedFileKeeper::Found::Opened)
+            return told;
+        QList<QByteArray> lines = data.split('\n');
+        if (lines.takeFirst().trimmed() == ListHeader) {
+            for (const QByteArray &line : qAsConst(lines))
+                told.insert(QString::fromUtf8(line.trimmed()));
+            return told;
+        }
+        // An older program wrote the name of the newest copy it told, the older ones told with it; a
+        // time yet to come is no such name (a clock gone wrong, or a marker not ours), and would
+        // silence every copy kept until then.
+        const QString name = QString::fromUtf8(data).trimmed();
+        const std::optional<DamagedCopyName> newestTold = DamagedCopyName::read(name, CacheFileName);
+        if (!newestTold)
+            return told;
+        told.insert(name);
+        if (newestTold->time <= QDateTime::currentDateTime()) {
+            for (const KeptCopy &copy : copies) {
+                if (!(*newestTold < copy.name))
+                    told.insert(copy.fileName);
+            }
+        }
+        return told;
+    }
+
+    // False, with `error`, when the entry there is none of ours to save over (a folder, a pipe, a
+    // file that cannot be read) or the save failed.
+    bool remember(const std::vector<KeptCopy> &copies, QString &error) const
+    {
+        if (found == DamagedFileKeeper::Found::Unreadable) {
+            error = readError;
+            return false;
+        }
+        QByteArray text = ListHeader + '\n';
+        for (const KeptCopy &copy : copies) {
+            const QByteArray line = copy.fileName.toUtf8() + '\n';
+            if (text.size() + line.size() > MarkerMaxBytes)
+                break;
+            text += line;
+        }
+        QSaveFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            error = file.errorString();
+            return KivQtCommonLib::dropSaveFile(file, error);
+        }
+        return KivQtCommonLib::commitSaveFile(file, error);
+    }
+
+private:
+    const QString filePath;
+    QByteArray data;
+    QString readError;
+    const DamagedFileKeeper::Found found;
+};
+
+QString rememberedElsewhereText(const QString &marker, const QString &spare)
+{
+    return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
+                                       "The program could not note in %1 that it told you this, so it "
+                                       "noted it in %2.")
+        .arg(getLeftToRightText(marker), getLeftToRightText(spare));
+}
+
+QString notRememberedText(const QString &marker, const QString &spare)
+{
+    return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
+                                       "The program could not note in %1 or in %2 that it told you this, "
+                                       "so it will tell you again at the next start.")
+        .arg(getLeftToRightText(marker), getLeftToRightText(spare));
+}
 
 } // namespace
 
@@ -38,57 +155,65 @@ QString KivAppDamagedLightCacheNotice::defaultFolder()
 QString KivAppDamagedLightCacheNotice::message(const QString &keptCopy)
 {
     return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
-                                       "Your lights could not be read. The damaged file was kept as %1: add your "
-                                       "lights again.")
+                                       "Your lights could not be read. The damaged file was kept as %1: add "
+                                                "your lights again.")
         .arg(getLeftToRightText(keptCopy));
 }
 
-QString KivAppDamagedLightCacheNotice::markerPath() const
+KivAppDamagedLightCacheNotice::Untold KivAppDamagedLightCacheNotice::take()
 {
-    return QDir(folder).filePath(MarkerFileName);
+    const std::vector<KeptCopy> copies = keptCopiesIn(folder);
+    const ToldMarker marker(QDir(folder).filePath(MarkerFileName));
+    const ToldMarker spare(QFileInfo(QDir::cleanPath(folder)).dir().filePath(MarkerFileName));
+    const QSet<QString> told = marker.toldAmong(copies) + spare.toldAmong(copies);
+    const auto newest = std::find_if(copies.cbegin(), copies.cend(),
+                                     [&told](const KeptCopy &copy) { return !told.contains(copy.fileName); });
+    if (newest == copies.cend())
+        return Untold();
+    Untold untold{QDir(folder).filePath(newest->fileName), QString()};
+    QString markerError;
+    if (marker.remember(copies, markerError))
+        return untold;
+    QString spareError;
+    if (spare.remember(copies, spareError)) {
+        KIV_LOG_WARN(QStringLiteral("damaged light cache [%1]: the marker [%2] could not be written (%3), it is "
+                                    "remembered in [%4]")
+                         .arg(untold.copy, marker.path(), markerError, spare.path()));
+        untold.notRemembered = rememberedElsewhereText(marker.path(), spare.path());
+    } else {
+        KIV_LOG_WARN(QStringLiteral("damaged light cache [%1]: neither [%2] (%3) nor [%4] (%5) could be written, it "
+                                    "will be told again")
+                         .arg(untold.copy, marker.path(), markerError, spare.path(), spareError));
+        untold.notRemembered = notRememberedText(marker.path(), spare.path());
+    }
+    return untold;
 }
 
-QString KivAppDamagedLightCacheNotice::readMarker() const
+QString KivAppDamagedLightCacheNotice::noticeOf(const Untold &untold)
 {
-    QFile marker(markerPath());
-    if (!marker.open(QIODevice::ReadOnly))
+    if (untold.copy.isEmpty())
         return QString();
-    return QString::fromUtf8(marker.read(MarkerMaxBytes)).trimmed();
+    const QString text = message(untold.copy);
+    return untold.notRemembered.isEmpty() ? text : text + QLatin1Char(' ') + untold.notRemembered;
 }
 
 QString KivAppDamagedLightCacheNotice::takeUntold()
 {
-    using KivQtCommonLib::DamagedCopyName;
-    const std::optional<DamagedCopyName> told = DamagedCopyName::read(readMarker(), CacheFileName);
-    QString newest;
-    std::optional<DamagedCopyName> newestCopy;
-    // A folder or a link in the cache's place is kept aside as it is.
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, CacheFileName);
-        if (copy && (!told || *told < *copy) && (!newestCopy || *newestCopy < *copy)) {
-            newest = name;
-            newestCopy = copy;
-        }
-    }
-    if (newest.isEmpty())
-        return QString();
-    QSaveFile marker(markerPath());
-    QString error;
-    if (!marker.open(QIODevice::WriteOnly) || marker.write(newest.toUtf8()) < 0
-        || !KivQtCommonLib::commitSaveFile(marker, error))
-        KIV_LOG_WARN(QStringLiteral("damaged light cache [%1]: the marker [%2] could not be written, it may be told again")
-                         .arg(newest, markerPath()));
-    return QDir(folder).filePath(newest);
+    return take().copy;
+}
+
+QString KivAppDamagedLightCacheNotice::takeNotice()
+{
+    return noticeOf(take());
 }
 
 bool KivAppDamagedLightCacheNotice::tell()
 {
-    const QString copy = takeUntold();
-    if (copy.isEmpty())
+    const Untold untold = take();
+    if (untold.copy.isEmpty())
         return false;
-    KivAppDamagedFileNotice::tell(message(copy));
-    KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(copy));
+    KivAppDamagedFileNotice::tell(noticeOf(untold));
+    KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(untold.copy));
     return true;
 }
 

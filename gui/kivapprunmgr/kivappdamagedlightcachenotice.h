@@ -6,7 +6,8 @@ namespace TavrimelApp {
 
 // The daemon host keeps a light cache that it finds damaged aside ("<cache>.damaged-<time>") and
 // starts a fresh one, but it has no way to tell the user. The program looks for those copies
-// beside the cache and tells of the newest one once, remembering it in a marker file there.
+// beside the cache and tells of the newest one not told yet, remembering every copy there as told
+// in a marker file beside them, or in one in the folder above where that one cannot be written.
 class KivAppDamagedLightCacheNotice
 {
 public:
@@ -16,14 +17,23 @@ public:
     static QString defaultFolder();
     static QString message(const QString &keptCopy);
 
-    // The path of the newest kept copy not told of yet, now remembered as told; empty when none.
+    // The path of the newest kept copy not told of yet, every copy there now remembered as told;
+    // empty when none.
     QString takeUntold();
-    // Tells the user of takeUntold()'s copy with the program's toast; false when there was none.
+    // The notice of takeUntold()'s copy, saying so where it could not be remembered; empty when none.
+    QString takeNotice();
+    // Tells the user of takeNotice()'s copy with the program's toast; false when there was none.
     bool tell();
 
 private:
-    QString markerPath() const;
-    QString readMarker() const;
+    struct Untold
+    {
+        QString copy;
+        QString notRemembered; // the notice's word on where the copy could not be remembered
+    };
+
+    Untold take();
+    static QString noticeOf(const Untold &untold);
 
     const QString folder;
 };

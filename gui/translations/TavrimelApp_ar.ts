@@ -1591,6 +1591,14 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>تعذّرت قراءة أضوائك. تم الاحتفاظ بالملف التالف باسم %1: أضف أضواءك مرة أخرى.</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>تعذّرت كتابة ملاحظة أنه تم إبلاغك في %1، لذا كُتبت في %2.</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>تعذّرت كتابة ملاحظة أنه تم إبلاغك في %1 أو %2، لذا سيتم إبلاغك مرة أخرى عند التشغيل التالي.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

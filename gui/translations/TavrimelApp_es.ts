@@ -1591,6 +1591,14 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>No se pudieron leer tus luces. El archivo dañado se guardó como %1: vuelve a añadir tus luces.</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>No se pudo escribir en %1 la nota de que ya se te avisó, así que se escribió en %2.</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>No se pudo escribir en %1 ni en %2 la nota de que ya se te avisó, así que se te volverá a avisar en el próximo inicio.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

@@ -1591,6 +1591,14 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>Vos lumières n&apos;ont pas pu être lues. Le fichier endommagé a été conservé sous %1 : ajoutez à nouveau vos lumières.</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>La note indiquant que vous avez été prévenu n&apos;a pas pu être écrite dans %1 ; elle a donc été écrite dans %2.</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>La note indiquant que vous avez été prévenu n&apos;a pu être écrite ni dans %1 ni dans %2 : vous serez donc prévenu à nouveau au prochain démarrage.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

@@ -1591,6 +1591,14 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>ライトを読み込めませんでした。破損したファイルは %1 として保存されました。ライトをもう一度追加してください。</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>通知済みの記録を %1 に書き込めなかったため、%2 に書き込みました。</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>通知済みの記録を %1 にも %2 にも書き込めなかったため、次回の起動時にもう一度お知らせします。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

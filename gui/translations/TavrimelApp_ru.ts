@@ -1591,6 +1591,14 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>Не удалось прочитать ваши лампы. Повреждённый файл сохранён как %1: добавьте лампы заново.</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>Отметку о том, что вы уже предупреждены, не удалось записать в %1, поэтому она записана в %2.</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>Отметку о том, что вы уже предупреждены, не удалось записать ни в %1, ни в %2, поэтому при следующем запуске вы будете предупреждены снова.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

@@ -1591,6 +1591,14 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>无法读取您的灯具。已将损坏的文件保留为 %1：请重新添加您的灯具。</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>无法将已通知的记录写入 %1，因此已写入 %2。</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>无法将已通知的记录写入 %1 或 %2，因此下次启动时会再次通知您。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

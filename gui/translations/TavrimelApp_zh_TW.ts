@@ -1591,6 +1591,14 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>Your lights could not be read. The damaged file was kept as %1: add your lights again.</source>
         <translation>無法讀取您的燈具。已將損壞的檔案保留為 %1：請重新新增您的燈具。</translation>
     </message>
+    <message>
+        <source>The program could not note in %1 that it told you this, so it noted it in %2.</source>
+        <translation>無法將已通知的記錄寫入 %1，因此已寫入 %2。</translation>
+    </message>
+    <message>
+        <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
+        <translation>無法將已通知的記錄寫入 %1 或 %2，因此下次啟動時會再次通知您。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::KivAppPortCheck</name>

@@ -5,6 +5,7 @@
 #include "capturetestsupport.h"
 #include "database/damagedcopyname.h"
 #include "database/damagedfilekeeper.h"
+#include "fileaccessoverride.h"
 #include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
@@ -30,11 +31,9 @@
 #include <cstdio>
 #include <functional>
 
-#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -295,32 +294,6 @@ QByteArray damaged(StoredFile file, Damage damage, QByteArray bytes, const QStri
     return QByteArray();
 }
 
-// For a while, this thread reads and writes files as their modes say, root too: the file mode
-// 000 keeps the owner out as anyone else. Capabilities are the thread's own.
-class WithoutFileAccessOverride
-{
-public:
-    WithoutFileAccessOverride()
-    {
-        if (syscall(SYS_capget, &header, saved) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
-        lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        active = syscall(SYS_capset, &header, lowered) == 0;
-    }
-    ~WithoutFileAccessOverride()
-    {
-        if (active)
-            syscall(SYS_capset, &header, saved);
-    }
-    bool isActive() const { return active; }
-
-private:
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2]{};
-    bool active = false;
-};
-
 // The path the user was told a copy of `path` was kept at, from the last such notice.
 QString toldCopyOf(const LogCapture &log, const QString &path)
 {
@@ -415,6 +388,10 @@ private slots:
     void linkToWhatCannotBeReadIsKeptAside();
     void thirtyDamagedStartsKeepTheNewestCopies_data();
     void thirtyDamagedStartsKeepTheNewestCopies();
+    void aFolderKeptAsideOutlivesLaterDamagedStarts_data();
+    void aFolderKeptAsideOutlivesLaterDamagedStarts();
+    void aDamagedLightCacheIsToldWhateverTheMarker_data();
+    void aDamagedLightCacheIsToldWhateverTheMarker();
     void fullDiskTellsNothingWasSaved();
     void olderDesktopFormStillLoads();
     void audioHexWithWhiteSpaceReads_data();
@@ -608,6 +585,70 @@ void TstUnreadableFiles::thirtyDamagedStartsKeepTheNewestCopies()
     QList<QByteArray> newest = damages.mid(damages.size() - DamagedFileKeeper::KeptCopies);
     std::sort(newest.begin(), newest.end());
     QCOMPARE(kept, newest);
+}
+
+void TstUnreadableFiles::aFolderKeptAsideOutlivesLaterDamagedStarts_data()
+{
+    thirtyDamagedStartsKeepTheNewestCopies_data();
+}
+
+// A folder holding a user's note in the file's place is kept aside, and the copies of later
+// damaged starts never take it with them when the oldest go.
+void TstUnreadableFiles::aFolderKeptAsideOutlivesLaterDamagedStarts()
+{
+    QFETCH(StoredFile, file);
+    const QString path = pathOf(file);
+    QVERIFY(KivTest::writeFile(pathCombine(path, QStringLiteral("note.txt")), "a user's note"));
+    startAndSave(file);
+    const QString folder = toldCopyOf(m_log, path);
+    QVERIFY2(!folder.isEmpty(), "the user was not told of the folder kept aside");
+    for (int start = 1; start <= DamagedFileKeeper::KeptCopies + 2; ++start) {
+        QVERIFY(KivTest::writeFile(path, QByteArray("\xff\xfe damaged before start ") + QByteArray::number(start)));
+        startAndSave(file);
+        QCOMPARE(KivTest::readFile(pathCombine(folder, QStringLiteral("note.txt"))), QByteArray("a user's note"));
+    }
+    QStringList copies = copiesOf(path);
+    QVERIFY(copies.removeOne(folder));
+    QCOMPARE(copies.size(), DamagedFileKeeper::KeptCopies);
+    for (const QString &copy : copies)
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(copy));
+}
+
+void TstUnreadableFiles::aDamagedLightCacheIsToldWhateverTheMarker_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("a later name, of 2099") << "later";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+}
+
+// The daemon host keeps a damaged light cache aside at two starts; each copy is told once.
+void TstUnreadableFiles::aDamagedLightCacheIsToldWhateverTheMarker()
+{
+    QFETCH(QString, marker);
+    const QString path = pathOf(StoredFile::LightCache);
+    const QString markerPath = localCache(QStringLiteral("kivlocalcache.db3.told"));
+    QVERIFY(QDir().mkpath(localCache(QString())));
+    if (marker == QLatin1String("later"))
+        QVERIFY(KivTest::writeFile(markerPath, "kivlocalcache.db3.damaged-20991231-235959"));
+    else if (marker == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(markerPath).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(markerPath));
+    QStringList told;
+    for (int start = 1; start <= 2; ++start) {
+        QVERIFY(KivTest::writeFile(path, QByteArray("\xff\xfe damaged before start ") + QByteArray::number(start)));
+        m_log.clear();
+        startAndSave(StoredFile::LightCache);
+        told << toldCopyOf(m_log, path);
+        QVERIFY2(!told.last().isEmpty() && !told.mid(0, told.size() - 1).contains(told.last()),
+                 qPrintable(QStringLiteral("start %1 told [%2]").arg(start).arg(told.join(QStringLiteral("] [")))));
+        // A start with nothing new kept tells nothing.
+        m_log.clear();
+        KivAppDamagedLightCacheNotice().tell();
+        QVERIFY2(toldCopyOf(m_log, path).isEmpty(), qPrintable(toldCopyOf(m_log, path)));
+    }
+    QVERIFY(QFileInfo::exists(markerPath));
 }
 
 // The damaged files are kept on a full disk; the saves in their places fail, and the user hears

@@ -17,12 +17,12 @@ namespace KivQtCommonLib {
 
 namespace {
 
-bool removeEntry(const QString &path)
+// A file, or a link itself (never what it leads to), goes whole and safely; a folder, pipe or device
+// kept aside may hold what a user made, and stays.
+bool isRemovable(const QString &path)
 {
     const QFileInfo entry(path);
-    if (entry.isDir() && !entry.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    return entry.isSymLink() || entry.isFile();
 }
 
 } // namespace
@@ -89,22 +89,25 @@ void DamagedFileKeeper::pruneCopies(const QString &path, const QString &justKept
         const QString copyPath = folder.filePath(name);
         if (copyPath == justKept)
             continue;
-        if (const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, file.fileName()))
+        const std::optional<DamagedCopyName> copy = DamagedCopyName::read(name, file.fileName());
+        if (copy && isRemovable(copyPath))
             copies.emplace_back(*copy, copyPath);
     }
-    const size_t others = size_t(justKept.isEmpty() ? KeptCopies : KeptCopies - 1);
+    const size_t others = size_t(justKept.isEmpty() || !isRemovable(justKept) ? KeptCopies : KeptCopies - 1);
     if (copies.size() <= others)
         return;
     std::sort(copies.begin(), copies.end(),
               [](const auto &a, const auto &b) { return b.first < a.first; });
     for (auto it = copies.cbegin() + std::ptrdiff_t(others); it != copies.cend(); ++it) {
         const QString &copy = it->second;
-        if (!removeEntry(copy)) {
+        if (!QFile::remove(copy)) {
             KIV_LOG_WARN(QStringLiteral("damaged copy [%1] could not be removed").arg(copy));
             continue;
         }
-        for (const QString &suffix : companions)
-            QFile::remove(copy + suffix);
+        for (const QString &suffix : companions) {
+            if (isRemovable(copy + suffix))
+                QFile::remove(copy + suffix);
+        }
         KIV_LOG_INFO(QStringLiteral("damaged copy [%1] removed: the newest %2 of [%3] stay")
                          .arg(copy)
                          .arg(KeptCopies)

@@ -33,7 +33,8 @@ public:
     // database's journal). The path it was kept at; empty, with `error`, when it stays in place.
     static QString keepAside(const QString &path, QString &error, const QStringList &companions = QStringList());
     // Removes the copies of `path` but the newest KeptCopies, with their companions; `justKept`
-    // stays whatever its name's time (the clock may have gone back).
+    // stays whatever its name's time (the clock may have gone back). Only files and links are
+    // copies it removes or counts: a folder, pipe or device kept aside stays.
     static void pruneCopies(const QString &path, const QString &justKept,
                             const QStringList &companions = QStringList());
 };

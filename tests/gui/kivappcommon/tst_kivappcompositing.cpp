@@ -73,11 +73,15 @@ Ink findInk(const QImage &image, const QColor &colour)
 constexpr int English = 1033;
 constexpr int Arabic = 1025;
 
-// What the program does at its start for a light cache that the daemon host kept aside.
-bool tellDamagedLightCache()
+// What the program does at its start for a light cache that the daemon host kept aside; with
+// `markerBlocked`, a folder lies where the program notes that it told of it.
+bool tellDamagedLightCache(bool markerBlocked = false)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    QTemporaryDir above;
+    const QDir folder(above.filePath(QStringLiteral("localcache")));
+    if (!above.isValid() || !QDir().mkpath(folder.path()))
+        return false;
+    if (markerBlocked && !QDir().mkpath(folder.filePath(QStringLiteral("kivlocalcache.db3.told"))))
         return false;
     QFile copy(folder.filePath(QStringLiteral("kivlocalcache.db3.damaged-20261214-080000")));
     if (!copy.open(QIODevice::WriteOnly))
@@ -86,7 +90,8 @@ bool tellDamagedLightCache()
     return KivAppDamagedLightCacheNotice(folder.path()).tell();
 }
 
-enum class ToastPath { UnsavedLights, UnsavedLightsShownAgain, DamagedLightCache, ScenesThenDamagedLightCache, Plain };
+enum class ToastPath { UnsavedLights, UnsavedLightsShownAgain, DamagedLightCache, DamagedLightCacheMarkerBlocked,
+                       ScenesThenDamagedLightCache, Plain };
 
 } // namespace
 
@@ -175,6 +180,8 @@ private slots:
         row("unsaved_lights_shown_again_en", ToastPath::UnsavedLightsShownAgain, English, true);
         row("damaged_light_cache_at_start_en", ToastPath::DamagedLightCache, English, false);
         row("damaged_light_cache_at_start_ar", ToastPath::DamagedLightCache, Arabic, false);
+        row("damaged_light_cache_marker_blocked_en", ToastPath::DamagedLightCacheMarkerBlocked, English, false);
+        row("damaged_light_cache_marker_blocked_ar", ToastPath::DamagedLightCacheMarkerBlocked, Arabic, false);
         row("damaged_scenes_and_light_cache_at_start_ar", ToastPath::ScenesThenDamagedLightCache, Arabic, false);
         row("plain_one_line_en", ToastPath::Plain, English, true);
     }
@@ -222,6 +229,9 @@ private slots:
             break;
         case ToastPath::DamagedLightCache:
             QVERIFY(tellDamagedLightCache());
+            break;
+        case ToastPath::DamagedLightCacheMarkerBlocked:
+            QVERIFY(tellDamagedLightCache(true));
             break;
         case ToastPath::Plain:
             ink = Qt::white;

@@ -87,6 +87,10 @@ private slots:
     void aFolderIsKeptAsItIs();
     void newestCopiesStay();
     void theCopyJustMadeStaysWhenTheClockWentBack();
+    void anEntryNoFileOutlivesLaterDamagedStarts_data();
+    void anEntryNoFileOutlivesLaterDamagedStarts();
+    void aLinkCopyGoesAsALink_data();
+    void aLinkCopyGoesAsALink();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -246,7 +250,8 @@ void TstDamagedFileKeeper::aFolderIsKeptAsItIs()
     QVERIFY(!QFileInfo::exists(path));
 }
 
-// The older copies go with their journals; other files of the folder stay.
+// The older copies go with their journals; other files of the folder, and a folder kept aside,
+// stay.
 void TstDamagedFileKeeper::newestCopiesStay()
 {
     QStringList copies;
@@ -260,7 +265,7 @@ void TstDamagedFileKeeper::newestCopiesStay()
     QVERIFY(write(other, "another file's"));
     DamagedFileKeeper::pruneCopies(path, copies.last(), {QStringLiteral("-journal")});
     QStringList left = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QStringList expected{QFileInfo(other).fileName()};
+    QStringList expected{QFileInfo(other).fileName(), QFileInfo(copyAt(path, 0, 0)).fileName()};
     for (const QString &copy : copies.mid(copies.size() - DamagedFileKeeper::KeptCopies))
         expected << QFileInfo(copy).fileName() << QFileInfo(copy).fileName() + QStringLiteral("-journal");
     left.sort();
@@ -281,6 +286,75 @@ void TstDamagedFileKeeper::theCopyJustMadeStaysWhenTheClockWentBack()
     QVERIFY(QFileInfo::exists(justKept));
     for (const QString &copy : copies)
         QCOMPARE(QFileInfo::exists(copy), copies.indexOf(copy) >= copies.size() - (DamagedFileKeeper::KeptCopies - 1));
+}
+
+void TstDamagedFileKeeper::anEntryNoFileOutlivesLaterDamagedStarts_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a folder holding a file") << "folder";
+    QTest::newRow("a pipe") << "pipe";
+}
+
+// What a user may have put in the file's place is kept aside, and no later damaged start removes
+// it or lets it stand for one of the copies that stay.
+void TstDamagedFileKeeper::anEntryNoFileOutlivesLaterDamagedStarts()
+{
+    QFETCH(QString, entry);
+    const QString note = QDir(path).filePath(QStringLiteral("note.txt"));
+    if (entry == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(write(note, "a user's note"));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    QString error;
+    const QString kept = DamagedFileKeeper::keepAside(path, error);
+    QVERIFY2(!kept.isEmpty(), qPrintable(error));
+    DamagedFileKeeper::pruneCopies(path, kept);
+
+    QStringList files;
+    for (int start = 1; start <= DamagedFileKeeper::KeptCopies + 2; ++start) {
+        QVERIFY(write(path, "damaged at start " + QByteArray::number(start)));
+        files << DamagedFileKeeper::keepAside(path, error);
+        QVERIFY2(!files.last().isEmpty(), qPrintable(error));
+        DamagedFileKeeper::pruneCopies(path, files.last());
+        if (entry == QLatin1String("folder"))
+            QCOMPARE(read(QDir(kept).filePath(QStringLiteral("note.txt"))), QByteArray("a user's note"));
+        else
+            QVERIFY(QFileInfo(kept).exists() && !QFileInfo(kept).isFile());
+    }
+    for (const QString &file : files)
+        QCOMPARE(QFileInfo::exists(file), files.indexOf(file) >= files.size() - DamagedFileKeeper::KeptCopies);
+}
+
+void TstDamagedFileKeeper::aLinkCopyGoesAsALink_data()
+{
+    QTest::addColumn<bool>("toFolder");
+    QTest::newRow("a link to a file") << false;
+    QTest::newRow("a link to a folder holding a file") << true;
+}
+
+// The oldest copy is a link: the link goes, what it leads to stays whole.
+void TstDamagedFileKeeper::aLinkCopyGoesAsALink()
+{
+    QFETCH(bool, toFolder);
+    const QString target = dir->filePath(QStringLiteral("elsewhere"));
+    const QString held = toFolder ? QDir(target).filePath(QStringLiteral("note.txt")) : target;
+    if (toFolder)
+        QVERIFY(QDir().mkpath(target));
+    QVERIFY(write(held, "a user's"));
+    const QString link = copyAt(path, 0, 0);
+    QVERIFY(QFile::link(target, link));
+    QStringList copies;
+    for (int hour = 1; hour <= DamagedFileKeeper::KeptCopies; ++hour) {
+        copies << copyAt(path, hour, 0);
+        QVERIFY(write(copies.last(), "damaged"));
+    }
+    DamagedFileKeeper::pruneCopies(path, copies.last());
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(read(held), QByteArray("a user's"));
+    for (const QString &copy : copies)
+        QVERIFY2(QFileInfo::exists(copy), qPrintable(copy));
 }
 
 QTEST_APPLESS_MAIN(TstDamagedFileKeeper)
