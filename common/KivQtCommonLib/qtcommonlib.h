@@ -74,3 +74,8 @@ public:
     static bool RemoveDirectory(const QString &path);
     static bool CopyFile(const QString &source, const QString &target, bool overwrite);
 };
+
+namespace KivQtCommonLib {
+// The class is global; callers that qualify the library's classes find it here as well.
+using ::PathAcc;
+} // namespace KivQtCommonLib

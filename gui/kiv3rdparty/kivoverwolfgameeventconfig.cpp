@@ -96,8 +96,8 @@ void KivOverwolfGameEventConfig::writeConfig(QDomDocument &document, QDomElement
 void KivOverwolfGameEventConfig::readConfig(const QDomElement &root)
 {
     valid = false;
-    gameId = static_cast<int>(KivQtCommonLib::parseNonNegativeIntValue(root.attribute(QStringLiteral("gameid")), 0));
-    if (gameId <= 0)
+    gameId = KivQtCommonLib::parseNonNegativeIntValue(root.attribute(QStringLiteral("gameid")), 0);
+    if (gameId == 0)
         return;
     const QDomNodeList eventsElements = root.elementsByTagName(QStringLiteral("events"));
     if (eventsElements.size() != 1)

@@ -34,7 +34,8 @@ public:
     ~KivOverwolfGameEventConfig() override;
 
     void setGameId(int id) { gameId = id; }
-    int getGameId() const { return gameId; }
+    // A file's id may be any unsigned 32-bit number; wide enough to hold it and every game's id.
+    qint64 getGameId() const { return gameId; }
     bool isValid() const { return valid; }
 
     // Keeps a copy of the mode the first time its id is seen; replaces the event's setting.
@@ -58,7 +59,7 @@ private:
 
     QString folderPath;
     QString fileName;
-    int gameId = 0;
+    qint64 gameId = 0;
     QMap<QString, KivOverwolfEventSetting> events;
     std::map<QString, std::unique_ptr<Tavrimel::KivOverwolfModeData>> modes;
     bool valid = false;

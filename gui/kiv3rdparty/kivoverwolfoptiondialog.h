@@ -167,7 +167,8 @@ class KivOverwolfOptionDialog : public KivCtrlFlagEditDialog
 public:
     static constexpr int OverwolfPageWidth = 354;
 
-    // Without a mode holder the dialog puts back no playing mode.
+    // Without a mode holder the dialog puts back the playing mode in the process-wide one (the
+    // run manager's; none without a run manager).
     explicit KivOverwolfOptionDialog(const KivQtCommonLib::Kiv3rdPartyInterfaceInfo *info,
                                      IKivAppModeHolder *appMode = nullptr);
     ~KivOverwolfOptionDialog() override;

@@ -21,13 +21,13 @@ KivAppEditDialog::KivAppEditDialog(bool pageMode, bool hasPreview)
 {
 }
 
-void KivAppEditDialog::initTopFrame()
+void KivAppEditDialog::initTopContent()
 {
     if (pageMode)
         buildButtonRow();
 }
 
-void KivAppEditDialog::initContentFrame()
+void KivAppEditDialog::initDialogContent()
 {
     if (!pageMode)
         buildButtonRow();

@@ -15,8 +15,8 @@ class KivAppEditDialog : public KivAppFunctionDialog
 public:
     KivAppEditDialog(bool pageMode, bool hasPreview);
 
-    void initTopFrame() override;
-    void initContentFrame() override;
+    void initTopContent() override;
+    void initDialogContent() override;
 
     KivAppPushButton *getSaveButton() const { return m_btnSave; }
     KivAppPushButton *getPreviewButton() const { return m_btnPreview; }

@@ -85,6 +85,25 @@ void KivAppFunctionDialog::onDialogShowing()
 
 void KivAppFunctionDialog::createCloseButton()
 {
+    initDialogButtons();
+}
+
+void KivAppFunctionDialog::initTopFrame()
+{
+    initTopContent();
+}
+
+void KivAppFunctionDialog::initContentFrame()
+{
+    initDialogContent();
+}
+
+void KivAppFunctionDialog::initTopContent() {}
+
+void KivAppFunctionDialog::initDialogContent() {}
+
+void KivAppFunctionDialog::initDialogButtons()
+{
     m_closeLayout = new QHBoxLayout();
     m_closeLayout->setSpacing(10);
     m_closeLayout->setContentsMargins(0, 0, 0, 0);

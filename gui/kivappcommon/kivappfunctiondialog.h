@@ -24,9 +24,15 @@ public:
     void onDialogShowing() override;
 
     virtual QString topFrameStyle();
+    // The building hooks answer to two names each. The dialog calls the second three, whose
+    // defaults call the first three, where the base work lives; a subclass overrides either
+    // name of a hook and calls the base's under the same name.
+    virtual void initDialogButtons();
+    virtual void initTopContent();
+    virtual void initDialogContent();
     virtual void createCloseButton();
-    virtual void initTopFrame() = 0;
-    virtual void initContentFrame() = 0;
+    virtual void initTopFrame();
+    virtual void initContentFrame();
 
     bool isPageMode() const;
 

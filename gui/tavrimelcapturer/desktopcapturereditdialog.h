@@ -105,7 +105,8 @@ class DesktopCapturerEditDialog : public KivCtrlFlagEditDialog
 
 public:
     // Without settings the editor shows the lights with no areas and keeps nothing; without a
-    // mode holder it puts back no playing mode.
+    // mode holder it puts back the playing mode in the process-wide one (none without a run
+    // manager).
     explicit DesktopCapturerEditDialog(IKivAppDesktopCaptureSettings *settings = processDesktopCaptureSettings(),
                                        IKivAppModeHolder *appMode = processAppModeHolder());
     ~DesktopCapturerEditDialog() override;

@@ -42,13 +42,13 @@ KivCtrlFlagEditDialog::KivCtrlFlagEditDialog(bool pageMode, QWidget *parent, IKi
 
 KivCtrlFlagEditDialog::~KivCtrlFlagEditDialog() = default;
 
-void KivCtrlFlagEditDialog::initContentFrame()
+void KivCtrlFlagEditDialog::initDialogContent()
 {
     if (pageMode) {
         initEditFrame();
         return;
     }
-    KivAppEditDialog::initContentFrame();
+    KivAppEditDialog::initDialogContent();
     initDevicesSelectPage();
     auto *layout = new QVBoxLayout(kivContentFrame);
     layout->setContentsMargins(30, 0, 30, 0);

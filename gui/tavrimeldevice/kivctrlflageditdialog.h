@@ -28,7 +28,7 @@ public:
     KivCtrlFlagEditDialog(bool pageMode, bool hasPreview, IKivAppModeHolder *appMode = nullptr);
     ~KivCtrlFlagEditDialog() override;
 
-    void initContentFrame() override;
+    void initDialogContent() override;
     bool isChanged() override;
     bool saveChanges() override;
     bool recoverChanges() override;

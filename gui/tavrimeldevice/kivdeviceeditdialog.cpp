@@ -52,9 +52,9 @@ QString KivDeviceEditDialog::title()
     return QString();
 }
 
-void KivDeviceEditDialog::createCloseButton()
+void KivDeviceEditDialog::initDialogButtons()
 {
-    KivAppFunctionDialog::createCloseButton();
+    KivAppFunctionDialog::initDialogButtons();
     m_closeLayout->setSpacing(20);
     btnMore = new QToolButton(kivTopFrame);
     btnMore->setFixedSize(40, 40);
@@ -86,7 +86,7 @@ void KivDeviceEditDialog::createCloseButton()
     m_closeLayout->insertWidget(0, btnMore);
 }
 
-void KivDeviceEditDialog::initTopFrame()
+void KivDeviceEditDialog::initTopContent()
 {
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
     auto *column = new QVBoxLayout(m_topAreaFrame);
@@ -124,7 +124,7 @@ void KivDeviceEditDialog::initTopFrame()
     power->initUI();
 }
 
-void KivDeviceEditDialog::initContentFrame()
+void KivDeviceEditDialog::initDialogContent()
 {
     TavrimelDeviceAppInfo *light = findReadyDeviceAppInfo(id);
     page = new KivDeviceActionInfoEditPage(light, true, kivContentFrame);

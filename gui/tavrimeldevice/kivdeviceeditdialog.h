@@ -42,9 +42,9 @@ public:
     KivDeviceActionInfoEditPage *actionPage() const { return page; }
 
 public slots:
-    void createCloseButton() override;
-    void initTopFrame() override;
-    void initContentFrame() override;
+    void initDialogButtons() override;
+    void initTopContent() override;
+    void initDialogContent() override;
     void onDeleteButtonClicked();
     void onRepairButtonClicked();
     void onNameTextEditFinished();

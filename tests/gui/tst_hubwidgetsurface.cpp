@@ -31,6 +31,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -72,6 +73,95 @@ public:
     QStringList calls;
     bool saves = false;
 };
+
+// The same hooks by the names the dialog kit's own description gives them: a side panel and an
+// edit page written that way.
+class KitSidePanel : public KivAppFunctionDialog
+{
+public:
+    KitSidePanel() : KivAppFunctionDialog(false) {}
+
+    QString title() override { return QStringLiteral("Kit panel"); }
+    void initDialogButtons() override
+    {
+        KivAppFunctionDialog::initDialogButtons();
+        calls << QStringLiteral("initDialogButtons");
+    }
+    void initTopContent() override { calls << QStringLiteral("initTopContent"); }
+    void initDialogContent() override { calls << QStringLiteral("initDialogContent"); }
+
+    QStringList calls;
+};
+
+class KitEditPage : public KivAppEditDialog
+{
+public:
+    KitEditPage() : KivAppEditDialog(true, false) {}
+
+    QString title() override { return QStringLiteral("Kit page"); }
+    void initTopContent() override
+    {
+        KivAppEditDialog::initTopContent();
+        calls << QStringLiteral("initTopContent");
+    }
+    void initDialogContent() override
+    {
+        KivAppEditDialog::initDialogContent();
+        calls << QStringLiteral("initDialogContent");
+    }
+    bool isChanged() override { return false; }
+    bool saveChanges() override { return true; }
+    bool recoverChanges() override { return true; }
+
+    QStringList calls;
+};
+
+// The pages' names on a plain function dialog, which leaves both frames to its subclasses.
+class FrameSidePanel : public KivAppFunctionDialog
+{
+public:
+    FrameSidePanel() : KivAppFunctionDialog(false) {}
+
+    QString title() override { return QStringLiteral("Frame panel"); }
+    void createCloseButton() override
+    {
+        KivAppFunctionDialog::createCloseButton();
+        calls << QStringLiteral("createCloseButton");
+    }
+    void initTopFrame() override { calls << QStringLiteral("initTopFrame"); }
+    void initContentFrame() override { calls << QStringLiteral("initContentFrame"); }
+
+    QStringList calls;
+};
+
+// One name over a class written with the other.
+class FramesOverKitNames : public KitEditPage
+{
+public:
+    void initContentFrame() override
+    {
+        KitEditPage::initContentFrame();
+        calls << QStringLiteral("initContentFrame");
+    }
+};
+
+class KitNamesOverFrames : public PageEditDialog
+{
+public:
+    void initDialogButtons() override
+    {
+        PageEditDialog::initDialogButtons();
+        calls << QStringLiteral("initDialogButtons");
+    }
+    void initDialogContent() override
+    {
+        PageEditDialog::initDialogContent();
+        calls << QStringLiteral("initDialogContent");
+    }
+};
+
+static_assert(!std::is_abstract_v<KitSidePanel> && !std::is_abstract_v<KitEditPage>
+              && !std::is_abstract_v<FrameSidePanel> && !std::is_abstract_v<PageEditDialog>);
 
 // A light's segment row as the capture and Chroma pages derive it.
 class AreaRow : public KivDeviceSegmentSelectCtrl
@@ -235,6 +325,38 @@ private slots:
         QVERIFY(!dialog.onBtnSaveClicked());
         dialog.saves = true;
         QVERIFY(dialog.onBtnSaveClicked());
+    }
+
+    // Whichever name a subclass overrides a building hook under, its override runs once, in the
+    // order the dialog builds, and the base's part of the hook is there.
+    void hooksAnswerToBothNames()
+    {
+        KitSidePanel kitPanel;
+        kitPanel.onDialogShowing();
+        QCOMPARE(kitPanel.calls, (QStringList{"initDialogButtons", "initTopContent", "initDialogContent"}));
+        QCOMPARE(kitPanel.findChildren<QPushButton *>().size(), 1);
+
+        KitEditPage kitPage;
+        kitPage.onDialogShowing();
+        QCOMPARE(kitPage.calls, (QStringList{"initTopContent", "initDialogContent"}));
+        QVERIFY(kitPage.getSaveButton());
+
+        FrameSidePanel framePanel;
+        framePanel.onDialogShowing();
+        QCOMPARE(framePanel.calls, (QStringList{"createCloseButton", "initTopFrame", "initContentFrame"}));
+        QCOMPARE(framePanel.findChildren<QPushButton *>().size(), 1);
+
+        FramesOverKitNames framesOverKit;
+        framesOverKit.onDialogShowing();
+        QCOMPARE(framesOverKit.calls, (QStringList{"initTopContent", "initDialogContent", "initContentFrame"}));
+        QVERIFY(framesOverKit.getSaveButton());
+
+        KitNamesOverFrames kitOverFrames;
+        kitOverFrames.onDialogShowing();
+        QCOMPARE(kitOverFrames.calls, (QStringList{"initDialogButtons", "createCloseButton", "initTopFrame",
+                                                   "initDialogContent", "initContentFrame"}));
+        QVERIFY(kitOverFrames.getSaveButton());
+        QVERIFY(kitOverFrames.getPreviewButton());
     }
 
     void slotsInTheirOrder()

@@ -39,3 +39,8 @@ private:
     int interval = 1000;
     AsynTimerPrivate *worker = nullptr;
 };
+
+namespace KivQtCommonLib {
+// The class is global; callers that qualify the library's classes find it here as well.
+using ::AsynTimer;
+} // namespace KivQtCommonLib

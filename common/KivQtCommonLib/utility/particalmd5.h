@@ -14,3 +14,8 @@ public:
     static bool VerifyStringHash(const std::string &text, const std::string &expected);
     static bool VerifyFileHash(const std::string &filePath, const std::string &expected);
 };
+
+namespace KivQtCommonLib {
+// The class is global; callers that qualify the library's classes find it here as well.
+using ::ParticalMD5;
+} // namespace KivQtCommonLib

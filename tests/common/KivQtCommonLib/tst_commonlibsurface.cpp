@@ -38,8 +38,11 @@
 using namespace KivQtCommonLib;
 using KivTest::virtualIndex;
 
-// The process class is global and also found under the library's namespace.
+// The library's global classes are also found under the library's namespace.
 static_assert(std::is_same_v<KivQtCommonLib::QProcessEx, ::QProcessEx>);
+static_assert(std::is_same_v<KivQtCommonLib::ParticalMD5, ::ParticalMD5>);
+static_assert(std::is_same_v<KivQtCommonLib::PathAcc, ::PathAcc>);
+static_assert(std::is_same_v<KivQtCommonLib::AsynTimer, ::AsynTimer>);
 
 namespace {
 
@@ -383,6 +386,19 @@ void TestCommonLibSurface::filesHashesRestAndTasks()
     QVERIFY(load && save && lastError && write && read && stringHash && fileHash && verifyString && verifyFile
             && setToken && token && setSsl && ssl && get && getArgs && post && postHeaders && postAll && oneShotGet
             && oneShotGetArgs && exec && watchTime && finished && timedOut);
+
+    // Called with the library's name, as the update's download check calls it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("setup.bin"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write("abc") == 3);
+    out.close();
+    QVERIFY(KivQtCommonLib::ParticalMD5::VerifyFileHash(file.toStdString(), "900150983CD24FB0D6963F7D28E17F72"));
+    QVERIFY(!KivQtCommonLib::ParticalMD5::VerifyFileHash(file.toStdString(), "900150983cd24fb0d6963f7d28e17f73"));
+    QCOMPARE(KivQtCommonLib::PathAcc::PathCombine(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a/b"));
+    KivQtCommonLib::AsynTimer timer;
+    QVERIFY(!timer.parent());
 }
 
 void TestCommonLibSurface::sockets()

@@ -202,6 +202,28 @@ private slots:
         QCOMPARE(config->isValid(), valid);
     }
 
+    void gameIdRange_data()
+    {
+        QTest::addColumn<QString>("gameid");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("read");
+        QTest::newRow("above the signed range") << "2147483648" << true << Q_INT64_C(2147483648);
+        QTest::newRow("largest unsigned") << "4294967295" << true << Q_INT64_C(4294967295);
+        QTest::newRow("beyond 32 bits") << "4294967296" << false << Q_INT64_C(0);
+        QTest::newRow("negative") << "-1" << false << Q_INT64_C(0);
+    }
+
+    // Any id but 0 reads on, whole: none wraps to a negative id or to 0.
+    void gameIdRange()
+    {
+        QFETCH(QString, gameid);
+        QFETCH(bool, valid);
+        QFETCH(qint64, read);
+        const auto config = readFile(kivog(gameid, eventXml("kill", "flow", "TRUE"), modeXml("flow", "Flow")));
+        QCOMPARE(config->isValid(), valid);
+        QCOMPARE(config->getGameId(), read);
+    }
+
     void notAFile()
     {
         KivOverwolfGameEventConfig folder(m_dir.path());
@@ -220,7 +242,7 @@ private slots:
                                            modeXml("flow", "Flow", "mode_flow", "TRUE") + modeXml("flow", "Second")
                                                + modeXml("blue", "Blue")));
         QVERIFY(config->isValid());
-        QCOMPARE(config->getGameId(), 102);
+        QCOMPARE(config->getGameId(), qint64(102));
         bool enable = false;
         const KivOverwolfModeData *kill = config->getEventMode(QStringLiteral("kill"), &enable);
         QVERIFY(kill);
@@ -315,7 +337,7 @@ private slots:
         KivOverwolfGameEventConfig back(file);
         QVERIFY(back.loadFromUser());
         QVERIFY(back.isValid());
-        QCOMPARE(back.getGameId(), 101);
+        QCOMPARE(back.getGameId(), qint64(101));
         bool enable = false;
         QCOMPARE(back.getEventMode(QStringLiteral("death"), &enable)->getModeName(), QStringLiteral("Warm"));
         QVERIFY(enable);
@@ -357,7 +379,7 @@ private slots:
 
         KivOverwolfGameEventConfig written(chooser.answer);
         QVERIFY(written.loadFromUser());
-        QCOMPARE(written.getGameId(), 101);
+        QCOMPARE(written.getGameId(), qint64(101));
         bool enable = false;
         QCOMPARE(written.getEventMode(QStringLiteral("kill"), &enable)->getModeId(), QStringLiteral("red"));
         QVERIFY(enable);
@@ -414,6 +436,10 @@ private slots:
         QTest::newRow("another game") << QByteArray(ValidFile).replace("gameid=\"101\"", "gameid=\"102\"")
                                       << int(KivOverwolfGameEventTransfer::ImportResult::GameMismatch)
                                       << "游戏不匹配，导入失败，请检查后重试" << untouched;
+        for (const char *id : {"2147483648", "4294967295"})
+            QTest::newRow(id) << QByteArray(ValidFile).replace("gameid=\"101\"", QByteArray("gameid=\"") + id + '"')
+                              << int(KivOverwolfGameEventTransfer::ImportResult::GameMismatch)
+                              << "游戏不匹配，导入失败，请检查后重试" << untouched;
         QTest::newRow("not valid") << QByteArray("<Export gameid=\"101\"/>")
                                    << int(KivOverwolfGameEventTransfer::ImportResult::Refused)
                                    << "文件导入失败，请检查后重试" << untouched;

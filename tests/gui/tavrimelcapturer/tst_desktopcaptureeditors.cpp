@@ -148,6 +148,25 @@ private slots:
         QCOMPARE(DesktopRectDiagramView::viewSizeFor(frame, screen, 70, 60, QSize(333, 222)), view);
     }
 
+    void areaGeometry_data()
+    {
+        QTest::addColumn<QRect>("percent");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QRect>("display");
+        QTest::newRow("left half") << QRect(0, 0, 50, 100) << QSize(216, 116) << QRect(10, 10, 96, 96);
+        QTest::newRow("offset quarter") << QRect(50, 50, 25, 25) << QSize(416, 216) << QRect(210, 110, 96, 46);
+        // Too small for its 2 px margins: no size, never a negative one.
+        QTest::newRow("one percent of a small view") << QRect(10, 10, 1, 1) << QSize(116, 116) << QRect(20, 20, 0, 0);
+    }
+
+    void areaGeometry()
+    {
+        QFETCH(QRect, percent);
+        QFETCH(QSize, view);
+        QFETCH(QRect, display);
+        QCOMPARE(DesktopRectDiagramView::displayRectFor(percent, view.width(), view.height()), display);
+    }
+
     // The real frame: shortcut row 70 high, selector 60, the view sized from the frame.
     void frameSizesItsView()
     {

@@ -80,7 +80,7 @@ private:
 
 struct Session
 {
-    Session(quint16 port, const char *support)
+    Session(quint16 port, const char *support, int deviceType = 0)
     {
         info.setId(23536); // no fixed local port: tests run side by side
         info.setDid("fake");
@@ -88,6 +88,7 @@ struct Session
         info.setPort(port);
         info.setModel("color");
         info.setSupport(support);
+        info.setDeviceType(deviceType);
         info.setLightType(KivDaemonLib::ParseTavrimelDeviceAndLightType(info.getModel(), info.getSupport()).second);
         record->update([this](TavrimelInfo &shared) { shared = info; });
         tcp = std::make_unique<KivTcpLight>(record);
@@ -204,6 +205,33 @@ private slots:
         info = session.snapshot();
         QCOMPARE(info.getBgActionInfo()->getCt(), 3000u);
         QCOMPARE(info.getBgActionInfo()->getColorMode(), 1);
+    }
+
+    // Colour mode and rotation angle past 65535 are held there, not wrapped to a negative number.
+    void largeModeAndAngleAreHeld()
+    {
+        FakeLight light;
+        Session session(light.port(), plain, Tavrimel::DEVICE_TYPE_TESSEL);
+        session.tcp->checkLightProp(false);
+        const QJsonObject poll = light.nextRequest();
+        QCOMPARE(poll.value("params").toArray().size(), 14);
+        QJsonArray block = mainBlock(0);
+        block[2] = "4294967295";
+        QJsonArray values = result("0", block);
+        values.append("4294967295");
+        values.append("1,2");
+        light.answer(poll, values);
+        QTRY_COMPARE_WITH_TIMEOUT(int(session.results), 1, 10000);
+        QCOMPARE(session.snapshot().getActionInfo(0)->getColorMode(), 65535);
+        QCOMPARE(session.snapshot().getRotationAngle(), 65535);
+
+        light.notify(QJsonObject{{"color_mode", 3}, {"rotation_angle", 90}});
+        QTRY_COMPARE_WITH_TIMEOUT(int(session.results), 2, 10000);
+        QCOMPARE(session.snapshot().getRotationAngle(), 90);
+        light.notify(QJsonObject{{"color_mode", 1e12}, {"rotation_angle", "4294967295"}});
+        QTRY_COMPARE_WITH_TIMEOUT(int(session.results), 3, 10000);
+        QCOMPARE(session.snapshot().getActionInfo(0)->getColorMode(), 65535);
+        QCOMPARE(session.snapshot().getRotationAngle(), 65535);
     }
 
     void unreadableDataAsksForOneReconnect()

@@ -152,6 +152,9 @@ void TestTavrimelLightInfo::lightTypeSelectsActionRecords()
     QVERIFY(!info.getBgActionInfo());
     QVERIFY(!info.getLightActionInfo(ETAVRIMEL_LIGHTTYPE_BG));
     QVERIFY(!info.getActionInfo(1));
+    // A signed index, as a caller may pass one: -1 is no record, not the last one.
+    const int index = -1;
+    QVERIFY(!info.getActionInfo(index));
 }
 
 void TestTavrimelLightInfo::copyIsDeep()
