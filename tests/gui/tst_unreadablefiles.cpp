@@ -5,6 +5,7 @@
 #include "capturetestsupport.h"
 #include "database/damagedcopyname.h"
 #include "database/damagedfilekeeper.h"
+#include "fileaccessoverride.h"
 #include "kivappcommon/kivappdamagedfilenotice.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
@@ -30,10 +31,8 @@
 #include <cstdio>
 #include <functional>
 
-#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace TavrimelApp;
@@ -294,32 +293,6 @@ QByteArray damaged(StoredFile file, Damage damage, QByteArray bytes, const QStri
     return QByteArray();
 }
 
-// For a while, this thread reads and writes files as their modes say, root too: the file mode
-// 000 keeps the owner out as anyone else. Capabilities are the thread's own.
-class WithoutFileAccessOverride
-{
-public:
-    WithoutFileAccessOverride()
-    {
-        if (syscall(SYS_capget, &header, saved) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
-        lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        active = syscall(SYS_capset, &header, lowered) == 0;
-    }
-    ~WithoutFileAccessOverride()
-    {
-        if (active)
-            syscall(SYS_capset, &header, saved);
-    }
-    bool isActive() const { return active; }
-
-private:
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2]{};
-    bool active = false;
-};
-
 // The path the user was told a copy of `path` was kept at, from the last such notice.
 QString toldCopyOf(const LogCapture &log, const QString &path)
 {
@@ -439,7 +412,7 @@ void TstUnreadableFiles::unreadableFileIsKeptWholeAndTold()
     m_log.clear();
     if (damage == Damage::NoAccess) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-        const WithoutFileAccessOverride noOverride;
+        const KivTest::WithoutFileAccessOverride noOverride;
         QVERIFY2(noOverride.isActive() || geteuid() != 0, "root keeps reading a file of mode 000");
         QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "the file can still be opened");
         startAndSave(file);
