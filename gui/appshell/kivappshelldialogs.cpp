@@ -170,6 +170,29 @@ void KivAppShellDialogs::notePortTaken(const QString &cause, const QString &mess
     });
 }
 
+void KivAppShellDialogs::noteServiceListUnreadable(const QString &listPath, const QString &serviceName,
+                                                   bool runsAsChild)
+{
+    const QString key = listPath + QLatin1Char('\n') + serviceName;
+    if (toldServiceLists.contains(key))
+        return;
+    toldServiceLists.insert(key);
+    KIV_LOG_WARN(QStringLiteral("unreadable service list [%1] told to the user: service[%2] %3")
+                     .arg(listPath, serviceName,
+                          runsAsChild ? QStringLiteral("runs as a child") : QStringLiteral("left running")));
+    const QString name = getLeftToRightText(
+        getElidedText(serviceName, KivMessageBox::textPixelSize(), KivMessageBox::textWidth(NoticeWidth) / 2));
+    const QString what = runsAsChild
+                             ? tr("Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.")
+                             : tr("The copy started before still runs and is left as it is; should it end, Tavrimel "
+                                  "Hub runs it itself.");
+    showNotice(tr("Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.")
+                   .arg(shownPath(listPath), name)
+               + QLatin1Char(' ') + what + QStringLiteral("\n\n")
+               + tr("The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then "
+                    "start Tavrimel Hub again."));
+}
+
 void KivAppShellDialogs::closePortNotices()
 {
     for (const QPointer<KivMessageBox> &box : qAsConst(portNotices)) {

@@ -15,7 +15,8 @@ class KivMessageBox;
 
 // The dialogs the program shell runs on its own: the crash notice the run manager shows for
 // the first crash code, the update offer of the start step, the notice of a settings file
-// that cannot be read and the notice of a private folder or file that is refused. The shell reaches them through
+// that cannot be read, the notice of a private folder or file that is refused and the notice of a
+// service list that cannot be read. The shell reaches them through
 // this seam so that tests answer them and the real dialogs plug in at one place.
 class IKivAppShellDialogs
 {
@@ -44,6 +45,10 @@ public:
     virtual void notePortTaken(const QString &cause, const QString &message) = 0;
     // Closes the port notices: no port is taken any more, so a later taking is told again.
     virtual void closePortNotices() = 0;
+    // Tells the user, once per list and service while the program runs, that the service list at
+    // `listPath` cannot be read, so the service cannot run as one (see
+    // KivServiceListNotice), and what to do.
+    virtual void noteServiceListUnreadable(const QString &listPath, const QString &serviceName, bool runsAsChild) = 0;
 };
 
 // The crash notice with its report export, and the update checker with its update dialog.
@@ -60,12 +65,14 @@ public:
     void notePrivateFileRefused(const KivQtCommonLib::Platform::Refusal &refusal) override;
     void notePortTaken(const QString &cause, const QString &message) override;
     void closePortNotices() override;
+    void noteServiceListUnreadable(const QString &listPath, const QString &serviceName, bool runsAsChild) override;
 
 private:
     QHash<QString, QPointer<KivMessageBox>> portNotices;
     // One notice per cause and taking: a cause told is not told again once its box closed, until
     // the ports are free.
     QSet<QString> toldCauses;
+    QSet<QString> toldServiceLists;
     bool crashNoticeUp = false;
 };
 

@@ -237,6 +237,8 @@ void TavrimelAppBootstrap::connectRunMgr()
             Qt::QueuedConnection);
     connect(runMgr->portNotices(), &KivAppPortNotice::portsFree, this, [] { appShellDialogs()->closePortNotices(); },
             Qt::QueuedConnection);
+    connect(runMgr->serviceListNotices(), &KivServiceListNotice::unreadable, this,
+            &TavrimelAppBootstrap::onServiceListUnreadable);
     connect(runMgr, &TavrimelAppRunMgr::onAppStatusCheck, w, &TavrimelAppMainWindow::sendAppStatus, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setMainWindowState, w, &TavrimelAppMainWindow::setWindowState, Qt::QueuedConnection);
     connect(runMgr, &TavrimelAppRunMgr::setPlayingCoverShowState, w, &TavrimelAppMainWindow::setCoverShowState,
@@ -422,6 +424,14 @@ void TavrimelAppBootstrap::onPortTaken(const QString &cause, const QString &mess
 {
     removeSplashWindow();
     appShellDialogs()->notePortTaken(cause, message);
+}
+
+// As for a taken port: the notice takes the splash's place, and the window comes with readiness.
+void TavrimelAppBootstrap::onServiceListUnreadable(const QString &listPath, const QString &serviceName,
+                                                   bool runsAsChild)
+{
+    removeSplashWindow();
+    appShellDialogs()->noteServiceListUnreadable(listPath, serviceName, runsAsChild);
 }
 
 void TavrimelAppBootstrap::onNeedShowSplashWindow()

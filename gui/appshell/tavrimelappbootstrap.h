@@ -61,6 +61,7 @@ public slots:
     bool setTranslation(int langId);
     void onNeedShowSplashWindow();
     void onPortTaken(const QString &cause, const QString &message);
+    void onServiceListUnreadable(const QString &listPath, const QString &serviceName, bool runsAsChild);
     void onAppReadyed();
     void onAppNoticeCrash();
     void sendAppStatus();

@@ -247,6 +247,8 @@ void TavrimelAppRunMgr::onStart()
     // Supervision's crash codes are this object's signal, emitted on the supervision thread.
     setSupervisionCrashReceiver([this](int code) { emit noticeCrashRpt(code); });
     processDaemon = new TavrimelProcessDaemon();
+    connect(processDaemon->serviceListNotices(), &KivServiceListNotice::unreadable, &serviceListNotice,
+            &KivServiceListNotice::unreadable, Qt::QueuedConnection);
     processDaemon->start(QThread::InheritPriority);
     KIV_LOG_INFO(QStringLiteral("TavrimelProcessDaemon startRun"));
 

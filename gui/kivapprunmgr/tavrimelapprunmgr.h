@@ -6,6 +6,7 @@
 #include "kivapprunmgr/kivappreadinesscheck.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
 #include "platform/kivappclock.h"
+#include "processdaemon/kivservicelistnotice.h"
 #include "utility/qtthreadrunmgr.h"
 
 #include <QRect>
@@ -88,6 +89,8 @@ public:
     IKivAppModeHolder *appModeHolder() const;
     // Where a port the suite needs and another user holds is told.
     KivAppPortNotice *portNotices() { return &portNotice; }
+    // Supervision's word that a service cannot run as one, on this thread.
+    KivServiceListNotice *serviceListNotices() { return &serviceListNotice; }
 
     // The run-option cache's options. Without a cache the getters answer their defaults (null,
     // 0, an empty text or rectangle, false, speed 2) and the setters do nothing.
@@ -171,6 +174,7 @@ private:
     KivAppReadinessCheck readiness;
     KivAppPortCheck portCheck;
     KivAppPortNotice portNotice;
+    KivServiceListNotice serviceListNotice;
     bool crashNoticeShown = false;
     bool noSuspendSeen = true;
     const int previousExitCode;

@@ -16,3 +16,14 @@ struct KivServiceInfo
     // Copied without its pid, as every process record.
     KivProcessInfo process;
 };
+
+// A service entry that could not run as a service, since the service manager could not be used.
+struct KivUnservedService
+{
+    KivServiceInfo service;
+    // What could not be used (the service manager's file).
+    QString managerPath;
+    // True: its program is to run as a child for this start instead; false: a copy of its program
+    // started before still runs, and is left alone.
+    bool runsAsChild = false;
+};

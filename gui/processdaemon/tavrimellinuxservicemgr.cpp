@@ -31,23 +31,56 @@ void TavrimelLinuxServiceMgr::setTimings(const KivSupervisionTimings &timings)
 
 void TavrimelLinuxServiceMgr::logUnusableRegistry()
 {
-    if (services.lastError() == KivUserServiceRegistry::AccessDenied)
-        KIV_LOG_ERROR(QStringLiteral("CheckProcessStatus::getSystemServiceInfos failed : open SCM failed"));
+    if (services.lastError() != KivUserServiceRegistry::AccessDenied) {
+        toldProblem.clear();
+        leftRunning.clear();
+        return;
+    }
+    const QString problem = services.unusableReason();
+    if (problem == toldProblem)
+        return;
+    toldProblem = problem;
+    KIV_LOG_ERROR(QStringLiteral("CheckProcessStatus::getSystemServiceInfos failed : open SCM failed [%1][%2]")
+                      .arg(services.registryPath(), problem));
 }
 
 void TavrimelLinuxServiceMgr::getSystemServiceInfos()
 {
-    if (services.enumerate(&serviceStatuses)) {
+    registryRead = services.enumerate(&serviceStatuses);
+    logUnusableRegistry();
+    if (registryRead) {
         KIV_LOG_DEBUG(QStringLiteral("CheckProcessStatus::getSystemServiceInfos success [service count\uFF1A%1]")
                           .arg(serviceStatuses.size()));
         return;
     }
     serviceStatuses.clear();
-    logUnusableRegistry();
+}
+
+void TavrimelLinuxServiceMgr::serveWithoutRegistry(KivServiceInfo &info)
+{
+    const QString &program = info.process.exePath;
+    info.process.pid = 0;
+    info.process.started = false;
+    if (control->processesRunning({program}).value(program).isEmpty()) {
+        KIV_LOG_WARN(QStringLiteral("service[%1] runs as a child for this start: the service list cannot be read")
+                         .arg(info.serviceName));
+        reportUnserved(info, services.registryPath(), true);
+        return;
+    }
+    if (leftRunning.contains(info.serviceName))
+        return;
+    leftRunning.insert(info.serviceName);
+    KIV_LOG_WARN(QStringLiteral("service[%1] program[%2] runs already and is left alone: the service list cannot be read")
+                     .arg(info.serviceName, program));
+    reportUnserved(info, services.registryPath(), false);
 }
 
 void TavrimelLinuxServiceMgr::ensureServiceRunning(KivServiceInfo &info)
 {
+    if (!registryRead) {
+        serveWithoutRegistry(info);
+        return;
+    }
     const KivServiceRecord *found = nullptr;
     for (const KivServiceRecord &record : qAsConst(serviceStatuses)) {
         if (record.name == info.serviceName) {

@@ -31,6 +31,16 @@ KivProcessInfo processInfoFrom(const QDomElement &element)
     return info;
 }
 
+// The name the user knows a service by: the first of its names that is given.
+QString shownName(const KivServiceInfo &service)
+{
+    for (const QString &name : {service.displayName, service.serviceName, service.process.processName}) {
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 } // namespace
 
 TavrimelProcessDaemon::TavrimelProcessDaemon(QObject *parent)
@@ -116,6 +126,13 @@ void TavrimelProcessDaemon::checkProcess()
 {
     processMgr->checkProcesses();
     serviceMgr->checkServices();
+    const QList<KivUnservedService> unserved = serviceMgr->takeUnserved();
+    for (const KivUnservedService &entry : unserved) {
+        const KivServiceInfo &service = entry.service;
+        if (entry.runsAsChild)
+            processMgr->appendProcess(service.process);
+        emit listNotice.unreadable(entry.managerPath, shownName(service), entry.runsAsChild);
+    }
 }
 
 void TavrimelProcessDaemon::onStart()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processdaemon/kivservicelistnotice.h"
 #include "utility/qtthreadrunmgr.h"
 
 #if defined(Q_OS_LINUX)
@@ -15,8 +16,9 @@ using TavrimelPlatformServiceMgr = TavrimelLinuxServiceMgr;
 
 // Keeps the other programs of the suite alive: reads the process list of the suite settings,
 // hands plain programs to the child-process manager and services to the service manager, and
-// lets both check what they hold twice a second; between checks its thread sleeps. Stopping it ends every child and stops
-// every service; the next start reads the settings again.
+// lets both check what they hold twice a second; between checks its thread sleeps. A service that
+// cannot run as one is handed to the child-process manager until the next start. Stopping it ends
+// every child and stops every service; the next start reads the settings again.
 class TavrimelProcessDaemon : public KivQtCommonLib::QtThreadRunMgr
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     void setTimings(const KivSupervisionTimings &timings);
     TavrimelPlatformProcessMgr *processManager() const { return processMgr.get(); }
     TavrimelPlatformServiceMgr *serviceManager() const { return serviceMgr.get(); }
+    // Where a service that cannot run as one is told.
+    KivServiceListNotice *serviceListNotices() { return &listNotice; }
 
 public slots:
     void restartDesktopCapturer();
@@ -49,6 +53,7 @@ protected:
 private:
     std::unique_ptr<TavrimelPlatformServiceMgr> serviceMgr;
     std::unique_ptr<TavrimelPlatformProcessMgr> processMgr;
+    KivServiceListNotice listNotice;
     // When the last check ran, on the runner's clock.
     qint64 lastCheckMs = 0;
 };

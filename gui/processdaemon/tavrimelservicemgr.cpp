@@ -41,6 +41,23 @@ void TavrimelServiceMgr::checkServices()
             break;
         ensureServiceRunning(info);
     }
+    for (const KivUnservedService &entry : qAsConst(unserved)) {
+        if (entry.runsAsChild)
+            services.remove(entry.service.serviceName);
+    }
+}
+
+void TavrimelServiceMgr::reportUnserved(const KivServiceInfo &info, const QString &managerPath, bool runsAsChild)
+{
+    unserved.append({info, managerPath, runsAsChild});
+}
+
+QList<KivUnservedService> TavrimelServiceMgr::takeUnserved()
+{
+    QMutexLocker locker(&listMutex);
+    QList<KivUnservedService> taken;
+    taken.swap(unserved);
+    return taken;
 }
 
 void TavrimelServiceMgr::stopAllServices()

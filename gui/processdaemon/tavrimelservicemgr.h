@@ -27,6 +27,9 @@ public:
     void stopAllServices();
     KivSupervisionWait &supervisionWait() { return wait; }
     QList<KivServiceInfo> serviceList() const;
+    // What the passes since the last call could not serve, once each; the entries to run as
+    // children have left the list.
+    QList<KivUnservedService> takeUnserved();
 
     // "NAME Code:N" for a service manager error number.
     static QString errorText(int code);
@@ -53,11 +56,14 @@ public:
 
 protected:
     const KivSupervisionTimings &timings() const { return times; }
+    // From a pass: the entry cannot run as a service (see KivUnservedService).
+    void reportUnserved(const KivServiceInfo &info, const QString &managerPath, bool runsAsChild);
 
     KivSupervisionWait wait;
     mutable QMutex listMutex;
 
 private:
     QMap<QString, KivServiceInfo> services;
+    QList<KivUnservedService> unserved;
     KivSupervisionTimings times;
 };

@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>يرفضه النظام: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>لا يستطيع Tavrimel Hub قراءة قائمة خدماته %1، لذلك لا يمكن تشغيل %2 كخدمة.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>يشغّله Tavrimel Hub بنفسه في الوقت الحالي، وينتهي عند إنهاء Tavrimel Hub.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>النسخة التي بدأت من قبل لا تزال تعمل وتُترك كما هي؛ وإذا انتهت، يشغّله Tavrimel Hub بنفسه.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>تُرك الملف كما هو. أصلحه، أو انقله إلى مكان آخر حتى تُنشأ قائمة جديدة، ثم شغّل Tavrimel Hub مرة أخرى.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

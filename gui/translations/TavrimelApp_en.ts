@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>The system refuses it: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

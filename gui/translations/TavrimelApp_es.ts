@@ -923,6 +923,22 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
         <source>The system refuses it: %1</source>
         <translation>El sistema lo rechaza: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub no puede leer su lista de servicios %1, así que %2 no puede ejecutarse como servicio.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>Por ahora Tavrimel Hub lo ejecuta por sí mismo; termina cuando termina Tavrimel Hub.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>La copia iniciada antes sigue en ejecución y se deja como está; si termina, Tavrimel Hub lo ejecuta por sí mismo.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>El archivo se deja como está. Repáralo o muévelo a otro lugar para que se cree una lista nueva y vuelve a iniciar Tavrimel Hub.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -923,6 +923,22 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <source>The system refuses it: %1</source>
         <translation>Le système le refuse : %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub ne peut pas lire sa liste de services %1 : %2 ne peut donc pas fonctionner comme service.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>Tavrimel Hub l’exécute lui-même pour l’instant ; il s’arrête quand Tavrimel Hub s’arrête.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>La copie lancée auparavant fonctionne toujours et reste telle quelle ; si elle s’arrête, Tavrimel Hub l’exécute lui-même.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>Le fichier reste tel quel. Réparez-le, ou déplacez-le ailleurs pour qu’une nouvelle liste soit créée, puis relancez Tavrimel Hub.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

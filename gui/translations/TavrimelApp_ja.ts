@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>システムが拒否しました: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub がサービスの一覧 %1 を読み込めないため、%2 をサービスとして実行できません。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>当面は Tavrimel Hub が自身で実行し、Tavrimel Hub の終了とともに終了します。</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>以前に起動したコピーは実行中のため、そのままにします。それが終了すると、Tavrimel Hub が自身で実行します。</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>ファイルはそのまま残してあります。修復するか、新しい一覧が作られるよう別の場所へ移動してから、Tavrimel Hub をもう一度起動してください。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>시스템이 거부했습니다: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub가 서비스 목록 %1을(를) 읽을 수 없어 %2을(를) 서비스로 실행할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>당분간 Tavrimel Hub가 직접 실행하며, Tavrimel Hub가 종료되면 함께 종료됩니다.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>이전에 시작된 사본이 아직 실행 중이므로 그대로 둡니다. 그것이 종료되면 Tavrimel Hub가 직접 실행합니다.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>파일은 그대로 두었습니다. 파일을 복구하거나 새 목록이 만들어지도록 다른 곳으로 옮긴 다음 Tavrimel Hub를 다시 시작하세요.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>Система отказывает в доступе: %1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub не может прочитать свой список служб %1, поэтому %2 не может работать как служба.</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>Пока Tavrimel Hub запускает её сам; она завершается вместе с Tavrimel Hub.</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>Запущенная ранее копия продолжает работать и остаётся как есть; если она завершится, Tavrimel Hub запустит её сам.</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>Файл оставлен как есть. Исправьте его или переместите в другое место, чтобы был создан новый список, затем снова запустите Tavrimel Hub.</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

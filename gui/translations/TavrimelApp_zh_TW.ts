@@ -923,6 +923,22 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <source>The system refuses it: %1</source>
         <translation>系統拒絕了它：%1</translation>
     </message>
+    <message>
+        <source>Tavrimel Hub cannot read its list of services %1, so %2 cannot run as a service.</source>
+        <translation>Tavrimel Hub 無法讀取其服務清單 %1，因此 %2 無法以服務方式執行。</translation>
+    </message>
+    <message>
+        <source>Tavrimel Hub runs it itself for now; it ends when Tavrimel Hub ends.</source>
+        <translation>目前由 Tavrimel Hub 自行執行它；Tavrimel Hub 結束時它也會結束。</translation>
+    </message>
+    <message>
+        <source>The copy started before still runs and is left as it is; should it end, Tavrimel Hub runs it itself.</source>
+        <translation>先前啟動的副本仍在執行，將保持原樣；如果它結束，Tavrimel Hub 會自行執行它。</translation>
+    </message>
+    <message>
+        <source>The file is left as it is. Repair it, or move it elsewhere so that a new list is made, then start Tavrimel Hub again.</source>
+        <translation>該檔案保持原樣。請修復它，或將其移到別處以便建立新的清單，然後重新啟動 Tavrimel Hub。</translation>
+    </message>
 </context>
 <context>
     <name>TavrimelApp::ScreenSelectMenu</name>

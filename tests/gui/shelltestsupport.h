@@ -178,6 +178,10 @@ public:
     }
     void notePortTaken(const QString &, const QString &message) override { portsTaken << message; }
     void closePortNotices() override { ++portNoticesClosed; }
+    void noteServiceListUnreadable(const QString &listPath, const QString &serviceName, bool runsAsChild) override
+    {
+        serviceListsUnreadable << QStringLiteral("%1|%2|%3").arg(listPath, serviceName).arg(runsAsChild);
+    }
 
     QList<int> crashNotices;
     bool restartOnCrash = false;
@@ -195,6 +199,8 @@ public:
     QList<KivQtCommonLib::Platform::Refusal::Cause> refusedCauses;
     QStringList portsTaken;
     int portNoticesClosed = 0;
+    // "path|service|runs as child (1 or 0)" of each unreadable service list told.
+    QStringList serviceListsUnreadable;
 };
 
 // Installs the doubles for one test's lifetime; the clock is the steady one with short periods

@@ -457,7 +457,7 @@ void TstUnreadableFiles::unreadableFileIsKeptWholeAndTold()
     m_log.clear();
     if (damage == Damage::NoAccess) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-        const WithoutFileAccessOverride noOverride;
+        const KivTest::WithoutFileAccessOverride noOverride;
         QVERIFY2(noOverride.isActive() || geteuid() != 0, "root keeps reading a file of mode 000");
         QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "the file can still be opened");
         startAndSave(file);

@@ -1,12 +1,15 @@
 #pragma once
 
-// For a while, this thread reads and writes files as their modes say, root too: the file mode
-// 000 keeps the owner out as anyone else. Capabilities are the thread's own.
+// Root reads a file of mode 000 as any other: a test of an unreadable file lowers that for a while.
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace KivTest {
+
+// For a while, this thread reads and writes files as their modes say, root too: the file mode
+// 000 keeps the owner out as anyone else. Capabilities are the thread's own.
 class WithoutFileAccessOverride
 {
 public:
@@ -32,3 +35,5 @@ private:
     __user_cap_data_struct saved[2]{};
     bool active = false;
 };
+
+} // namespace KivTest

@@ -1,11 +1,11 @@
 #include "processdaemon/platform/kivuserserviceregistry.h"
 
+#include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "utility/savefilecommit.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,8 +17,6 @@
 using namespace KivQtCommonLib;
 
 namespace {
-
-constexpr qint64 MaxRegistryBytes = 1 << 20;
 
 const QString ServicesKey = QStringLiteral("services");
 
@@ -113,21 +111,35 @@ bool KivUserServiceRegistry::fail(Error code)
     return false;
 }
 
+bool KivUserServiceRegistry::unusable(const QString &reason)
+{
+    problem = reason;
+    return fail(AccessDenied);
+}
+
 bool KivUserServiceRegistry::load(QList<KivServiceRecord> *records)
 {
     records->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
+    problem.clear();
+    QByteArray data;
+    QString readError;
+    switch (DamagedFileKeeper::readWhole(path, MaxFileBytes, data, readError)) {
+    case DamagedFileKeeper::Found::Nothing:
         return true;
-    QFile file(path);
-    if (!info.isFile() || !info.isWritable() || info.size() > MaxRegistryBytes || !file.open(QIODevice::ReadOnly))
-        return fail(AccessDenied);
-    QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaxRegistryBytes), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.object().value(ServicesKey).isArray()) {
-        KIV_LOG_ERROR(QStringLiteral("service registry[%1] unreadable: %2").arg(path, parseError.errorString()));
-        return fail(AccessDenied);
+    case DamagedFileKeeper::Found::Unreadable:
+        return unusable(readError);
+    case DamagedFileKeeper::Found::Opened:
+        break;
     }
+    // Every operation saves the whole list again.
+    if (!QFileInfo(path).isWritable())
+        return unusable(QStringLiteral("not writable"));
+    QJsonParseError parseError {};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return unusable(QStringLiteral("no JSON: %1").arg(parseError.errorString()));
+    if (!document.object().value(ServicesKey).isArray())
+        return unusable(QStringLiteral("no list of services"));
     const QJsonArray list = document.object().value(ServicesKey).toArray();
     for (const QJsonValue &value : list) {
         KivServiceRecord record = fromJson(value.toObject());
@@ -146,11 +158,12 @@ bool KivUserServiceRegistry::save(const QList<KivServiceRecord> &records)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(AccessDenied);
+        return unusable(QStringLiteral("not saved: %1").arg(file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(QJsonObject{{ServicesKey, list}}).toJson());
     QString commitError;
-    return KivQtCommonLib::commitSaveFile(file, commitError) || fail(AccessDenied);
+    return KivQtCommonLib::commitSaveFile(file, commitError)
+           || unusable(QStringLiteral("not saved: %1").arg(commitError));
 }
 
 int KivUserServiceRegistry::open(QList<KivServiceRecord> *records, const QString &name)

@@ -26,8 +26,8 @@ struct KivServiceRecord
 // service's program and, while it runs, its process. Services run with the user's rights and
 // outlive the desktop program. A record counts as running only while its pid still names the
 // process that was started, running the service's program; nothing else is ever signalled.
-// Operations read the file anew and save it atomically; an unusable file fails every operation
-// with AccessDenied.
+// Operations read the file anew, through the reader that never blocks, and save it atomically; an
+// unusable file fails every operation with AccessDenied and is never saved over.
 class KivUserServiceRegistry
 {
 public:
@@ -43,6 +43,9 @@ public:
         ServiceExists = 1073
     };
 
+    // A larger file is no registry of ours.
+    static constexpr qint64 MaxFileBytes = 1 << 20;
+
     KivUserServiceRegistry(std::shared_ptr<IKivProcessControl> control, const KivSupervisionWait *wait,
                     const QString &registryPath = defaultRegistryPath());
 
@@ -50,6 +53,8 @@ public:
     QString registryPath() const { return path; }
     void setTimings(const KivSupervisionTimings &timings);
     int lastError() const { return error; }
+    // Why the file could not be read or saved, for the last AccessDenied.
+    QString unusableReason() const { return problem; }
 
     bool enumerate(QList<KivServiceRecord> *records);
     bool query(const QString &name, KivServiceRecord *record);
@@ -67,6 +72,7 @@ private:
     int open(QList<KivServiceRecord> *records, const QString &name);
     bool isAlive(const KivServiceRecord &record);
     bool fail(Error code);
+    bool unusable(const QString &reason);
 
     std::shared_ptr<IKivProcessControl> control;
     const KivSupervisionWait *wait;
@@ -74,4 +80,5 @@ private:
     int stopWaitHintMs;
     int killWaitMs;
     int error = NoError;
+    QString problem;
 };

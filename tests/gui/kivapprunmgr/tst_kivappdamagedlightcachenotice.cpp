@@ -50,7 +50,7 @@ bool write(const QString &path, const QByteArray &bytes)
 bool runAsAStart(const std::function<void()> &step, const QString &pipe)
 {
     std::future<void> done = std::async(std::launch::async, [&step] {
-        const WithoutFileAccessOverride noOverride;
+        const KivTest::WithoutFileAccessOverride noOverride;
         step();
     });
     if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)

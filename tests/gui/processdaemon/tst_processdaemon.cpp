@@ -5,6 +5,7 @@
 #include "logcapture.h"
 #include "platform/kivapptestclock.h"
 #include "processdaemon/platform/kivprocesscontrol_linux.h"
+#include "processdaemon/platform/kivuserserviceregistry.h"
 #include "processdaemon/tavrimelprocessdaemon.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "supervisedchild.h"
@@ -378,6 +379,39 @@ private slots:
         QCOMPARE(notices.codes().count(), 1);
         QCOMPARE(notices.codes().first(), 2001);
         QCOMPARE(log.count(QStringLiteral("file is not exist"), QtLog::LevelError), 12);
+    }
+
+    // A service whose registry cannot be read runs as a child of supervision instead, told once;
+    // the registry stays as it was.
+    void unreadableServiceListRunsTheServiceAsAChild()
+    {
+        ChildControl control;
+        ChildLink link(QStringLiteral("unlistedservice"));
+        SettingsFile settings;
+        QVERIFY(settings.write({serviceEntry(link.name, QStringLiteral("svc_unreadable"))}));
+        const QString registry = KivUserServiceRegistry::defaultRegistryPath();
+        QVERIFY(QDir().mkpath(registry));
+        TavrimelProcessDaemon daemon;
+        QSignalSpy told(daemon.serviceListNotices(), &KivServiceListNotice::unreadable);
+        daemon.loadConfig();
+        for (int pass = 0; pass < 3; ++pass)
+            daemon.checkProcess();
+        const QList<KivProcessInfo> children = daemon.processManager()->processList();
+        const QList<qint64> running = link.running();
+        QVERIFY(!running.isEmpty());
+        QTRY_COMPARE(control.arguments(link.name, running.first()), QStringList({"-e", "-ptavrimel::TavrimelHub"}));
+        daemon.processManager()->stopAllProcesses();
+        QVERIFY(QDir().rmdir(registry));
+
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first(), QVariantList({registry, QStringLiteral("svc_unreadable display"), true}));
+        QVERIFY(daemon.serviceManager()->serviceList().isEmpty());
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(running, QList<qint64>({children.first().pid}));
+        QCOMPARE(log.count(QStringLiteral("open SCM failed"), QtLog::LevelError), 1);
+        QCOMPARE(log.count(QStringLiteral("process[%1] is not running , try start process").arg(link.name),
+                           QtLog::LevelInfo),
+                 1);
     }
 
     void deletedSupervisionLeavesNoChild()

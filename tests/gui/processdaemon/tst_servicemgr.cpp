@@ -1,12 +1,14 @@
 // The service manager on the user's service shell, with the supervised child program as the
 // service: installation, reinstallation, start, stop, restart, and the registry file.
 
+#include "fileaccessoverride.h"
 #include "logcapture.h"
 #include "processdaemon/platform/kivprocesscontrol_linux.h"
 #include "processdaemon/tavrimellinuxservicemgr.h"
 #include "sharedmemory/qtsharedmemoryheartbeat.h"
 #include "supervisedchild.h"
 #include "testfiles.h"
+#include "unusableentry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +18,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
+
+#include <unistd.h>
 
 using namespace KivQtCommonLib;
 using namespace SupervisionTest;
@@ -77,6 +82,12 @@ struct Services
     std::shared_ptr<KivLinuxProcessControl> control = std::make_shared<KivLinuxProcessControl>();
     TavrimelLinuxServiceMgr mgr{nullptr, control, registryPath};
 };
+
+// A registry listing the program.
+QByteArray registryOf(const QString &program)
+{
+    return QJsonDocument(QJsonObject{{"services", QJsonArray{record(ServiceName, program)}}}).toJson();
+}
 
 } // namespace
 
@@ -236,20 +247,86 @@ private slots:
         QVERIFY(qint64(s.recordOf(ServiceName).value("pid").toDouble()) > 0);
     }
 
-    // An unusable registry is a service manager that cannot be opened: every pass says so and
-    // installs nothing.
+    // A registry that cannot be read is a service manager that cannot be opened: said once per
+    // cause, however many passes meet it, never saved over, and nothing is installed; the
+    // service's program is handed over once to run as a child.
+    void unusableRegistry_data() { KivTest::addUnusableRows(); }
+
     void unusableRegistry()
     {
+        QFETCH(QString, damage);
         Services s(QStringLiteral("unusable"));
+        QVERIFY(KivTest::makeUnusable(s.registryPath, damage, registryOf(s.link.path),
+                                      KivUserServiceRegistry::MaxFileBytes));
+        const QString before = KivTest::entryState(s.registryPath);
+        std::optional<KivTest::WithoutFileAccessOverride> noOverride;
+        if (damage == QLatin1String("noaccess")) {
+            noOverride.emplace();
+            QVERIFY2(noOverride->isActive() || geteuid() != 0, "root keeps reading a file of mode 000");
+        }
+        s.mgr.appendService(s.info);
+        for (int pass = 0; pass < 3; ++pass)
+            s.mgr.checkServices();
+        noOverride.reset();
+
+        const QStringList failures = log.lines(QtLog::LevelError);
+        QCOMPARE(failures.filter(QStringLiteral("open SCM failed")).size(), 1);
+        QVERIFY2(failures.filter(QStringLiteral("open SCM failed")).first().contains(s.registryPath),
+                 qPrintable(failures.join(QLatin1Char('\n'))));
+        QCOMPARE(log.count(QStringLiteral("install service"), QtLog::LevelInfo), 0);
+        const QList<KivUnservedService> unserved = s.mgr.takeUnserved();
+        QCOMPARE(unserved.size(), 1);
+        QCOMPARE(unserved.first().service.serviceName, ServiceName);
+        QCOMPARE(unserved.first().managerPath, s.registryPath);
+        QVERIFY(unserved.first().runsAsChild);
+        QVERIFY(s.mgr.serviceList().isEmpty());
+        QVERIFY(s.link.running().isEmpty());
+        QCOMPARE(KivTest::entryState(s.registryPath), before);
+    }
+
+    // A copy of the service's program that runs already (the registry's own, started before) is
+    // left alone and told once while the registry cannot be read; once it has ended, the program
+    // is handed over to run as a child.
+    void unusableRegistryLeavesARunningCopy()
+    {
+        Services s(QStringLiteral("unusablecopy"));
         QVERIFY(QDir().mkpath(s.registryPath));
+        qint64 pid = 0;
+        QString error;
+        QVERIFY(s.control->start(s.link.path, {}, IKivProcessControl::Lifetime::Independent, &pid, &error));
         s.mgr.appendService(s.info);
         s.mgr.checkServices();
         s.mgr.checkServices();
-        QVERIFY(log.count(QStringLiteral("CheckProcessStatus::getSystemServiceInfos failed : open SCM failed"),
-                          QtLog::LevelError)
-                >= 2);
-        QCOMPARE(log.countExact(QStringLiteral("install service[%1] failed").arg(ServiceName)), 2);
-        QVERIFY(s.link.running().isEmpty());
+        QList<KivUnservedService> unserved = s.mgr.takeUnserved();
+        QCOMPARE(unserved.size(), 1);
+        QVERIFY(!unserved.first().runsAsChild);
+        QCOMPARE(s.mgr.serviceList().size(), 1);
+        QCOMPARE(s.link.running(), QList<qint64>({pid}));
+
+        QVERIFY(s.control->signalProcess(pid, s.control->startMark(pid), IKivProcessControl::EndSignal::Kill));
+        QTRY_VERIFY(s.link.running().isEmpty());
+        s.mgr.checkServices();
+        unserved = s.mgr.takeUnserved();
+        QCOMPARE(unserved.size(), 1);
+        QVERIFY(unserved.first().runsAsChild);
+        QVERIFY(s.mgr.serviceList().isEmpty());
+        QCOMPARE(log.count(QStringLiteral("open SCM failed"), QtLog::LevelError), 1);
+        QCOMPARE(log.count(QStringLiteral("install service"), QtLog::LevelInfo), 0);
+    }
+
+    // A registry that reads again ends the streak: a later failure of the same cause is said again.
+    void readableRegistryEndsTheStreak()
+    {
+        Services s(QStringLiteral("streak"));
+        s.mgr.appendService(s.info);
+        QVERIFY(QDir().mkpath(s.registryPath));
+        s.mgr.checkServices();
+        QVERIFY(QDir().rmdir(s.registryPath));
+        s.mgr.restartService(s.info);
+        QVERIFY(QDir().mkpath(s.registryPath));
+        s.mgr.restartService(s.info);
+        s.mgr.restartService(s.info);
+        QCOMPARE(log.count(QStringLiteral("open SCM failed"), QtLog::LevelError), 2);
     }
 
     // A restart stops the service and starts it anew; one that was never installed has nothing
