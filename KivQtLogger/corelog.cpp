@@ -1,4 +1,5 @@
 #include "corelog.h"
+#include "platform/regularfileopen.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,9 +57,10 @@ void writeCoreLog(const QString &file, int line, const QString &text)
     QMutexLocker lock(&coreLogMutex);
     QDir().mkpath(folderLocked());
     const QString path = filePathLocked();
-    QFile out(path);
+    QFile out;
     const QIODevice::OpenMode mode = coreLogWritten ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!out.open(mode | QIODevice::Text))
+    QString error;
+    if (Platform::openRegularFile(path, out, error, mode | QIODevice::Text) != Platform::RegularFileOpen::Opened)
         return;
     coreLogWritten = true;
     const QString entry = QStringLiteral("%1    %2    %3    %4\n")

@@ -47,12 +47,11 @@ QString LogSharedWriter::chooseLogFile(const QString &current) const
 
 void LogSharedWriter::writeBatch(const QVector<LogRecord> &batch)
 {
-    constexpr QIODevice::OpenMode appendMode = QIODevice::Append | QIODevice::Text;
-    QFile file(m_current);
-    if (!file.open(appendMode)) {
+    QFile file;
+    QString error;
+    if (!openToAppend(file, m_current, error)) {
         m_current = chooseLogFile(m_current);
-        file.setFileName(m_current);
-        if (!file.open(appendMode))
+        if (!openToAppend(file, m_current, error))
             return;
     }
     QTextStream stream;

@@ -9,10 +9,6 @@
 
 namespace QtLog {
 
-namespace {
-constexpr QIODevice::OpenMode kAppendMode = QIODevice::Append | QIODevice::Text;
-}
-
 LogWriter::LogWriter(const LoggerConfig &config) : LogWriterBase(config)
 {
     // Each run begins its part of the log with a line of asterisks.
@@ -48,22 +44,24 @@ bool LogWriter::ensureWritableFile(QFile &file, QTextStream &stream)
         return true;
     stream.setDevice(nullptr);
     file.close();
-    file.setFileName(chooseLogFile(false));
-    if (!file.open(kAppendMode)) {
-        KIV_CORE_LOG(file.errorString());
+    const QString path = chooseLogFile(false);
+    QString error;
+    if (!openToAppend(file, path, error)) {
+        KIV_CORE_LOG(error);
         return false;
     }
     attachStream(stream, file);
-    removeOldLogFiles(file.fileName());
+    removeOldLogFiles(path);
     return true;
 }
 
 void LogWriter::run()
 {
     removeOldLogFiles(QString());
-    QFile file(chooseLogFile(true));
-    if (!file.open(kAppendMode)) {
-        KIV_CORE_LOG(file.errorString());
+    QFile file;
+    QString error;
+    if (!openToAppend(file, chooseLogFile(true), error)) {
+        KIV_CORE_LOG(error);
         refuseFurtherRecords();
         return;
     }

@@ -1,6 +1,7 @@
 #include "logwriterbase.h"
 
 #include "corelog.h"
+#include "platform/regularfileopen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -244,6 +245,17 @@ void LogWriterBase::attachStream(QTextStream &stream, QFile &file)
     stream.setDevice(&file);
     stream.setCodec("UTF-8");
     stream.setGenerateByteOrderMark(false);
+}
+
+bool LogWriterBase::openToAppend(QFile &file, const QString &path, QString &error)
+{
+    const Platform::RegularFileOpen opened =
+        Platform::openRegularFile(path, file, error, QIODevice::Append | QIODevice::Text);
+    if (opened == Platform::RegularFileOpen::Missing)
+        error = QStringLiteral("[%1]: no such folder").arg(path);
+    else if (opened == Platform::RegularFileOpen::Refused)
+        error = QStringLiteral("[%1]: %2").arg(path, error);
+    return opened == Platform::RegularFileOpen::Opened;
 }
 
 } // namespace QtLog

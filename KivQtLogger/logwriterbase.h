@@ -63,6 +63,9 @@ protected:
     static qint64 fileSize(const QString &path);
     static bool sameFile(const QString &a, const QString &b);
     static void attachStream(QTextStream &stream, QFile &file);
+    // Opens the log file at `path` to append text, made when missing; what is not a regular file
+    // (a pipe would hold the writer until something reads it) is refused with `error`.
+    static bool openToAppend(QFile &file, const QString &path, QString &error);
 
     const bool m_enabled;
     const int m_maxByteLen;

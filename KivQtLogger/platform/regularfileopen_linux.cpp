@@ -34,6 +34,15 @@ bool isLink(const QByteArray &name)
     return ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+int openFlags(QIODevice::OpenMode mode)
+{
+    constexpr int always = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (!(mode & (QIODevice::WriteOnly | QIODevice::Append)))
+        return O_RDONLY | always;
+    return O_WRONLY | O_CREAT | always | (mode & QIODevice::Append ? O_APPEND : 0)
+           | (mode & QIODevice::Truncate ? O_TRUNC : 0);
+}
+
 RegularFileOpen refuse(int descriptor, const QString &reason, QString &error)
 {
     ::close(descriptor);
@@ -43,17 +52,17 @@ RegularFileOpen refuse(int descriptor, const QString &reason, QString &error)
 
 } // namespace
 
-RegularFileOpen openRegularFile(const QString &path, QFile &file, QString &error)
+RegularFileOpen openRegularFile(const QString &path, QFile &file, QString &error, QIODevice::OpenMode mode)
 {
     const QByteArray name = QFile::encodeName(path);
     // Checking the entry first and opening it after would leave a moment to put a pipe in its
     // place, whose open waits for a writer: the open itself must not wait, and decides.
     int descriptor;
     do {
-        descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        descriptor = ::open(name.constData(), openFlags(mode), 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor >= 0)
-        return adoptRegularFile(descriptor, file, error);
+        return adoptRegularFile(descriptor, file, error, mode);
     const int openError = errno;
     if (openError == ENOENT && isLink(name)) {
         error = QStringLiteral("a link to nothing");
@@ -65,7 +74,7 @@ RegularFileOpen openRegularFile(const QString &path, QFile &file, QString &error
     return RegularFileOpen::Refused;
 }
 
-RegularFileOpen adoptRegularFile(int descriptor, QFile &file, QString &error)
+RegularFileOpen adoptRegularFile(int descriptor, QFile &file, QString &error, QIODevice::OpenMode mode)
 {
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
@@ -76,7 +85,7 @@ RegularFileOpen adoptRegularFile(int descriptor, QFile &file, QString &error)
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refuse(descriptor, systemError(errno), error);
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (!file.open(descriptor, mode, QFileDevice::AutoCloseHandle))
         return refuse(descriptor, file.errorString(), error);
     return RegularFileOpen::Opened;
 }

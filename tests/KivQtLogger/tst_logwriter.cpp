@@ -10,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace QtLog;
 
@@ -309,6 +315,30 @@ private slots:
         QCOMPARE(second.size(), 1);
         QVERIFY2(second[0].endsWith(QStringLiteral("    错误    Hub    f.cpp(7)    seq 3 last")), qPrintable(second[0]));
         QCOMPARE(QFileInfo(m_tmp->path() + QLatin1Char('/') + dayFile).size(), 1000);
+    }
+
+    // A pipe in the day file's place is passed over at once: an open that waits for a reader would
+    // hold the writer, and its owner's stop, for good.
+    void aPipeInTheDayFilesPlaceIsPassedOver()
+    {
+        const QString dayFile = m_tmp->path() + QStringLiteral("/P_%1.log").arg(today());
+        QCOMPARE(::mkfifo(QFile::encodeName(dayFile).constData(), 0600), 0);
+        const auto writeOne = [this] {
+            LogSharedWriter writer(SharedLoggerConfig{config(QStringLiteral("P"))});
+            writer.appendRecord(record(3, QStringLiteral("beside the pipe")));
+        };
+        std::future<void> written = std::async(std::launch::async, writeOne);
+        if (written.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Its other end lets the stuck open return, so that the failure is told, not hung.
+            const int reader = ::open(QFile::encodeName(dayFile).constData(), O_RDONLY | O_NONBLOCK);
+            written.wait();
+            ::close(reader);
+            QFAIL("the shared writer waited on the pipe in its day file's place");
+        }
+        QVERIFY(QFileInfo(dayFile).exists() && !QFileInfo(dayFile).isFile());
+        const QStringList lines = LogTest::readLines(m_tmp->path() + QStringLiteral("/P_%1_1.log").arg(today()));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith(QStringLiteral("beside the pipe")), qPrintable(lines[0]));
     }
 
     void unusablePathFallsBack_data()
