@@ -75,6 +75,7 @@ private slots:
     void firstStartFlagMovesWhenFolderUnwritable();
     void iniEntriesThatAreNoFile_data();
     void iniEntriesThatAreNoFile();
+    void iniLinkedElsewhere();
 
 private:
     void useFixture(const QString &fixture);
@@ -531,6 +532,28 @@ void TestTavrimelConfig::iniEntriesThatAreNoFile()
                         + m_log.count(QStringLiteral("not read"), QtLog::LevelError);
     QCOMPARE(notRead, lockOnly ? 0 : 2);
     QVERIFY(kind == QLatin1String("pipe") ? QFile::remove(entry) : QDir().rmdir(entry));
+}
+
+// A link is looked at as what it leads to: a file is read through it as before, a pipe is not.
+void TestTavrimelConfig::iniLinkedElsewhere()
+{
+    const QString file = KivUserSettingsStore::filePath();
+    const QString kept = m_dir.filePath(QStringLiteral("elsewhere/TavrimelHub.ini"));
+    QFile::remove(file);
+    QVERIFY(KivTest::writeFile(kept, "[General]\nenableLog=1\n"));
+    QVERIFY(QFile::link(kept, file));
+    QCOMPARE(KivUserSettingsStore::value(QStringLiteral("enableLog")), QStringLiteral("1"));
+    QVERIFY(QFile::remove(file));
+
+    const QString pipe = m_dir.filePath(QStringLiteral("elsewhere/pipe.ini"));
+    QVERIFY(KivTest::makeOtherEntry(pipe, QStringLiteral("pipe")));
+    QVERIFY(QFile::link(pipe, file));
+    QVERIFY(KivTest::returnsWithoutWriter(pipe, [] {
+        QVERIFY(KivUserSettingsStore::value(QStringLiteral("enableLog")).isEmpty());
+        QVERIFY(!KivUserSettingsStore::setValue(QStringLiteral("enableLog"), QStringLiteral("0")));
+    }));
+    QVERIFY(QFileInfo(file).isSymLink());
+    QVERIFY(QFile::remove(file) && QFile::remove(pipe));
 }
 
 QTEST_GUILESS_MAIN(TestTavrimelConfig)
