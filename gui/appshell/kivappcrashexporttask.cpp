@@ -1,5 +1,6 @@
 #include "kivappcrashexporttask.h"
 
+#include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
 #include "platform/kivappfolderdescriptor.h"
 #include "qtcommonlib.h"
@@ -370,9 +371,11 @@ bool KivAppCrashExportTask::copyBytes(QFile &in, QFile &out, qint64 size)
 bool KivAppCrashExportTask::zipFile(QuaZip &zip, const Entry &entry)
 {
     const QString path = joined(m_workDir, entry.relativePath);
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask zipFile[%1] failed : open failed").arg(path));
+    QFile in;
+    QString error;
+    if (KivQtCommonLib::DamagedFileKeeper::openForReading(path, in, error)
+        != KivQtCommonLib::DamagedFileKeeper::Found::Opened) {
+        KIV_LOG_ERROR(QStringLiteral("KivAppCrashExportTask zipFile[%1] failed : open failed %2").arg(path, error));
         return true;
     }
     const QString entryName = archiveName(entry.relativePath);

@@ -4,6 +4,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 
+#include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 #include "utility/particalmd5.h"
@@ -284,9 +285,11 @@ void TavrimelAppUpdateDownloader::endDownload(const TavrimelAppUpdateFailure &ca
 
 bool TavrimelAppUpdateDownloader::checkDownloadFileValid()
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : file open faild"));
+    QFile file;
+    QString error;
+    if (KivQtCommonLib::DamagedFileKeeper::openForReading(filePath, file, error)
+        != KivQtCommonLib::DamagedFileKeeper::Found::Opened) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader checkDownloadFileValid failed : file open faild %1").arg(error));
         return false;
     }
     const qint64 size = file.size();

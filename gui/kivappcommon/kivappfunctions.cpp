@@ -3,6 +3,7 @@
 #include "kivapprunmgrwindowstate.h"
 #include "platform/kivappplatform.h"
 
+#include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
 #include "qtcommonlib.h"
 
@@ -29,6 +30,8 @@ const QString AppFallbackFontFileName = QStringLiteral("DroidSansFallbackFull.tt
 const QString JapaneseFallbackFamily = QStringLiteral("IPAexGothic");
 const QString KoreanFallbackFamily = QStringLiteral("NanumGothic");
 const QString DefaultFontFamily = QStringLiteral("Verdana");
+// The bundled CJK font takes 4 MB; a larger file is none of ours.
+constexpr qint64 MaxFontFileBytes = 32 * 1024 * 1024;
 constexpr int DefaultLangId = 1033;
 constexpr int ChineseSimplified = 2052;
 constexpr int ChineseTraditional = 1028;
@@ -90,6 +93,22 @@ void applyFontFallbacks()
     QFont::insertSubstitutions(s_fontFamily, order);
 }
 
+// The families of the bundled font file at `path`; false when there is no such file or it cannot
+// be read (logged). Read here, not by Qt, so that an entry that is no file is never opened.
+bool addFontFile(const QString &path, QStringList &families)
+{
+    QByteArray data;
+    QString error;
+    const KivQtCommonLib::DamagedFileKeeper::Found found =
+        KivQtCommonLib::DamagedFileKeeper::readWhole(path, MaxFontFileBytes, data, error);
+    if (found == KivQtCommonLib::DamagedFileKeeper::Found::Unreadable)
+        KIV_LOG_WARN(QStringLiteral("font [%1] not read: %2").arg(path, error));
+    if (found != KivQtCommonLib::DamagedFileKeeper::Found::Opened)
+        return false;
+    families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
+    return true;
+}
+
 QFont measuringFont(double pixelSize, bool bold, bool italic)
 {
     return getAppFont(pixelSize, bold ? QFont::Bold : QFont::Normal, italic ? QFont::StyleItalic : QFont::StyleNormal);
@@ -101,13 +120,11 @@ void initAppFont()
 {
     const QString fonts = KivQtCommonLib::pathCombine(KivQtCommonLib::getAppResourcesPath(), QStringLiteral("Fonts"));
     const QString path = KivQtCommonLib::pathCombine(fonts, AppFontFileName);
-    if (KivQtCommonLib::isFileExist(path)) {
-        const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+    QStringList families;
+    if (addFontFile(path, families)) {
         s_fontFamily = families.isEmpty() ? DefaultFontFamily : families.first();
-        const QString fallback = KivQtCommonLib::pathCombine(fonts, AppFallbackFontFileName);
         QStringList fallbacks;
-        if (KivQtCommonLib::isFileExist(fallback))
-            fallbacks = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fallback));
+        addFontFile(KivQtCommonLib::pathCombine(fonts, AppFallbackFontFileName), fallbacks);
         s_fallbackFamilies = fallbacks << JapaneseFallbackFamily << KoreanFallbackFamily;
         applyFontFallbacks();
         QApplication::setFont(QFont(s_fontFamily));

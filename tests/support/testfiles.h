@@ -15,8 +15,13 @@
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +158,60 @@ inline bool prepareFolder(const QString &path, const QString &how)
     bool octal = false;
     const uint mode = how.toUInt(&octal, 8);
     return octal && ::chmod(name.constData(), mode_t(mode)) == 0;
+}
+
+// Puts at `path` an entry that is no regular file: "pipe" a FIFO no one writes to, "folder" an
+// empty folder.
+inline bool makeOtherEntry(const QString &path, const QString &kind)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(name.constData(), 0600) == 0;
+    return kind == QLatin1String("folder") && ::mkdir(name.constData(), 0700) == 0;
+}
+
+// The rows of a test table over those entries: the column "kind", one row each.
+inline void addOtherEntryRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+// The entry of the current row of such a table, at `path`.
+inline bool makeRowEntry(const QString &path)
+{
+    QFETCH(QString, kind);
+    return makeOtherEntry(path, kind);
+}
+
+// Runs `read` on this thread while a pipe lies at `pipePath`; true when it returned by itself. One
+// that waits on the pipe is let go after `boundMs` (the pipe opened and closed once for writing,
+// an end of file to its reader), so that the test fails instead of hanging.
+inline bool returnsWithoutWriter(const QString &pipePath, const std::function<void()> &read, int boundMs = 10000)
+{
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool letGo = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (doneChanged.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return done; }))
+            return;
+        letGo = true;
+        const int fd = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    read();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    doneChanged.notify_all();
+    watch.join();
+    return !letGo;
 }
 
 // Fills the file system that holds `path` with a file of that name until a write fails for want

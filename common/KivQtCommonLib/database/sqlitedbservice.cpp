@@ -158,6 +158,15 @@ bool SqliteDbService::checkSqlIsValid()
         KIV_LOG_ERROR(QStringLiteral("[%1] checkSqlIsValid unsucceed：mkdir[%2] failed").arg(mDbFolder, mDbFileName));
         return false;
     }
+    // SQLite reads what it opens: a pipe in the file's place would hold the caller for good.
+    if (!mSqlDb->isOpen()) {
+        QFile file;
+        QString reason;
+        if (DamagedFileKeeper::openForReading(mSqlDb->databaseName(), file, reason) == DamagedFileKeeper::Found::Unreadable) {
+            KIV_LOG_ERROR(QStringLiteral("SqliteDbService[%1] not opened: %2").arg(mSqlDb->databaseName(), reason));
+            return false;
+        }
+    }
     return DbServiceBase::checkSqlIsValid();
 }
 

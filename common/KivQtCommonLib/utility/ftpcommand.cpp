@@ -1,5 +1,6 @@
 #include "ftpcommand.h"
 
+#include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
 #include "utility/speedlimitcontroller.h"
 
@@ -289,8 +290,10 @@ void FtpUploadCommand::MakeNextFolder()
         ftp->mkdir(foldersToMake.takeFirst());
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        FinishWithError(QStringLiteral("open local file[%1] failed: %2").arg(localPath, file.errorString()));
+    QString error;
+    if (DamagedFileKeeper::openForReading(localPath, file, error) != DamagedFileKeeper::Found::Opened) {
+        FinishWithError(QStringLiteral("open local file[%1] failed: %2")
+                            .arg(localPath, error.isEmpty() ? QStringLiteral("no such file") : error));
         return;
     }
     ftp->put(&file, tempRemotePath);

@@ -1,5 +1,7 @@
 #include "utility/particalmd5.h"
 
+#include "database/damagedfilekeeper.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
@@ -26,9 +28,12 @@ std::string ParticalMD5::CreateStringHash(const std::string &text)
 std::string ParticalMD5::CreateFileHash(const std::string &filePath)
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
-    QFile file(QString::fromStdString(filePath));
+    QFile file;
+    QString error;
     // Streamed, so a large download is never held in memory at once.
-    if (file.open(QIODevice::ReadOnly) && !hash.addData(&file))
+    if (KivQtCommonLib::DamagedFileKeeper::openForReading(QString::fromStdString(filePath), file, error)
+            == KivQtCommonLib::DamagedFileKeeper::Found::Opened
+        && !hash.addData(&file))
         hash.reset();
     return toHex(hash.result());
 }

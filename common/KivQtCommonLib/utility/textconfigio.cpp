@@ -1,5 +1,6 @@
 #include "utility/textconfigio.h"
 
+#include "database/damagedfilekeeper.h"
 #include "utility/savefilecommit.h"
 
 #include <QFile>
@@ -17,11 +18,13 @@ bool loadFile(const QString &filePath, QString &lastError, const std::function<b
         lastError = FilePathNullError;
         return false;
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        lastError = FileOpenError;
+    QFile file;
+    QString reason;
+    if (DamagedFileKeeper::openForReading(filePath, file, reason) != DamagedFileKeeper::Found::Opened) {
+        lastError = reason.isEmpty() ? FileOpenError : QStringLiteral("%1: %2").arg(FileOpenError, reason);
         return false;
     }
+    file.setTextModeEnabled(true);
     QTextStream stream(&file);
     return parse(stream);
 }

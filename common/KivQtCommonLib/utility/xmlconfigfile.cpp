@@ -1,5 +1,6 @@
 #include "utility/xmlconfigfile.h"
 
+#include "database/damagedfilekeeper.h"
 #include "utility/savefilecommit.h"
 
 #include <QFile>
@@ -39,9 +40,10 @@ bool parseFile(const QString &path, QDomDocument &document, QString &error)
         error = EmptyPathError;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = OpenReadError;
+    QFile file;
+    QString reason;
+    if (DamagedFileKeeper::openForReading(path, file, reason) != DamagedFileKeeper::Found::Opened) {
+        error = reason.isEmpty() ? OpenReadError : QStringLiteral("%1 %2").arg(OpenReadError, reason);
         return false;
     }
     QXmlStreamReader reader(&file);

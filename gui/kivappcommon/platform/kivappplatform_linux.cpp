@@ -1,5 +1,7 @@
 #include "kivappplatform_linux.h"
 
+#include "database/damagedfilekeeper.h"
+#include "kivqtlogger.h"
 #include "platform/kivusersettingsstore.h"
 #include "utility/savefilecommit.h"
 
@@ -19,6 +21,10 @@ namespace {
 const QString LangValueName = QStringLiteral("lang");
 const QString EntryFileName = QStringLiteral("tavrimel-hub.desktop");
 const QString ExecKey = QStringLiteral("Exec=");
+// Ours holds a few lines; a larger one is no entry of ours.
+constexpr qint64 MaxEntryBytes = 64 * 1024;
+
+using KivQtCommonLib::DamagedFileKeeper;
 
 // Characters that need a backslash inside a quoted Exec argument.
 bool isQuotedEscapeChar(QChar c)
@@ -151,11 +157,13 @@ bool KivAppXdgAutostart::decodeExec(const QString &value, QString &program)
 
 bool KivAppXdgAutostart::readProgram(QString &program) const
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+    QByteArray content;
+    QString error;
+    const DamagedFileKeeper::Found found = DamagedFileKeeper::readWhole(entryPath(), MaxEntryBytes, content, error);
+    if (found == DamagedFileKeeper::Found::Unreadable)
+        KIV_LOG_WARN(QStringLiteral("autostart entry [%1] not read: %2").arg(entryPath(), error));
     QString value;
-    if (!findExecValue(QString::fromUtf8(file.readAll()), value))
+    if (found != DamagedFileKeeper::Found::Opened || !findExecValue(QString::fromUtf8(content), value))
         return false;
     // An entry whose command cannot be read starts nothing we know of.
     if (!decodeExec(value, program))
@@ -163,10 +171,21 @@ bool KivAppXdgAutostart::readProgram(QString &program) const
     return true;
 }
 
+// An entry that cannot be read is the user's to look at: never saved over nor removed.
+bool KivAppXdgAutostart::isEntryReadable() const
+{
+    QFile file;
+    QString error;
+    if (DamagedFileKeeper::openForReading(entryPath(), file, error) != DamagedFileKeeper::Found::Unreadable)
+        return true;
+    KIV_LOG_ERROR(QStringLiteral("autostart entry [%1] left as it is: %2").arg(entryPath(), error));
+    return false;
+}
+
 bool KivAppXdgAutostart::writeProgram(const QString &program)
 {
     const QString path = entryPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!isEntryReadable() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -186,7 +205,7 @@ bool KivAppXdgAutostart::writeProgram(const QString &program)
 bool KivAppXdgAutostart::removeEntry()
 {
     QFile file(entryPath());
-    return !file.exists() || file.remove();
+    return isEntryReadable() && (!file.exists() || file.remove());
 }
 
 QRect KivAppQtVirtualScreen::geometry() const

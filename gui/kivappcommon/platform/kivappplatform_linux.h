@@ -31,6 +31,8 @@ public:
     static bool decodeExec(const QString &value, QString &program);
 
 private:
+    bool isEntryReadable() const;
+
     QString m_folder;
 };
 

@@ -1,5 +1,7 @@
 #include "tavrimelconfig.h"
 
+#include "kivqtlogger.h"
+#include "platform/kivinisettingsprobe.h"
 #include "platform/kivusersettingsstore.h"
 #include "qtcommonlib.h"
 
@@ -115,6 +117,12 @@ void TavrimelConfig::setLogEnabled(bool enabled)
 bool TavrimelConfig::isFirstStart()
 {
     const QString path = firstStartFilePath();
+    QString error;
+    if (!KivIniSettingsProbe::canRead(path, error)) {
+        // Left as it is, and never saved over: the first start's window is shown at every start.
+        KIV_LOG_ERROR(QStringLiteral("first start flag not read: %1").arg(error));
+        return true;
+    }
     if (!isFileExist(path))
         return true;
     const QSettings settings(path, QSettings::IniFormat);
@@ -123,7 +131,13 @@ bool TavrimelConfig::isFirstStart()
 
 void TavrimelConfig::setFirstStart(bool firstStart)
 {
-    QSettings settings(firstStartFilePath(), QSettings::IniFormat);
+    const QString path = firstStartFilePath();
+    QString error;
+    if (!KivIniSettingsProbe::canWrite(path, error)) {
+        KIV_LOG_ERROR(QStringLiteral("first start flag not saved: %1").arg(error));
+        return;
+    }
+    QSettings settings(path, QSettings::IniFormat);
     settings.setValue(FirstStartKey, firstStart ? 1 : 0);
 }
 

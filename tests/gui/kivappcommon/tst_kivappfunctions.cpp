@@ -1,6 +1,7 @@
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/platform/kivappplatform_linux.h"
 #include "platform/kivusersettingsstore.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -279,6 +280,29 @@ private slots:
         QCOMPARE(getAppAutoStartup(), on);
         setAppAutoStartup(false);
         QVERIFY(!file.exists());
+    }
+
+    // An entry that is no file where the autostart entry goes is no entry, at once, and stays.
+    void autostartEntryThatIsNoFile_data()
+    {
+        KivTest::addOtherEntryRows();
+    }
+
+    void autostartEntryThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = KivAppXdgAutostart().entryPath();
+        QVERIFY(KivTest::makeOtherEntry(path, kind));
+        QVERIFY(KivTest::returnsWithoutWriter(path, [] {
+            QVERIFY(!getAppAutoStartup());
+            KivAppXdgAutostart layer;
+            QVERIFY(!layer.writeProgram(QCoreApplication::applicationFilePath()));
+            QVERIFY(!layer.removeEntry());
+            setAppAutoStartup(true);
+            setAppAutoStartup(false);
+        }));
+        QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile());
+        QVERIFY(kind == QLatin1String("pipe") ? QFile::remove(path) : QDir().rmdir(path));
     }
 
     void smallValues()

@@ -1,5 +1,8 @@
 #include "kivusersettingsstore.h"
 
+#include "kivinisettingsprobe.h"
+#include "kivqtlogger.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -25,12 +28,22 @@ QString baseFolder()
 
 QString KivUserSettingsStore::value(const QString &name)
 {
+    QString error;
+    if (!KivIniSettingsProbe::canRead(filePath(), error)) {
+        KIV_LOG_WARN(QStringLiteral("user setting [%1] not read: %2").arg(name, error));
+        return QString();
+    }
     const QSettings settings(filePath(), QSettings::IniFormat);
     return settings.value(name).toString();
 }
 
 bool KivUserSettingsStore::setValue(const QString &name, const QString &text)
 {
+    QString error;
+    if (!KivIniSettingsProbe::canWrite(filePath(), error)) {
+        KIV_LOG_ERROR(QStringLiteral("user setting [%1] not saved: %2").arg(name, error));
+        return false;
+    }
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(name, text);
     settings.sync();

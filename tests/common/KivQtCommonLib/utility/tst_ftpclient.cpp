@@ -336,6 +336,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(serverPath(QStringLiteral("replace/r.txt.tmp"))));
     }
 
+    // A pipe in place of the local file is refused at once, never read, and nothing reaches the server.
+    void uploadRefusesAPipe()
+    {
+        const QString local = localPath(QStringLiteral("pipe.txt"));
+        QVERIFY(KivTest::makeOtherEntry(local, QStringLiteral("pipe")));
+        FtpClient client(mOption);
+        bool uploaded = true;
+        QVERIFY(KivTest::returnsWithoutWriter(local, [&] { uploaded = client.UploadFile(local, QStringLiteral("pipe/p.txt")); }));
+        QVERIFY(!uploaded);
+        QVERIFY2(client.GetErrorMessage().contains(QStringLiteral("open local file")), qPrintable(client.GetErrorMessage()));
+        QVERIFY(!QFileInfo::exists(serverPath(QStringLiteral("pipe/p.txt"))));
+    }
+
     // Nothing of this tree exists locally: file or folder can only come from the listing.
     void removeUsesTheServerListing()
     {

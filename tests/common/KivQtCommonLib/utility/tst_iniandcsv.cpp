@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(csv.GetLastError(), error);
     }
 
+    // An entry that is no regular file is refused at once, never read: a pipe there would wait.
+    void otherEntryRefused_data()
+    {
+        KivTest::addOtherEntryRows();
+    }
+
+    void otherEntryRefused()
+    {
+        const QString path = dir.filePath(QStringLiteral("other_%1").arg(QTest::currentDataTag()));
+        QVERIFY(KivTest::makeRowEntry(path));
+        IniConfigFile ini(path);
+        CsvConfigFile csv(path, true);
+        bool loaded = true;
+        QVERIFY(KivTest::returnsWithoutWriter(path, [&] { loaded = ini.Load() || csv.Load(); }));
+        QVERIFY(!loaded);
+        QVERIFY2(ini.GetLastError().startsWith("file open failed"), qPrintable(ini.GetLastError()));
+        QVERIFY2(csv.GetLastError().startsWith("file open failed"), qPrintable(csv.GetLastError()));
+    }
+
     void copiesStartWithoutError()
     {
         IniConfigFile failed;

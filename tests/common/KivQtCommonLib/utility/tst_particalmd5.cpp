@@ -1,4 +1,5 @@
 #include "utility/particalmd5.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,6 +78,21 @@ private slots:
         QCOMPARE(ParticalMD5::CreateFileHash(missing), EmptyDigest);
         QVERIFY(!ParticalMD5::VerifyFileHash(missing, "900150983cd24fb0d6963f7d28e17f72"));
         QVERIFY(ParticalMD5::VerifyFileHash(missing, EmptyDigest));
+    }
+
+    // What is not a regular file counts as empty too, at once: a pipe there is never read.
+    void otherEntryCountsAsEmpty_data()
+    {
+        KivTest::addOtherEntryRows();
+    }
+
+    void otherEntryCountsAsEmpty()
+    {
+        const QString path = dir.filePath(QTest::currentDataTag());
+        QVERIFY(KivTest::makeRowEntry(path));
+        std::string digest;
+        QVERIFY(KivTest::returnsWithoutWriter(path, [&] { digest = ParticalMD5::CreateFileHash(path.toStdString()); }));
+        QCOMPARE(digest, EmptyDigest);
     }
 
     void largeFileIsHashedWhole()

@@ -87,6 +87,24 @@ private slots:
             QCOMPARE(document.documentElement().firstChildElement("a").text(), QString("1"));
     }
 
+    // An entry that is no regular file is refused at once with the read error, never read.
+    void otherEntryRefused_data()
+    {
+        KivTest::addOtherEntryRows();
+    }
+
+    void otherEntryRefused()
+    {
+        const QString path = dir.filePath(QStringLiteral("other_%1.xml").arg(QTest::currentDataTag()));
+        QVERIFY(KivTest::makeRowEntry(path));
+        QDomDocument document;
+        QString error;
+        bool loaded = true;
+        QVERIFY(KivTest::returnsWithoutWriter(path, [&] { loaded = XmlConfigFile::LoadDocument(path, document, error); }));
+        QVERIFY(!loaded);
+        QVERIFY2(error.startsWith(OpenReadError), qPrintable(error));
+    }
+
     void saveDocumentWritesIndentedUtf8()
     {
         QDomDocument document;

@@ -7,6 +7,7 @@
 #include "platform/kivusersettingsstore.h"
 #include "qtcommonlib.h"
 #include "tavrimelconfig.h"
+#include "testfiles.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -72,6 +73,9 @@ private slots:
     void logSwitchIsReadOnce();
     void firstStartFlag();
     void firstStartFlagMovesWhenFolderUnwritable();
+    void iniEntriesThatAreNoFile_data();
+    void iniEntriesThatAreNoFile();
+    void iniLinkedElsewhere();
 
 private:
     void useFixture(const QString &fixture);
@@ -483,6 +487,73 @@ void TestTavrimelConfig::firstStartFlagMovesWhenFolderUnwritable()
 {
     TavrimelConfig::setConfigDirPath(m_dir.filePath(QStringLiteral("not-created/Configs")));
     QCOMPARE(TavrimelConfig::firstStartFilePath(), pathCombine(getAppDataPath(), QStringLiteral("settings.ini")));
+}
+
+void TestTavrimelConfig::iniEntriesThatAreNoFile_data()
+{
+    QTest::addColumn<bool>("userStore");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : {QStringLiteral("pipe"), QStringLiteral("folder")}) {
+        for (const QString &suffix : {QString(), QStringLiteral(".lock")}) {
+            QTest::addRow("user settings%s, %s", qPrintable(suffix), qPrintable(kind)) << true << suffix << kind;
+            QTest::addRow("first start%s, %s", qPrintable(suffix), qPrintable(kind)) << false << suffix << kind;
+        }
+    }
+}
+
+// Where an INI file or its lock should be, an entry that is no file is neither read nor saved
+// over, at once, with a log line: Qt would wait on a pipe there for good.
+void TestTavrimelConfig::iniEntriesThatAreNoFile()
+{
+    QFETCH(bool, userStore);
+    QFETCH(QString, suffix);
+    QFETCH(QString, kind);
+    const QString file = userStore ? KivUserSettingsStore::filePath() : TavrimelConfig::firstStartFilePath();
+    const QString entry = file + suffix;
+    QFile::remove(file);
+    QVERIFY(KivTest::makeOtherEntry(entry, kind));
+    const bool lockOnly = !suffix.isEmpty();
+    QVERIFY(KivTest::returnsWithoutWriter(entry, [&] {
+        if (userStore) {
+            QVERIFY(KivUserSettingsStore::value(QStringLiteral("enableLog")).isEmpty());
+            QVERIFY(!KivUserSettingsStore::setValue(QStringLiteral("enableLog"), QStringLiteral("1")));
+            QVERIFY(KivUserSettingsStore::value(QStringLiteral("enableLog")).isEmpty());
+        } else {
+            QVERIFY(TavrimelConfig::isFirstStart());
+            TavrimelConfig::setFirstStart(false);
+            QVERIFY(TavrimelConfig::isFirstStart());
+        }
+    }));
+    QVERIFY(QFileInfo::exists(entry) && !QFileInfo(entry).isFile());
+    QCOMPARE(QFileInfo::exists(file), !lockOnly);
+    QCOMPARE(m_log.count(QStringLiteral("not saved"), QtLog::LevelError), 1);
+    const int notRead = m_log.count(QStringLiteral("not read"), QtLog::LevelWarn)
+                        + m_log.count(QStringLiteral("not read"), QtLog::LevelError);
+    QCOMPARE(notRead, lockOnly ? 0 : 2);
+    QVERIFY(kind == QLatin1String("pipe") ? QFile::remove(entry) : QDir().rmdir(entry));
+}
+
+// A link is looked at as what it leads to: a file is read through it as before, a pipe is not.
+void TestTavrimelConfig::iniLinkedElsewhere()
+{
+    const QString file = KivUserSettingsStore::filePath();
+    const QString kept = m_dir.filePath(QStringLiteral("elsewhere/TavrimelHub.ini"));
+    QFile::remove(file);
+    QVERIFY(KivTest::writeFile(kept, "[General]\nenableLog=1\n"));
+    QVERIFY(QFile::link(kept, file));
+    QCOMPARE(KivUserSettingsStore::value(QStringLiteral("enableLog")), QStringLiteral("1"));
+    QVERIFY(QFile::remove(file));
+
+    const QString pipe = m_dir.filePath(QStringLiteral("elsewhere/pipe.ini"));
+    QVERIFY(KivTest::makeOtherEntry(pipe, QStringLiteral("pipe")));
+    QVERIFY(QFile::link(pipe, file));
+    QVERIFY(KivTest::returnsWithoutWriter(pipe, [] {
+        QVERIFY(KivUserSettingsStore::value(QStringLiteral("enableLog")).isEmpty());
+        QVERIFY(!KivUserSettingsStore::setValue(QStringLiteral("enableLog"), QStringLiteral("0")));
+    }));
+    QVERIFY(QFileInfo(file).isSymLink());
+    QVERIFY(QFile::remove(file) && QFile::remove(pipe));
 }
 
 QTEST_GUILESS_MAIN(TestTavrimelConfig)
