@@ -3,7 +3,6 @@
 #include "database/damagedfilekeeper.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace KivQtCommonLib {
 
@@ -11,13 +10,10 @@ namespace {
 
 bool isReadable(const QString &path, QString &error)
 {
-    // Qt reads and writes through a link, as people keep such files in a folder of their own:
-    // what counts is what the link leads to.
-    const QFileInfo entry(path);
-    const QString target = entry.isSymLink() && entry.exists() ? entry.canonicalFilePath() : path;
+    // The reader follows a link, as Qt reads and writes through one.
     QFile file;
     QString reason;
-    if (DamagedFileKeeper::openForReading(target, file, reason) != DamagedFileKeeper::Found::Unreadable)
+    if (DamagedFileKeeper::openForReading(path, file, reason) != DamagedFileKeeper::Found::Unreadable)
         return true;
     error = QStringLiteral("[%1] %2").arg(path, reason);
     return false;
