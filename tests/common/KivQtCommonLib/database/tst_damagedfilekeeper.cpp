@@ -49,6 +49,7 @@ private slots:
 
     void whatIsThere_data();
     void whatIsThere();
+    void moreThanItsSizeIsReadToTheLimit();
     void keptWholeWithItsJournals();
     void aFolderIsKeptAsItIs();
     void newestCopiesStay();
@@ -112,6 +113,22 @@ void TstDamagedFileKeeper::whatIsThere()
     QCOMPARE(error.isEmpty(), found != int(DamagedFileKeeper::Found::Unreadable));
     if (found == int(DamagedFileKeeper::Found::Opened))
         QCOMPARE(data, read(path));
+}
+
+// A file may hold more than its size said when it was opened (it grew meanwhile): it is read on
+// to the limit. The kernel's files say 0 and are made as they are read.
+void TstDamagedFileKeeper::moreThanItsSizeIsReadToTheLimit()
+{
+    const QString grown = QStringLiteral("/proc/self/cmdline");
+    const QByteArray whole = read(grown);
+    QVERIFY(QFileInfo(grown).size() < whole.size());
+    QByteArray data;
+    QString error;
+    QCOMPARE(int(DamagedFileKeeper::readWhole(grown, whole.size(), data, error)),
+             int(DamagedFileKeeper::Found::Opened));
+    QCOMPARE(data, whole);
+    QCOMPARE(int(DamagedFileKeeper::readWhole(grown, whole.size() - 1, data, error)),
+             int(DamagedFileKeeper::Found::Unreadable));
 }
 
 void TstDamagedFileKeeper::keptWholeWithItsJournals()
