@@ -5,6 +5,7 @@
 // named on them and placed as the capture program's rectangles. What was read is saved and must
 // read back the same.
 
+#include "database/damagedcopyname.h"
 #include "kivapprunmgr/kivappaudiocapturereditcache.h"
 #include "kivapprunmgr/kivappchromagroupruncache.h"
 #include "kivapprunmgr/kivappdesktopcapturerecteditcache.h"
@@ -17,7 +18,9 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +32,16 @@ const QStringList FileNames{QStringLiteral("runoption.kivlocal"), QStringLiteral
                             QStringLiteral("localcache/kivchroma.kivlocal"), QStringLiteral("localcache/kivaudio.kivlocal")};
 
 QString appDataFile(const QString &name) { return KivQtCommonLib::pathCombine(KivQtCommonLib::getAppDataPath(), name); }
+
+// Whether the cache kept the file at `path` aside as one it could not read.
+bool keptAside(const QString &path)
+{
+    const QFileInfo file(path);
+    const QStringList names = file.dir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(names.cbegin(), names.cend(), [&file](const QString &name) {
+        return KivQtCommonLib::DamagedCopyName::read(name, file.fileName()).has_value();
+    });
+}
 
 // A light listed in a zone without segments assigns nothing, and a Chroma file whose zones assign
 // nothing gives way to the older versions' zones at the next start: the zones compare by the
@@ -90,6 +103,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     KivFuzz::init(argc, argv);
     KivFuzz::useShippedConfigs();
+    // Each cache built reads the audio colour models, which the reading of these files never looks
+    // up: one model keeps that read and costs a fraction of the shipped list.
+    const QByteArray oneModel = "<KivAudioCaptureModels><KivAudioCaptureModelGroup name=\"classic\">"
+                                "<KivAudioCaptureModel name=\"rainbow\"><KivAudioCaptureRgb rgb=\"#FF0000\"/>"
+                                "</KivAudioCaptureModel></KivAudioCaptureModelGroup></KivAudioCaptureModels>\n";
+    if (!KivTest::writeFile(KivFuzz::workDir() + QStringLiteral("/Configs/audiocapturermodels.kiv"), oneModel))
+        std::abort();
     return 0;
 }
 
@@ -98,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1 || size - 1 > size_t(KivAppRunOptionCache::MaxCacheFileBytes))
         return 0;
     QDir(KivQtCommonLib::getAppDataPath()).removeRecursively();
-    if (!KivTest::writeFile(appDataFile(FileNames.at(data[0] % FileNames.size())), KivFuzz::bytes(data + 1, size - 1)))
+    const QString path = appDataFile(FileNames.at(data[0] % FileNames.size()));
+    if (!KivTest::writeFile(path, KivFuzz::bytes(data + 1, size - 1)))
         std::abort();
     QList<QByteArray> saved;
     {
@@ -108,6 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cache.getDesktopCapturerRectRunCache()->getEditCache()->onReciveScreenInfoSocketData(screens);
         cache.getDesktopCapturerRectRunCache()->resetMapCapturer();
         cache.getDesktopCapturerRectRunCache()->getEditCache()->selectedRectDataList();
+        // A file that does not read is kept aside and the defaults are saved in its place: nothing
+        // of the input is left to read back, and the defaults read back with every input that reads.
+        if (keptAside(path))
+            return 0;
         saved = savedSettings(cache);
         cache.saveToLocal();
         cache.saveDesktopToLocal();

@@ -47,12 +47,17 @@ DamagedFileKeeper::Found DamagedFileKeeper::readWhole(const QString &path, qint6
     const Found found = openForReading(path, file, error);
     if (found != Found::Opened)
         return found;
-    if (file.size() > maxBytes) {
+    const qint64 size = file.size();
+    if (size > maxBytes) {
         error = QStringLiteral("file over %1 bytes").arg(maxBytes);
         return Found::Unreadable;
     }
-    // One byte more than allowed tells a file that grew meanwhile.
-    data = file.read(maxBytes + 1);
+    // A buffer of the file's size, not of the bound: the bound is megabytes, most files are a few
+    // bytes. One byte more tells a file that grew meanwhile; it is read on up to one byte over
+    // the bound.
+    data = file.read(size + 1);
+    if (data.size() > size && file.error() == QFileDevice::NoError)
+        data += file.read(maxBytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("read failed: %1").arg(file.errorString());
         return Found::Unreadable;

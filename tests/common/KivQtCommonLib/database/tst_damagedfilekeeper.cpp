@@ -83,6 +83,7 @@ private slots:
     void whatIsThere_data();
     void whatIsThere();
     void anEntrySwappedUnderTheReader();
+    void moreThanItsSizeIsReadToTheLimit();
     void keptWholeWithItsJournals();
     void aFolderIsKeptAsItIs();
     void newestCopiesStay();
@@ -224,6 +225,22 @@ void TstDamagedFileKeeper::anEntrySwappedUnderTheReader()
     });
     QTRY_VERIFY2(done == Reads, qPrintable(QStringLiteral("a read waited on the pipe after %1 reads").arg(done)));
     QCOMPARE(wrong.load(), 0);
+}
+
+// A file may hold more than its size said when it was opened (it grew meanwhile): it is read on
+// to the limit. The kernel's files say 0 and are made as they are read.
+void TstDamagedFileKeeper::moreThanItsSizeIsReadToTheLimit()
+{
+    const QString grown = QStringLiteral("/proc/self/cmdline");
+    const QByteArray whole = read(grown);
+    QVERIFY(QFileInfo(grown).size() < whole.size());
+    QByteArray data;
+    QString error;
+    QCOMPARE(int(DamagedFileKeeper::readWhole(grown, whole.size(), data, error)),
+             int(DamagedFileKeeper::Found::Opened));
+    QCOMPARE(data, whole);
+    QCOMPARE(int(DamagedFileKeeper::readWhole(grown, whole.size() - 1, data, error)),
+             int(DamagedFileKeeper::Found::Unreadable));
 }
 
 void TstDamagedFileKeeper::keptWholeWithItsJournals()
