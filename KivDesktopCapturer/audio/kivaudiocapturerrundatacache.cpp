@@ -35,9 +35,7 @@ bool KivAudioCapturerRunData::parseFromProto(const proto_tavrimel::protoAudioCap
     takeIfChanged(m_rgbModelGroup, Tavrimel::KivProtoBytes::toText(message.rgb_modelgroup()), m_changed);
     takeIfChanged(m_rgbModel, Tavrimel::KivProtoBytes::toText(message.rgb_model()), m_changed);
     if (m_changed) {
-        m_rgbList.clear();
-        for (const int rgb : message.list_rgbs())
-            m_rgbList.append(rgb);
+        takeRgbList(message);
         m_colours16.clear();
         m_colours64.clear();
         resampleColors(m_rgbList, EffectPaletteSize, m_colours16);

@@ -22,7 +22,8 @@ class KivAudioCapturerRunData : public Tavrimel::KivAudioCapturerData
 
 public:
     static constexpr int RefreshMs = 5000;
-    static constexpr int EffectPaletteSize = 16;
+    // Every colour a light keeps has its place in this palette.
+    static constexpr int EffectPaletteSize = MaxRgbCount;
     static constexpr int ColourPaletteSize = 64;
 
     explicit KivAudioCapturerRunData(AudioClock clock = steadyAudioClock());

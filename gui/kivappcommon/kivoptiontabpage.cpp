@@ -31,11 +31,6 @@ constexpr int MinColumns = 3;
 constexpr int InnerRightMargin = 8;
 constexpr int InnerSpacing = 30;
 
-bool isPlayingModeFlag(int mode)
-{
-    return mode == CtrlFlagDesktopCapture || mode == CtrlFlagAudioCapture || mode == CtrlFlagChroma || mode == CtrlFlagOverwolf;
-}
-
 } // namespace
 
 KivOptionTabPage::KivOptionTabPage(const QString &name, const QString &title, QWidget *parent,

@@ -1,6 +1,7 @@
 #include "kivappaudiocapturermodelsconfig.h"
 
 #include "kivappcommon/kivappfunctions.h"
+#include "kivaudiocapturerdata.h"
 #include "kivqtlogger.h"
 #include "tavrimelconfig.h"
 
@@ -86,6 +87,17 @@ void KivAppAudioCapturerModelsConfig::readConfig(const QDomElement &root)
                 }
                 model->rgbs.append(rgb);
                 model->colors.append(QColor::fromRgb(QRgb(rgb)));
+            }
+            // A light takes this model's colours as its own, and keeps no more than this many.
+            constexpr int MaxRgbCount = Tavrimel::KivAudioCapturerData::MaxRgbCount;
+            if (model->rgbs.size() > MaxRgbCount) {
+                KIV_LOG_WARN(QStringLiteral("audio capturer model[%1] has %2 colours: the first %3 kept, the rest "
+                                            "dropped")
+                                 .arg(model->name)
+                                 .arg(model->rgbs.size())
+                                 .arg(MaxRgbCount));
+                model->rgbs.erase(model->rgbs.begin() + MaxRgbCount, model->rgbs.end());
+                model->colors.erase(model->colors.begin() + MaxRgbCount, model->colors.end());
             }
             group->models.push_back(std::move(model));
         }

@@ -386,6 +386,14 @@ bool KivAppRunOptionCache::readRunOptionFile(proto_tavrimel::protoKivAppRunOptio
 void KivAppRunOptionCache::takeRunOptions(const proto_tavrimel::protoKivAppRunOptionCache &message)
 {
     m_appModeStartup = message.cache_appmode();
+    // The run manager publishes this mode at the start; the capture program runs every capture
+    // whose bit it carries.
+    if (!isAppMode(m_appModeStartup)) {
+        KIV_LOG_WARN(QStringLiteral("KivAppRunOptionCache start-up app mode[%1] is none of the program's modes, "
+                                    "taken as 0")
+                         .arg(m_appModeStartup));
+        m_appModeStartup = AppModeNone;
+    }
     m_mainWindowShowTypeStartup = message.cache_appshowstyle();
     m_sceneIdStartup = KivProtoBytes::toText(message.cache_sceneid());
     m_windowMaxmum = message.cache_windowmaxmum();

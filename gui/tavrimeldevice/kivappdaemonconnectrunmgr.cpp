@@ -9,14 +9,17 @@
 #include "kivqtlogger.h"
 #include "tavrimeldeviceappinfo.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <utility>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace TavrimelApp {
 
@@ -202,6 +205,7 @@ void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
     }
     for (const TavrimelInfo &info : topology)
         deviceAppInfoList.append(new TavrimelDeviceAppInfo(info, nullptr, host));
+    dropUnregisteredModels();
 
     if (ready.load())
         return;
@@ -212,6 +216,36 @@ void KivAppDaemonConnectRunMgr::applyTopology(std::list<TavrimelInfo> topology)
     } else {
         ++emptyTopologyCount;
     }
+}
+
+void KivAppDaemonConnectRunMgr::dropUnregisteredModels()
+{
+    const auto neverRegistered = [](const TavrimelDeviceAppInfo *model) { return !model->wasEverRegistered(); };
+    const auto unregistered = std::count_if(deviceAppInfoList.cbegin(), deviceAppInfoList.cend(), neverRegistered);
+    if (unregistered <= MaxUnregisteredModels)
+        return;
+    auto dropped = std::make_shared<std::vector<std::unique_ptr<TavrimelDeviceAppInfo>>>();
+    auto excess = unregistered - MaxUnregisteredModels;
+    QList<TavrimelDeviceAppInfo *> kept;
+    kept.reserve(deviceAppInfoList.size());
+    // The list holds the models in the order they were made.
+    for (TavrimelDeviceAppInfo *model : qAsConst(deviceAppInfoList)) {
+        if (excess > 0 && neverRegistered(model) && !model->isInTopology()) {
+            dropped->emplace_back(model);
+            --excess;
+        } else {
+            kept.append(model);
+        }
+    }
+    deviceAppInfoList.swap(kept);
+    if (dropped->empty())
+        return;
+    KIV_LOG_INFO(QStringLiteral("KivDaemonConnectRunMgr dropped %1 models of lights never registered (at most %2 kept)")
+                     .arg(dropped->size())
+                     .arg(MaxUnregisteredModels));
+    // Without an application there is no program thread, and no reader.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [dropped] { dropped->clear(); }, Qt::QueuedConnection);
 }
 
 TavrimelDeviceAppInfo *KivAppDaemonConnectRunMgr::findDeviceAppInfo(const QString &lightId)

@@ -19,9 +19,10 @@ class IKivDeviceAppHost;
 class TavrimelDeviceAppInfo;
 
 // The program's one way to the light daemon: opens the connection library, watches that its
-// worker stays alive, keeps one model per light the daemon ever reported, refreshes the models
-// from the published topology, tells when the light side is ready, and wraps the library's
-// control functions for the pages.
+// worker stays alive, keeps one model per light the daemon ever reported (of lights never
+// registered, only the newest MaxUnregisteredModels), refreshes the models from the published
+// topology, tells when the light side is ready, and wraps the library's control functions for the
+// pages.
 class KivAppDaemonConnectRunMgr : public KivQtCommonLib::QtThreadRunMgr, public IKivLightCommands
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     static constexpr int LivenessRecoveries = 6;
     static constexpr int CrashCodeLiveness = 1102;
     static constexpr int MaxLightNameLength = 100;
+    // Models of lights never registered kept at most: as many as the daemon keeps of such lights.
+    static constexpr int MaxUnregisteredModels = 1024;
 
     // A message that takes longer to read than the usual toast.
     static constexpr int UnsavedLightsToastSeconds = 10;
@@ -96,6 +99,11 @@ protected:
 
 private:
     void recoverLiveness();
+    // Under deviceMutex: past MaxUnregisteredModels models of lights never registered, the oldest
+    // that are out of the topology (so that no page lists them) leave the list; they are freed
+    // on the program's thread once it is back in its event loop, where every reader of such a
+    // model takes it and lets it go within one event.
+    void dropUnregisteredModels();
     // Tells the user once each time the daemon's light cache starts failing to save.
     void tellUnsavedLights();
 

@@ -97,7 +97,8 @@ TavrimelDeviceAppInfo::TavrimelDeviceAppInfo(const TavrimelInfo &info, QObject *
       deviceId(QString::fromStdString(info.getDid())),
       tavrimelInfo(info),
       supportList(splitSupport(info.getSupport())),
-      topologyRegistered(info.isRegistered())
+      topologyRegistered(info.isRegistered()),
+      everRegistered(info.isRegistered())
 {
     const QString family = logoFamily(info.getModel());
     logo = QStringLiteral(":/lightlogo/logos/light/%1.png").arg(family);
@@ -244,6 +245,12 @@ bool TavrimelDeviceAppInfo::isRegistered() const
     return tavrimelInfo.isRegistered() && tavrimelInfo.getId() != 0;
 }
 
+bool TavrimelDeviceAppInfo::wasEverRegistered() const
+{
+    QMutexLocker locker(&infoMutex);
+    return everRegistered;
+}
+
 bool TavrimelDeviceAppInfo::isRegistrationConfirmed() const
 {
     QMutexLocker locker(&infoMutex);
@@ -337,10 +344,12 @@ void TavrimelDeviceAppInfo::setRegistered(bool add)
         tavrimelInfo.setRegistered(add);
         tavrimelInfo.setConnected(false);
         tavrimelInfo.setAllowCtrl(1);
-        if (add)
+        if (add) {
             newAdded = true;
-        else
+            everRegistered = true;
+        } else {
             inTopology = false;
+        }
     }
     bridge->setRegisteredFlag(deviceId, add);
 

@@ -60,6 +60,8 @@ public:
     bool isSupportMusicData() const;
     bool isSupportLedsUpdate() const;
     bool isRegistered() const;
+    // Registered at some time of the model's life: the bridge then keeps the model as long as it lives.
+    bool wasEverRegistered() const;
     // Registered here and in the daemon's last topology.
     bool isRegistrationConfirmed() const;
     bool isPowerOn() const;
@@ -114,6 +116,7 @@ private:
     bool inTopology = true;
     // The registered flag of the daemon's last topology record.
     bool topologyRegistered = false;
+    bool everRegistered = false;
     QString localName;
     QMap<int, PendingPower> pendingPower;
     bool newAdded = false;

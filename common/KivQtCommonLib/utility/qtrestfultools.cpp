@@ -9,16 +9,74 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
 #ifndef QT_NO_SSL
 #include <QSslConfiguration>
 #endif
+
+#include <memory>
 
 namespace KivQtCommonLib {
 
 namespace {
 const int kReplyTimeoutMs = 3000;
+// The most a reply keeps unread between two reads of ours.
+const qint64 kReadBufferBytes = 64 * 1024;
 const QByteArray kContentType("Content-Type");
+// Why a reply was ended before it came whole: its failure's text.
+const char *const kRefusalProperty = "kivRefusal";
+
+void refuse(QNetworkReply *reply, const QString &why)
+{
+    if (reply->isFinished() || reply->property(kRefusalProperty).isValid())
+        return;
+    reply->setProperty(kRefusalProperty, why);
+    reply->abort();
 }
+
+// Takes the reply's bytes as they arrive and ends it, refused, once it passes MaxReplyBytes
+// (announced or brought) or its time; the bytes taken so far.
+std::shared_ptr<QByteArray> watchReply(QNetworkReply *reply)
+{
+    auto body = std::make_shared<QByteArray>();
+    reply->setReadBufferSize(kReadBufferBytes);
+    const auto take = [reply, body] {
+        body->append(reply->readAll());
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (body->size() <= QtRestFulTool::MaxReplyBytes
+            && (!announced.isValid() || announced.toLongLong() <= QtRestFulTool::MaxReplyBytes))
+            return;
+        KIV_LOG_ERROR(QStringLiteral("QtRestFulTool reply[%1] refused : longer than %2 bytes")
+                          .arg(reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo))
+                          .arg(QtRestFulTool::MaxReplyBytes));
+        body->clear();
+        refuse(reply, QStringLiteral("reply longer than %1 bytes").arg(QtRestFulTool::MaxReplyBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+        KIV_LOG_ERROR(QStringLiteral("getNetReplyResult timeout.....,abort netReply"));
+        refuse(reply, QStringLiteral("timeout"));
+    });
+    timer->start(kReplyTimeoutMs);
+    return body;
+}
+
+// A refused reply fails with its reason and leaves `replyText` as it was.
+bool readFinishedReply(QNetworkReply *reply, const QByteArray &body, QString &replyText, QString &error)
+{
+    const QVariant refusal = reply->property(kRefusalProperty);
+    if (refusal.isValid()) {
+        error = refusal.toString();
+        return false;
+    }
+    replyText = QString::fromUtf8(body + reply->readAll());
+    error = QStringLiteral("ErrorCode[%1] ErrorMessage[%2]").arg(static_cast<int>(reply->error())).arg(reply->errorString());
+    return reply->error() == QNetworkReply::NoError;
+}
+} // namespace
 
 QtRestFulTool::QtRestFulTool(QObject *parent) : QObject(parent), networkManager(new QNetworkAccessManager(this)) {}
 
@@ -76,34 +134,14 @@ void QtRestFulTool::initNetRequest(QNetworkRequest &request, const QString &addr
     }
 }
 
-bool QtRestFulTool::readFinishedReply(QNetworkReply *reply, QString &replyText, QString &error)
-{
-    replyText = QString::fromUtf8(reply->readAll());
-    error = QStringLiteral("ErrorCode[%1] ErrorMessage[%2]").arg(static_cast<int>(reply->error())).arg(reply->errorString());
-    return reply->error() == QNetworkReply::NoError;
-}
-
 bool QtRestFulTool::getNetReplyResult(QNetworkReply *reply, QString &replyText, QString &error)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
+    const std::shared_ptr<QByteArray> body = watchReply(reply);
     QEventLoop loop;
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection finished = connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(kReplyTimeoutMs);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-
-    bool ok = false;
-    if (reply->isFinished()) {
-        timer.stop();
-        ok = readFinishedReply(reply, replyText, error);
-    } else {
-        error = QStringLiteral("timeout");
-        KIV_LOG_ERROR(QStringLiteral("getNetReplyResult timeout.....,abort netReply"));
-        disconnect(finished);
-        reply->abort();
-    }
+    const bool ok = readFinishedReply(reply, *body, replyText, error);
     delete reply;
     return ok;
 }
@@ -160,26 +198,14 @@ void QtRestFulTool::postRestFulInfoAsync(const QString &address, const QByteArra
     QNetworkRequest request;
     initNetRequest(request, address, QList<RestFulArgData>(), headers);
     QNetworkReply *reply = networkManager->post(request, body);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply] {
-        KIV_LOG_ERROR(QStringLiteral("getNetReplyResult timeout.....,abort netReply"));
-        reply->setProperty("kivTimedOut", true);
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, handler] {
+    const std::shared_ptr<QByteArray> taken = watchReply(reply);
+    connect(reply, &QNetworkReply::finished, this, [reply, taken, handler] {
         QString text;
         QString error;
-        bool ok = readFinishedReply(reply, text, error);
-        if (reply->property("kivTimedOut").toBool()) {
-            ok = false;
-            text.clear();
-            error = QStringLiteral("timeout");
-        }
+        const bool ok = readFinishedReply(reply, *taken, text, error);
         reply->deleteLater();
         handler(ok, text, error);
     });
-    timer->start(kReplyTimeoutMs);
 }
 
 bool tryGetRestFulInfo(const QString &address, QString &reply, QString &error, QString token)

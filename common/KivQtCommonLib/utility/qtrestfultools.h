@@ -25,11 +25,14 @@ struct RestFulArgData
 
 // Sends HTTP(S) requests. The try... calls wait for the answer on the calling thread in a local
 // event loop, the GUI thread's included (callers must allow for re-entry); the ...Async calls
-// return at once and hand the answer to a handler.
+// return at once and hand the answer to a handler. A reply longer than MaxReplyBytes fails.
 class KIVCOMMONLIB_EXPORT QtRestFulTool : public QObject
 {
     Q_OBJECT
 public:
+    // The replies asked for are small records; a server's reply is held whole in memory.
+    static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+
     explicit QtRestFulTool(QObject *parent = nullptr);
     ~QtRestFulTool() override;
 
@@ -59,7 +62,6 @@ private:
     void initNetRequest(QNetworkRequest &request, const QString &address, const QList<RestFulArgData> &args,
                         const QMap<QString, QString> &headers = QMap<QString, QString>());
     bool getNetReplyResult(QNetworkReply *reply, QString &replyText, QString &error);
-    static bool readFinishedReply(QNetworkReply *reply, QString &replyText, QString &error);
 
     QNetworkAccessManager *networkManager = nullptr;
     QString authToken;

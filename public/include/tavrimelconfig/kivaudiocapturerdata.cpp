@@ -4,6 +4,8 @@
 #include "kivprotobytes.h"
 #include "kivqtlogger.h"
 
+#include <algorithm>
+
 namespace Tavrimel {
 
 bool KivAudioCapturerData::parseFromProto(const proto_tavrimel::protoAudioCapturerData &message)
@@ -12,11 +14,24 @@ bool KivAudioCapturerData::parseFromProto(const proto_tavrimel::protoAudioCaptur
     m_captureMode = message.captuere_mode();
     m_rgbModelGroup = KivProtoBytes::toText(message.rgb_modelgroup());
     m_rgbModel = KivProtoBytes::toText(message.rgb_model());
-    m_rgbList.clear();
-    m_rgbList.reserve(message.list_rgbs_size());
-    for (const int rgb : message.list_rgbs())
-        m_rgbList.append(rgb);
+    takeRgbList(message);
     return true;
+}
+
+void KivAudioCapturerData::takeRgbList(const proto_tavrimel::protoAudioCapturerData &message)
+{
+    const int count = message.list_rgbs_size();
+    const int kept = std::min(count, MaxRgbCount);
+    m_rgbList.clear();
+    m_rgbList.reserve(kept);
+    for (int i = 0; i < kept; ++i)
+        m_rgbList.append(message.list_rgbs(i));
+    if (count > kept)
+        KIV_LOG_WARN(QStringLiteral("KivAudioCapturerData light[%1] has %2 colours: the first %3 kept, the rest "
+                                    "dropped")
+                         .arg(m_deviceId)
+                         .arg(count)
+                         .arg(kept));
 }
 
 bool KivAudioCapturerData::serilizeToProtoData(proto_tavrimel::protoAudioCapturerData *message) const

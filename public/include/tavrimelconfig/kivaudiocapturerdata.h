@@ -28,6 +28,10 @@ class KivAudioCapturerData : public QObject
     Q_OBJECT
 
 public:
+    // The capture program resamples a light's colours to a 16-colour effect palette, where more
+    // would never all reach the light; the editor draws each one on every paint of its row.
+    static constexpr int MaxRgbCount = 16;
+
     KivAudioCapturerData() = default;
 
     virtual bool parseFromProto(const proto_tavrimel::protoAudioCapturerData &message);
@@ -46,6 +50,9 @@ public:
     void setRgbList(const QList<int> &rgbList) { m_rgbList = rgbList; }
 
 protected:
+    // The message's first MaxRgbCount colours; the rest are dropped with a warning.
+    void takeRgbList(const proto_tavrimel::protoAudioCapturerData &message);
+
     QString m_deviceId;
     int m_captureMode = AudioModeBreathe;
     QString m_rgbModelGroup;

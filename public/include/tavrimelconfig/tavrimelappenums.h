@@ -27,6 +27,20 @@ enum KivAppMode : int {
     AppModeIdle = 1,
 };
 
+// The four live modes a user can choose to play.
+constexpr bool isPlayingModeFlag(int mode)
+{
+    return mode == CtrlFlagDesktopCapture || mode == CtrlFlagAudioCapture || mode == CtrlFlagChroma
+        || mode == CtrlFlagOverwolf;
+}
+
+// What the program ever stores or publishes as its app mode; any other value lights capture bits
+// that no mode of the program asked for.
+constexpr bool isAppMode(int mode)
+{
+    return mode == AppModeNone || mode == AppModeIdle || isPlayingModeFlag(mode);
+}
+
 enum KivShowType : int {
     ShowTypeNone = 0,
     ShowTypeShown = 1,

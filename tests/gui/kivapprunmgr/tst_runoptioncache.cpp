@@ -242,6 +242,10 @@ private slots:
     void windowGeometryText_data();
     void windowGeometryText();
     void shownTypeIsNeverSaved();
+    void storedAppModeIsOneOfTheModes_data();
+    void storedAppModeIsOneOfTheModes();
+    void storedColoursAreCutToWhatALightUses_data();
+    void storedColoursAreCutToWhatALightUses();
     void playingSettingsFilesRoundTrip_data();
     void playingSettingsFilesRoundTrip();
     void oldVersionFieldsAreReadNeverWritten();
@@ -363,6 +367,87 @@ void TestRunOptionCache::shownTypeIsNeverSaved()
     QCOMPARE(cache->getMainWindowShowType(), int(TavrimelApp::ShowTypeMinimised));
     QCOMPARE(cache->getAppMode(), 2);
     QVERIFY(!QFile::exists(runOptionPath()));
+}
+
+// A stored mode is published as the program's mode at the start, and the capture program runs
+// every capture whose bit it carries: one that is none of the modes (6 asks for desktop and audio
+// capture at once) is taken as nothing playing, and the log names it.
+void TestRunOptionCache::storedAppModeIsOneOfTheModes_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("taken");
+
+    QTest::newRow("desktop and audio bits") << 6 << 0;
+    QTest::newRow("three") << 3 << 0;
+    QTest::newRow("sixteen") << 16 << 0;
+    QTest::newRow("negative") << -4 << 0;
+    QTest::newRow("beyond the modes") << 2147483647 << 0;
+    QTest::newRow("nothing") << 0 << 0;
+    QTest::newRow("idle") << 1 << 1;
+    QTest::newRow("desktop capture") << 2 << 2;
+    QTest::newRow("audio capture") << 4 << 4;
+    QTest::newRow("chroma") << 8 << 8;
+    QTest::newRow("overwolf") << 32 << 32;
+}
+
+void TestRunOptionCache::storedAppModeIsOneOfTheModes()
+{
+    QFETCH(int, stored);
+    QFETCH(int, taken);
+    pt::protoKivAppRunOptionCache message;
+    message.set_cache_appmode(stored);
+    // Not an empty file, which reads as none.
+    message.set_cache_appshowstyle(TavrimelApp::ShowTypeShown);
+    QVERIFY(KivTest::writeFile(runOptionPath(), serialized(message)));
+
+    auto cache = loadedCache();
+    QCOMPARE(cache->getAppModeStartup(), taken);
+    const QString warning =
+        QStringLiteral("start-up app mode[%1] is none of the program's modes, taken as 0").arg(stored);
+    QCOMPARE(m_log.count(warning, QtLog::LevelWarn), stored == taken ? 0 : 1);
+    cache->setAppMode(cache->getAppModeStartup());
+    const QByteArray block = QByteArray::fromHex(m_blocks.read(QStringLiteral("KIV_APP_MODE")).split(' ').value(1));
+    QCOMPARE(block.left(block.indexOf('\0')), QByteArray::number(taken));
+}
+
+// A light's colours are copied with its record and drawn on every paint of its row; the capture
+// program uses sixteen of them. A file with more keeps the first sixteen, and the log says so.
+void TestRunOptionCache::storedColoursAreCutToWhatALightUses_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("sixteen") << 16 << 16;
+    QTest::newRow("seventeen") << 17 << 16;
+    QTest::newRow("a hundred thousand") << 100000 << 16;
+}
+
+void TestRunOptionCache::storedColoursAreCutToWhatALightUses()
+{
+    QFETCH(int, stored);
+    QFETCH(int, kept);
+    pt::protoAudioCapturerDataCache message;
+    message.set_captuere_speed(2);
+    pt::protoAudioCapturerData *light = message.add_cache_audiocapturerdatas();
+    light->set_device_id("L");
+    light->set_captuere_mode(1);
+    QList<int> first;
+    for (int i = 0; i < stored; ++i) {
+        const int rgb = int((qint64(i) * 0x010203) & 0xFFFFFF);
+        light->add_list_rgbs(rgb);
+        if (i < kept)
+            first << rgb;
+    }
+    QVERIFY(KivTest::writeFile(localCachePath(QStringLiteral("kivaudio.kivlocal")), serialized(message).toHex()));
+
+    auto cache = loadedCache();
+    const Tavrimel::KivAudioCapturerData *record = cache->getAudioCapturerEditCache()->findData(QStringLiteral("L"));
+    QVERIFY(record);
+    QCOMPARE(record->rgbList(), first);
+    const QString warning =
+        QStringLiteral("light[L] has %1 colours: the first 16 kept, the rest dropped").arg(stored);
+    QCOMPARE(m_log.count(warning, QtLog::LevelWarn), stored > kept ? 1 : 0);
 }
 
 void TestRunOptionCache::playingSettingsFilesRoundTrip_data()

@@ -1,4 +1,5 @@
 #include "httprequest.h"
+#include "logcapture.h"
 #include "utility/qtrestfultools.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ namespace {
 using KivTest::HttpRequest;
 
 // A small HTTP/1.1 server on 127.0.0.1: "/missing" answers 404, "/silent" never answers,
-// every other path answers 200 with "hello".
+// "/sized/N" answers N bytes with their length, "/unsized/N" N bytes without a length (the end
+// of the connection ends them), "/announced/N" announces N bytes and sends none; every other path
+// answers 200 with "hello".
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -54,11 +57,30 @@ private:
         requests.append(request);
         if (request.target.startsWith("/silent"))
             return;
+        if (answerSized(socket, request.target))
+            return;
         const bool missing = request.target.startsWith("/missing");
         const QByteArray body = missing ? QByteArray("not here") : QByteArray("hello");
         socket->write((missing ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
                       + "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\n\r\n" + body);
+    }
+
+    static bool answerSized(QTcpSocket *socket, const QByteArray &target)
+    {
+        const QList<QByteArray> parts = target.split('/');
+        if (parts.size() != 3 || (parts.at(1) != "sized" && parts.at(1) != "unsized" && parts.at(1) != "announced"))
+            return false;
+        const int size = parts.at(2).toInt();
+        if (parts.at(1) == "unsized") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n"
+                          + QByteArray(size, 'a'));
+            socket->disconnectFromHost();
+            return true;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(size)
+                      + "\r\n\r\n" + (parts.at(1) == "sized" ? QByteArray(size, 'a') : QByteArray()));
+        return true;
     }
 
     QTcpServer mServer;
@@ -73,6 +95,7 @@ class TstRestful : public QObject
 
 private:
     LocalHttpServer mServer;
+    LogCapture mLog;
 
     const HttpRequest &lastRequest() const { return mServer.requests.last(); }
 
@@ -80,6 +103,7 @@ private slots:
     void initTestCase()
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(mLog.start());
         QVERIFY(mServer.listen());
     }
 
@@ -238,6 +262,57 @@ private slots:
         QCOMPARE(gotOk, ok);
         QCOMPARE(gotReply, reply);
         QVERIFY2(gotError.startsWith(errorStart), qPrintable(gotError));
+    }
+
+    // A reply is held whole in memory: one longer than the bound fails as soon as its announced
+    // length or its bytes so far pass it, not after a time-out, and the log names it.
+    void longReplyFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("ok");
+        const qint64 bound = QtRestFulTool::MaxReplyBytes;
+        QTest::newRow("at the bound") << QStringLiteral("/sized/%1").arg(bound) << false << true;
+        QTest::newRow("at the bound, unsized") << QStringLiteral("/unsized/%1").arg(bound) << false << true;
+        QTest::newRow("announced one byte over") << QStringLiteral("/announced/%1").arg(bound + 1) << false << false;
+        QTest::newRow("sized over") << QStringLiteral("/sized/%1").arg(2 * bound) << false << false;
+        QTest::newRow("unsized one byte over") << QStringLiteral("/unsized/%1").arg(bound + 1) << false << false;
+        QTest::newRow("unsized far over") << QStringLiteral("/unsized/%1").arg(8 * bound) << false << false;
+        QTest::newRow("unsized over, waiting call") << QStringLiteral("/unsized/%1").arg(bound + 1) << true << false;
+        QTest::newRow("announced over, waiting call")
+            << QStringLiteral("/announced/%1").arg(8 * bound) << true << false;
+    }
+
+    void longReplyFails()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, waiting);
+        QFETCH(bool, ok);
+        mLog.clear();
+        QtRestFulTool tool;
+        bool gotOk = !ok;
+        QString gotReply;
+        QString gotError;
+        if (waiting) {
+            gotOk = tool.tryGetRestFulInfo(mServer.url(path), gotReply, gotError);
+        } else {
+            int answers = 0;
+            tool.postRestFulInfoAsync(mServer.url(path), QByteArray("{}"), {},
+                                      [&](bool success, const QString &text, const QString &error) {
+                                          ++answers;
+                                          gotOk = success;
+                                          gotReply = text;
+                                          gotError = error;
+                                      });
+            QVERIFY2(QTest::qWaitFor([&] { return answers > 0; }, 15000), "the handler's call");
+        }
+        QCOMPARE(gotOk, ok);
+        const QString refusal = QStringLiteral("reply longer than 1048576 bytes");
+        QCOMPARE(gotReply.size(), ok ? int(QtRestFulTool::MaxReplyBytes) : 0);
+        QVERIFY2((gotError == refusal) == !ok, qPrintable(gotError));
+        const QString logged =
+            QStringLiteral("QtRestFulTool reply[%1] refused : longer than 1048576 bytes").arg(mServer.url(path));
+        QCOMPARE(mLog.countExact(logged), ok ? 0 : 1);
     }
 
     // A tool that goes while its request is under way calls no handler.
