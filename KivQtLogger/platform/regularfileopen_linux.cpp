@@ -64,6 +64,12 @@ RegularFileOpen openRegularFile(const QString &path, QFile &file, QString &error
     if (descriptor >= 0)
         return adoptRegularFile(descriptor, file, error, mode);
     const int openError = errno;
+    // A pipe no one reads refuses a writer at once: it is named for what it is.
+    struct stat status = {};
+    if (openError == ENXIO && ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = refusal(status.st_mode);
+        return RegularFileOpen::Refused;
+    }
     if (openError == ENOENT && isLink(name)) {
         error = QStringLiteral("a link to nothing");
         return RegularFileOpen::Refused;

@@ -6,6 +6,7 @@
 
 #include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
+#include "platform/regularfileopen.h"
 #include "qtcommonlib.h"
 #include "utility/particalmd5.h"
 #include "utility/qtthreadtimer.h"
@@ -155,9 +156,14 @@ bool TavrimelAppUpdateDownloader::prepareFile(const QString &fileName)
         return refuseStart(TavrimelAppUpdateFailure::noSpace(expectedSize, storage.bytesAvailable()));
     }
     m_file->setFileName(filePath);
-    // Unbuffered, so that a write the disk cannot take fails at once.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aopen file failed"));
+    // Unbuffered, so that a write the disk cannot take fails at once. The name was freed above, but
+    // what is put there meanwhile (a pipe would hold the GUI thread) is refused by the open itself.
+    QString error;
+    if (QtLog::Platform::openRegularFile(filePath, *m_file, error,
+                                         QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        != QtLog::Platform::RegularFileOpen::Opened) {
+        KIV_LOG_ERROR(QStringLiteral("TavrimelAppUpdateDownloader startDownload failed\uFF1Aopen file failed [%1] %2")
+                          .arg(filePath, error));
         return refuseStart(TavrimelAppUpdateFailure(TavrimelAppUpdateFailure::FolderUnusable));
     }
     return true;

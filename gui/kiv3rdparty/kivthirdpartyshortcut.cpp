@@ -2,6 +2,7 @@
 
 #include "kiv3rdpartyinterfacessetting.h"
 #include "kivappcommon/kivappfunctions.h"
+#include "kivappcommon/kivapppicture.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivapprunmgr/ikivappplayingmodes.h"
 #include "kivapprunmgr/kivapprunoptioncache.h"
@@ -85,8 +86,8 @@ KivThirdPartyShortcut::KivThirdPartyShortcut(const KivQtCommonLib::Kiv3rdPartyIn
     setFixedSize(CardSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (interfaceInfo) {
-        shortcutImage = QPixmap(interfaceInfo->shortcut);
-        iconImage = QPixmap(interfaceInfo->icon);
+        shortcutImage = KivAppPicture::load(interfaceInfo->shortcut);
+        iconImage = KivAppPicture::load(interfaceInfo->icon);
     }
 
     buttonLayout = new QVBoxLayout(this);

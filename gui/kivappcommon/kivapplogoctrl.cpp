@@ -1,5 +1,7 @@
 #include "kivapplogoctrl.h"
 
+#include "kivapppicture.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,7 +94,7 @@ void KivAppLogoCtrl::paintEvent(QPaintEvent *)
     QPainterPath ellipse;
     ellipse.addEllipse(QRectF(1, 1, width() - 2, height() - 2));
     painter.setClipPath(ellipse);
-    painter.drawPixmap(rect(), QPixmap(m_logoPath));
+    painter.drawPixmap(rect(), KivAppPicture::load(m_logoPath));
     if (isHovered() && m_mode == Editable) {
         painter.fillPath(ellipse, QColor(58, 93, 244, 205));
         painter.drawPixmap(QRectF(width() * 0.2, height() * 0.2, width() * 0.6, height() * 0.6).toRect(),

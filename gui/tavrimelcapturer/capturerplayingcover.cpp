@@ -2,6 +2,7 @@
 
 #include "kivappcommon/kivappfunctions.h"
 #include "kivappcommon/kivappnotice.h"
+#include "kivappcommon/kivapppicture.h"
 #include "kivappcommon/kivapppushbutton.h"
 #include "kivappcommon/kivapprunmgrwindowstate.h"
 #include "kivappcommon/kivdevicesselectpage.h"
@@ -46,7 +47,7 @@ CapturerLogoCtrl::CapturerLogoCtrl(const QString &logoPath, int size, QWidget *p
 {
     setFixedSize(sizeS, sizeS);
     setStyleSheet(QStringLiteral("QFrame{background-color: transparent;border-image:url();}"));
-    const QPixmap source(logoPath);
+    const QPixmap source = KivAppPicture::load(logoPath);
     if (!source.isNull())
         logo = source.scaled(sizeL, sizeL, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -465,6 +465,21 @@ private slots:
         QVERIFY(!QFile::exists(QDir(getDownloadPath()).filePath(QStringLiteral("other.bin"))));
     }
 
+    // A pipe at the installer's name never holds the start: the name is freed as a leftover's is,
+    // and one put there after that is refused by the open itself.
+    void pipeAtTheInstallersNameDoesNotHoldTheStart()
+    {
+        QFile::remove(downloadedPath());
+        QVERIFY(KivTest::makeOtherEntry(downloadedPath(), QStringLiteral("pipe")));
+        TavrimelAppUpdateDownloader downloader;
+        bool downloaded = false;
+        QVERIFY2(KivTest::returnsWithoutWriter(downloadedPath(),
+                                               [&] { downloaded = download(downloader, md5Of(installer), installer.size()); }),
+                 "the download waited on the pipe at the installer's name");
+        QVERIFY(downloaded);
+        QCOMPARE(KivTest::readFile(downloadedPath()), installer);
+    }
+
     void badAddressesAreRefused_data()
     {
         QTest::addColumn<QString>("path");

@@ -187,8 +187,9 @@ inline bool makeRowEntry(const QString &path)
 }
 
 // Runs `read` on this thread while a pipe lies at `pipePath`; true when it returned by itself. One
-// that waits on the pipe is let go after `boundMs` (the pipe opened and closed once for writing,
-// an end of file to its reader), so that the test fails instead of hanging.
+// that waits on the pipe is let go after `boundMs`, so that the test fails instead of hanging: a
+// reader by the pipe opened and closed once for writing (an end of file), a writer by its other
+// end opened for reading, held until `read` returns (what it writes lands in the pipe).
 inline bool returnsWithoutWriter(const QString &pipePath, const std::function<void()> &read, int boundMs = 10000)
 {
     std::mutex mutex;
@@ -200,9 +201,14 @@ inline bool returnsWithoutWriter(const QString &pipePath, const std::function<vo
         if (doneChanged.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return done; }))
             return;
         letGo = true;
-        const int fd = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
+        const QByteArray name = QFile::encodeName(pipePath);
+        const int readEnd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writeEnd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writeEnd >= 0)
+            ::close(writeEnd);
+        doneChanged.wait(lock, [&] { return done; });
+        if (readEnd >= 0)
+            ::close(readEnd);
     });
     read();
     {

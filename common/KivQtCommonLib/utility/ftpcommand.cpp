@@ -2,6 +2,7 @@
 
 #include "database/damagedfilekeeper.h"
 #include "kivqtlogger.h"
+#include "platform/regularfileopen.h"
 #include "utility/speedlimitcontroller.h"
 
 #include <QDir>
@@ -397,8 +398,13 @@ void FtpDownloadCommand::Retrieve()
     const QString folder = QFileInfo(localPath).absolutePath();
     if (!QDir(folder).exists())
         QDir().mkpath(folder);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        FinishWithError(QStringLiteral("open local file[%1] failed: %2").arg(tempLocalPath, file.errorString()));
+    // What lies at the part file's name is refused at once unless it is a file: a pipe there
+    // would hold the transfer's thread.
+    QString error;
+    if (QtLog::Platform::openRegularFile(tempLocalPath, file, error, QIODevice::WriteOnly | QIODevice::Append)
+        != QtLog::Platform::RegularFileOpen::Opened) {
+        FinishWithError(QStringLiteral("open local file[%1] failed: %2")
+                            .arg(tempLocalPath, error.isEmpty() ? QStringLiteral("no such folder") : error));
         return;
     }
     ftp->rawCommand(QStringLiteral("RETR %1").arg(ToWire(remotePath)));

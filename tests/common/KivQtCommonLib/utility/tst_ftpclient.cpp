@@ -349,6 +349,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(serverPath(QStringLiteral("pipe/p.txt"))));
     }
 
+    // A pipe at the download's part file is refused at once, never written, and stays.
+    void downloadRefusesAPipeAsItsPartFile()
+    {
+        QVERIFY(writeFile(serverPath(QStringLiteral("piped.bin")), QByteArray("data")));
+        const QString local = localPath(QStringLiteral("piped.bin"));
+        const QString part = local + QStringLiteral(".tmp");
+        QVERIFY(KivTest::makeOtherEntry(part, QStringLiteral("pipe")));
+        FtpClient client(mOption);
+        bool downloaded = true;
+        QVERIFY2(KivTest::returnsWithoutWriter(part, [&] { downloaded = client.DownloadFile(QStringLiteral("piped.bin"), local, 0); }),
+                 "the download waited on the pipe at its part file");
+        QVERIFY(!downloaded);
+        QVERIFY2(client.GetErrorMessage().contains(QStringLiteral("a pipe, not a regular file")),
+                 qPrintable(client.GetErrorMessage()));
+        QVERIFY(!QFileInfo::exists(local));
+        QVERIFY(QFileInfo(part).exists() && !QFileInfo(part).isFile());
+    }
+
     // Nothing of this tree exists locally: file or folder can only come from the listing.
     void removeUsesTheServerListing()
     {
