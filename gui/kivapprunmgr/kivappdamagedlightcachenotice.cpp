@@ -124,6 +124,16 @@ private:
     const DamagedFileKeeper::Found found;
 };
 
+QString olderCopiesText(const QStringList &older)
+{
+    QStringList shown;
+    for (const QString &copy : older)
+        shown << getLeftToRightText(copy);
+    return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
+                                       "Earlier damaged files were kept as %1.")
+        .arg(shown.join(QStringLiteral(", ")));
+}
+
 QString rememberedElsewhereText(const QString &marker, const QString &spare)
 {
     return QCoreApplication::translate("TavrimelApp::KivAppDamagedLightCacheNotice",
@@ -170,7 +180,12 @@ KivAppDamagedLightCacheNotice::Untold KivAppDamagedLightCacheNotice::take()
                                      [&told](const KeptCopy &copy) { return !told.contains(copy.fileName); });
     if (newest == copies.cend())
         return Untold();
-    Untold untold{QDir(folder).filePath(newest->fileName), QString()};
+    Untold untold{QDir(folder).filePath(newest->fileName), QStringList(), QString()};
+    // Each copy is told once: the older ones not told come with the newest, as they are remembered with it.
+    for (auto it = std::next(newest); it != copies.cend(); ++it) {
+        if (!told.contains(it->fileName))
+            untold.older << QDir(folder).filePath(it->fileName);
+    }
     QString markerError;
     if (marker.remember(copies, markerError))
         return untold;
@@ -193,8 +208,12 @@ QString KivAppDamagedLightCacheNotice::noticeOf(const Untold &untold)
 {
     if (untold.copy.isEmpty())
         return QString();
-    const QString text = message(untold.copy);
-    return untold.notRemembered.isEmpty() ? text : text + QLatin1Char(' ') + untold.notRemembered;
+    QStringList parts{message(untold.copy)};
+    if (!untold.older.isEmpty())
+        parts << olderCopiesText(untold.older);
+    if (!untold.notRemembered.isEmpty())
+        parts << untold.notRemembered;
+    return parts.join(QLatin1Char(' '));
 }
 
 QString KivAppDamagedLightCacheNotice::takeUntold()
@@ -214,6 +233,8 @@ bool KivAppDamagedLightCacheNotice::tell()
         return false;
     KivAppDamagedFileNotice::tell(noticeOf(untold));
     KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(untold.copy));
+    for (const QString &copy : untold.older)
+        KIV_LOG_WARN(QStringLiteral("damaged light cache told to the user: [%1]").arg(copy));
     return true;
 }
 

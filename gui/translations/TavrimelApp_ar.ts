@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>تعذّرت كتابة ملاحظة أنه تم إبلاغك في %1، لذا كُتبت في %2.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>تم الاحتفاظ بالملفات التالفة السابقة باسم %1.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>تعذّرت كتابة ملاحظة أنه تم إبلاغك في %1 أو %2، لذا سيتم إبلاغك مرة أخرى عند التشغيل التالي.</translation>
     </message>

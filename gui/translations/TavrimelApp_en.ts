@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>The program could not note in %1 that it told you this, so it noted it in %2.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>Earlier damaged files were kept as %1.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</translation>
     </message>

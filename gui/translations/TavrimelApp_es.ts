@@ -1612,6 +1612,10 @@ Elimínelo o corríjalo, o asigne a XDG_RUNTIME_DIR una carpeta propia, y vuelva
         <translation>No se pudo escribir en %1 la nota de que ya se te avisó, así que se escribió en %2.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>Los archivos dañados anteriores se conservaron como %1.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>No se pudo escribir en %1 ni en %2 la nota de que ya se te avisó, así que se te volverá a avisar en el próximo inicio.</translation>
     </message>

@@ -1612,6 +1612,10 @@ Supprimez-le ou corrigez-le, ou faites pointer XDG_RUNTIME_DIR vers un dossier �
         <translation>La note indiquant que vous avez été prévenu n&apos;a pas pu être écrite dans %1 ; elle a donc été écrite dans %2.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>Des fichiers endommagés plus anciens ont été conservés sous %1.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>La note indiquant que vous avez été prévenu n&apos;a pu être écrite ni dans %1 ni dans %2 : vous serez donc prévenu à nouveau au prochain démarrage.</translation>
     </message>

@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>通知済みの記録を %1 に書き込めなかったため、%2 に書き込みました。</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>以前の破損したファイルは %1 として保存されました。</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>通知済みの記録を %1 にも %2 にも書き込めなかったため、次回の起動時にもう一度お知らせします。</translation>
     </message>

@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>알림 기록을 %1에 쓸 수 없어 %2에 썼습니다.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>이전의 손상된 파일은 %1(으)로 보관되었습니다.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>알림 기록을 %1에도 %2에도 쓸 수 없어 다음에 시작할 때 다시 알려 드립니다.</translation>
     </message>

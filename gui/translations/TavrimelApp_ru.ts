@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>Отметку о том, что вы уже предупреждены, не удалось записать в %1, поэтому она записана в %2.</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>Более ранние повреждённые файлы сохранены как %1.</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>Отметку о том, что вы уже предупреждены, не удалось записать ни в %1, ни в %2, поэтому при следующем запуске вы будете предупреждены снова.</translation>
     </message>

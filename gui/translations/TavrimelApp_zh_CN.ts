@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>无法将已通知的记录写入 %1，因此已写入 %2。</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>更早的损坏文件已保存为 %1。</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>无法将已通知的记录写入 %1 或 %2，因此下次启动时会再次通知您。</translation>
     </message>

@@ -1612,6 +1612,10 @@ Remove or correct it, or set XDG_RUNTIME_DIR to a folder of your own, then start
         <translation>無法將已通知的記錄寫入 %1，因此已寫入 %2。</translation>
     </message>
     <message>
+        <source>Earlier damaged files were kept as %1.</source>
+        <translation>較早的損壞檔案已保存為 %1。</translation>
+    </message>
+    <message>
         <source>The program could not note in %1 or in %2 that it told you this, so it will tell you again at the next start.</source>
         <translation>無法將已通知的記錄寫入 %1 或 %2，因此下次啟動時會再次通知您。</translation>
     </message>

@@ -79,6 +79,8 @@ private slots:
     void newestUntoldCopyIsTakenOnce_data();
     void newestUntoldCopyIsTakenOnce();
     void aLaterCopyIsToldAgain();
+    void olderUntoldCopiesAreNamedWithTheNewest_data();
+    void olderUntoldCopiesAreNamedWithTheNewest();
     void aNewCopyIsToldOnceWhateverTheMarker_data();
     void aNewCopyIsToldOnceWhateverTheMarker();
     void toastNamesTheCopyBesideAnotherNotice();
@@ -146,6 +148,47 @@ void TstKivAppDamagedLightCacheNotice::aLaterCopyIsToldAgain()
     QVERIFY(touch(second));
     QCOMPARE(notice.takeUntold(), second);
     QCOMPARE(notice.takeUntold(), QString());
+}
+
+// Copies kept at more than one damaged start while the program did not run are each told once:
+// the newest names the older ones not told.
+void TstKivAppDamagedLightCacheNotice::olderUntoldCopiesAreNamedWithTheNewest_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<QStringList>("older");
+    const QString a = QStringLiteral("kivlocalcache.db3.damaged-20261213-080000");
+    const QString b = QStringLiteral("kivlocalcache.db3.damaged-20261214-080000");
+    const QString c = QStringLiteral("kivlocalcache.db3.damaged-20261215-080000");
+    QTest::newRow("none told") << QStringList{a, b, c} << QByteArray() << QStringList{b, a};
+    QTest::newRow("the oldest told") << QStringList{a, b, c}
+                                     << QByteArray("# copies of kivlocalcache.db3 told\n" + a.toUtf8() + '\n')
+                                     << QStringList{b};
+    QTest::newRow("one copy") << QStringList{c} << QByteArray() << QStringList();
+}
+
+void TstKivAppDamagedLightCacheNotice::olderUntoldCopiesAreNamedWithTheNewest()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, marker);
+    QFETCH(QStringList, older);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString &name : files)
+        QVERIFY(touch(folder.filePath(name)));
+    if (!marker.isEmpty())
+        QVERIFY(write(folder.filePath(MarkerName), marker));
+
+    const QString notice = KivAppDamagedLightCacheNotice(folder.path()).takeNotice();
+    QVERIFY2(notice.startsWith(KivAppDamagedLightCacheNotice::message(folder.filePath(files.last()))), qPrintable(notice));
+    QStringList named;
+    for (const QString &name : older)
+        named << TavrimelApp::getLeftToRightText(folder.filePath(name));
+    const QString olderText = QStringLiteral("Earlier damaged files were kept as %1.").arg(named.join(QStringLiteral(", ")));
+    QCOMPARE(notice.contains(QStringLiteral("Earlier damaged files")), !older.isEmpty());
+    if (!older.isEmpty())
+        QVERIFY2(notice.endsWith(olderText), qPrintable(notice));
+    QCOMPARE(KivAppDamagedLightCacheNotice(folder.path()).takeNotice(), QString());
 }
 
 void TstKivAppDamagedLightCacheNotice::aNewCopyIsToldOnceWhateverTheMarker_data()
