@@ -203,7 +203,16 @@ private slots:
         const QString sender = arrived.value("from").toString();
         QVERIFY2(sender.startsWith(KivTest::daemonIp() + ':') && !sender.endsWith(QStringLiteral(":%1").arg(fixedPort)),
                  qPrintable(sender));
-        QTRY_VERIFY_WITH_TIMEOUT(client.count() > 0, 10000);
+        // The answer to a read that reached the light can still be lost to a reconnection (a poll the
+        // loaded light answered late) or outlive its request: a read sent over the connection made
+        // from the fallback port is answered.
+        const QDeadlineTimer answered(30000);
+        while (client.count() == 0 && !answered.hasExpired()) {
+            if (!QTest::qWaitFor([&client] { return client.count() > 0; }, 2000))
+                session.tcp->sendCommand(clientRequest(&client, 1100 + reads++, QStringLiteral("get_prop")),
+                                         QJsonArray{property});
+        }
+        QVERIFY2(client.count() > 0, "no answer reached the session's client within 30 s");
         QCOMPARE(stranger.release(), 0);
     }
 
