@@ -1,6 +1,7 @@
 #include "logsharedwriter.h"
 #include "logtestsupport.h"
 #include "logwriter.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,13 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
-#include <future>
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace QtLog;
 
@@ -327,14 +324,8 @@ private slots:
             LogSharedWriter writer(SharedLoggerConfig{config(QStringLiteral("P"))});
             writer.appendRecord(record(3, QStringLiteral("beside the pipe")));
         };
-        std::future<void> written = std::async(std::launch::async, writeOne);
-        if (written.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-            // Its other end lets the stuck open return, so that the failure is told, not hung.
-            const int reader = ::open(QFile::encodeName(dayFile).constData(), O_RDONLY | O_NONBLOCK);
-            written.wait();
-            ::close(reader);
-            QFAIL("the shared writer waited on the pipe in its day file's place");
-        }
+        QVERIFY2(KivTest::returnsWithoutWriter(dayFile, writeOne, 30000),
+                 "the shared writer waited on the pipe in its day file's place");
         QVERIFY(QFileInfo(dayFile).exists() && !QFileInfo(dayFile).isFile());
         const QStringList lines = LogTest::readLines(m_tmp->path() + QStringLiteral("/P_%1_1.log").arg(today()));
         QCOMPARE(lines.size(), 1);
